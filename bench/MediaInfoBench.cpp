@@ -4,6 +4,7 @@
 #include "shell/info/MediaInfoView.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "saving/PreSaveAlertModel.h"
 
 #include "bench/BenchFixtures.h"
@@ -52,7 +53,7 @@ InfoBenchItems& infoBenchItems() {
             pic->setPivImageHeight(4480);
             pic->setIsSpecDone(true);
             pic->setInfoString2Cache(QStringLiteral("ISO 100   24 mm   0 EV   \u0192/8   1/250"));
-            pic->setIsUnsavedDueToTZC(i % 2 == 0);
+            pic->zones().setIsUnsavedDueToTZC(i % 2 == 0);
             made.pics.push_back(std::move(pic));
         }
         return made;

@@ -3,6 +3,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Localized.h"
 
@@ -486,8 +487,8 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
             facts.gpsDiffers = *gpsDiffers;
             facts.gpsUpdatedDiffers = *gpsDiffers;
         } else {
-            facts.gpsDiffers = pic.differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
-            facts.gpsUpdatedDiffers = pic.differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
+            facts.gpsDiffers = pic.zones().differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
+            facts.gpsUpdatedDiffers = pic.zones().differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
         }
     }
     return facts;

@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
@@ -168,7 +169,7 @@ MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDat
     if (!creation && !digitized && !modification) {
         return {};
     }
-    return pic.checkDSTDivergence(zone, creation, digitized, modification);
+    return pic.zones().checkDSTDivergence(zone, creation, digitized, modification);
 }
 
 QString noName() { return {}; }
@@ -219,8 +220,8 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
     }
     for (MySinglePic* pic : pics) {
         const MySinglePic* dependent = pic->bundleDependentImage();
-        m_rows.push_back({pic, pic->usesAltTimeAtAmbiguityReason(),
-                          dependent ? dependent->usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
+        m_rows.push_back({pic, pic->zones().usesAltTimeAtAmbiguityReason(),
+                          dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
         if (std::find(selected.cbegin(), selected.cend(), pic) != selected.cend()) {
             m_selectedRows.insert(m_rows.size() - 1);
         }
@@ -369,7 +370,7 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
     // The date differences of items whose daylight-saving choice changed are checked in the zones the folders have
     // now, not in the ones they had before the maps were stored.
     for (MySinglePic* pic : applied.toRevalidate) {
-        pic->validateDateDifferences();
+        pic->zones().validateDateDifferences();
     }
     for (MySingleFolder* folder : targetFolderSubfolders()) {
         folder->validateTZCUnsaved();
@@ -465,7 +466,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     bool relevantM = true;
     const OptionalDate m0 = sourceDateForPic(master, src, relevantM);
     OptionalDate m = m0;
-    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.hasImportAmbiguityForDate(m0, src)) {
+    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.zones().hasImportAmbiguityForDate(m0, src)) {
         m = m0->addingTimeInterval(-kAlternativeReading);
     }
     const double shift = m_targetFolder && m_targetFolder->sfEditMode() == EditMode::Folder
@@ -476,12 +477,12 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     };
     const OptionalDate mShifted = shifted(m);
     if (master.spGpsUTCDate() && m) {
-        result.diffGPS = master.differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
+        result.diffGPS = master.zones().differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
     }
     if (!master.isMdtaUtc()) {
-        result.diffMDTA = master.checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
+        result.diffMDTA = master.zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
     }
-    result.diffEXXOFF = master.checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
+    result.diffEXXOFF = master.zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
 
     const MySinglePic* dependent = master.bundleDependentImage();
     bool relevantD = true;
@@ -491,17 +492,17 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     if (dependent) {
         d0 = sourceDateForPic(*dependent, src, relevantD);
         d = d0;
-        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->hasImportAmbiguityForDate(d0, src)) {
+        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->zones().hasImportAmbiguityForDate(d0, src)) {
             d = d0->addingTimeInterval(-kAlternativeReading);
         }
         if (result.diffGPS == 0.0 && dependent->spGpsUTCDate() && d) {
-            result.diffGPS = dependent->differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
+            result.diffGPS = dependent->zones().differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
         }
         if (result.diffMDTA == 0.0 && !dependent->isMdtaUtc()) {
-            result.diffMDTA = dependent->checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
+            result.diffMDTA = dependent->zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
         }
         if (result.diffEXXOFF == 0.0) {
-            result.diffEXXOFF = dependent->checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
+            result.diffEXXOFF = dependent->zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
         }
         if (m && d) {
             const double bundle = m->timeIntervalSince(*d);
@@ -522,7 +523,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateStringTarget = m_peers.dateText(*toWrite, tgt);
     }
     if (relevantM) {
-        result.dstAmbiguousAtExport = master.hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
+        result.dstAmbiguousAtExport = master.zones().hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
     }
     QString systemText;
     if (toWrite) {
@@ -554,9 +555,9 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
             result.dstAmbiguousAtImportDep = check.ambiguity;
         }
         if (shift != 0.0) {
-            result.dstAmbiguousAtExportDep = dependent->hasDSTAmbiguityForDate(dShifted, 0, tgt);
+            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(dShifted, 0, tgt);
         } else if (relevantD) {
-            result.dstAmbiguousAtExportDep = dependent->hasDSTAmbiguityForDate(d, 0, tgt);
+            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(d, 0, tgt);
         }
     }
     result.dateInSource = shown;
@@ -786,7 +787,7 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
             applied.changed.insert(&pic);
             applied.zoneChanged = true;
             const TimeZone src = folder->sourceTimeZoneForPic(pic, &m_provider).value_or(TimeZone::gmt());
-            pic.updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
+            pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
             continue;
         }
         const QString newT = tempZoneNameForPic(pic, true);
@@ -816,13 +817,13 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
         if (isSkippedType(pic)) {
             continue;
         }
-        if (pic.usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
+        if (pic.zones().usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
             pic.changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
         MySinglePic* dependent = pic.bundleDependentImage();
-        const int64_t dependentReason = dependent ? dependent->usesAltTimeAtAmbiguityReason() : 0;
+        const int64_t dependentReason = dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0;
         if (dependentReason != row.usesAltTimeAtAmbiguityReason_dep && dependent) {
             dependent->changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
             applied.changed.insert(&pic);
@@ -859,7 +860,7 @@ void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, MySingleFolde
     std::vector<MySinglePic*> changed;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         const TimeZone src = folder.sourceTimeZoneForPic(*pic, nullptr).value_or(TimeZone::gmt());
-        if (pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
+        if (pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
             changed.push_back(pic);
         }
     }

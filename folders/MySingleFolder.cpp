@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileNames.h"
 #include "platform/MainThread.h"
@@ -181,11 +182,11 @@ void stripMetadataDates(MySinglePic& pic) {
     pic.setFileModificationDateOLD(std::nullopt);
     pic.setFileModificationDateNEW(std::nullopt);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
-    pic.setHasMinorDateDifference(false);
-    pic.setMajorDateDifferenceType(0);
-    pic.setDstDivergenceState(0);
-    pic.setDstAmbiguityAtExportState(0);
-    pic.setDstAmbiguityAtImportState(0);
+    pic.zones().setHasMinorDateDifference(false);
+    pic.zones().setMajorDateDifferenceType(0);
+    pic.zones().setDstDivergenceState(0);
+    pic.zones().setDstAmbiguityAtExportState(0);
+    pic.zones().setDstAmbiguityAtImportState(0);
     pic.setSpGpsUTCDate(std::nullopt);
     pic.setIsCreaXmp(false);
     pic.setIsDigiXmp(false);
@@ -1190,15 +1191,15 @@ void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvid
 
 void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName) {
     if (dateSource::isWithoutDateFields(pic.spType())) {   // file-system dates or no metadata: nothing to convert
-        pic.setIsUnsavedDueToTZC(false);
+        pic.zones().setIsUnsavedDueToTZC(false);
         return;
     }
     const QString systemName = TimeZone::system().name();
     const auto normalized = [&systemName](const QString& name) {
         return name.isEmpty() || name == systemName ? FolderZoneMap::kSystem : name;
     };
-    pic.setIsUnsavedDueToTZC(normalized(sourceName) != normalized(targetName) &&
-                             targetName != FolderZoneMap::kUnchangedLeft);
+    pic.zones().setIsUnsavedDueToTZC(normalized(sourceName) != normalized(targetName) &&
+                                     targetName != FolderZoneMap::kUnchangedLeft);
 }
 
 void MySingleFolder::validateTZCUnsaved() {
@@ -1207,14 +1208,14 @@ void MySingleFolder::validateTZCUnsaved() {
     if (folder_zones::isMissingOrEmpty(maps.sourceTimeZones) && folder_zones::isMissingOrEmpty(maps.targetTimeZones)) {
         if (m_isUnsavedDueToTZC.load()) {
             for (MySinglePic* pic : pics) {
-                pic->setIsUnsavedDueToTZC(false);
+                pic->zones().setIsUnsavedDueToTZC(false);
             }
             m_isUnsavedDueToTZC.store(false);
         }
         return;
     }
-    m_isUnsavedDueToTZC.store(
-        std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->isUnsavedDueToTZC(); }));
+    m_isUnsavedDueToTZC.store(std::any_of(pics.cbegin(), pics.cend(),
+                                          [](const MySinglePic* pic) { return pic->zones().isUnsavedDueToTZC(); }));
 }
 
 QString MySingleFolder::changedSourceTimeZoneNameForAllPics() const { return defaultNameOf(sourceTimeZones()); }

@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -275,9 +276,10 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
 // EXIF offset time (or a zoned XMP date source).
 void recheckEmbeddedZoneBit(MySinglePic& pic, const platform::TimeZone& zone) {
     constexpr uint64_t kBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
-    const bool disagrees = pic.checkMDTADateWithTimeZone(zone) != 0.0 || pic.checkEXOFTimeWithTimeZone(zone) != 0.0;
-    const uint64_t bits = pic.majorDateDifferenceType();
-    pic.setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
+    const bool disagrees =
+        pic.zones().checkMDTADateWithTimeZone(zone) != 0.0 || pic.zones().checkEXOFTimeWithTimeZone(zone) != 0.0;
+    const uint64_t bits = pic.zones().majorDateDifferenceType();
+    pic.zones().setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
 }
 
 // Records before version 90 kept major date differences that older checks found: each is recomputed, for an item
@@ -294,9 +296,9 @@ void recheckMajorDateDifferences(const MySingleFolder& folder) {
         };
         if (pic->hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*pic, sourceZone());
-            const bool apart = pic->validateGroupDeviations();
-            const uint64_t bits = pic->majorDateDifferenceType();
-            pic->setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
+            const bool apart = pic->zones().validateGroupDeviations();
+            const uint64_t bits = pic->zones().majorDateDifferenceType();
+            pic->zones().setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
         }
         if (MySinglePic* dependent = pic->bundleDependentImage(); dependent && dependent->hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*dependent, sourceZone());
@@ -664,7 +666,7 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
 
     // Upgrades of older records.
     for (MySinglePic* master : retypedMasters) {
-        master->updateAllDatesAfterUpdatingTimezone();   // with its dependent, now dated by its header
+        master->zones().updateAllDatesAfterUpdatingTimezone();   // with its dependent, now dated by its header
     }
     if (converted) {
         folder->markStateAsConverted();
@@ -675,8 +677,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     if (version <= since::kImportedStates) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            if (dependent && (pic->majorDateDifferenceType() != 0 || dependent->majorDateDifferenceType() != 0)) {
-                pic->validateDateDifferences();
+            if (dependent &&
+                (pic->zones().majorDateDifferenceType() != 0 || dependent->zones().majorDateDifferenceType() != 0)) {
+                pic->zones().validateDateDifferences();
             }
             if (version == since::kImportedStates) {
                 pic->setImportedState(ImportedState::ArchivedValuesComplete);

@@ -4,6 +4,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/FileMoves.h"
 
@@ -103,9 +104,9 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     if (const platform::OptionalDate now = master->spDateTimeModified(); shownDate && now) {
         master->updateSinglePicModificationBy(shownDate->timeIntervalSince(*now));
     }
-    master->setMajorDateDifferenceType(master->majorDateDifferenceType() &
-                                       ~MySinglePic::MajorDateDifference::kGroupDivergence);
-    master->validateDateDifferences();
+    master->zones().setMajorDateDifferenceType(master->zones().majorDateDifferenceType() &
+                                               ~MySinglePic::MajorDateDifference::kGroupDivergence);
+    master->zones().validateDateDifferences();
     // The badge that showed the pair's kind goes from every view.
     for (const auto& record : master->thumbLayerCaches()) {
         if (record && record->cacheSubLayerType()) {

@@ -9,6 +9,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -101,7 +102,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 // No Live Photo's movie: dated as an ordinary movie.
                 updateQTMovieImport(item, hub);
                 item.setQTMovieLateReadingInfo(std::nullopt);
-                item.validateMovieDatesOnImport();
+                item.zones().validateMovieDatesOnImport();
                 const int type = hub.isThumbCachePurged() ? MyCompleteImportOperation::kMovieWithoutPreview
                                                           : MyCompleteImportOperation::kMovieWithPreview;
                 if (m_finishImportQueue) {
@@ -110,7 +111,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 }
             } else {
                 item.setQTMovieLateReadingInfo(std::nullopt);
-                item.validateMovieDatesOnImport();
+                item.zones().validateMovieDatesOnImport();
                 sendAdvanceProgressBarMessageHalf();
             }
         }
@@ -220,10 +221,10 @@ void MySingleFolder::makeImageTheDependentImageTo(MySinglePic& dependent, MySing
 void MySingleFolder::changeDAndM(MySinglePic& dependent, MySinglePic& master) {
     moveTimeZoneInfosFromDependent(dependent, master);
     if (sourceTimeZones() || targetTimeZones()) {
-        master.updateAllDatesAfterUpdatingTimezone();
+        master.zones().updateAllDatesAfterUpdatingTimezone();
     } else {
-        master.validateDateDifferencesUsingTimeZone(TimeZone::system());
-        dependent.validateDateDifferencesUsingTimeZone(TimeZone::system());
+        master.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
+        dependent.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
 }
 

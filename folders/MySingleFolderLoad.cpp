@@ -1,6 +1,7 @@
 // The folder's side of an import: the queue of prepared file lists, the import filter, the load itself (FolderLoad),
 // the items of a running load, its errors and its progress.
 
+#include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
 
 #include "folders/import/FolderLoad.h"
@@ -238,11 +239,11 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
         return;
     }
     const auto clean = [](const MySinglePic& item) {
-        return item.dstDivergenceState() == 0 && item.dstAmbiguityAtImportState() == 0;
+        return item.zones().dstDivergenceState() == 0 && item.zones().dstAmbiguityAtImportState() == 0;
     };
     const MySinglePic* partner = pic.bundleMasterImage() ? pic.bundleMasterImage() : pic.bundleDependentImage();
-    const bool partnerClean =
-        !partner || (clean(*partner) && !partner->hasMajorDateDifference() && !partner->hasMinorDateDifference());
+    const bool partnerClean = !partner || (clean(*partner) && !partner->hasMajorDateDifference() &&
+                                           !partner->zones().hasMinorDateDifference());
     bool fix = clean(pic) && !pic.hasMajorDateDifference() && partnerClean;
     if (!fix && clean(pic) && pic.hasMajorDateDifference()) {
         const bool offsetsKnown =

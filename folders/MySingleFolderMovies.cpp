@@ -8,6 +8,7 @@
 #include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileTimes.h"
@@ -153,7 +154,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     }
     pic->setImageAttributesFromFileAttributes();
     if (zoneForAll) {
-        pic->validateDateDifferencesUsingTimeZone(*zoneForAll);
+        pic->zones().validateDateDifferencesUsingTimeZone(*zoneForAll);
     }
     return pic;
 }

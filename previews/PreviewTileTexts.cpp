@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "timeline/drawing/TimelineColors.h"
 
 #include <algorithm>
@@ -170,13 +171,13 @@ Facts factsOf(const MySinglePic& pic) {
     if (const MediaFolder* folder = sort.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(sort);
     }
-    f.movieHeaderCorrection = sort.isAffectedByQtTimezoneCorrection();
+    f.movieHeaderCorrection = sort.zones().isAffectedByQtTimezoneCorrection();
     f.harmonizationChanged = sort.isThisHarmonizationChanged();
     f.saveErrorTagAdd = sort.hasSaveErrorTagAdd();
     f.saveErrorTime = sort.hasSaveErrorTime();
-    f.dstDivergence = sort.dstDivergenceState();
-    f.dstAmbiguityAtImport = sort.dstAmbiguityAtImportState();
-    f.dstAmbiguityAtExport = sort.dstAmbiguityAtExportState();
+    f.dstDivergence = sort.zones().dstDivergenceState();
+    f.dstAmbiguityAtImport = sort.zones().dstAmbiguityAtImportState();
+    f.dstAmbiguityAtExport = sort.zones().dstAmbiguityAtExportState();
     f.indexInSourceFull = pic.indexInSource_full();
     f.liveMarkerSet = pic.tempTimeDuringLiveMod().has_value();
     f.liveDate = pic.tempTimeDuringLiveModSave();

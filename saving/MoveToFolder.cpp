@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -492,9 +493,9 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
         for (MySinglePic* pic : result.moved) {
             if (isHeaderDatedMovie(*pic)) {
                 if (MySinglePic* partner = pic->bundleDependentImage()) {
-                    partner->updateAllDatesAfterUpdatingTimezone();
+                    partner->zones().updateAllDatesAfterUpdatingTimezone();
                 }
-                pic->updateAllDatesAfterUpdatingTimezone();
+                pic->zones().updateAllDatesAfterUpdatingTimezone();
             }
         }
         to.sfUpdatePicsFromAndTill();

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
@@ -207,7 +208,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                                                                         {member->exifDateTimeDigitizedNEW(), 2},
                                                                         {member->tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
-                    if (date && member->hasDSTAmbiguityForDate(date, kind, zone, false)) {
+                    if (date && member->zones().hasDSTAmbiguityForDate(date, kind, zone, false)) {
                         text.push_back({formatted(*date, zone), Style::Error});
                         addDateDetails(text, modifiedTypeString(labelFor(*member, kind), *member));
                     }

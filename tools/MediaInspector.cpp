@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/RegularFile.h"
 #include "tools/InspectJson.h"
 
@@ -121,9 +122,9 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
         }
     };
     number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
-    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.dstAmbiguityAtExportState()));
-    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.dstAmbiguityAtImportState()));
-    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.dstDivergenceState()));
+    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtExportState()));
+    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtImportState()));
+    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.zones().dstDivergenceState()));
     date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.exifDateTimeDigitizedOLD());
     date(QStringLiteral("exifDateTimeOriginalOLD"), pic.exifDateTimeOriginalOLD());
     date(QStringLiteral("fileCreationDateOLD"), pic.fileCreationDateOLD());
@@ -137,14 +138,14 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     if (location.longitude) {
         number(QStringLiteral("gpsLong"), *location.longitude);
     }
-    put(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
+    put(QStringLiteral("hasMinorDateDifference"), pic.zones().hasMinorDateDifference());
     put(QStringLiteral("hasModiXmp"), pic.hasModiXmp());
     put(QStringLiteral("isCreaXmp"), pic.isCreaXmp());
     put(QStringLiteral("isDigiXmp"), pic.isDigiXmp());
     put(QStringLiteral("isGpsXmp"), pic.isGpsXmp());
     put(QStringLiteral("isModiXmp"), pic.isModiXmp());
     number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
-    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.majorDateDifferenceType()));
+    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.zones().majorDateDifferenceType()));
     number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
     put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
     number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));

@@ -8,6 +8,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/readers/XmpDateRecords.h"
@@ -241,7 +242,7 @@ MySinglePic* FolderLoad::importSingleFile(const QString& name) {
     if (pic && pic->qTMovieLateReadingInfo()) {
         m_folder.updateQTMovieImport(*pic, m_imports);
         pic->setQTMovieLateReadingInfo(std::nullopt);
-        pic->validateMovieDatesOnImport();
+        pic->zones().validateMovieDatesOnImport();
     }
     {
         std::lock_guard lock(m_folder.m_mediaMutex);
@@ -490,12 +491,12 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
 
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
-        pic.updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
+        pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
     } else if (!pic.sourceOffsetExifData().isNull() || (pic.spGpsUTCDate() && !pic.isGpsDateXmpLocal()) ||
                pic.isSourceDateXmpTZ()) {
-        pic.validateDateDifferencesUsingTimeZone(TimeZone::system());
+        pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     } else {
-        pic.checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
+        pic.zones().checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
     }
 
     pic.setIsThumbSuppressed(true);
@@ -564,7 +565,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
     int operationType = MyCompleteImportOperation::kMovieMetadata;
     const bool lateReading = pic->qTMovieLateReadingInfo().has_value();
     if (!lateReading) {
-        pic->validateMovieDatesOnImport();
+        pic->zones().validateMovieDatesOnImport();
         operationType = m_imports.isThumbCachePurged() || entry.moveInfo
                             ? MyCompleteImportOperation::kMovieWithoutPreview
                             : MyCompleteImportOperation::kMovieWithPreview;
@@ -730,7 +731,7 @@ void FolderLoad::afterLastEntry() {
             }
             m_folder.updateQTMovieImport(*pic, m_imports);
             pic->setQTMovieLateReadingInfo(std::nullopt);
-            pic->validateMovieDatesOnImport();
+            pic->zones().validateMovieDatesOnImport();
             queueCompletion(*pic, purged || m_isMoveImport ? MyCompleteImportOperation::kMovieWithoutPreview
                                                            : MyCompleteImportOperation::kMovieWithPreview);
         }

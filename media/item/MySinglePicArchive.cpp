@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/ArchivedField.h"
 #include "platform/KeyedArchiver.h"
@@ -313,16 +314,18 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              }},
             HV_ITEM_BOOL("isBundleDependentImage", since::kGroupsAndSearchFlag, isBundleDependentImage,
                          setIsBundleDependentImage),
-            HV_ITEM_BOOL("hasMinorDateDifference", 0, hasMinorDateDifference, setHasMinorDateDifference),
-            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, majorDateDifferenceType,
-                        setMajorDateDifferenceType, uint64_t),
-            HV_ITEM_INT("dstDivergenceState", 0, dstDivergenceState, setDstDivergenceState, uint64_t),
-            HV_ITEM_INT("dstDivergenceStateNew", 0, dstAmbiguityAtExportState, setDstAmbiguityAtExportState, uint64_t),
-            HV_ITEM_INT("dstAmbiguityAtImportState", 0, dstAmbiguityAtImportState, setDstAmbiguityAtImportState,
-                        uint64_t),
-            HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, usesAltTimeAtAmbiguityReason,
-                        setUsesAltTimeAtAmbiguityReason, int64_t),
-            HV_ITEM_BOOL("isUnsavedDueToTZC", 0, isUnsavedDueToTZC, setIsUnsavedDueToTZC),
+            HV_ITEM_BOOL("hasMinorDateDifference", 0, zones().hasMinorDateDifference,
+                         zones().setHasMinorDateDifference),
+            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, zones().majorDateDifferenceType,
+                        zones().setMajorDateDifferenceType, uint64_t),
+            HV_ITEM_INT("dstDivergenceState", 0, zones().dstDivergenceState, zones().setDstDivergenceState, uint64_t),
+            HV_ITEM_INT("dstDivergenceStateNew", 0, zones().dstAmbiguityAtExportState,
+                        zones().setDstAmbiguityAtExportState, uint64_t),
+            HV_ITEM_INT("dstAmbiguityAtImportState", 0, zones().dstAmbiguityAtImportState,
+                        zones().setDstAmbiguityAtImportState, uint64_t),
+            HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, zones().usesAltTimeAtAmbiguityReason,
+                        zones().setUsesAltTimeAtAmbiguityReason, int64_t),
+            HV_ITEM_BOOL("isUnsavedDueToTZC", 0, zones().isUnsavedDueToTZC, zones().setIsUnsavedDueToTZC),
             HV_ITEM_DATE("spGpsUTCDate", 0, spGpsUTCDate, setSpGpsUTCDate),
             HV_ITEM_DOUBLE("singlePicModification", 0, singlePicModification, setSinglePicModification),
             HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
@@ -466,7 +469,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         if (in.decodeBoolForKey("hasGroupDivergence")) {
             major |= MajorDateDifference::kGroupDivergence;
         }
-        pic->setMajorDateDifferenceType(major);
+        pic->zones().setMajorDateDifferenceType(major);
     }
     if (version < since::kSaveErrorBits && pic->singlePicModification() != 0.0) {
         // Older items kept no change bits; set directly, the sidebar is refreshed after the restore anyway.
@@ -705,7 +708,7 @@ void MySinglePic::convertPre5stateInfos() {
     }
     lateSetEmptyMetaModDateFromFileModDate();
     // Format 4 read local fields in the system zone without the time-zone checks: read them again and check them.
-    updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
+    zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
 }
 
 void MySinglePic::cleanInternalAttributesWhenChangingToSlideshowMode() {

@@ -3,6 +3,7 @@
 // the lens record and the daylight-saving offset state are cached on the item.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -143,7 +144,7 @@ bool MySinglePic::isThisUnsaved(bool ignoreSaveErrors, bool ignoreImportOptions)
     if (!ignoreSaveErrors && hasSaveError()) {
         return true;
     }
-    if (isUnsavedDueToTZC()) {
+    if (zones().isUnsavedDueToTZC()) {
         return true;
     }
     if (!ignoreImportOptions && hasImportOptionChanges()) {
@@ -173,12 +174,13 @@ bool MySinglePic::isUnsavedOrHarmonizedIgnoringImportOptionChanges() const {
 bool MySinglePic::isUnsavedOrGroupHarmonized() const { return isUnsaved() || isGroupHarmonized(); }
 
 bool MySinglePic::isThisTimeUnsaved() const {
-    return hasSaveErrorTime() || isUnsavedDueToTZC() || hasImportOptionChanges() || hasDateShiftInForce(*this) ||
-           isThisHarmonizationChanged() || shouldAddExifDateTimeTags() || didAddExifDateTimeTags();
+    return hasSaveErrorTime() || zones().isUnsavedDueToTZC() || hasImportOptionChanges() ||
+           hasDateShiftInForce(*this) || isThisHarmonizationChanged() || shouldAddExifDateTimeTags() ||
+           didAddExifDateTimeTags();
 }
 
 bool MySinglePic::isThisPureTimeUnsaved() const {
-    return isUnsavedDueToTZC() || hasImportOptionChanges() || hasDateShiftInForce(*this) ||
+    return zones().isUnsavedDueToTZC() || hasImportOptionChanges() || hasDateShiftInForce(*this) ||
            isThisHarmonizationChanged();
 }
 
@@ -190,7 +192,7 @@ bool MySinglePic::isUnsavedQS() const {
     if (folder && folder->sfEditMode() == EditMode::SingleItem && singlePicModification() != 0.0) {
         return false;
     }
-    if (isUnsavedDueToTZC() || hasImportOptionChanges()) {
+    if (zones().isUnsavedDueToTZC() || hasImportOptionChanges()) {
         return true;
     }
     const MySinglePic* master = bundleMasterImage();
@@ -297,11 +299,11 @@ bool MySinglePic::hasBundleSaveError() const {
 
 bool MySinglePic::hasMajorDateDifference() const {
     constexpr uint64_t kMajor = MajorDateDifference::kEmbeddedZoneDisagrees | MajorDateDifference::kGroupMembersApart;
-    return (majorDateDifferenceType() & kMajor) != 0;
+    return (zones().majorDateDifferenceType() & kMajor) != 0;
 }
 
 bool MySinglePic::hasGroupDivergence() const {
-    return (majorDateDifferenceType() & MajorDateDifference::kGroupDivergence) != 0;
+    return (zones().majorDateDifferenceType() & MajorDateDifference::kGroupDivergence) != 0;
 }
 
 bool MySinglePic::hasBundleMajorDateDifference() const {
@@ -310,30 +312,30 @@ bool MySinglePic::hasBundleMajorDateDifference() const {
 
 bool MySinglePic::hasBundleDiffTimezone() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) {
-        return (pic.majorDateDifferenceType() & MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
+        return (pic.zones().majorDateDifferenceType() & MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
     });
 }
 
 bool MySinglePic::hasBundlePossWrongTZ() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) {
-        return (pic.majorDateDifferenceType() & MajorDateDifference::kGroupMembersApart) != 0;
+        return (pic.zones().majorDateDifferenceType() & MajorDateDifference::kGroupMembersApart) != 0;
     });
 }
 
 bool MySinglePic::hasBundleMinorDateDifference() const {
-    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasMinorDateDifference(); });
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.zones().hasMinorDateDifference(); });
 }
 
 bool MySinglePic::hasBundleDstDivergence() const {
-    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstDivergenceState() != 0; });
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.zones().dstDivergenceState() != 0; });
 }
 
 bool MySinglePic::hasBundleDstAmbiguityAtExport() const {
-    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstAmbiguityAtExportState() != 0; });
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtExportState() != 0; });
 }
 
 bool MySinglePic::hasBundleDstAmbiguityAtImport() const {
-    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstAmbiguityAtImportState() != 0; });
+    return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtImportState() != 0; });
 }
 
 bool MySinglePic::hasEmptyMetaTags() const { return isNullerFile() && highlights(*this, "highlightEmptyMetaTags"); }
@@ -555,7 +557,7 @@ bool MySinglePic::isDataMissingAndCanBeLoaded() const {
 }
 
 int64_t MySinglePic::validatedDSTOffsetStateWithNext(const MySinglePic& next) {
-    if (const int64_t state = dstOffsetState(); state != 0) {
+    if (const int64_t state = zones().dstOffsetState(); state != 0) {
         return state;
     }
     const platform::TimeZone zone = platform::TimeZone::system();
@@ -564,6 +566,6 @@ int64_t MySinglePic::validatedDSTOffsetStateWithNext(const MySinglePic& next) {
     const double own = offsetAt(spDateTimeModified_sort());
     const double following = offsetAt(next.spDateTimeModified_sort());
     const int64_t state = own == following ? -1 : (own > following ? 2 : 1);
-    setDstOffsetState(state);
+    zones().setDstOffsetState(state);
     return state;
 }

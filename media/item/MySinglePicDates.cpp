@@ -2,6 +2,7 @@
 // earlier alternative of an ambiguous local time, the undoable track link and the date-order bits.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -44,7 +45,7 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
     if (!date || date->isDistantPast() || !std::isfinite(date->secondsSince1970())) {
         return shifted(date, back ? -kUsualDstStep : kUsualDstStep);
     }
-    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    const double interval = ItemZones::repeatedLocalTimeInterval(*date, zone);
     const double step = interval > 0.0 ? interval : kUsualDstStep;
     return shifted(date, back ? -step : step);
 }
@@ -54,7 +55,7 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
 template <typename Move>
 void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
     using DateKind = MySinglePic::DateKind;
-    const uint64_t ambiguous = pic.dstAmbiguityAtImportState();
+    const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
     if (ambiguous & DateKind::kOriginal) {
         pic.setExifDateTimeOriginalOLD(move(pic.exifDateTimeOriginalOLD()));
     }
@@ -95,11 +96,11 @@ MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* und
 // The reason of an undoable choice: applied when it differs, and then, within an undo or redo step, the group's
 // date differences validated again on its master. Answers the reason it replaced.
 int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undoTarget) {
-    const int64_t old = pic.usesAltTimeAtAmbiguityReason();
+    const int64_t old = pic.zones().usesAltTimeAtAmbiguityReason();
     if (old != reason) {
         pic.changeAmbiguityCorrectionStateTo(reason);
         if (undoTarget) {
-            undoTarget->validateDateDifferences();
+            undoTarget->zones().validateDateDifferences();
         }
     }
     return old;
@@ -219,29 +220,30 @@ void MySinglePic::requestTrackLocationRefresh() {
 
 void MySinglePic::validateDSTAmbiguityAtExportForBundle() {
     const platform::TimeZone zone = targetTimeZone();
-    setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    setDSTAmbiguityAtExportForDateSourceTo(
+        zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->setDSTAmbiguityAtExportForDateSourceTo(
-            dependent->hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+            dependent->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     }
 }
 
 void MySinglePic::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
     if (!ambiguous) {
-        setDstAmbiguityAtExportState(0);
+        zones().setDstAmbiguityAtExportState(0);
         return;
     }
     switch (spType()) {
     case DateSource::ExifOriginal:
     case DateSource::AviDate:
     case DateSource::MovieHeaderCreation:
-        setDstAmbiguityAtExportState(DateKind::kOriginal);
+        zones().setDstAmbiguityAtExportState(DateKind::kOriginal);
         break;
     case DateSource::ExifDigitized:
-        setDstAmbiguityAtExportState(DateKind::kDigitized);
+        zones().setDstAmbiguityAtExportState(DateKind::kDigitized);
         break;
     default:
-        setDstAmbiguityAtExportState(DateKind::kModify);
+        zones().setDstAmbiguityAtExportState(DateKind::kModify);
         break;
     }
 }
@@ -274,8 +276,8 @@ void MySinglePic::clearModDateCache() {
 // --- Ambiguity correction ---------------------------------------------------------------------------------
 
 void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
-    const bool wasUsingAlternative = usesAltTimeAtAmbiguityReason() != 0;
-    setUsesAltTimeAtAmbiguityReason(reason);
+    const bool wasUsingAlternative = zones().usesAltTimeAtAmbiguityReason() != 0;
+    zones().setUsesAltTimeAtAmbiguityReason(reason);
     // Only a change between the read instant and the alternative moves the dates: a second reason for the
     // alternative, or a repeated standard choice, must not move them another step.
     if (wasUsingAlternative != (reason != 0)) {
@@ -284,7 +286,7 @@ void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
 }
 
 void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
-    if (usesAltTimeAtAmbiguityReason() != 0) {
+    if (zones().usesAltTimeAtAmbiguityReason() != 0) {
         moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceTimeZone());
     }
 }

@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -212,16 +213,16 @@ void MySinglePic::refreshAfterSaveWithSource(const TimeZone& sourceZone, const s
             folder && folder->updateSourceTimeZoneFromTargetTimeZoneForPic(*this, sourceZone, *targetZone);
         const bool rereads = zonesMoved ? needsFullUpdate || !(*targetZone == TimeZone::system()) : needsFullUpdate;
         if (rereads) {
-            updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
+            zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
         } else {
-            validateDateDifferencesUsingTimeZone(*targetZone);
+            zones().validateDateDifferencesUsingTimeZone(*targetZone);
         }
     } else if (needsFullUpdate) {
-        updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
+        zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
     } else {
-        validateDateDifferencesUsingTimeZone(TimeZone::system());
+        zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
-    setIsUnsavedDueToTZC(false);
+    zones().setIsUnsavedDueToTZC(false);
 }
 
 bool MySinglePic::invalidPicErrorID(SaveErrorId errorId, bool whileSaving) {

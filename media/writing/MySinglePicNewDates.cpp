@@ -2,6 +2,7 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -703,9 +704,9 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
         errors.insert(ErrorKey::kPre1970);
     }
 
-    if ((!originalPre1904 && hasDSTAmbiguityForDate(exifDateTimeOriginalNEW(), 1, zone, false)) ||
-        hasDSTAmbiguityForDate(exifDateTimeDigitizedNEW(), 2, zone, false) ||
-        (!tiffPre1904 && hasDSTAmbiguityForDate(tiffDateTimeNEW(), 3, zone, false))) {
+    if ((!originalPre1904 && zones().hasDSTAmbiguityForDate(exifDateTimeOriginalNEW(), 1, zone, false)) ||
+        zones().hasDSTAmbiguityForDate(exifDateTimeDigitizedNEW(), 2, zone, false) ||
+        (!tiffPre1904 && zones().hasDSTAmbiguityForDate(tiffDateTimeNEW(), 3, zone, false))) {
         errors.insert(ErrorKey::kAmbiguousStamp);
     }
 

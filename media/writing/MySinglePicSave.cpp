@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 
 #include "media/item/RecordedFields.h"
 #include "media/AppHub.h"
@@ -441,7 +442,7 @@ bool SaveRoad::tail() {
     }
     if (preSave.value(kAmbiguousStamp).contains(&m_pic)) {
         needsFullUpdate = true;
-        m_pic.setUsesAltTimeAtAmbiguityReason(1);
+        m_pic.zones().setUsesAltTimeAtAmbiguityReason(1);
     }
     const DateSource type = m_pic.spType();
     if (dateSource::isModifyDated(type)) {

@@ -3,6 +3,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/FileTimes.h"
@@ -45,7 +46,7 @@ platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie,
 
 std::unique_ptr<MySinglePic> MovieStillMetadata::makeTemporaryItem(AppHub& hub) {
     auto item = std::make_unique<MySinglePic>(hub, QString(), DateSource::ExifOriginal, std::nullopt);
-    item->setIsUnsavedDueToTZC(true);
+    item->zones().setIsUnsavedDueToTZC(true);
     return item;
 }
 

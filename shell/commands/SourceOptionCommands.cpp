@@ -13,6 +13,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
@@ -138,9 +139,9 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
             MySinglePic* dependent = pic->bundleDependentImage();
             MySinglePic* movie = dependent && dependent->isMovie() ? dependent : pic;
             if (dateSource::isMovieHeader(movie->spType())) {   // dated by its movie header
-                movie->updateAllDatesAfterUpdatingTimezone();
+                movie->zones().updateAllDatesAfterUpdatingTimezone();
                 if (movie != pic) {
-                    pic->updateAllDatesAfterUpdatingTimezone();
+                    pic->zones().updateAllDatesAfterUpdatingTimezone();
                 }
                 recomputed = true;
             }
@@ -185,7 +186,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
         folder->setHarmonizingRawJpgsType(tag);
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             if (MySinglePic* master = dependent->bundleMasterImage()) {
-                master->validateDateDifferences();
+                master->zones().validateDateDifferences();
                 master->validateDSTAmbiguityAtExportForBundle();
             }
         }

@@ -1,6 +1,7 @@
 #include "shell/datetime/AmbiguityAlternativeCommand.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 
@@ -48,9 +49,9 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
             break;
         }
         if (holds) {
-            pic->validateDateDifferences();
+            pic->zones().validateDateDifferences();
         } else {
-            pic->changeAmbiguityCorrectionStateTo(pic->usesAltTimeAtAmbiguityReason(), isSelection);
+            pic->changeAmbiguityCorrectionStateTo(pic->zones().usesAltTimeAtAmbiguityReason(), isSelection);
         }
     }
     undo.setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));

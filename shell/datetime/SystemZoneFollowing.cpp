@@ -15,6 +15,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -92,7 +93,7 @@ int64_t SystemZoneFollowing::updateEveryFileDate(const std::vector<MySingleFolde
             MySinglePic* dependent = pic->bundleDependentImage();
             const platform::OptionalDate before = pic->spDateTimeOriginal();
             const platform::OptionalDate dependentBefore = dependent ? dependent->spDateTimeOriginal() : std::nullopt;
-            pic->updateAllDatesAfterUpdatingTimezone();   // with its dependent
+            pic->zones().updateAllDatesAfterUpdatingTimezone();   // with its dependent
             if (pic->spDateTimeOriginal() != before ||
                 (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
                 ++moved;

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "saving/PreSaveAlertModel.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -153,15 +154,15 @@ AlertFacts alertFactsOf(const MySinglePic& pic) {
     f.metaLessWith70Problem = pic.isMetaLessWith70Problem();
     f.dstDivergence = pic.hasBundleDstDivergence();
     f.dstAmbiguityAtImport = pic.hasBundleDstAmbiguityAtImport();
-    f.itemAmbiguousAtImport = pic.isDateSourceAmbiguousAtImport();
-    f.dependentAmbiguousAtImport = dep && dep->isDateSourceAmbiguousAtImport();
-    f.itemUsesAltTime = pic.usesAltTimeAtAmbiguityReason() != 0;
-    f.dependentUsesAltTime = dep && dep->usesAltTimeAtAmbiguityReason() != 0;
+    f.itemAmbiguousAtImport = pic.zones().isDateSourceAmbiguousAtImport();
+    f.dependentAmbiguousAtImport = dep && dep->zones().isDateSourceAmbiguousAtImport();
+    f.itemUsesAltTime = pic.zones().usesAltTimeAtAmbiguityReason() != 0;
+    f.dependentUsesAltTime = dep && dep->zones().usesAltTimeAtAmbiguityReason() != 0;
     f.majorDateDifference = pic.hasBundleMajorDateDifference();
     f.diffTimezone = pic.hasBundleDiffTimezone();
     f.possWrongTimezone = pic.hasBundlePossWrongTZ();
     f.minorDateDifferences = pic.hasBundleMinorDateDifferencesAndThatsImportant();
-    f.unsavedDueToTzc = pic.isUnsavedDueToTZC() && pic.singlePicModification() == 0.0 &&
+    f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.singlePicModification() == 0.0 &&
                         (!folder || folder->sfDateModificationsTimeInterval() == 0.0);
     f.emptyMetaTags = pic.hasEmptyMetaTagsAndThatsImportant();
     f.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
@@ -374,7 +375,7 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
 std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
     const uint64_t tagAdd = pic.shouldAddExifDateTimeTags() ? pic.tagAddType() : 0;
-    const uint64_t dst = pic.dstDivergenceState() | pic.dstAmbiguityAtImportState();
+    const uint64_t dst = pic.zones().dstDivergenceState() | pic.zones().dstAmbiguityAtImportState();
     const MediaFolder* folder = pic.spSingleRealFolder();
     const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
@@ -401,9 +402,9 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
             // Asked of every new date: a new target zone alone changes the row.
             if (r.newDate) {
                 if (i == 0) {
-                    r.ambiguousNewDate = pic.dstAmbiguityAtExportState() != 0;
+                    r.ambiguousNewDate = pic.zones().dstAmbiguityAtExportState() != 0;
                 } else if (folder) {
-                    r.ambiguousNewDate = pic.hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
+                    r.ambiguousNewDate = pic.zones().hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
                 }
             }
         }

@@ -1,3 +1,4 @@
+#include "media/item/ItemZones.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -203,7 +204,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
     EXPECT_EQ(f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, 1);
 
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 0, 30));
     EXPECT_EQ(f.engines.hub.undo.undoActionName(),
               QStringLiteral("%1 %2 %3")
@@ -211,7 +212,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
                        platform::localized(QStringLiteral("and")),
                        platform::localized(QStringLiteral("ambiguityCorrection_undoRedo"))));
     f.engines.hub.undo.undo();
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 0);
     EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 2, 30));
     EXPECT_FALSE(folder.sourceTimeZones() && !folder.sourceTimeZones()->defaultName().isNull());
 }
@@ -225,14 +226,16 @@ TEST(TimeZoneSheetModel, DateDifferencesAreCheckedInTheZonesStoredByTheConfirmat
     addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 09:00:00", TimeZone::system());
     MySinglePic* offsetItem =
         addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 18:00:00", TimeZone::system(), "+09:00");
-    offsetItem->validateDateDifferences();
-    ASSERT_NE(offsetItem->majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees, 0u);
+    offsetItem->zones().validateDateDifferences();
+    ASSERT_NE(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
+              0u);
 
     f.sheet.openPickerForFolder(&folder);
     f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::SourceFolder);
     f.sheet.applyAmbiguityCorrections({{0, 1, 0}});
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(offsetItem->majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees, 0u);
+    EXPECT_EQ(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
+              0u);
 }
 
 TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
@@ -367,9 +370,9 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
     f.sheet.undoManager().redo();
 
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(raw->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(single->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(raw->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(single->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
 }
 
@@ -426,7 +429,7 @@ TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) 
     ASSERT_TRUE(changed);
     EXPECT_EQ(*changed, QSet<MySinglePic*>{pics[2]});
     for (MySinglePic* pic : pics) {
-        EXPECT_EQ(pic->isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
+        EXPECT_EQ(pic->zones().isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
     }
 }
 
@@ -440,10 +443,10 @@ TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZ
         pics.push_back(addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system()));
         pics.back()->setIndexInFolder_filtered(static_cast<int64_t>(pics.size()) - 1);
     }
-    pics[1]->setHasMinorDateDifference(true);
-    pics[2]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[1]->zones().setHasMinorDateDifference(true);
+    pics[2]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
     pics[2]->setIndexInFolder_filtered(-1);   // hidden by a filter: not centred, and the walk ends there
-    pics[3]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[3]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
     f.sheet.openPickerForFolder(&folder);
     EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(1));
     EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_single")));

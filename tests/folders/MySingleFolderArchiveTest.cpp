@@ -1,3 +1,4 @@
+#include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/IndexSet.h"
@@ -620,7 +621,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
     const Bytes headerData = TimestampCodecs::mvhdDataFromDate(header).value();
     const auto bits = [](const MySingleFolder& folder, const char* name) {
         const MySinglePic* pic = named(folder, QString::fromLatin1(name));
-        return pic ? pic->majorDateDifferenceType() : ~0ull;
+        return pic ? pic->zones().majorDateDifferenceType() : ~0ull;
     };
 
     const DateUpgradeCase kCases[] = {
@@ -637,7 +638,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              // Only the JPEG holds local time: the pair diverges and its members are apart.
              EXPECT_EQ(bits(folder, "g.cr2"), kApartBit | kDivergenceBit);
              ASSERT_EQ(folder.bundleDependentsRawAndJPG().size(), 1u);
-             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), 0u);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), 0u);
          }},
         {"v90KeepsTheStoredDifferences",
          90,
@@ -649,7 +650,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              EXPECT_EQ(bits(folder, "agrees.jpg"), kZoneBit);
              EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
              EXPECT_EQ(bits(folder, "g.cr2"), kZoneBit);
-             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), kZoneBit);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), kZoneBit);
          }},
         {"v63RetypedLivePhotoMovieIsDatedByItsHeader",
          63,

@@ -5,6 +5,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/ParallelRanges.h"
 
@@ -183,7 +184,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             MySinglePic* pic = source.full[i];
             pic->setIndexInSource_full(static_cast<int64_t>(i));
             pic->setIndexInSource_filtered(static_cast<int64_t>(i));
-            pic->setDstOffsetState(0);
+            pic->zones().setDstOffsetState(0);
             if (MediaFolder* folder = pic->spSingleRealFolder()) {
                 const int64_t inFolder = counters.next(folder);
                 pic->setIndexInFolder_full(inFolder);
@@ -203,7 +204,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
     const auto resetDst = [&] {
         if (dstResetPending) {
             for (MySinglePic* pic : source.full) {
-                pic->setDstOffsetState(0);
+                pic->zones().setDstOffsetState(0);
             }
             dstResetPending = false;
         }
@@ -248,7 +249,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             for (size_t i = begin; i < end; ++i) {
                 MySinglePic* pic = source.full[i];
                 if (resetting) {
-                    pic->setDstOffsetState(0);
+                    pic->zones().setDstOffsetState(0);
                 }
                 passed[i] = passes(pic) ? 1 : 0;
             }

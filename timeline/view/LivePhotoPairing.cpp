@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
 #include <optional>
@@ -40,7 +41,7 @@ bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
         pic.singlePicModification() != partner.singlePicModification()) {
         return true;
     }
-    if (pic.isUnsavedDueToTZC() || partner.isUnsavedDueToTZC()) {
+    if (pic.zones().isUnsavedDueToTZC() || partner.zones().isUnsavedDueToTZC()) {
         const platform::OptionalDate own = pic.livePhotoTimes().livePhotoExactTime();
         const platform::OptionalDate other = partner.livePhotoTimes().livePhotoExactTime();
         const std::optional<double> ownBase = baseTime(pic);

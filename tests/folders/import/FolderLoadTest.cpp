@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
@@ -235,9 +236,9 @@ TEST_F(FolderLoadTest, RepeatedLocalTimeTakesTheLaterInstantAndIsMarkedAmbiguous
     ASSERT_NE(item("repeated.jpg"), nullptr);
     ASSERT_NE(item("later.jpg"), nullptr);
     EXPECT_EQ(item("repeated.jpg")->spDateTimeOriginal(), utcDate(2021, 10, 31, 1, 30, 0));
-    EXPECT_NE(item("repeated.jpg")->dstAmbiguityAtImportState(), 0u);
+    EXPECT_NE(item("repeated.jpg")->zones().dstAmbiguityAtImportState(), 0u);
     EXPECT_EQ(item("later.jpg")->spDateTimeOriginal(), utcDate(2021, 10, 31, 3, 30, 0));
-    EXPECT_EQ(item("later.jpg")->dstAmbiguityAtImportState(), 0u);
+    EXPECT_EQ(item("later.jpg")->zones().dstAmbiguityAtImportState(), 0u);
 }
 
 // Every listed entry advances the bar by one full step, whatever becomes of it, and the completion by the last unit:

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -158,8 +159,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setGpsLong(-11.5);
     pic.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
-    pic.setMajorDateDifferenceType(6);
-    pic.setDstAmbiguityAtExportState(2);
+    pic.zones().setMajorDateDifferenceType(6);
+    pic.zones().setDstAmbiguityAtExportState(2);
     pic.setSinglePicModification(-3600.5);
     pic.setExifDict(
         {{QStringLiteral("PixelXDimension"), qint64(6000)}, {QStringLiteral("PixelYDimension"), qint64(4000)}});
@@ -206,8 +207,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_FALSE(copy.gpsLongOld());
     EXPECT_EQ(copy.lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
     EXPECT_EQ(copy.newLocationHAccuracy(), MySinglePic::kNoAccuracy);
-    EXPECT_EQ(copy.majorDateDifferenceType(), 6u);
-    EXPECT_EQ(copy.dstAmbiguityAtExportState(), 2u);
+    EXPECT_EQ(copy.zones().majorDateDifferenceType(), 6u);
+    EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
     EXPECT_EQ(copy.singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
     EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::ContentChanged);
@@ -452,13 +453,13 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              out.encodeBool(true, "hasGroupDivergence");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 5u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 5u); }},
         {"v91ReadsTheBits", 91,
          [](KeyedArchiver& out) {
              out.encodeBool(true, "hasMajorDateDifference");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 2u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 2u); }},
         {"v45XmpSidecarByName", 45,
          [](KeyedArchiver& out) { out.encodeString(QStringLiteral("IMG_1.XMP"), "spXMPName"); },
          [](const MySinglePic& pic) { EXPECT_EQ(pic.spSidecarExtensions(), QStringList{QStringLiteral("XMP")}); }},

@@ -3,6 +3,7 @@
 // and the daylight-saving offset state.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/TimeZone.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -72,7 +73,7 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
         {"SaveErrorAndZoneChange",
          [](MySinglePic& p, EditableFolder&) {
              p.setSaveErrorType(Error::kTagAddition);
-             p.setIsUnsavedDueToTZC(true);
+             p.zones().setIsUnsavedDueToTZC(true);
          },
          true, true, true, true},
         {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(DateSource::EmptyOriginalFileDate); },
@@ -349,12 +350,12 @@ TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
     EXPECT_TRUE(item->filter_miscState_6());
 
     const auto minor = pic();
-    minor->setHasMinorDateDifference(true);
+    minor->zones().setHasMinorDateDifference(true);
     EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
     m_hub.defaults.setValue(QStringLiteral("highlightMinorDateDifferences"), true);
     EXPECT_TRUE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
     // A major difference in the group takes the place of the minor one.
-    minor->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    minor->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
     EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
     EXPECT_TRUE(minor->hasBundlePossWrongTZ());
     EXPECT_FALSE(minor->hasBundleDiffTimezone());
@@ -408,11 +409,11 @@ TEST_F(MySinglePicChangeStatesTest, DaylightSavingOffsetStateAgainstTheNextItem)
     const auto laterSummer = pic(DateSource::ExifOriginal, utcDate(2021, 7, 1, 12));
     EXPECT_EQ(winter->validatedDSTOffsetStateWithNext(*summer), 1);
     EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*winter), 2);
-    EXPECT_EQ(summer->dstOffsetState(), 2);
+    EXPECT_EQ(summer->zones().dstOffsetState(), 2);
     EXPECT_EQ(laterSummer->validatedDSTOffsetStateWithNext(*summer), -1);
     // Kept until the shown source is rebuilt, which resets it.
     EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), 2);
-    summer->setDstOffsetState(0);
+    summer->zones().setDstOffsetState(0);
     EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), -1);
 }
 

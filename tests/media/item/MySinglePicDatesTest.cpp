@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -282,7 +283,7 @@ MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
     pic->setExifDateTimeOriginalOLD(kTaken);
     pic->setExifDateTimeDigitizedOLD(at(1));
     pic->setTiffDateTimeOLD(at(2));
-    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
+    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
     return pic;
 }
 
@@ -307,7 +308,7 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         pic->changeAmbiguityCorrectionStateTo(s.reason);
-        EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), s.reason);
+        EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), s.reason);
         EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(s.shift));
         EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), at(1));
         EXPECT_EQ(pic->tiffDateTimeOLD(), at(2 + s.shift));
@@ -320,7 +321,7 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
     pic->setExifDateTimeOriginalOLD(kTaken);
     pic->reapplyAmbiguityCorrection();
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
-    pic->setUsesAltTimeAtAmbiguityReason(0);
+    pic->zones().setUsesAltTimeAtAmbiguityReason(0);
     pic->reapplyAmbiguityCorrection();
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
 }
@@ -329,7 +330,7 @@ TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet)
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
     pic->setTiffDateTimeOLD(kTaken);
-    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
+    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
     pic->correctAmbiguousDatesBy(-3600);
     EXPECT_EQ(pic->tiffDateTimeOLD(), at(-3600));
     EXPECT_EQ(pic->spDateTimeOriginal(), at(-3600));
@@ -340,27 +341,27 @@ TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
     MySinglePic* raw = addAmbiguousItem(*folder);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setExifDateTimeOriginalOLD(kTaken);
-    jpeg->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
+    jpeg->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
 
     jpeg->changeAmbiguityCorrectionStateTo(1, true);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
     EXPECT_EQ(m_hub.lastAffectedPic, nullptr);   // the first choice is the caller's to record
 
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 0);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
     EXPECT_EQ(raw->spDateTimeOriginal(), kTaken);   // the master's own dates are its own choice
     EXPECT_EQ(m_hub.lastAffectedPic, raw);
     EXPECT_EQ(m_hub.selection, raw);
 
     m_hub.undo.redo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
 
     jpeg->changeAmbiguityCorrectionStateFromTZCTo(0);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
     EXPECT_TRUE(m_hub.preventSelectionChange);
 }
@@ -493,9 +494,9 @@ TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
         SCOPED_TRACE(type);
         MySinglePic pic(m_hub, QStringLiteral("a.jpg"), dateSource::fromNumber(type), kTaken);
         pic.setDSTAmbiguityAtExportForDateSourceTo(true);
-        EXPECT_EQ(pic.dstAmbiguityAtExportState(), bit);
+        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), bit);
         pic.setDSTAmbiguityAtExportForDateSourceTo(false);
-        EXPECT_EQ(pic.dstAmbiguityAtExportState(), 0u);
+        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), 0u);
     }
 }
 

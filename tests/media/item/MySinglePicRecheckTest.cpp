@@ -5,6 +5,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
@@ -216,24 +217,27 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     local->setPicAttribute(records, Key::kXmpDateInfos);
     local->setIsModiXmp(true);
     int64_t subtype = -1;
-    EXPECT_EQ(local->xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
+    EXPECT_EQ(local->zones().xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
     EXPECT_EQ(subtype, TimestampCodecs::kXmpSubtypeNoSeconds);
-    EXPECT_TRUE(local->xmpCreaStampIfLocal().isNull());   // UTC: not local
+    EXPECT_TRUE(local->zones().xmpCreaStampIfLocal().isNull());   // UTC: not local
     EXPECT_EQ(local->sourceXmpLocalDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
     EXPECT_EQ(local->xmpModDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
     EXPECT_FALSE(local->xmpDigiDateUsingTimeZone(tokyo));   // its flag is off
     // Its local stamp read in Tokyo and written back in Tokyo comes back; written in UTC it does not.
-    EXPECT_EQ(local->checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence, 0u);
     EXPECT_EQ(
-        local->checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
-        MySinglePic::DateKind::kModify);
+        local->zones().checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
+        0u);
+    EXPECT_EQ(local->zones()
+                  .checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30))
+                  .divergence,
+              MySinglePic::DateKind::kModify);
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
     zoned->setPicAttribute(records, Key::kXmpDateInfos);
     zoned->setIsDigiXmp(true);
-    EXPECT_EQ(zoned->checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
-    EXPECT_EQ(zoned->checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
+    EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
+    EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
 }
 
 TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMarksForReimport) {

@@ -4,6 +4,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -117,24 +118,24 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     recordOriginal(*pic, c.repeatedStamp);
     recordDigitized(*pic, c.repeatedStamp);   // equal to the original: its bits copy the original's
     recordModify(*pic, "2021:12:24 18:00:00");
-    EXPECT_TRUE(pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone));
+    EXPECT_TRUE(pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone));
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
     EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
     EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), c.later);
-    EXPECT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
-    EXPECT_EQ(pic->dstDivergenceState(), 0u);
-    EXPECT_TRUE(pic->isDateSourceAmbiguousAtImport());
-    EXPECT_TRUE(pic->hasImportAmbiguityForDate(c.later, zone));
-    EXPECT_FALSE(pic->hasImportAmbiguityForDate(c.earlier, zone));
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
+    EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
+    EXPECT_TRUE(pic->zones().isDateSourceAmbiguousAtImport());
+    EXPECT_TRUE(pic->zones().hasImportAmbiguityForDate(c.later, zone));
+    EXPECT_FALSE(pic->zones().hasImportAmbiguityForDate(c.earlier, zone));
 
     // The earlier instant writes the same stamp but is not the one a reader takes: neither ambiguous nor divergent.
-    EXPECT_EQ(pic->checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), MySinglePic::DstCheck{});
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), MySinglePic::DstCheck{});
     // A date a day away does not give the stamp back: an equal digitized date copies the original's bits, an equal
     // modify date the digitized ones.
     const OptionalDate dayLater = c.later.addingTimeInterval(86400);
-    EXPECT_EQ(pic->checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
               (MySinglePic::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
-    EXPECT_EQ(pic->checkDSTDivergence(zone, dayLater, c.later, c.later),
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, c.later, c.later),
               (MySinglePic::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
 }
 
@@ -161,13 +162,13 @@ TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
         MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
                                                       ? MySinglePic::DstSpecialCase::NotReproduced
                                                       : MySinglePic::DstSpecialCase::None;
-        EXPECT_EQ(pic->checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
+        EXPECT_EQ(pic->zones().checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
-        EXPECT_EQ(pic->validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
-        EXPECT_EQ((pic->majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
+        EXPECT_EQ((pic->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
         // A stamp with its offset time names its instant: never ambiguous, never divergent.
-        EXPECT_EQ(pic->dstAmbiguityAtImportState(), 0u);
-        EXPECT_EQ(pic->dstDivergenceState(), 0u);
+        EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), 0u);
+        EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
     }
 }
 
@@ -175,10 +176,10 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     const ZoneCase& c = GetParam();
     const TimeZone zone = zoneNamed(c.zone);
     constexpr double kMinute = 60;
-    EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(119 * kMinute), zone));
-    EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(121 * kMinute), zone));
-    EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-119 * kMinute), zone));
-    EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
+    EXPECT_TRUE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(119 * kMinute), zone));
+    EXPECT_FALSE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(121 * kMinute), zone));
+    EXPECT_TRUE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-119 * kMinute), zone));
+    EXPECT_FALSE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
 
     // The folder writes in the zone it reads in; the shift moves the item onto one of the two instants.
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);
@@ -195,14 +196,14 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_folder.setSfDateModificationsFromTimeInterval(row.newDate->timeIntervalSince(itemDate), false);
-        pic->validateDateDifferencesUsingTimeZone(zone);
-        EXPECT_EQ(pic->dstAmbiguityAtExportState(), row.expected);
+        pic->zones().validateDateDifferencesUsingTimeZone(zone);
+        EXPECT_EQ(pic->zones().dstAmbiguityAtExportState(), row.expected);
     }
     // With no shift pending nothing is written, so even the earlier instant is not ambiguous.
     pic->setSpDateTimeOriginal(c.earlier);
     m_folder.setSfDateModificationsFromTimeInterval(0, false);
-    EXPECT_FALSE(pic->hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
-    EXPECT_TRUE(pic->hasDSTAmbiguityForDate(c.earlier, 0, zone));
+    EXPECT_FALSE(pic->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    EXPECT_TRUE(pic->zones().hasDSTAmbiguityForDate(c.earlier, 0, zone));
 }
 
 // The alternative of a repeated time is its earlier instant, one step of the zone before: an hour in Berlin and
@@ -210,26 +211,26 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
 TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
     const ZoneCase& c = GetParam();
     const TimeZone zone = zoneNamed(c.zone);
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later, zone), c.later.timeIntervalSince(c.earlier));
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.earlier, zone), c.later.timeIntervalSince(c.earlier));
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later.addingTimeInterval(86400), zone), 0.0);
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.later, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.earlier, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.later.addingTimeInterval(86400), zone), 0.0);
 
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);   // the item's source zone
     MySinglePic* pic = addStill("alternative.jpg");
     recordOriginal(*pic, c.repeatedStamp);
     recordModify(*pic, c.repeatedStamp);
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
     ASSERT_EQ(pic->spDateTimeOriginal(), c.later);
-    ASSERT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
+    ASSERT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
 
     pic->changeAmbiguityCorrectionStateTo(1);
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.earlier);
     EXPECT_EQ(pic->tiffDateTimeOLD(), c.earlier);
     EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
     // Read again in the zone, the chosen alternative lands on the same instant.
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
     EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 
     pic->changeAmbiguityCorrectionStateTo(0);
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
@@ -270,10 +271,10 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         MySinglePic* dependent = addDependent(folder, *master, QStringLiteral("a.jpg"));
         recordOriginal(*dependent, "2021:07:04 10:30:00");
         dependent->setSpDateTimeOriginal(master->spDateTimeOriginal()->addingTimeInterval(-row.apart));
-        EXPECT_EQ(master->validateGroupDeviations(), row.groupApart);
-        EXPECT_EQ((master->majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
-        master->validateDateDifferencesUsingTimeZone(TimeZone::gmt());
-        EXPECT_EQ((master->majorDateDifferenceType() & Major::kGroupMembersApart) != 0, row.groupApart);
+        EXPECT_EQ(master->zones().validateGroupDeviations(), row.groupApart);
+        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
+        master->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt());
+        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupMembersApart) != 0, row.groupApart);
     }
 }
 
@@ -293,9 +294,9 @@ TEST_F(MySinglePicTimeZonesTest, GpsTimeHalfAnHourFromALocalDateIsAMinorDifferen
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, "2021:07:04 10:30:00", row.offset);
         pic->setSpGpsUTCDate(pic->spDateTimeOriginal()->addingTimeInterval(row.gpsAhead));
-        EXPECT_EQ(pic->validateDateDifferencesUsingTimeZone(TimeZone::gmt()), row.minor);
-        EXPECT_EQ(pic->hasMinorDateDifference(), row.minor);
-        EXPECT_EQ(pic->differenceFromGPSDateToDate(pic->spDateTimeOriginal()), row.minor ? row.gpsAhead : 0.0);
+        EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt()), row.minor);
+        EXPECT_EQ(pic->zones().hasMinorDateDifference(), row.minor);
+        EXPECT_EQ(pic->zones().differenceFromGPSDateToDate(pic->spDateTimeOriginal()), row.minor ? row.gpsAhead : 0.0);
     }
 }
 
@@ -308,12 +309,12 @@ TEST_F(MySinglePicTimeZonesTest, UpdateReadsOnlyLocalFieldsAndAnswersWhetherDate
     MySinglePic* fileDated = addStill("file.jpg", DateSource::StillFileDate);
     fileDated->setSpDateTimeOriginal(utcDate(2021, 7, 4));
 
-    EXPECT_TRUE(local->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_TRUE(local->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
     EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_TRUE(zoned->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_TRUE(zoned->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
     EXPECT_EQ(zoned->spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
     // Nothing is read again for a date not taken from metadata; only a changed warning would answer true.
-    EXPECT_FALSE(fileDated->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_FALSE(fileDated->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
     EXPECT_EQ(fileDated->spDateTimeOriginal(), utcDate(2021, 7, 4));
 }
 
@@ -331,7 +332,7 @@ TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThreshol
         MySinglePic* pic = addStill(row.stamp, DateSource::TiffModify);
         recordModify(*pic, row.stamp);
         pic->setFileCreationDateOLD(created);
-        pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+        pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(row.type));
         EXPECT_EQ(pic->spDateTimeOriginal(), row.itemDate);
     }
@@ -341,19 +342,19 @@ TEST_F(MySinglePicTimeZonesTest, ChosenAlternativeTimeIsAppliedAgainOnlyWhileThe
     const TimeZone berlin = zoneNamed("Europe/Berlin");
     MySinglePic* pic = addStill("alt.jpg");
     recordOriginal(*pic, "2021:10:31 02:30:00");
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
     pic->changeAmbiguityCorrectionStateTo(1);
     ASSERT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
 
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
     EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal);
 
     // In a zone without the repeated hour the stamp has one instant; the choice stays for a later zone.
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
     EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 30, 17, 30));
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 }
 
 TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
@@ -380,10 +381,10 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
                                                       ? MySinglePic::DstSpecialCase::NotReproduced
                                                       : MySinglePic::DstSpecialCase::None;
-        EXPECT_EQ(movie->checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
+        EXPECT_EQ(movie->zones().checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
-        movie->validateMovieDatesOnImport();
-        EXPECT_EQ((movie->majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        movie->zones().validateMovieDatesOnImport();
+        EXPECT_EQ((movie->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
     }
 }
 
@@ -399,12 +400,13 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieHeaderCreation);
         movie->setPicAttribute(header, Key::kQTMvhdCreaDateData);
         movie->setPicAttribute(header, Key::kQTMvhdModDateData);
-        EXPECT_TRUE(movie->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
+        EXPECT_TRUE(movie->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
         // Without the correction the header holds UTC: the wall-clock digits stand for 02:30 UTC.
         EXPECT_EQ(movie->spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
-        EXPECT_EQ(movie->isDataSourceLocal(), correction);
-        EXPECT_EQ(movie->dstAmbiguityAtImportState(), correction ? DateKind::kOriginal | DateKind::kModify : 0u);
-        EXPECT_EQ(movie->dstDivergenceState(), 0u);
+        EXPECT_EQ(movie->zones().isDataSourceLocal(), correction);
+        EXPECT_EQ(movie->zones().dstAmbiguityAtImportState(),
+                  correction ? DateKind::kOriginal | DateKind::kModify : 0u);
+        EXPECT_EQ(movie->zones().dstDivergenceState(), 0u);
     }
 }
 
@@ -412,10 +414,10 @@ TEST_F(MySinglePicTimeZonesTest, TheProvidersMapsDecideTheUnsavedByZoneFlag) {
     MySinglePic* pic = addStill("a.jpg");
     recordOriginal(*pic, "2021:07:04 10:30:00");
     const ZoneProvider sheet{FolderZoneMap(QStringLiteral("Asia/Tokyo")), std::nullopt};
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"), &sheet);
-    EXPECT_TRUE(pic->isUnsavedDueToTZC());
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
-    EXPECT_FALSE(pic->isUnsavedDueToTZC());   // the folder's own maps are empty
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"), &sheet);
+    EXPECT_TRUE(pic->zones().isUnsavedDueToTZC());
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
+    EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());   // the folder's own maps are empty
 }
 
 // Pairing moves the dependent's zone entries to the master: the master must then stand only in the dependent's set
@@ -429,7 +431,7 @@ TEST_F(MySinglePicTimeZonesTest, PairedMasterStandsInOneSetAndIsReadInTheDepende
     m_folder.addPicToTimeZones(false, *dependent, QStringLiteral("Asia/Tokyo"));
 
     ASSERT_TRUE(m_folder.moveTimeZoneInfosFromDependent(*dependent, *master));
-    EXPECT_TRUE(master->updateAllDatesAfterUpdatingTimezone());
+    EXPECT_TRUE(master->zones().updateAllDatesAfterUpdatingTimezone());
 
     const FolderZoneMap source = m_folder.sourceTimeZones().value();
     EXPECT_EQ(source.zoneNames(), QStringList{QStringLiteral("Asia/Tokyo")});
@@ -469,8 +471,8 @@ TEST_F(MySinglePicTimeZonesTest, UpdatesOnSeveralThreadsWhileTheMapsAreWritten) 
             // Reads go on until the writer has replaced the maps many times meanwhile.
             const int until = rounds.load() + 500;
             for (int i = 0; i < 100 || rounds.load() < until; ++i) {
-                pic->updateAllDatesAfterUpdatingTimezone();
-                pic->validateDateDifferences();
+                pic->zones().updateAllDatesAfterUpdatingTimezone();
+                pic->zones().validateDateDifferences();
                 updates.fetch_add(1);
             }
         });

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -268,7 +269,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
         pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
         pic.setExifDateTimeOriginalOLD(readInUtc);
-        pic.setIsUnsavedDueToTZC(true);
+        pic.zones().setIsUnsavedDueToTZC(true);
         const std::optional<TimeZone> target =
             c.target == 0 ? std::nullopt : std::optional<TimeZone>(c.target == 1 ? TimeZone::system() : tokyo);
 
@@ -279,7 +280,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
                                               : utcDate(2021, 6, 1, 1, 0, 0);
         EXPECT_EQ(pic.exifDateTimeOriginalOLD(), OptionalDate(expected));
         EXPECT_TRUE(pic.didRefreshTimesAfterSave());
-        EXPECT_FALSE(pic.isUnsavedDueToTZC());
+        EXPECT_FALSE(pic.zones().isUnsavedDueToTZC());
         ASSERT_EQ(folder.asked.size(), target ? 1u : 0u);
         if (target) {
             EXPECT_EQ(folder.asked[0].first, TimeZone::gmt());

@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -121,7 +122,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     ThreeStills stills;
     ASSERT_TRUE(stills.open());
     MySinglePic* ambiguous = stills.shown[0];
-    ambiguous->setDstAmbiguityAtImportState(1);
+    ambiguous->zones().setDstAmbiguityAtImportState(1);
     stills.select(ambiguous, stills.shown[2]);
     const QString title = platform::localized(QStringLiteral("ambiguityCorrection_mainMenu_selection"));
     const auto optionOf = [&](QMenu& menu) -> QAction* {
@@ -142,7 +143,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     ASSERT_NE(option, nullptr);
     EXPECT_FALSE(option->isChecked());
     option->trigger();
-    EXPECT_NE(ambiguous->usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_NE(ambiguous->zones().usesAltTimeAtAmbiguityReason(), 0);
 
     std::unique_ptr<QMenu> again(
         strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false, nullptr));
