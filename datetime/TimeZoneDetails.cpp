@@ -3,6 +3,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Localized.h"
@@ -394,11 +395,11 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
             return false;
         }
         date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
-    } else if (pic.isDataSourceXmp()) {
-        if (!xmpDateType::hasZone(pic.sourceXmpDateType())) {
+    } else if (pic.recheck().isDataSourceXmp()) {
+        if (!xmpDateType::hasZone(pic.recheck().sourceXmpDateType())) {
             return false;
         }
-        date = pic.sourceXmpDateUsingTimeZone(zone);
+        date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
     } else {
         const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
         if (stamp.offsetTime.isEmpty()) {
@@ -432,12 +433,12 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     const platform::Bytes& stamp = recorded.date;
     const platform::Bytes& offset = recorded.offsetTime;
     facts.hasExifOffset = !offset.isEmpty();
-    facts.xmpWithZone = pic.isSourceDateXmpTZ();
-    facts.xmpUtc = pic.isSourceDateXmpUTC();
-    facts.dataSourceXmp = pic.isDataSourceXmp();
-    facts.xmpType = pic.sourceXmpDateType();
+    facts.xmpWithZone = pic.recheck().isSourceDateXmpTZ();
+    facts.xmpUtc = pic.recheck().isSourceDateXmpUTC();
+    facts.dataSourceXmp = pic.recheck().isDataSourceXmp();
+    facts.xmpType = pic.recheck().sourceXmpDateType();
     if (facts.dataSourceXmp) {
-        facts.xmpDate = pic.sourceXmpDateUsingTimeZone(zone);
+        facts.xmpDate = pic.recheck().sourceXmpDateUsingTimeZone(zone);
     }
     if (!stamp.isEmpty()) {
         facts.exifInZone = TimestampCodecs::dateFromExifData(stamp, zone);
@@ -450,7 +451,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
                               : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                       : Special::None;
     facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && xmpDateType::hasZone(facts.xmpType))
-                       ? pic.sourceXmpLocalDateUsingTimeZone(zone)
+                       ? pic.recheck().sourceXmpLocalDateUsingTimeZone(zone)
                        : facts.exifInZone,
                    exifError, ambiguity};
     // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
@@ -479,8 +480,8 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     if (facts.gps && !facts.isMovie) {
         facts.gpsUpdated = pic.updatedGpsDateWithCreationDate(sourceDate);
         facts.gpsXmp = pic.isGpsXmp();
-        facts.gpsXmpLocal = pic.isGpsDateXmpLocal();
-        facts.gpsXmpUtc = pic.isGpsDateXmpUTC();
+        facts.gpsXmpLocal = pic.recheck().isGpsDateXmpLocal();
+        facts.gpsXmpUtc = pic.recheck().isGpsDateXmpUTC();
         facts.gpsOnlyDate = pic.hasOnlyGpsDateStamp();
         facts.gpsOnlyTime = pic.hasOnlyGpsTimeStamp();
         if (gpsDiffers) {

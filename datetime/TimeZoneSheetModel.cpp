@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
@@ -64,11 +65,11 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
                               : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
 
-    if (pic.isDataSourceXmp()) {
-        if (!xmpDateType::isLocal(pic.sourceXmpDateType())) {
+    if (pic.recheck().isDataSourceXmp()) {
+        if (!xmpDateType::isLocal(pic.recheck().sourceXmpDateType())) {
             relevant = false;
         }
-        const OptionalDate date = pic.sourceXmpDateUsingTimeZone(zone);
+        const OptionalDate date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
         return dateSource::isTiffDated(type) ? creationInstead(date) : date;
     }
     switch (type) {
@@ -102,7 +103,7 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
 
 OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
     if (pic.isDigiXmp()) {
-        return pic.isDigiDateXmpLocal() ? pic.xmpDigiDateUsingTimeZone(zone) : std::nullopt;
+        return pic.recheck().isDigiDateXmpLocal() ? pic.recheck().xmpDigiDateUsingTimeZone(zone) : std::nullopt;
     }
     const OptionalDate old = pic.exifDateTimeDigitizedOLD();
     if (pic.digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
@@ -113,7 +114,7 @@ OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 
 OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
     if (pic.isModiXmp()) {
-        return pic.isModDateXmpLocal() ? pic.xmpModDateUsingTimeZone(zone) : std::nullopt;
+        return pic.recheck().isModDateXmpLocal() ? pic.recheck().xmpModDateUsingTimeZone(zone) : std::nullopt;
     }
     const OptionalDate old = pic.tiffDateTimeOLD();
     if (pic.modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {

@@ -8,6 +8,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
@@ -492,8 +493,8 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
         pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
-    } else if (!pic.sourceOffsetExifData().isNull() || (pic.spGpsUTCDate() && !pic.isGpsDateXmpLocal()) ||
-               pic.isSourceDateXmpTZ()) {
+    } else if (!pic.sourceOffsetExifData().isNull() || (pic.spGpsUTCDate() && !pic.recheck().isGpsDateXmpLocal()) ||
+               pic.recheck().isSourceDateXmpTZ()) {
         pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     } else {
         pic.zones().checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
@@ -847,7 +848,7 @@ void FolderLoad::attachXmpSidecars() {
         }
         if (receiver) {
             receiver->addSidecarExtension(extension);
-            receiver->addRelevantSidecarInfos(sidecar);
+            receiver->recheck().addRelevantSidecarInfos(sidecar);
         } else if (!rescanned) {
             m_folder.addErrorID(ActionErrorId::ImportSidecarAmbiguous, path);
         }

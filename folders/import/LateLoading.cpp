@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
@@ -259,7 +260,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         pic.setDidLateLoadThisSession(true);
     }
     if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
-        pic.addRelevantSidecarInfos(
+        pic.recheck().addRelevantSidecarInfos(
             MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
         pic.setDidLateLoadThisSession(true);
     }
@@ -301,21 +302,21 @@ void LateLoading::refreshImportedStateFor(MySingleFolder& folder, MySinglePic& p
     }
     const bool benefits = pic.wouldBenefitFromReImport() != 0;
     Imported state = Imported::NothingToAdd;
-    if (pic.shouldRecheck(1)) {
+    if (pic.recheck().shouldRecheck(1)) {
         const QVariantMap data = folder.datesDataForPic(pic);
         if (!data.isEmpty()) {
-            pic.applyData(data, 1);
+            pic.recheck().applyData(data, 1);
         }
         state = benefits ? Imported::WouldBenefitFromReImport : Imported::NothingToAdd;
-    } else if (pic.shouldRecheck(2)) {
+    } else if (pic.recheck().shouldRecheck(2)) {
         const QVariantMap data = folder.datesDataForPic(pic);
-        const bool applied = !data.isEmpty() && pic.applyData(data, 2);
+        const bool applied = !data.isEmpty() && pic.recheck().applyData(data, 2);
         state = benefits  ? Imported::WouldBenefitFromReImport
                 : applied ? Imported::RecheckAddedOffsetTimes
                           : Imported::NothingToAdd;
-    } else if (pic.shouldRecheck(3)) {
+    } else if (pic.recheck().shouldRecheck(3)) {
         const QVariantMap data = folder.movieDictForMov(pic);
-        const bool applied = !data.isEmpty() && pic.applyData(data, 3);
+        const bool applied = !data.isEmpty() && pic.recheck().applyData(data, 3);
         state = benefits  ? Imported::WouldBenefitFromReImport
                 : applied ? Imported::RecheckAddedMovieMetadataDate
                           : Imported::NothingToAdd;

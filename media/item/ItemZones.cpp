@@ -4,6 +4,7 @@
 #include "media/item/ItemZones.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 
 #include "media/MediaFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -357,15 +358,15 @@ bool ItemZones::isDataSourceLocal() const {
         return false;   // the file creation date names its instant
     }
     if (m_pic.exifDateTimeOriginalOLD()) {
-        return m_pic.isCreaXmp() ? m_pic.isSourceDateXmpLocal()
+        return m_pic.isCreaXmp() ? m_pic.recheck().isSourceDateXmpLocal()
                                  : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
     }
     if (m_pic.exifDateTimeDigitizedOLD()) {
-        return m_pic.isDigiXmp() ? m_pic.isDigiDateXmpLocal()
+        return m_pic.isDigiXmp() ? m_pic.recheck().isDigiDateXmpLocal()
                                  : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
     }
     if (m_pic.tiffDateTimeOLD()) {
-        return m_pic.isModiXmp() ? m_pic.isModDateXmpLocal()
+        return m_pic.isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
                                  : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
     }
     return false;
@@ -569,8 +570,9 @@ double ItemZones::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase* s
     if (specialCase) {
         *specialCase = SpecialCase::None;
     }
-    if (m_pic.isDataSourceXmp()) {
-        return xmpDateType::hasZone(m_pic.sourceXmpDateType()) ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
+    if (m_pic.recheck().isDataSourceXmp()) {
+        return xmpDateType::hasZone(m_pic.recheck().sourceXmpDateType()) ? checkXmpTZTimeWithTimeZone(zone, specialCase)
+                                                                         : 0.0;
     }
     const std::optional<ExifFieldKeys> keys = exifSourceKeys(m_pic.spType());
     if (!keys) {
@@ -591,7 +593,7 @@ double ItemZones::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase* 
     if (specialCase) {
         *specialCase = SpecialCase::None;
     }
-    const std::optional<QVariantMap> record = m_pic.sourceXmpDateInfos();
+    const std::optional<QVariantMap> record = m_pic.recheck().sourceXmpDateInfos();
     if (!record) {
         return 0.0;
     }
@@ -700,14 +702,14 @@ bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const Ti
         bool writesLocalTime = false;
         if (field == DateKind::kOriginal) {
             writesLocalTime = m_pic.isCreaXmp()
-                                  ? m_pic.isSourceDateXmpLocal()
+                                  ? m_pic.recheck().isSourceDateXmpLocal()
                                   : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
         } else if (field == DateKind::kDigitized) {
             writesLocalTime = m_pic.isDigiXmp()
-                                  ? m_pic.isDigiDateXmpLocal()
+                                  ? m_pic.recheck().isDigiDateXmpLocal()
                                   : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
-            writesLocalTime = m_pic.isModiXmp() ? m_pic.isModDateXmpLocal()
+            writesLocalTime = m_pic.isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
                                                 : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
         }
         if (!writesLocalTime) {

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
@@ -76,6 +77,7 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
                          const QImage& thumb)
     : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
+    m_recheck = std::make_unique<ItemRecheck>(*this);
     m_zones = std::make_unique<ItemZones>(*this);
     setSpNameAtImport(name);
     setupThumbCaches();

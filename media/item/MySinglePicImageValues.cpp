@@ -2,6 +2,7 @@
 // XMP location searched late, and the Live Photo identifier check.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/AppHub.h"
@@ -251,7 +252,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
         return;
     }
     if (auto values = MySingleFolderDataReader::metadataFromXMPAtPath(path, offset)) {
-        addRelevantXmpInfos(std::move(*values));
+        recheck().addRelevantXmpInfos(std::move(*values));
     }
 }
 

@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
@@ -123,7 +124,7 @@ void MySinglePic::refreshInternalData() {
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(spPath())) {
         setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
     }
-    if (picAttributeForKey(kRelevantXmpInfosKey).isValid()) {
+    if (picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
         refreshRelevantXmpInfos();
     }
 }
@@ -158,7 +159,7 @@ void MySinglePic::refreshRelevantXmpInfos() {
             std::min<quint64>(picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
     }
     if (const std::optional<QVariantMap> values = Reader::metadataFromXMPAtPath(path, start)) {
-        addRelevantXmpInfos(*values);
+        recheck().addRelevantXmpInfos(*values);
     }
 }
 

@@ -2,6 +2,7 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
@@ -367,7 +368,7 @@ bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone&
         still.isGroupHarmonized() || still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
         return false;
     }
-    if (const XmpDateType xmpType = still.sourceXmpDateType();
+    if (const XmpDateType xmpType = still.recheck().sourceXmpDateType();
         xmpDateType::isPresent(xmpType) && !xmpDateType::isLocal(xmpType)) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -281,10 +282,10 @@ TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
         EXPECT_EQ(metadataIncludedState::number(copy.metaDataIncludedState()), row.stored);
         EXPECT_EQ(metadataIncludedState::isIncluded(copy.metaDataIncludedState()), row.included);
         EXPECT_EQ(metadataIncludedState::isReadByReader(copy.metaDataIncludedState()), row.byReader);
-        EXPECT_EQ(xmpDateType::number(copy.sourceXmpDateType()), row.stored);
-        EXPECT_EQ(copy.isSourceDateXmpUTC(), row.utc);
-        EXPECT_EQ(copy.isSourceDateXmpTZ(), row.zoned);
-        EXPECT_EQ(copy.isSourceDateXmpLocal(), row.local);
+        EXPECT_EQ(xmpDateType::number(copy.recheck().sourceXmpDateType()), row.stored);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpUTC(), row.utc);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpTZ(), row.zoned);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpLocal(), row.local);
     }
 }
 
