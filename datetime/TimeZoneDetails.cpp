@@ -3,6 +3,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -426,7 +427,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.isMovie = pic.isMovie();
     facts.extension = QFileInfo(pic.spName()).suffix();
     facts.date = sourceDate;
-    facts.fileCreation = pic.fileCreationDateOLD();
+    facts.fileCreation = pic.dates().fileCreationDateOLD();
     const bool modifyType = dateSource::isTiffDated(facts.type);
     // The stamp with its own offset time, read together.
     const MySinglePic::RecordedStamp recorded = modifyType ? pic.modExifStamp() : pic.sourceExifStamp();
@@ -476,10 +477,10 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
                                                                               : Special::None;
         facts.mdtaLocal = {TimestampCodecs::dateIgnoringFromMDTATimeStamp(mdtaStamp, zone), mdtaError, mdtaAmbiguity};
     }
-    facts.gps = pic.spGpsUTCDate();
+    facts.gps = pic.dates().spGpsUTCDate();
     if (facts.gps && !facts.isMovie) {
         facts.gpsUpdated = pic.updatedGpsDateWithCreationDate(sourceDate);
-        facts.gpsXmp = pic.isGpsXmp();
+        facts.gpsXmp = pic.dates().isGpsXmp();
         facts.gpsXmpLocal = pic.recheck().isGpsDateXmpLocal();
         facts.gpsXmpUtc = pic.recheck().isGpsDateXmpUTC();
         facts.gpsOnlyDate = pic.hasOnlyGpsDateStamp();

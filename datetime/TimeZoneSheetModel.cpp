@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -41,14 +42,14 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
     const auto creationInstead = [&](OptionalDate date) -> OptionalDate {
         if (pic.isSourceMetaModAndYoungerThanFileCrea(date)) {
             relevant = false;
-            return pic.fileCreationDateOLD();
+            return pic.dates().fileCreationDateOLD();
         }
         return date;
     };
     const auto exifDate = [&](const platform::Bytes& data, const platform::Bytes& offset) -> OptionalDate {
         if (data.isEmpty()) {
             relevant = false;   // an item without its recorded stamp keeps its date
-            return pic.spDateTimeOriginal();
+            return pic.dates().spDateTimeOriginal();
         }
         if (!offset.isEmpty()) {
             relevant = false;
@@ -61,7 +62,7 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         if (!correction) {
             relevant = false;
         }
-        return data.isEmpty() ? pic.spDateTimeOriginal()
+        return data.isEmpty() ? pic.dates().spDateTimeOriginal()
                               : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
 
@@ -90,22 +91,22 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         return mvhdDate(pic.sourceDateMvhdData());
     case DateSource::AviDate: {
         const QString stamp = pic.riffDateString();
-        return stamp.isNull() ? pic.spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
+        return stamp.isNull() ? pic.dates().spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
     case DateSource::MovieHeaderModification:
     case DateSource::MoviePreferringFileDate:
         return creationInstead(mvhdDate(pic.modDateMvhdData()));
     default:
         relevant = false;
-        return pic.spDateTimeOriginal();
+        return pic.dates().spDateTimeOriginal();
     }
 }
 
 OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.isDigiXmp()) {
+    if (pic.dates().isDigiXmp()) {
         return pic.recheck().isDigiDateXmpLocal() ? pic.recheck().xmpDigiDateUsingTimeZone(zone) : std::nullopt;
     }
-    const OptionalDate old = pic.exifDateTimeDigitizedOLD();
+    const OptionalDate old = pic.dates().exifDateTimeDigitizedOLD();
     if (pic.digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
         return TimestampCodecs::dateFromExifData(pic.digiDateExifData(), zone);
     }
@@ -113,10 +114,10 @@ OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 }
 
 OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.isModiXmp()) {
+    if (pic.dates().isModiXmp()) {
         return pic.recheck().isModDateXmpLocal() ? pic.recheck().xmpModDateUsingTimeZone(zone) : std::nullopt;
     }
-    const OptionalDate old = pic.tiffDateTimeOLD();
+    const OptionalDate old = pic.dates().tiffDateTimeOLD();
     if (pic.modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
         return TimestampCodecs::dateFromExifData(pic.modDateExifData(), zone);
     }
@@ -472,12 +473,12 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     }
     const double shift = m_targetFolder && m_targetFolder->sfEditMode() == EditMode::Folder
                              ? folder->sfDateModificationsTimeInterval()
-                             : master.singlePicModification();
+                             : master.dates().singlePicModification();
     const auto shifted = [shift](OptionalDate date) -> OptionalDate {
         return date && shift != 0.0 ? OptionalDate(date->addingTimeInterval(shift)) : std::nullopt;
     };
     const OptionalDate mShifted = shifted(m);
-    if (master.spGpsUTCDate() && m) {
+    if (master.dates().spGpsUTCDate() && m) {
         result.diffGPS = master.zones().differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
     }
     if (!master.isMdtaUtc()) {
@@ -496,7 +497,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->zones().hasImportAmbiguityForDate(d0, src)) {
             d = d0->addingTimeInterval(-kAlternativeReading);
         }
-        if (result.diffGPS == 0.0 && dependent->spGpsUTCDate() && d) {
+        if (result.diffGPS == 0.0 && dependent->dates().spGpsUTCDate() && d) {
             result.diffGPS = dependent->zones().differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
         }
         if (result.diffMDTA == 0.0 && !dependent->isMdtaUtc()) {
@@ -515,7 +516,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateInSourceDep = d;
     }
 
-    const bool showsMaster = &master.sortPic() == &master || !dependent;
+    const bool showsMaster = &master.dates().sortPic() == &master || !dependent;
     const OptionalDate shown = showsMaster ? m : d;
     const OptionalDate shownShifted = showsMaster ? mShifted : dShifted;
     const OptionalDate toWrite = shift != 0.0 ? shownShifted : shown;
@@ -819,14 +820,14 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
             continue;
         }
         if (pic.zones().usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
-            pic.changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
+            pic.dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
         MySinglePic* dependent = pic.bundleDependentImage();
         const int64_t dependentReason = dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0;
         if (dependentReason != row.usesAltTimeAtAmbiguityReason_dep && dependent) {
-            dependent->changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
+            dependent->dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }

@@ -3,6 +3,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -34,7 +35,7 @@ const std::vector<CriterionEntry>& criteria() {
         {"quickSelectionsSelectNeutrals", [](const MySinglePic& p, const MediaFolder*) { return p.isNeutral(); }},
         {"quickSelectionsSelectRejects", [](const MySinglePic& p, const MediaFolder*) { return p.isRejected(); }},
         {"quickSelectionsSelectChanges",
-         [](const MySinglePic& p, const MediaFolder*) { return p.singlePicModification() != 0.0; }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.dates().singlePicModification() != 0.0; }},
         {"quickSelectionsSelectLocationChanges",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupLocationChange(); }},
         {"quickSelectionsSelectOtherUnsavedModifications",
@@ -59,7 +60,7 @@ const std::vector<CriterionEntry>& criteria() {
         {"quickSelectionsSelectGroupDivergence",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupDivergence(); }},
         {"quickSelectionsSelectHasBundleNormalizationType",
-         [](const MySinglePic& p, const MediaFolder*) { return p.needsBundleNormalization(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.dates().needsBundleNormalization(); }},
         {"quickSelectionsSelectMinorDateDifferences",
          [](const MySinglePic& p, const MediaFolder*) {
              return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();

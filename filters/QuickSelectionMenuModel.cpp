@@ -4,6 +4,7 @@
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 
@@ -120,19 +121,19 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
     };
     std::map<QString, Group> groups;
     for (MySinglePic* pic : pics) {
-        const MySinglePic& q = pic->sortPic();
+        const MySinglePic& q = pic->dates().sortPic();
         DateSource type = q.spType();
         if (type == DateSource::MovieMetadataIgnored) {
             type = DateSource::StillMetadataIgnored;
         }
-        const bool fromXmp = (type == DateSource::TiffModify && q.isModiXmp()) ||
-                             (type == DateSource::ExifDigitized && q.isDigiXmp()) ||
-                             (type == DateSource::ExifOriginal && q.isCreaXmp());
+        const bool fromXmp = (type == DateSource::TiffModify && q.dates().isModiXmp()) ||
+                             (type == DateSource::ExifDigitized && q.dates().isDigiXmp()) ||
+                             (type == DateSource::ExifOriginal && q.dates().isCreaXmp());
         const bool adds = q.shouldAddExifDateTimeTags();
         QString key = QString::number(dateSource::number(type));
         if (fromXmp) {
             key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
-        } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.exifDateTimeOriginalOLD())) {
+        } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.dates().exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }
         Group& group = groups[key];
@@ -471,8 +472,8 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
 
 bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
     for (size_t i = 1; i < sorted.size(); ++i) {
-        const platform::OptionalDate a = sorted[i - 1]->spDateTimeModified_sort();
-        const platform::OptionalDate b = sorted[i]->spDateTimeModified_sort();
+        const platform::OptionalDate a = sorted[i - 1]->dates().spDateTimeModified_sort();
+        const platform::OptionalDate b = sorted[i]->dates().spDateTimeModified_sort();
         if (a && b && std::floor(a->secondsSince1970()) == std::floor(b->secondsSince1970())) {
             return true;
         }

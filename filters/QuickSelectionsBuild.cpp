@@ -1,6 +1,7 @@
 // The outline's rows built from the value sets: category sources, the camera-with-lens tree, dates, unsaved changes
 // and the top level, each row's expansion carried over from the previous build by its key.
 
+#include "media/item/ItemDates.h"
 #include "filters/QuickSelections.h"
 
 #include "platform/Localized.h"
@@ -385,7 +386,7 @@ void QuickSelections::rebuildTimesSource() {
         if (year.pics->empty()) {
             continue;
         }
-        const std::optional<MySinglePic::DateComps> comps = year.pics->anyMember()->cachedModifiedDateComps();
+        const std::optional<ItemDates::DateComps> comps = year.pics->anyMember()->dates().cachedModifiedDateComps();
         const QString yearTitle = comps ? QString::number(comps->year) : yearKey.section(QStringLiteral(" - "), 1);
         FiltersItemPtr yearRow =
             makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date, symbol, year.pics);
@@ -402,7 +403,7 @@ void QuickSelections::rebuildTimesSource() {
                             makeRow(monthRow->key + QLatin1Char('/') + QString::number(d), QString::number(d),
                                     QuickSelectionRowType::Date, symbol, day->pics);
                         if (!day->pics->empty()) {
-                            if (const auto dayComps = day->pics->anyMember()->cachedModifiedDateComps()) {
+                            if (const auto dayComps = day->pics->anyMember()->dates().cachedModifiedDateComps()) {
                                 // Sunday 1 ... Saturday 7 as Qt's Monday 1 ... Sunday 7.
                                 const int qtDay = dayComps->weekday == 1 ? 7 : dayComps->weekday - 1;
                                 dayRow->secondaryTitle = locale.standaloneDayName(qtDay, QLocale::LongFormat);

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileNames.h"
@@ -170,28 +171,28 @@ MySingleFolder::DateModifications noDateModifications() {
 
 // An item moved into a folder that ignores metadata shows no metadata date until it is imported again.
 void stripMetadataDates(MySinglePic& pic) {
-    pic.setSpDateTimeOriginal(Date::distantPast());
-    pic.setExifDateTimeOriginalOLD(std::nullopt);
-    pic.setExifDateTimeOriginalNEW(std::nullopt);
-    pic.setExifDateTimeDigitizedOLD(std::nullopt);
-    pic.setExifDateTimeDigitizedNEW(std::nullopt);
-    pic.setTiffDateTimeOLD(std::nullopt);
-    pic.setTiffDateTimeNEW(std::nullopt);
-    pic.setFileCreationDateOLD(std::nullopt);
-    pic.setFileCreationDateNEW(std::nullopt);
-    pic.setFileModificationDateOLD(std::nullopt);
-    pic.setFileModificationDateNEW(std::nullopt);
+    pic.dates().setSpDateTimeOriginal(Date::distantPast());
+    pic.dates().setExifDateTimeOriginalOLD(std::nullopt);
+    pic.dates().setExifDateTimeOriginalNEW(std::nullopt);
+    pic.dates().setExifDateTimeDigitizedOLD(std::nullopt);
+    pic.dates().setExifDateTimeDigitizedNEW(std::nullopt);
+    pic.dates().setTiffDateTimeOLD(std::nullopt);
+    pic.dates().setTiffDateTimeNEW(std::nullopt);
+    pic.dates().setFileCreationDateOLD(std::nullopt);
+    pic.dates().setFileCreationDateNEW(std::nullopt);
+    pic.dates().setFileModificationDateOLD(std::nullopt);
+    pic.dates().setFileModificationDateNEW(std::nullopt);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     pic.zones().setHasMinorDateDifference(false);
     pic.zones().setMajorDateDifferenceType(0);
     pic.zones().setDstDivergenceState(0);
     pic.zones().setDstAmbiguityAtExportState(0);
     pic.zones().setDstAmbiguityAtImportState(0);
-    pic.setSpGpsUTCDate(std::nullopt);
-    pic.setIsCreaXmp(false);
-    pic.setIsDigiXmp(false);
-    pic.setIsModiXmp(false);
-    pic.setIsGpsXmp(false);
+    pic.dates().setSpGpsUTCDate(std::nullopt);
+    pic.dates().setIsCreaXmp(false);
+    pic.dates().setIsDigiXmp(false);
+    pic.dates().setIsModiXmp(false);
+    pic.dates().setIsGpsXmp(false);
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
     if (dateSource::isMovie(pic.spType()) || pic.spType() == DateSource::StillMetadataIgnored) {
         pic.setSpType(DateSource::MovieMetadataIgnored);
@@ -581,7 +582,7 @@ int64_t MySingleFolder::recountPicsFromAndTill() {
         std::vector<OptionalDate> dates;
         dates.reserve(pics.size());
         for (const MySinglePic* pic : pics) {
-            dates.push_back(pic->spDateTimeModified_sort());   // the date the views sort the item by
+            dates.push_back(pic->dates().spDateTimeModified_sort());   // the date the views sort the item by
         }
         // A missing date sorts first, as the platform's ascending sort puts nil first.
         const auto [first, last] = std::minmax_element(dates.cbegin(), dates.cend());
@@ -860,12 +861,12 @@ void MySingleFolder::clearSinglePicModeImages() {
     setFirstChangedPicIndex(-1);
     setLastChangedPicIndex(-2);
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        if (pic->singlePicModification() == 0.0 || pic->hasSaveErrorTime()) {
+        if (pic->dates().singlePicModification() == 0.0 || pic->hasSaveErrorTime()) {
             continue;   // an own shift that failed to save stays, and stays counted
         }
-        pic->setSinglePicModification(0.0);
+        pic->dates().setSinglePicModification(0.0);
         if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->setSinglePicModification(0.0);
+            dependent->dates().setSinglePicModification(0.0);
         }
         removeSinglePicModeImage(*pic);
     }
@@ -989,7 +990,7 @@ MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std
     }
     MySinglePic& moved = *pic;
     countPic(moved, +1);
-    if (!isEXIFIgnored() && moved.singlePicModification() != 0.0) {
+    if (!isEXIFIgnored() && moved.dates().singlePicModification() != 0.0) {
         addSinglePicModeImage(moved);
     }
     if (isEXIFIgnored() && !moved.isMetadataIgnored()) {
@@ -1521,7 +1522,7 @@ bool MySingleFolder::isUnsavedFolder() {
     const std::vector<MySinglePic*> dependents = bundleDependentsRawAndJPG();
     return std::any_of(dependents.cbegin(), dependents.cend(), [](const MySinglePic* dependent) {
         const MySinglePic* master = dependent->bundleMasterImage();
-        return master && master->isGroupHarmonized();
+        return master && master->dates().isGroupHarmonized();
     });
 }
 

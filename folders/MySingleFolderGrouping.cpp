@@ -9,6 +9,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
@@ -245,11 +246,11 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
     moveMarker(hub, dependent, master);
     dependent.setMovPositions({});
     dependent.setCurrentMovPosKey(QString());
-    if (sfEditMode() == EditMode::SingleItem && dependent.singlePicModification() != 0.0) {
-        if (master.singlePicModification() != 0.0) {
-            dependent.setSinglePicModification(master.singlePicModification());
+    if (sfEditMode() == EditMode::SingleItem && dependent.dates().singlePicModification() != 0.0) {
+        if (master.dates().singlePicModification() != 0.0) {
+            dependent.dates().setSinglePicModification(master.dates().singlePicModification());
         } else {
-            master.setSinglePicModification(dependent.singlePicModification());
+            master.dates().setSinglePicModification(dependent.dates().singlePicModification());
             addSinglePicModeImage(master);
         }
         removeSinglePicModeImage(dependent);

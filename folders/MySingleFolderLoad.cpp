@@ -1,6 +1,7 @@
 // The folder's side of an import: the queue of prepared file lists, the import filter, the load itself (FolderLoad),
 // the items of a running load, its errors and its progress.
 
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
@@ -249,9 +250,9 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
     if (!fix && clean(pic) && pic.hasMajorDateDifference()) {
         const bool offsetsKnown =
             (!pic.sourceOffsetExifData().isNull() || pic.recheck().isSourceDateXmpTZ()) &&
-            (!pic.exifDateTimeDigitizedOLD() || !pic.digiOffsetExifData().isNull() ||
+            (!pic.dates().exifDateTimeDigitizedOLD() || !pic.digiOffsetExifData().isNull() ||
              pic.recheck().isDigiDateXmpTZ()) &&
-            (!pic.tiffDateTimeOLD() || !pic.modOffsetExifData().isNull() || pic.recheck().isModDateXmpTZ());
+            (!pic.dates().tiffDateTimeOLD() || !pic.modOffsetExifData().isNull() || pic.recheck().isModDateXmpTZ());
         fix = pic.spType() == DateSource::MovieMetadata || offsetsKnown;
     }
     if (fix) {

@@ -8,6 +8,7 @@
 #include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
@@ -133,7 +134,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     MySinglePic* pic = existing;
     if (pic) {
         pic->setSpType(type);
-        pic->setSpDateTimeOriginal(date);
+        pic->dates().setSpDateTimeOriginal(date);
     } else {
         pic = registerImportedPic(std::make_shared<MySinglePic>(name, *this, type, date));
     }

@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveUndoRecords.h"
 #include "platform/SharedFileUpdate.h"
 #include "platform/UserDefaults.h"
@@ -98,8 +99,9 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     m_preSaveErrors.clear();
 
     const MediaFolder* folder = pic.spSingleRealFolder();
-    if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem && pic.singlePicModification() != 0.0) {
-        pic.updateSinglePicModificationBy(-pic.singlePicModification());
+    if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem &&
+        pic.dates().singlePicModification() != 0.0) {
+        pic.dates().updateSinglePicModificationBy(-pic.dates().singlePicModification());
     }
 
     std::lock_guard lock(m_errorsMutex);

@@ -4,6 +4,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
 
@@ -75,28 +76,28 @@ void fillDates(ListRowRecord& row, MySinglePic& pic, const MySinglePic* partner,
             row.old_sort = platform::Date::distantPast();
             oldIsNull = true;
         } else {
-            row.old = pic.spDateTimeOriginal();
-            row.old_sort = pic.spDateTimeOriginal_sort();
+            row.old = pic.dates().spDateTimeOriginal();
+            row.old_sort = pic.dates().spDateTimeOriginal_sort();
         }
     }
     if (isShown(c.shown, Col::New) || oldIsNull) {
-        row.newDate = pic.spDateTimeModified();
-        row.new_sort = pic.spDateTimeModified_sort();
-        const MySinglePic::DateInfo live = pic.tempTimeDuringLiveMod();
+        row.newDate = pic.dates().spDateTimeModified();
+        row.new_sort = pic.dates().spDateTimeModified_sort();
+        const ItemDates::DateInfo live = pic.dates().tempTimeDuringLiveMod();
         const bool liveSet = live.has_value() && live->has_value();
         if (c.liveDrag) {
             if (liveSet) {
                 row.new_sort = **live;
                 row.newDate = liveDateShown(pic, **live);
-                row.hasTempNew = row.newDate != pic.spDateTimeModified();
+                row.hasTempNew = row.newDate != pic.dates().spDateTimeModified();
             }
         } else if (c.arrowsLiveMoveEnabled && liveSet && c.isPicEffectedByLiveMove && c.isPicEffectedByLiveMove(pic)) {
             row.hasTempNew = row.newDate != std::optional(liveDateShown(pic, **live));
         }
     }
     if ((oldShown || isShown(c.shown, Col::New)) && partner) {
-        const platform::OptionalDate partnerDate = partner->spDateTimeOriginal();
-        row.doesDepDateDiffer = partnerDate && partnerDate != pic.spDateTimeOriginal();
+        const platform::OptionalDate partnerDate = partner->dates().spDateTimeOriginal();
+        row.doesDepDateDiffer = partnerDate && partnerDate != pic.dates().spDateTimeOriginal();
     }
 }
 
@@ -251,8 +252,8 @@ platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
     const MySinglePic* partner = pic.bundleDependentImage();
     MediaFolder* folder = pic.spSingleRealFolder();
     if (partner && partner->isMovie() && folder && folder->sortFolderLPsByMov()) {
-        const platform::OptionalDate own = pic.spDateTimeOriginal();
-        const platform::OptionalDate movie = partner->spDateTimeOriginal();
+        const platform::OptionalDate own = pic.dates().spDateTimeOriginal();
+        const platform::OptionalDate movie = partner->dates().spDateTimeOriginal();
         if (own && movie) {
             return live.addingTimeInterval(own->timeIntervalSince(*movie));
         }
@@ -286,8 +287,8 @@ QString germanTypeDescription(const QString& description) {
 void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRowContext& c) {
     row.dot = c.unsavedDot ? c.unsavedDot(pic) : 0;
     if (c.dragWithoutTimelineTempSource) {
-        const platform::OptionalDate saved = pic.tempTimeDuringLiveModSave();
-        const platform::OptionalDate original = pic.spDateTimeOriginal();
+        const platform::OptionalDate saved = pic.dates().tempTimeDuringLiveModSave();
+        const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
         if (saved && original && std::fabs(saved->timeIntervalSince(*original)) > 1.0) {
             row.dot = 1;
         }
@@ -303,7 +304,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     ListRowRecord row;
     MySinglePic* partner = pic.bundleDependentImage();
     row.pic = &pic;
-    row.idx = 1 + (c.liveDrag ? pic.tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+    row.idx = 1 + (c.liveDrag ? pic.dates().tempIdxFullDuringLiveMod() : pic.indexInSource_full());
     row.isMainRow = &pic == c.main && c.multiSelectionCount >= 2;
     row.name = pic.spDisplayName();
     row.nameSearch = c.hideExtensions ? listRowNameWithoutExtension(row.name) : row.name;
@@ -317,7 +318,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
         row.folder = folder ? folder->sfFolder() : QString();
     }
     if (isShown(c.shown, Col::DataSource)) {
-        const MySinglePic& s = pic.sortPic();
+        const MySinglePic& s = pic.dates().sortPic();
         row.dataSource = dateSource::number(s.spType());
         row.dataSourceSort = dataSourceSortText(s);
     }

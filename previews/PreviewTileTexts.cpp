@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "timeline/drawing/TimelineColors.h"
 
@@ -149,25 +150,25 @@ QString NewDateField::shownText() const {
 // --- Facts ----------------------------------------------------------------------------------------------------------
 
 Facts factsOf(const MySinglePic& pic) {
-    const MySinglePic& sort = pic.sortPic();
+    const MySinglePic& sort = pic.dates().sortPic();
     Facts f;
     f.type = sort.spType();
-    f.oldDate = sort.spDateTimeOriginal();
-    f.newDate = sort.spDateTimeModified();
-    f.fileCreationOld = sort.fileCreationDateOLD();
-    f.fileModificationOld = sort.fileModificationDateOLD();
+    f.oldDate = sort.dates().spDateTimeOriginal();
+    f.newDate = sort.dates().spDateTimeModified();
+    f.fileCreationOld = sort.dates().fileCreationDateOLD();
+    f.fileModificationOld = sort.dates().fileModificationDateOLD();
     f.name = pic.spNameComplete();
     f.displayName = pic.spDisplayName();
     f.renameError = pic.hasRenameError();
     if (f.renameError != 0) {
         f.renameErrorDescription = pic.renameErrorDescription();
     }
-    f.creaXmp = sort.isCreaXmp();
-    f.digiXmp = sort.isDigiXmp();
-    f.modiXmp = sort.isModiXmp();
+    f.creaXmp = sort.dates().isCreaXmp();
+    f.digiXmp = sort.dates().isDigiXmp();
+    f.modiXmp = sort.dates().isModiXmp();
     f.addsExifTags = sort.shouldAddExifDateTimeTags();
     f.tagAddType = sort.tagAddType();
-    f.hasExifOriginalOld = sort.exifDateTimeOriginalOLD().has_value();
+    f.hasExifOriginalOld = sort.dates().exifDateTimeOriginalOLD().has_value();
     if (const MediaFolder* folder = sort.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(sort);
     }
@@ -179,9 +180,9 @@ Facts factsOf(const MySinglePic& pic) {
     f.dstAmbiguityAtImport = sort.zones().dstAmbiguityAtImportState();
     f.dstAmbiguityAtExport = sort.zones().dstAmbiguityAtExportState();
     f.indexInSourceFull = pic.indexInSource_full();
-    f.liveMarkerSet = pic.tempTimeDuringLiveMod().has_value();
-    f.liveDate = pic.tempTimeDuringLiveModSave();
-    f.sortNewDate = pic.spDateTimeModified_sort();
+    f.liveMarkerSet = pic.dates().tempTimeDuringLiveMod().has_value();
+    f.liveDate = pic.dates().tempTimeDuringLiveModSave();
+    f.sortNewDate = pic.dates().spDateTimeModified_sort();
     f.zones = ShownDateZones::of(sort);
     return f;
 }

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "timeline/view/DragPreview.h"
@@ -373,10 +374,10 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             tile.texts = tile_texts::textsFor(&facts, context, tile.displaySize);
             look.hasItem = true;
             look.isActiveTile = out.isActive;
-            look.isMain = &pic->sortPic() == main || pic.get() == main;
+            look.isMain = &pic->dates().sortPic() == main || pic.get() == main;
             look.inMultiSelection = m_host.isInMultiSelection(*pic);
             look.inSelection = pic.get() == main || look.inMultiSelection;
-            look.folderColor = m_host.folderColor(pic->sortPic(), dark);
+            look.folderColor = m_host.folderColor(pic->dates().sortPic(), dark);
             look.darkBlend = m_host.darkFolderBlend();
         } else {
             context.isActiveTile = false;

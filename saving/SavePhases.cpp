@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
@@ -183,9 +184,9 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
         folder.setSfEditMode(EditMode::SingleItem);
     }
     for (MySinglePic* pic : dateFailed) {
-        pic->setSinglePicModification(oldShift);
+        pic->dates().setSinglePicModification(oldShift);
         if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->setSinglePicModification(oldShift);
+            dependent->dates().setSinglePicModification(oldShift);
         }
         folder.addSinglePicModeImage(*pic);
     }
@@ -243,7 +244,7 @@ bool SavePhases::shouldSyncXmpChangesForPic(const MySinglePic& pic) {
     if (!dateSource::hasStillDateTags(pic.spType())) {
         return false;
     }
-    if (pic.isCreaXmp() || pic.isDigiXmp() || pic.isModiXmp() || pic.hasSaveError()) {
+    if (pic.dates().isCreaXmp() || pic.dates().isDigiXmp() || pic.dates().isModiXmp() || pic.hasSaveError()) {
         return false;
     }
     return !pic.isInvalidDueToChangesAfterImport();

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -63,7 +64,7 @@ bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     case kDstAmbiguityAtImport:
         return pic.hasBundleDstAmbiguityAtImport();
     case kNeedsNormalization:
-        return pic.needsBundleNormalization();
+        return pic.dates().needsBundleNormalization();
     default:
         return false;
     }

@@ -8,6 +8,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -493,7 +494,8 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
         pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
-    } else if (!pic.sourceOffsetExifData().isNull() || (pic.spGpsUTCDate() && !pic.recheck().isGpsDateXmpLocal()) ||
+    } else if (!pic.sourceOffsetExifData().isNull() ||
+               (pic.dates().spGpsUTCDate() && !pic.recheck().isGpsDateXmpLocal()) ||
                pic.recheck().isSourceDateXmpTZ()) {
         pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     } else {
@@ -547,7 +549,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
         if (header && metaDate &&
             dateSource::fromNumber(int32_t(header->value(QStringLiteral("movieType")).toLongLong())) ==
                 DateSource::MovieHeaderCreation) {
-            pic->setSpDateTimeOriginal(metaDate);
+            pic->dates().setSpDateTimeOriginal(metaDate);
             pic->setSpType(DateSource::MovieMetadata);
             pic->setMovieAttributesFromMVHDData(*header);
             m_needsLatePass = true;
@@ -583,17 +585,17 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
             // Nobody answered the first-date sheet (the application quits): the file's creation date dates the
             // movie as it dates one without a usable header, which no import option changed.
             pic->setSpType(DateSource::MovieFileDate);
-            pic->setSpDateTimeOriginal(created);
+            pic->dates().setSpDateTimeOriginal(created);
         } else {
             OptionalDate date = created;
             if (m_emptyTagMode == EmptyTagMode::FixedDate) {
                 date = nextFixedDate();
                 pic->setSpType(DateSource::EmptyMovieHeaderSequence);
             }
-            pic->setSpDateTimeOriginal(date);
-            pic->setExifDateTimeOriginalOLD(Date::distantPast());
-            if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->tiffDateTimeOLD()) {
-                pic->setTiffDateTimeOLD(Date::distantPast());
+            pic->dates().setSpDateTimeOriginal(date);
+            pic->dates().setExifDateTimeOriginalOLD(Date::distantPast());
+            if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->dates().tiffDateTimeOLD()) {
+                pic->dates().setTiffDateTimeOLD(Date::distantPast());
             }
         }
     }
@@ -901,11 +903,13 @@ void FolderLoad::restoreReimportedValues() {
         if (const QVariant modified = record.value(QStringLiteral("spDateTimeModified")); modified.isValid()) {
             MySinglePic* dependent = pic->bundleDependentImage();
             const MySinglePic& target =
-                pic->isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() && dependent ? *dependent
-                                                                                                      : *pic;
+                pic->dates().isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() && dependent
+                    ? *dependent
+                    : *pic;
             const OptionalDate wanted = dateOfSetting(modified);
-            if (wanted && target.spDateTimeOriginal()) {
-                pic->updateSinglePicModificationBy(wanted->timeIntervalSince(*target.spDateTimeOriginal()));
+            if (wanted && target.dates().spDateTimeOriginal()) {
+                pic->dates().updateSinglePicModificationBy(
+                    wanted->timeIntervalSince(*target.dates().spDateTimeOriginal()));
             }
         }
         if (const QVariant latitude = record.value(QStringLiteral("gpsLat")); latitude.isValid()) {
@@ -939,7 +943,7 @@ void FolderLoad::linkToFolderTracks() {
         if (!pic->gpsLat() && !pic->isLinkedToFolderTracks() && pic->isBundleLocationAddable() &&
             !pic->isTrackLinkingPrevented()) {
             pic->setLinkedToFolderTracksType(1);
-            pic->requestTrackLocationRefresh();
+            pic->dates().requestTrackLocationRefresh();
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "folders/import/MediaReimport.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -227,7 +228,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (isInQuickSelection(from, pic)) {
             yes("isPartOfCustomQuickSelection");
         }
-        if (const platform::OptionalDate modified = pic.spDateTimeModified()) {
+        if (const platform::OptionalDate modified = pic.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
         if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
@@ -273,7 +274,7 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         if (isInQuickSelection(from, master)) {
             yes("isPartOfCustomQuickSelection");
         }
-        if (const platform::OptionalDate modified = dependent.spDateTimeModified()) {
+        if (const platform::OptionalDate modified = dependent.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
         if (master.hasLocationChange() || master.hasSaveErrorLocation()) {

@@ -4,6 +4,7 @@
 #include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "media/MediaFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -75,7 +76,7 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
         return !stamp.offsetTime.isNull() ? TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime)
                                           : TimestampCodecs::utcDateFromExifData(stamp.date);
     }
-    return pic.spDateTimeOriginal();
+    return pic.dates().spDateTimeOriginal();
 }
 
 }   // namespace
@@ -135,7 +136,7 @@ OptionalDate ItemLivePhotoTimes::livePhotoExactTime() {
     if (usesSimplerLPExactTime()) {
         const MySinglePic* movie = m_pic.bundleDependentImage();
         const OptionalDate creation = movie->slideshowMovCreationDateJustForLPComps();
-        return creation ? creation : movie->spDateTimeOriginal();
+        return creation ? creation : movie->dates().spDateTimeOriginal();
     }
     const OptionalDate base =
         isEXIFIgnoredFor(m_pic) ? dateOfTextsIgnoringMetadata(m_pic) : dateOfRecordedFields(m_pic);

@@ -4,6 +4,7 @@
 #include "media/item/ItemRecheck.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 
 #include "media/MediaFolder.h"
@@ -207,33 +208,33 @@ void ItemRecheck::verifyGPSDataIn(const QVariantMap& data) {
         return;
     }
     m_pic.setPicAttribute(*dateStamp, Key::kGPSDateStamp);
-    m_pic.updateGpsDateWithCreationDate(m_pic.spDateTimeOriginal());
+    m_pic.updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
 }
 
 // --- XMP dates -------------------------------------------------------------------------------------------------
 
 bool ItemRecheck::isDataSourceXmp() const {
     const DateSource type = m_pic.spType();
-    if (m_pic.isCreaXmp()) {
+    if (m_pic.dates().isCreaXmp()) {
         return type == DateSource::ExifOriginal;
     }
-    if (m_pic.isDigiXmp()) {
+    if (m_pic.dates().isDigiXmp()) {
         return type == DateSource::ExifDigitized;
     }
-    return m_pic.isModiXmp() && dateSource::isTiffDated(type);
+    return m_pic.dates().isModiXmp() && dateSource::isTiffDated(type);
 }
 
 std::optional<QVariantMap> ItemRecheck::sourceXmpDateInfos() const {
     const DateSource type = m_pic.spType();
     const QVariantMap records = xmpRecordsOf(m_pic);
     std::optional<QVariantMap> record;
-    if (m_pic.isCreaXmp() && type == DateSource::ExifOriginal) {
+    if (m_pic.dates().isCreaXmp() && type == DateSource::ExifOriginal) {
         record = XmpDateRecords::xmpCreaDictFrom(records);
     }
-    if (m_pic.isDigiXmp() && type == DateSource::ExifDigitized) {
+    if (m_pic.dates().isDigiXmp() && type == DateSource::ExifDigitized) {
         record = XmpDateRecords::xmpDigiDictFrom(records);
     }
-    if (m_pic.isModiXmp() && dateSource::isTiffDated(type)) {
+    if (m_pic.dates().isModiXmp() && dateSource::isTiffDated(type)) {
         record = XmpDateRecords::xmpModDictFrom(records);
     }
     return record;
@@ -246,26 +247,26 @@ bool ItemRecheck::isSourceDateXmpOfType(XmpDateType type) const {
 }
 
 bool ItemRecheck::isDigiDateXmpOfType(XmpDateType type) const {
-    return m_pic.isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(m_pic))) == type;
+    return m_pic.dates().isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
 bool ItemRecheck::isModDateXmpOfType(XmpDateType type) const {
-    return m_pic.isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(m_pic))) == type;
+    return m_pic.dates().isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
 bool ItemRecheck::isGpsDateXmpOfType(XmpDateType type) const {
-    return m_pic.isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(m_pic))) == type;
+    return m_pic.dates().isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
 OptionalDate ItemRecheck::sourceXmpDateUsingTimeZone(const TimeZone& zone) const {
     const DateSource type = m_pic.spType();
-    if (m_pic.isCreaXmp() && type == DateSource::ExifOriginal) {
+    if (m_pic.dates().isCreaXmp() && type == DateSource::ExifOriginal) {
         return XmpDateRecords::xmpCreaDateFrom(xmpRecordsOf(m_pic), zone);
     }
-    if (m_pic.isDigiXmp() && type == DateSource::ExifDigitized) {
+    if (m_pic.dates().isDigiXmp() && type == DateSource::ExifDigitized) {
         return XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(m_pic), zone);
     }
-    if (m_pic.isModiXmp() && dateSource::isTiffDated(type)) {
+    if (m_pic.dates().isModiXmp() && dateSource::isTiffDated(type)) {
         return XmpDateRecords::xmpModDateFrom(xmpRecordsOf(m_pic), zone);
     }
     return std::nullopt;
@@ -276,11 +277,11 @@ OptionalDate ItemRecheck::sourceXmpLocalDateUsingTimeZone(const TimeZone& zone) 
 }
 
 OptionalDate ItemRecheck::xmpDigiDateUsingTimeZone(const TimeZone& zone) const {
-    return m_pic.isDigiXmp() ? XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
+    return m_pic.dates().isDigiXmp() ? XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
 }
 
 OptionalDate ItemRecheck::xmpModDateUsingTimeZone(const TimeZone& zone) const {
-    return m_pic.isModiXmp() ? XmpDateRecords::xmpModDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
+    return m_pic.dates().isModiXmp() ? XmpDateRecords::xmpModDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
 }
 
 // --- XMP location ----------------------------------------------------------------------------------------------

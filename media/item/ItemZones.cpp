@@ -4,6 +4,7 @@
 #include "media/item/ItemZones.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 
 #include "media/MediaFolder.h"
@@ -214,7 +215,7 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
                 const OptionalDate date = XmpDateRecords::xmpDateFromStampInfos(kind.xmpRecord(records), zone);
                 (&m_pic->*kind.setOld)(date);
                 if (type == kind.sourceType) {
-                    m_pic.setSpDateTimeOriginal(date);
+                    m_pic.dates().setSpDateTimeOriginal(date);
                 }
             }
         }
@@ -232,17 +233,17 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
                                           : TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
             (&m_pic->*kind.setOld)(date);
             if (type == kind.sourceType) {
-                m_pic.setSpDateTimeOriginal(date);
+                m_pic.dates().setSpDateTimeOriginal(date);
             }
         }
         if (type == DateSource::TiffPreferringFileDate &&
-            !m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.tiffDateTimeOLD())) {
+            !m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
             m_pic.setSpType(DateSource::TiffModify);
-            m_pic.setSpDateTimeOriginal(m_pic.tiffDateTimeOLD());
+            m_pic.dates().setSpDateTimeOriginal(m_pic.dates().tiffDateTimeOLD());
         } else if (type == DateSource::TiffModify &&
-                   m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.tiffDateTimeOLD())) {
+                   m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
             m_pic.setSpType(DateSource::TiffPreferringFileDate);
-            m_pic.setSpDateTimeOriginal(m_pic.fileCreationDateOLD());
+            m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
         }
         changed = true;
     } else if (dateSource::isMovieHeaderDated(type)) {
@@ -250,23 +251,23 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         if (isRecorded(m_pic, Key::kQTMvhdCreaDateData)) {
             const OptionalDate created = TimestampCodecs::finalDateFromMVHDData(
                 recordedBytes(m_pic, Key::kQTMvhdCreaDateData), correction, zone);
-            m_pic.setExifDateTimeOriginalOLD(created);
-            m_pic.setSpDateTimeOriginal(created);
+            m_pic.dates().setExifDateTimeOriginalOLD(created);
+            m_pic.dates().setSpDateTimeOriginal(created);
         }
         if (isRecorded(m_pic, Key::kQTMvhdModDateData)) {
             const OptionalDate modified =
                 TimestampCodecs::finalDateFromMVHDData(recordedBytes(m_pic, Key::kQTMvhdModDateData), correction, zone);
-            m_pic.setTiffDateTimeOLD(modified);
+            m_pic.dates().setTiffDateTimeOLD(modified);
             if (type == DateSource::MovieHeaderModification) {
-                m_pic.setSpDateTimeOriginal(modified);
+                m_pic.dates().setSpDateTimeOriginal(modified);
             }
             if (type == DateSource::MoviePreferringFileDate && !m_pic.isSourceMetaModAndYoungerThanFileCrea(modified)) {
                 m_pic.setSpType(DateSource::MovieHeaderModification);
-                m_pic.setSpDateTimeOriginal(modified);
+                m_pic.dates().setSpDateTimeOriginal(modified);
             } else if (type == DateSource::MovieHeaderModification &&
                        m_pic.isSourceMetaModAndYoungerThanFileCrea(modified)) {
                 m_pic.setSpType(DateSource::MoviePreferringFileDate);
-                m_pic.setSpDateTimeOriginal(m_pic.fileCreationDateOLD());
+                m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
             }
         }
         changed = true;
@@ -274,8 +275,8 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         // An item without its recorded stamp keeps its date: there is nothing to read again.
         if (const QVariant stamp = m_pic.picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
             const OptionalDate created = TimestampCodecs::dateFromRIFFTimeStamp(stamp.toString(), zone);
-            m_pic.setExifDateTimeOriginalOLD(created);
-            m_pic.setSpDateTimeOriginal(created);
+            m_pic.dates().setExifDateTimeOriginalOLD(created);
+            m_pic.dates().setSpDateTimeOriginal(created);
         }
         changed = true;
     }
@@ -283,8 +284,8 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
     if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
         changed = dependent->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone) || changed;
     }
-    if (m_pic.spGpsUTCDate()) {
-        m_pic.updateGpsDateWithCreationDate(m_pic.spDateTimeOriginal());
+    if (m_pic.dates().spGpsUTCDate()) {
+        m_pic.updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
     }
     if (!m_pic.bundleMasterImage()) {
         if (const MediaFolder* folder = m_pic.spSingleRealFolder()) {
@@ -299,7 +300,7 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
     const bool validated = validateDateDifferencesUsingTimeZone(zone);
     setUsesAltTimeAtAmbiguityReason(reason);
     if (reason != 0 && isDateSourceAmbiguousAtImport()) {
-        m_pic.reapplyAmbiguityCorrection(zone);
+        m_pic.dates().reapplyAmbiguityCorrection(zone);
         (void)validateDateDifferencesUsingTimeZone(zone);
     }
     return changed || validated;
@@ -317,9 +318,11 @@ bool ItemZones::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
                 checkMDTADateWithTimeZone(zone) != 0.0 || checkEXOFTimeWithTimeZone(zone) != 0.0);
     const bool groupApart = validateGroupDeviations();   // maintains the divergence bit itself
     setMajorBit(m_pic, MajorDifference::kGroupMembersApart, groupApart);
-    setHasMinorDateDifference(differenceFromGPSDateToDate(m_pic.spDateTimeOriginal()) != 0.0 && isDataSourceLocal());
+    setHasMinorDateDifference(differenceFromGPSDateToDate(m_pic.dates().spDateTimeOriginal()) != 0.0 &&
+                              isDataSourceLocal());
     checkImportDivergencyAndAmbiguityUsingZone(zone);
-    m_pic.setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(std::nullopt, zone));
+    m_pic.dates().setDSTAmbiguityAtExportForDateSourceTo(
+        hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(std::nullopt, zone));
 
     return hadMajor != hasMajorDifference(m_pic) || hadMinor != hasMinorDateDifference();
 }
@@ -333,13 +336,13 @@ bool ItemZones::validateGroupDeviations() {
         MediaFolder* folder = m_pic.spSingleRealFolder();
         if (folder && folder->harmonizingRawJpgsType() != 0) {
             setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
-            if (m_pic.isGroupHarmonized()) {
+            if (m_pic.dates().isGroupHarmonized()) {
                 return false;
             }
         }
     }
-    const OptionalDate own = m_pic.spDateTimeOriginal();
-    const OptionalDate partner = dependent->spDateTimeOriginal();
+    const OptionalDate own = m_pic.dates().spDateTimeOriginal();
+    const OptionalDate partner = dependent->dates().spDateTimeOriginal();
     if (own && partner && std::fabs(std::trunc(own->timeIntervalSince(*partner))) >= kGroupDeviation) {
         setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
         return isDataSourceLocal() != dependent->zones().isDataSourceLocal();
@@ -357,17 +360,17 @@ bool ItemZones::isDataSourceLocal() const {
     if (type == DateSource::TiffPreferringFileDate) {
         return false;   // the file creation date names its instant
     }
-    if (m_pic.exifDateTimeOriginalOLD()) {
-        return m_pic.isCreaXmp() ? m_pic.recheck().isSourceDateXmpLocal()
-                                 : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
+    if (m_pic.dates().exifDateTimeOriginalOLD()) {
+        return m_pic.dates().isCreaXmp() ? m_pic.recheck().isSourceDateXmpLocal()
+                                         : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
     }
-    if (m_pic.exifDateTimeDigitizedOLD()) {
-        return m_pic.isDigiXmp() ? m_pic.recheck().isDigiDateXmpLocal()
-                                 : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+    if (m_pic.dates().exifDateTimeDigitizedOLD()) {
+        return m_pic.dates().isDigiXmp() ? m_pic.recheck().isDigiDateXmpLocal()
+                                         : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
     }
-    if (m_pic.tiffDateTimeOLD()) {
-        return m_pic.isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
-                                 : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+    if (m_pic.dates().tiffDateTimeOLD()) {
+        return m_pic.dates().isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
+                                         : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
     }
     return false;
 }
@@ -385,7 +388,7 @@ double ItemZones::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate date)
 }
 
 double ItemZones::differenceFromGPSDateToDate(OptionalDate date) const {
-    const OptionalDate gps = m_pic.spGpsUTCDate();
+    const OptionalDate gps = m_pic.dates().spGpsUTCDate();
     return gps ? differenceFromGPSDate(gps, date) : 0.0;
 }
 
@@ -401,8 +404,8 @@ void ItemZones::checkImportDivergencyAndAmbiguityUsingZone(const std::optional<T
 }
 
 MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
-    return checkDSTDivergence(zone, m_pic.exifDateTimeOriginalOLD(), m_pic.exifDateTimeDigitizedOLD(),
-                              m_pic.tiffDateTimeOLD());
+    return checkDSTDivergence(zone, m_pic.dates().exifDateTimeOriginalOLD(), m_pic.dates().exifDateTimeDigitizedOLD(),
+                              m_pic.dates().tiffDateTimeOLD());
 }
 
 MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
@@ -516,13 +519,13 @@ bool ItemZones::isDateSourceAmbiguousAtImport() const {
     if (state == 0) {
         return false;
     }
-    if (m_pic.exifDateTimeOriginalOLD()) {
+    if (m_pic.dates().exifDateTimeOriginalOLD()) {
         return (state & DateKind::kOriginal) != 0;
     }
-    if (m_pic.exifDateTimeDigitizedOLD()) {
+    if (m_pic.dates().exifDateTimeDigitizedOLD()) {
         return (state & DateKind::kDigitized) != 0;
     }
-    if (m_pic.tiffDateTimeOLD()) {
+    if (m_pic.dates().tiffDateTimeOLD()) {
         return (state & DateKind::kModify) != 0;
     }
     return false;
@@ -654,7 +657,7 @@ bool ItemZones::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(const std::opti
                                                                  const std::optional<TimeZone>& knownSourceZone) const {
     const MediaFolder* folder = m_pic.spSingleRealFolder();
     const double folderShift = folder ? folder->sfDateModificationsTimeInterval() : 0.0;
-    if (folderShift == 0.0 && m_pic.singlePicModification() == 0.0 && !m_pic.isNullerFile()) {
+    if (folderShift == 0.0 && m_pic.dates().singlePicModification() == 0.0 && !m_pic.isNullerFile()) {
         return false;   // nothing will be written
     }
     TimeZone zone = TimeZone::system();
@@ -663,7 +666,7 @@ bool ItemZones::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(const std::opti
     } else if (folder) {
         zone = folder->targetTimeZoneForPic(m_pic, knownSourceZone);
     }
-    return hasDSTAmbiguityForDate(m_pic.spDateTimeModified(), 0, zone);
+    return hasDSTAmbiguityForDate(m_pic.dates().spDateTimeModified(), 0, zone);
 }
 
 double ItemZones::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
@@ -701,16 +704,17 @@ bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const Ti
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
         bool writesLocalTime = false;
         if (field == DateKind::kOriginal) {
-            writesLocalTime = m_pic.isCreaXmp()
+            writesLocalTime = m_pic.dates().isCreaXmp()
                                   ? m_pic.recheck().isSourceDateXmpLocal()
                                   : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
         } else if (field == DateKind::kDigitized) {
-            writesLocalTime = m_pic.isDigiXmp()
+            writesLocalTime = m_pic.dates().isDigiXmp()
                                   ? m_pic.recheck().isDigiDateXmpLocal()
                                   : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
-            writesLocalTime = m_pic.isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
-                                                : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+            writesLocalTime = m_pic.dates().isModiXmp()
+                                  ? m_pic.recheck().isModDateXmpLocal()
+                                  : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
         }
         if (!writesLocalTime) {
             return false;

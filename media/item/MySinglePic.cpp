@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -75,10 +76,12 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
+    : m_spType(type), m_hub(hub), m_spName(name) {
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
+    m_dates = std::make_unique<ItemDates>(*this);
     m_recheck = std::make_unique<ItemRecheck>(*this);
     m_zones = std::make_unique<ItemZones>(*this);
+    m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
     setupThumbCaches();
     if (!thumb.isNull()) {
@@ -124,7 +127,7 @@ QString MySinglePic::uniqueStringWithAddon(int64_t addon) const {
 }
 
 QString MySinglePic::description() const {
-    return QStringLiteral("%1 - %2").arg(spName(), dateDescription(spDateTimeOriginal()));
+    return QStringLiteral("%1 - %2").arg(spName(), dateDescription(dates().spDateTimeOriginal()));
 }
 
 // --- Names and paths ----------------------------------------------------------------------------------
@@ -369,19 +372,19 @@ void MySinglePic::transformToLivePhotoMovie() {
     // A stamp that does not read as a date leaves the movie dated by its header.
     const platform::OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(stamp);
     if (!dateSource::hasMdtaDate(spType()) && metaDate) {
-        setSpDateTimeOriginal(metaDate);
+        dates().setSpDateTimeOriginal(metaDate);
         const MediaFolder* folder = spSingleRealFolder();
-        if (tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
+        if (dates().tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
             const platform::Bytes data = picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
             if (const platform::OptionalDate modified =
                     TimestampCodecs::finalDateFromMVHDData(data, false, folder->sourceTimeZoneForPic(*this))) {
-                setTiffDateTimeOLD(modified);
+                dates().setTiffDateTimeOLD(modified);
             }
         }
         setSpType(DateSource::MovieMetadata);
     }
-    setExifDateTimeOriginalOLD(spDateTimeOriginal());
-    setExifDateTimeDigitizedOLD(std::nullopt);
+    dates().setExifDateTimeOriginalOLD(dates().spDateTimeOriginal());
+    dates().setExifDateTimeDigitizedOLD(std::nullopt);
 }
 
 // --- Change bits, type string, preview type, indexes ---------------------------------------------------

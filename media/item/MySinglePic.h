@@ -48,6 +48,7 @@
 
 class AppHub;
 class ImageSource;
+class ItemDates;
 class ItemRecheck;
 class ItemZones;
 class ItemLivePhotoTimes;
@@ -180,18 +181,8 @@ public:
     // One record per view that draws the item: timelines 0 to 2, main grid 3, second grid 4.
     static constexpr std::size_t kThumbLayerCacheCount = 5;
 
-    using DateInfo = std::optional<platform::OptionalDate>;   // none: unset; an empty date: the null marker
     using MovPositionThumbs = QMap<QString, QByteArray>;
     using ThumbLayerCaches = std::array<std::unique_ptr<MyThumbLayerCache>, kThumbLayerCacheCount>;
-    // Calendar fields of the new main date, cached for the quick selections.
-    struct DateComps {
-        int era = 1;
-        int year = 1970;
-        int month = 1;
-        int day = 1;
-        int weekday = 1;
-        bool operator==(const DateComps&) const = default;
-    };
 
     // Draws the next session id; the folder, the item's spType and date come from the import. The item asks the
     // application through its folder's hub.
@@ -376,78 +367,14 @@ public:
     [[nodiscard]] RecordedStamp recordedStamp(const QString& dateDataKey, const QString& offsetTimeDataKey) const;
 
     // ======== Date model ========
-    // The new main date that the views show, the sorting uses and the save writes: the item date moved by the
-    // folder-wide shift (edit mode 1) or by the item's own shift (edit mode 2), or a harmonised group master's.
-    // A shift is a plain number of seconds added to the instant. The own shift of an item whose metadata is
-    // ignored (spType 13, 22) never applies.
+    // The item date, the new main date with the shifts, the OLD and NEW field dates (media/item/ItemDates.h).
+    [[nodiscard]] ItemDates& dates() { return *m_dates; }
+    [[nodiscard]] const ItemDates& dates() const { return *m_dates; }
 
-    // The item date plus the own shift; none while the own shift is 0.
-    [[nodiscard]] platform::OptionalDate singlePicModeDate() const;
-    [[nodiscard]] platform::OptionalDate spDateTimeModified() const;
-    // Asked of a group master: its RAW+JPEG dependent takes the master's new date once the two item dates lie
-    // further apart than the folder's harmonisation allows (option 1: 300 s, option 2: 1 s; 0: never).
-    [[nodiscard]] bool isGroupHarmonized() const;
-    // The item that stands for this one in date sorting: a Live Photo's movie while the folder sorts by it.
-    [[nodiscard]] const MySinglePic& sortPic() const;
-    // The dates of sortPic(); the grid, the timelines and the lists sort by spDateTimeModified_sort().
-    [[nodiscard]] platform::OptionalDate spDateTimeOriginal_sort() const;
-    [[nodiscard]] platform::OptionalDate spDateTimeModified_sort() const;
+private:
+    std::unique_ptr<ItemDates> m_dates;
 
-    // Adds the seconds to the own shift of the item and of its dependent (which takes the item's new value).
-    // The folder counts the item while its own shift is not 0. Also called on the import thread.
-    void updateSinglePicModificationBy(double seconds);
-    // The same as an undo step on the application's undo manager, applied to the group master of a dependent;
-    // undoing applies the opposite seconds and registers the redo the same way.
-    void undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState);
-    // A track-linked item is placed again by the tracks list (not while a state is restored).
-    void requestTrackLocationRefresh();
-
-    // The daylight-saving ambiguity at export of the item and its dependent, in the item's target zone.
-    void validateDSTAmbiguityAtExportForBundle();
-    // dstAmbiguityAtExportState: 0, or the date-kind bit of the date source (original for spType 1, 15 and 16,
-    // digitized for 2, modify for every other type).
-    void setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous);
-
-    // Live dates while a drag or a keyboard move shifts items before the change is made. tempTimeDuringLiveMod
-    // is unset, a date, or the null marker (an empty date).
-    // The live date when one is set, else spDateTimeModified_sort(): where the tracks list and the map place it.
-    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModCompleted() const;
-    // The live date; none when unset or the null marker.
-    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModSave() const;
-    // The live date becomes the sort date (a timeline starts a keyboard move), with no move yet.
-    void cacheCurrentModDate();
-    void clearModDateCache();
-
-    // An ambiguous local time (the interval repeated when daylight-saving time ends) is read as the later instant;
-    // with a reason other than 0 the item uses the alternative, the earlier instant of the same wall-clock time in
-    // its source zone. Turning the alternative on moves each ambiguous OLD date back by its zone's step at that date
-    // (repeatedLocalTimeInterval: 3600 s in most zones, 1800 s on Lord Howe Island; 3600 s where the time no longer
-    // repeats), turning it off moves them forward again.
-    void changeAmbiguityCorrectionStateTo(int64_t reason);
-    // After the OLD dates were read again in the zone (none: the source zone): the alternative applies once more
-    // while a reason is set.
-    void reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone = std::nullopt);
-    // Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS
-    // instant) from them again.
-    void correctAmbiguousDatesBy(double seconds);
-    // The undoable forms: the user's choice of the alternative time, and the time-zone correction sheet's.
-    void changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection);
-    void changeAmbiguityCorrectionStateFromTZCTo(int64_t reason);
-
-    // Undoable link and unlink of the item to its folder's GPS tracks. multi: the items the tracks list changed
-    // along (none for a single item), restored as the multi-selection after undo or redo.
-    void changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
-    void changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
-
-    // Date order, bits of normalizationType: the metadata dates out of order (only ever added). The file
-    // modification date before the file's birth time is no order here: Linux has no call that sets a birth time, so
-    // no save could put them in order (a copy keeps its modification date and is born anew, and a save that dates a
-    // file back makes the same order itself); the file-system check clears that bit wherever it finds it.
-    void validateMetaNormalization();
-    void validateFilesystemNormalization();
-    [[nodiscard]] bool needsNormalization() const;
-    // The item or its dependent.
-    [[nodiscard]] bool needsBundleNormalization() const;
+public:
     // ======== End of date model ========
 
     // ======== Intake of reader results ========
@@ -1391,31 +1318,6 @@ public:
     HV_PIC_ATOMIC(bool, didRefreshTimesAfterSave, setDidRefreshTimesAfterSave);
     HV_PIC_ATOMIC(bool, isMovedToTrash, setIsMovedToTrash);
 
-    // Dates.
-    HV_PIC_DATE(spDateTimeOriginal, setSpDateTimeOriginal);
-    HV_PIC_DATE(exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD);
-    HV_PIC_DATE(exifDateTimeOriginalNEW, setExifDateTimeOriginalNEW);
-    HV_PIC_DATE(exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD);
-    HV_PIC_DATE(exifDateTimeDigitizedNEW, setExifDateTimeDigitizedNEW);
-    HV_PIC_DATE(tiffDateTimeOLD, setTiffDateTimeOLD);
-    HV_PIC_DATE(tiffDateTimeNEW, setTiffDateTimeNEW);
-    HV_PIC_DATE(fileCreationDateOLD, setFileCreationDateOLD);
-    HV_PIC_DATE(fileCreationDateNEW, setFileCreationDateNEW);
-    HV_PIC_DATE(fileModificationDateOLD, setFileModificationDateOLD);
-    HV_PIC_DATE(fileModificationDateNEW, setFileModificationDateNEW);
-    HV_PIC_DATE(spGpsUTCDate, setSpGpsUTCDate);
-    HV_PIC_ATOMIC(double, singlePicModification, setSinglePicModification, 0.0);
-    HV_PIC_ATOMIC(double, singlePicModification_backup, setSinglePicModification_backup, 0.0);
-    HV_PIC_DATE(spDateTimeNewMain, setSpDateTimeNewMain);
-    HV_PIC_VALUE(DateInfo, tempTimeDuringLiveMod, setTempTimeDuringLiveMod);
-    HV_PIC_ATOMIC(double, tempMoveDateByDuringLiveMod, setTempMoveDateByDuringLiveMod, 0.0);
-    HV_PIC_ATOMIC(int64_t, tempIdxFullDuringLiveMod, setTempIdxFullDuringLiveMod);
-    HV_PIC_VALUE(std::optional<DateComps>, cachedModifiedDateComps, setCachedModifiedDateComps);
-    HV_PIC_ATOMIC(bool, isCreaXmp, setIsCreaXmp);
-    HV_PIC_ATOMIC(bool, isDigiXmp, setIsDigiXmp);
-    HV_PIC_ATOMIC(bool, isModiXmp, setIsModiXmp);
-    HV_PIC_ATOMIC(bool, hasModiXmp, setHasModiXmp);
-    HV_PIC_ATOMIC(bool, isGpsXmp, setIsGpsXmp);
     HV_PIC_DATE(slideshowMovCreationDateJustForLPComps, setSlideshowMovCreationDateJustForLPComps);
 
     // Changes, errors and warnings.

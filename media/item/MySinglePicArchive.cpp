@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/ArchivedField.h"
@@ -235,12 +236,15 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_MAP("singlePicAttributes", 0, singlePicAttributes, setSinglePicAttributes),
             HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
             HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
-            HV_ITEM_DATE("spDateTimeOriginal", 0, spDateTimeOriginal, setSpDateTimeOriginal),
-            HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD),
-            HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD),
-            HV_ITEM_DATE("tiffDateTimeOLD", 0, tiffDateTimeOLD, setTiffDateTimeOLD),
-            HV_ITEM_DATE("fileCreationDateOLD", 0, fileCreationDateOLD, setFileCreationDateOLD),
-            HV_ITEM_DATE("fileModificationDateOLD", 0, fileModificationDateOLD, setFileModificationDateOLD),
+            HV_ITEM_DATE("spDateTimeOriginal", 0, dates().spDateTimeOriginal, dates().setSpDateTimeOriginal),
+            HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, dates().exifDateTimeOriginalOLD,
+                         dates().setExifDateTimeOriginalOLD),
+            HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, dates().exifDateTimeDigitizedOLD,
+                         dates().setExifDateTimeDigitizedOLD),
+            HV_ITEM_DATE("tiffDateTimeOLD", 0, dates().tiffDateTimeOLD, dates().setTiffDateTimeOLD),
+            HV_ITEM_DATE("fileCreationDateOLD", 0, dates().fileCreationDateOLD, dates().setFileCreationDateOLD),
+            HV_ITEM_DATE("fileModificationDateOLD", 0, dates().fileModificationDateOLD,
+                         dates().setFileModificationDateOLD),
             // The item's folder: a reference to the folder object (a back reference when read).
             {"spSingleFolder", ArchivedKind::Custom},
             // Stored under its fixed code.
@@ -326,8 +330,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, zones().usesAltTimeAtAmbiguityReason,
                         zones().setUsesAltTimeAtAmbiguityReason, int64_t),
             HV_ITEM_BOOL("isUnsavedDueToTZC", 0, zones().isUnsavedDueToTZC, zones().setIsUnsavedDueToTZC),
-            HV_ITEM_DATE("spGpsUTCDate", 0, spGpsUTCDate, setSpGpsUTCDate),
-            HV_ITEM_DOUBLE("singlePicModification", 0, singlePicModification, setSinglePicModification),
+            HV_ITEM_DATE("spGpsUTCDate", 0, dates().spGpsUTCDate, dates().setSpGpsUTCDate),
+            HV_ITEM_DOUBLE("singlePicModification", 0, dates().singlePicModification, dates().setSinglePicModification),
             HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
@@ -342,11 +346,11 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                         MetadataIncludedState),
             HV_ITEM_TEXT("typeString", 0, typeString, setTypeString),
             HV_ITEM_MAP("relevantSidecarInfos", 0, relevantSidecarInfos, setRelevantSidecarInfos),
-            HV_ITEM_BOOL("isCreaXmp", 0, isCreaXmp, setIsCreaXmp),
-            HV_ITEM_BOOL("isDigiXmp", 0, isDigiXmp, setIsDigiXmp),
-            HV_ITEM_BOOL("isModiXmp", 0, isModiXmp, setIsModiXmp),
-            HV_ITEM_BOOL("hasModiXmp", 0, hasModiXmp, setHasModiXmp),
-            HV_ITEM_BOOL("isGpsXmp", 0, isGpsXmp, setIsGpsXmp),
+            HV_ITEM_BOOL("isCreaXmp", 0, dates().isCreaXmp, dates().setIsCreaXmp),
+            HV_ITEM_BOOL("isDigiXmp", 0, dates().isDigiXmp, dates().setIsDigiXmp),
+            HV_ITEM_BOOL("isModiXmp", 0, dates().isModiXmp, dates().setIsModiXmp),
+            HV_ITEM_BOOL("hasModiXmp", 0, dates().hasModiXmp, dates().setHasModiXmp),
+            HV_ITEM_BOOL("isGpsXmp", 0, dates().isGpsXmp, dates().setIsGpsXmp),
             HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, shouldAddExifDateTimeTags,
                          setShouldAddExifDateTimeTags),
             // A dependent whose location save failed is saved again after a restore.
@@ -471,7 +475,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         }
         pic->zones().setMajorDateDifferenceType(major);
     }
-    if (version < since::kSaveErrorBits && pic->singlePicModification() != 0.0) {
+    if (version < since::kSaveErrorBits && pic->dates().singlePicModification() != 0.0) {
         // Older items kept no change bits; set directly, the sidebar is refreshed after the restore anyway.
         pic->m_activeChangeType.store(pic->activeChangeType() | ActiveChange::kOwnShift, std::memory_order_relaxed);
     }
@@ -573,9 +577,10 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         if (version < since::kSaveErrorBits && pic->gpsLat() && fileFormat::hasMdtaDate(pic->fileFormatType())) {
             pic->convertPre82MovLoc();
         }
-        pic->validateMetaNormalization();
+        pic->dates().validateMetaNormalization();
     }
-    pic->validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
+    pic->dates()
+        .validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
     pic->setupThumbCaches();
     return pic;
 }
@@ -662,8 +667,8 @@ void MySinglePic::convertPre5stateInfos() {
     QVariantMap attributes = singlePicAttributes();
     const QString modeDateKey = QStringLiteral("singlePicModeDate");
     if (const QVariant modeDate = attributes.value(modeDateKey); modeDate.metaType() == QMetaType::fromType<Date>()) {
-        if (const OptionalDate original = spDateTimeOriginal()) {
-            setSinglePicModification(modeDate.value<Date>().timeIntervalSince(*original));
+        if (const OptionalDate original = dates().spDateTimeOriginal()) {
+            dates().setSinglePicModification(modeDate.value<Date>().timeIntervalSince(*original));
         }
         attributes.remove(modeDateKey);
     }
@@ -671,8 +676,8 @@ void MySinglePic::convertPre5stateInfos() {
         const QVariant date = attributes.value(key);
         return date.metaType() == QMetaType::fromType<Date>() ? OptionalDate(date.value<Date>()) : std::nullopt;
     };
-    setFileCreationDateOLD(dateAttribute(Attribute::kFileCreationDate));
-    setFileModificationDateOLD(dateAttribute(Attribute::kFileModificationDate));
+    dates().setFileCreationDateOLD(dateAttribute(Attribute::kFileCreationDate));
+    dates().setFileModificationDateOLD(dateAttribute(Attribute::kFileModificationDate));
 
     // Format 4 kept every movie and RIFF date under the EXIF and TIFF keys.
     const DateSource type = spType();
@@ -687,11 +692,11 @@ void MySinglePic::convertPre5stateInfos() {
         const OptionalDate metaDate =
             TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(
                 attributes.value(Attribute::kQTMetaDateData).toByteArray()));
-        setSpDateTimeOriginal(metaDate);
-        setExifDateTimeOriginalOLD(metaDate);
+        dates().setSpDateTimeOriginal(metaDate);
+        dates().setExifDateTimeOriginalOLD(metaDate);
         if (attributes.contains(Attribute::kQTMvhdModDateOffset) &&
             attributes.contains(Attribute::kQTMvhdModDateData)) {
-            setTiffDateTimeOLD(TimestampCodecs::finalDateFromMVHDData(
+            dates().setTiffDateTimeOLD(TimestampCodecs::finalDateFromMVHDData(
                 attributes.value(Attribute::kQTMvhdModDateData).toByteArray(), false, platform::TimeZone::system()));
         }
     } else if (type == DateSource::AviDate) {
@@ -702,8 +707,9 @@ void MySinglePic::convertPre5stateInfos() {
 
     // Format 4 stored the file date of these items as if it were a wall-clock time in GMT.
     if (type == DateSource::StillImportOption || isNullerFile()) {
-        if (const OptionalDate date = spDateTimeOriginal()) {
-            setSpDateTimeOriginal(date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
+        if (const OptionalDate date = dates().spDateTimeOriginal()) {
+            dates().setSpDateTimeOriginal(
+                date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
         }
     }
     lateSetEmptyMetaModDateFromFileModDate();

@@ -3,6 +3,7 @@
 // the lens record and the daylight-saving offset state are cached on the item.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
@@ -72,7 +73,7 @@ bool hasDateShiftInForce(const MySinglePic& pic) {
     case EditMode::Folder:
         return folder->sfDateModificationsTimeInterval() != 0.0;
     case EditMode::SingleItem:
-        return pic.singlePicModification() != 0.0;
+        return pic.dates().singlePicModification() != 0.0;
     case EditMode::None:
         return false;
     }
@@ -168,10 +169,10 @@ bool MySinglePic::isUnsaved() const { return isUnsavedIgnoringSaveError(false, f
 bool MySinglePic::isUnsavedIgnoringSaveError() const { return isUnsavedIgnoringSaveError(true, false); }
 
 bool MySinglePic::isUnsavedOrHarmonizedIgnoringImportOptionChanges() const {
-    return isUnsavedIgnoringSaveError(false, true) || isGroupHarmonized();
+    return isUnsavedIgnoringSaveError(false, true) || dates().isGroupHarmonized();
 }
 
-bool MySinglePic::isUnsavedOrGroupHarmonized() const { return isUnsaved() || isGroupHarmonized(); }
+bool MySinglePic::isUnsavedOrGroupHarmonized() const { return isUnsaved() || dates().isGroupHarmonized(); }
 
 bool MySinglePic::isThisTimeUnsaved() const {
     return hasSaveErrorTime() || zones().isUnsavedDueToTZC() || hasImportOptionChanges() ||
@@ -185,11 +186,11 @@ bool MySinglePic::isThisPureTimeUnsaved() const {
 }
 
 bool MySinglePic::isUnsavedQS() const {
-    if (isGroupHarmonized() || groupShouldAddExifDateTimeTags(*this)) {
+    if (dates().isGroupHarmonized() || groupShouldAddExifDateTimeTags(*this)) {
         return true;
     }
     const MediaFolder* folder = spSingleRealFolder();
-    if (folder && folder->sfEditMode() == EditMode::SingleItem && singlePicModification() != 0.0) {
+    if (folder && folder->sfEditMode() == EditMode::SingleItem && dates().singlePicModification() != 0.0) {
         return false;
     }
     if (zones().isUnsavedDueToTZC() || hasImportOptionChanges()) {
@@ -201,7 +202,7 @@ bool MySinglePic::isUnsavedQS() const {
 
 bool MySinglePic::isThisHarmonizationChanged() const {
     const MySinglePic* master = bundleMasterImage();
-    return master && master->isGroupHarmonized();
+    return master && master->dates().isGroupHarmonized();
 }
 
 // --- Location changes -------------------------------------------------------------------------------------
@@ -370,7 +371,8 @@ bool MySinglePic::hasGroupDivergenceAndThatsImportant() const {
 
 bool MySinglePic::isMetaLessWith70Problem() const {
     if (dateSource::isFileDated(spType())) {
-        if (const OptionalDate modified = spDateTimeModified(); modified && modified->secondsSince1970() < 0.0) {
+        if (const OptionalDate modified = dates().spDateTimeModified();
+            modified && modified->secondsSince1970() < 0.0) {
             return true;
         }
     }
@@ -397,14 +399,14 @@ int64_t MySinglePic::filter_mediaType() const {
 int64_t MySinglePic::filter_mediaType_2() const { return compoundLivePhotoPrev() || compoundLivePhotoNext() ? 1 : 0; }
 
 int64_t MySinglePic::filter_dataSource() const {
-    const MySinglePic& pic = sortPic();
+    const MySinglePic& pic = dates().sortPic();
     switch (pic.spType()) {
     case DateSource::ExifOriginal:
-        return pic.isCreaXmp() ? 8 : 0;
+        return pic.dates().isCreaXmp() ? 8 : 0;
     case DateSource::ExifDigitized:
-        return pic.isDigiXmp() ? 8 : 0;
+        return pic.dates().isDigiXmp() ? 8 : 0;
     case DateSource::TiffModify:
-        return pic.isModiXmp() ? 8 : 1;
+        return pic.dates().isModiXmp() ? 8 : 1;
     case DateSource::MovieHeaderCreation:
     case DateSource::MovieHeaderModification:
         return 2;
@@ -449,8 +451,8 @@ bool MySinglePic::filter_miscState_6() const {
 bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::Outdated; }
 
 OptionalDate MySinglePic::filter_dateTimeModified() const {
-    const MySinglePic& pic = sortPic();
-    return pic.isMetadataIgnored() ? std::nullopt : pic.spDateTimeModified();
+    const MySinglePic& pic = dates().sortPic();
+    return pic.isMetadataIgnored() ? std::nullopt : pic.dates().spDateTimeModified();
 }
 
 QString MySinglePic::filter_pivMakeModel() const {
@@ -563,8 +565,8 @@ int64_t MySinglePic::validatedDSTOffsetStateWithNext(const MySinglePic& next) {
     const platform::TimeZone zone = platform::TimeZone::system();
     // An item without a date has no daylight-saving offset to compare.
     const auto offsetAt = [&zone](OptionalDate date) { return date ? zone.daylightSavingTimeOffset(*date) : 0.0; };
-    const double own = offsetAt(spDateTimeModified_sort());
-    const double following = offsetAt(next.spDateTimeModified_sort());
+    const double own = offsetAt(dates().spDateTimeModified_sort());
+    const double following = offsetAt(next.dates().spDateTimeModified_sort());
     const int64_t state = own == following ? -1 : (own > following ? 2 : 1);
     zones().setDstOffsetState(state);
     return state;

@@ -2,6 +2,7 @@
 // location, the file-system attributes and the date-source corrections.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "media/AppHub.h"
 #include "media/item/RecordedFields.h"
@@ -138,19 +139,19 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         const QVariantMap records = xmp->toMap();
         setPicAttribute(records, Key::kXmpDateInfos);
         setImageAttributesFromXmpDatesData(records);
-        if (exifDateTimeOriginalOLD()) {
-            setIsCreaXmp(true);
+        if (dates().exifDateTimeOriginalOLD()) {
+            dates().setIsCreaXmp(true);
         }
-        if (exifDateTimeDigitizedOLD()) {
-            setIsDigiXmp(true);
+        if (dates().exifDateTimeDigitizedOLD()) {
+            dates().setIsDigiXmp(true);
         }
-        if (tiffDateTimeOLD()) {
+        if (dates().tiffDateTimeOLD()) {
             if (datesData.contains(QStringLiteral("TIFFDateTime"))) {
                 if (XmpDateRecords::hasXmpMod(records)) {
-                    setHasModiXmp(true);
+                    dates().setHasModiXmp(true);
                 }
             } else {
-                setIsModiXmp(true);
+                dates().setIsModiXmp(true);
             }
         }
     }
@@ -226,19 +227,19 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
     } else if (const auto cr3 = entry(datesData, Key::kCr3XmpOffset)) {
         setPicAttribute(*cr3, Key::kCr3XmpOffset);
     }
-    validateMetaNormalization();
+    dates().validateMetaNormalization();
     setGPXAttributesFromTheDatesData(datesData);
 }
 
 void MySinglePic::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos) {
     const TimeZone zone = sourceTimeZone();
-    setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
-    setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
-    setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
-    validateMetaNormalization();
+    dates().setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
+    dates().setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
+    dates().setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
+    dates().validateMetaNormalization();
     if (const OptionalDate gps = XmpDateRecords::xmpGpsDateFrom(xmpDateInfos, zone)) {
-        setSpGpsUTCDate(gps);
-        setIsGpsXmp(true);
+        dates().setSpGpsUTCDate(gps);
+        dates().setIsGpsXmp(true);
     }
 }
 
@@ -264,21 +265,21 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
     if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
         OptionalDate fromXmp;
-        if (isGpsXmp()) {
-            fromXmp = spGpsUTCDate();
-            setSpGpsUTCDate(std::nullopt);
-            setIsGpsXmp(false);
+        if (dates().isGpsXmp()) {
+            fromXmp = dates().spGpsUTCDate();
+            dates().setSpGpsUTCDate(std::nullopt);
+            dates().setIsGpsXmp(false);
         }
         recordFound();
         updateGpsDateWithCreationDate(std::nullopt);
-        if (fromXmp && !spGpsUTCDate()) {
-            setSpGpsUTCDate(fromXmp);
-            setIsGpsXmp(true);
+        if (fromXmp && !dates().spGpsUTCDate()) {
+            dates().setSpGpsUTCDate(fromXmp);
+            dates().setIsGpsXmp(true);
         }
-    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !isGpsXmp() &&
+    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !dates().isGpsXmp() &&
                !found.empty()) {
         recordFound();
-        updateGpsDateWithCreationDate(spDateTimeOriginal());
+        updateGpsDateWithCreationDate(dates().spDateTimeOriginal());
     }
     if (const auto location = entry(datesData, Key::kGPSLocation)) {
         setPicAttribute(*location, Key::kGPSLocation);
@@ -309,18 +310,18 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
     };
     if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification) {
         if (complete(creation)) {
-            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+            dates().setExifDateTimeOriginalOLD(dates().spDateTimeOriginal());
         }
         if (complete(modification)) {
-            setTiffDateTimeOLD(modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
+            dates().setTiffDateTimeOLD(modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
         }
     } else if (type == DateSource::MovieMetadata) {
         if (complete(meta)) {
-            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+            dates().setExifDateTimeOriginalOLD(dates().spDateTimeOriginal());
         }
         // The date came from the metadata, which names its own zone: the header is read as UTC.
         if (complete(modification)) {
-            setTiffDateTimeOLD(modificationDate(false));
+            dates().setTiffDateTimeOLD(modificationDate(false));
         }
     }
     // Each stamp's position and bytes are taken in one step.
@@ -387,7 +388,7 @@ void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
     if (!parts.isEmpty()) {
         setPicAttributes(parts);
     }
-    setExifDateTimeOriginalOLD(spDateTimeOriginal());
+    dates().setExifDateTimeOriginalOLD(dates().spDateTimeOriginal());
 }
 
 // --- File attributes -----------------------------------------------------------------------------------------
@@ -408,17 +409,17 @@ void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platf
             }
         }
         if (attributes->creation) {
-            setFileCreationDateOLD(attributes->creation);
+            dates().setFileCreationDateOLD(attributes->creation);
         }
-        setFileModificationDateOLD(attributes->modification);
+        dates().setFileModificationDateOLD(attributes->modification);
     }
-    validateFilesystemNormalization();
+    dates().validateFilesystemNormalization();
     // A modify date younger than the file itself is not taken as the capture date.
-    if (isSourceMetaModAndYoungerThanFileCrea(spDateTimeOriginal())) {
+    if (isSourceMetaModAndYoungerThanFileCrea(dates().spDateTimeOriginal())) {
         const DateSource type = spType();
         setSpType(dateSource::isStillTagDated(type) ? DateSource::TiffPreferringFileDate
                                                     : DateSource::MoviePreferringFileDate);
-        setSpDateTimeOriginal(fileCreationDateOLD());
+        dates().setSpDateTimeOriginal(dates().fileCreationDateOLD());
     }
     lateSetEmptyMetaModDateFromFileModDate();
 }
@@ -435,7 +436,7 @@ void MySinglePic::lateSetEmptyMetaModDateFromFileModDate() {
     const bool emptyMovieField =
         type == DateSource::EmptyMovieHeaderFileDate && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
     if (emptyStillField || emptyMovieField) {
-        setTiffDateTimeOLD(modified.value<Date>());
+        dates().setTiffDateTimeOLD(modified.value<Date>());
     }
 }
 
@@ -444,7 +445,7 @@ bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const
     if (!dateSource::isModifyDated(type)) {
         return false;
     }
-    const OptionalDate created = fileCreationDateOLD();
+    const OptionalDate created = dates().fileCreationDateOLD();
     if (!date || !created) {
         return false;
     }
@@ -456,10 +457,10 @@ bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const
 // --- Refresh and old archives --------------------------------------------------------------------------------
 
 void MySinglePic::cleanupBeforeRefreshInternalData() {
-    setIsCreaXmp(false);
-    setIsDigiXmp(false);
-    setIsModiXmp(false);
-    setHasModiXmp(false);
+    dates().setIsCreaXmp(false);
+    dates().setIsDigiXmp(false);
+    dates().setIsModiXmp(false);
+    dates().setHasModiXmp(false);
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
         for (const QString* key :
              {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey, &kind.offsetTimeDataKey,
@@ -508,7 +509,7 @@ void MySinglePic::convertPre82MovLoc() {
 // --- GPS time ------------------------------------------------------------------------------------------------
 
 void MySinglePic::updateGpsDateWithCreationDate(OptionalDate creationDate) {
-    setSpGpsUTCDate(updatedGpsDateWithCreationDate(creationDate));
+    dates().setSpGpsUTCDate(updatedGpsDateWithCreationDate(creationDate));
 }
 
 OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDate) const {
@@ -516,8 +517,8 @@ OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDa
     const QVariant dateRecord = picAttributeForKey(Key::kGPSDateStamp);
     const bool hasTime = timeRecord.isValid();
     const bool hasDate = dateRecord.isValid();
-    if (isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && spGpsUTCDate())) {
-        return spGpsUTCDate();
+    if (dates().isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && dates().spGpsUTCDate())) {
+        return dates().spGpsUTCDate();
     }
 
     const auto creationStamp = [&creationDate]() -> QString {

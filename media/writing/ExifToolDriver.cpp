@@ -4,6 +4,7 @@
 #include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
@@ -642,15 +643,16 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     };
     const uint64_t tags = pic.tagAddType();
     if (tags & MySinglePic::TagAdd::kDateTimeOriginal) {
-        addDate(pic.exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
+        addDate(pic.dates().exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
                 QStringLiteral("-ExifIFD:OffsetTimeOriginal"));
     }
     if (tags & MySinglePic::TagAdd::kCreateDate) {
-        addDate(pic.exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
+        addDate(pic.dates().exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
                 QStringLiteral("-ExifIFD:OffsetTimeDigitized"));
     }
-    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.isModiXmp()) {
-        addDate(pic.tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"), QStringLiteral("-ExifIFD:OffsetTime"));
+    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.dates().isModiXmp()) {
+        addDate(pic.dates().tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"),
+                QStringLiteral("-ExifIFD:OffsetTime"));
     }
     runCommand(arguments, pic.spPath(), isPng(pic));
 }

@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 
@@ -60,11 +61,11 @@ OptionalDate dateOf(const QVariant& value) {
 
 bool MySinglePic::updateFinderDates() {
     const QString path = spPath();
-    const OptionalDate modification = fileModificationDateNEW();
+    const OptionalDate modification = dates().fileModificationDateNEW();
     if (!modification) {
         // Nothing to set: the creation date cannot be set here, and no modification date is recorded any more.
         removePicAttributeForKey(Key::kFileModificationDate);
-        setFileModificationDateOLD(std::nullopt);
+        dates().setFileModificationDateOLD(std::nullopt);
         return true;
     }
     if (!platform::FileTimes::setModificationTime(path, *modification)) {
@@ -81,8 +82,8 @@ bool MySinglePic::updateFinderDates() {
     // Both dates in one step; no creation date removes the recorded one.
     setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
                       {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-    setFileCreationDateOLD(now->creation);
-    setFileModificationDateOLD(now->modification);
+    dates().setFileCreationDateOLD(now->creation);
+    dates().setFileModificationDateOLD(now->modification);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 
 #include "media/item/RecordedFields.h"
@@ -277,8 +278,8 @@ void SaveRoad::keepRecordedFileDates() {
     // removes the recorded one), so that the next verification still compares against what the file is.
     m_pic.setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
                             {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-    m_pic.setFileCreationDateOLD(now->creation);
-    m_pic.setFileModificationDateOLD(now->modification);
+    m_pic.dates().setFileCreationDateOLD(now->creation);
+    m_pic.dates().setFileModificationDateOLD(now->modification);
 }
 
 // --- Roads --------------------------------------------------------------------------------------------------------
@@ -454,7 +455,7 @@ bool SaveRoad::tail() {
         m_wroteDates = true;
         return fail();
     }
-    m_pic.setSpDateTimeOriginal(m_pic.spDateTimeNewMain());
+    m_pic.dates().setSpDateTimeOriginal(m_pic.dates().spDateTimeNewMain());
     fetchZones();
     if (m_type == FilesOfType::DependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
@@ -601,8 +602,8 @@ Bytes SaveRoad::bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) 
 }
 
 RecordsBefore SaveRoad::recordsBefore() const {
-    return {m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.exifDateTimeOriginalOLD(),
-            m_pic.exifDateTimeDigitizedOLD(), m_pic.tiffDateTimeOLD(), m_pic.spGpsUTCDate()};
+    return {m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.dates().exifDateTimeOriginalOLD(),
+            m_pic.dates().exifDateTimeDigitizedOLD(), m_pic.dates().tiffDateTimeOLD(), m_pic.dates().spGpsUTCDate()};
 }
 
 // Writes every field; the first write that fails or stops short ends the writes, and what was written goes back. So
@@ -684,10 +685,10 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
             report(SaveErrorId::CannotWrite);
         }
     }
-    m_pic.setExifDateTimeOriginalOLD(before.original);
-    m_pic.setExifDateTimeDigitizedOLD(before.digitized);
-    m_pic.setTiffDateTimeOLD(before.modification);
-    m_pic.setSpGpsUTCDate(before.gps);
+    m_pic.dates().setExifDateTimeOriginalOLD(before.original);
+    m_pic.dates().setExifDateTimeDigitizedOLD(before.digitized);
+    m_pic.dates().setTiffDateTimeOLD(before.modification);
+    m_pic.dates().setSpGpsUTCDate(before.gps);
 }
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
@@ -696,8 +697,8 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     bool writable = true;
 
     const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
-    const OptionalDate oldGps = m_pic.spGpsUTCDate();
-    if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
+    const OptionalDate oldGps = m_pic.dates().spGpsUTCDate();
+    if (!m_pic.dates().isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
         const auto isRecorded = [&attributes](const GpsStamp& gps) {
             return !attributes.value(gps.key).toMap().isEmpty();
@@ -710,7 +711,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
                 return false;
             }
             DateChange change;
-            change.onWritten = [this, newGps] { m_pic.setSpGpsUTCDate(newGps); };
+            change.onWritten = [this, newGps] { m_pic.dates().setSpGpsUTCDate(newGps); };
             for (const GpsStamp& gps : gpsStamps) {
                 const QVariantMap record = attributes.value(gps.key).toMap();
                 const QVariant offset = record.value(kGpsStampOffsetKey);
@@ -792,9 +793,10 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     if (!m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
         uint64_t xmp = m_pic.unwritableNewDateFields() &
                        (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
-        const std::pair<uint64_t, OptionalDate> written[] = {{Field::kXmpCreaDate, m_pic.exifDateTimeOriginalNEW()},
-                                                             {Field::kXmpDigiDate, m_pic.exifDateTimeDigitizedNEW()},
-                                                             {Field::kXmpModDate, m_pic.tiffDateTimeNEW()}};
+        const std::pair<uint64_t, OptionalDate> written[] = {
+            {Field::kXmpCreaDate, m_pic.dates().exifDateTimeOriginalNEW()},
+            {Field::kXmpDigiDate, m_pic.dates().exifDateTimeDigitizedNEW()},
+            {Field::kXmpModDate, m_pic.dates().tiffDateTimeNEW()}};
         for (const auto& [field, date] : written) {
             if (!date) {
                 xmp &= ~field;   // no new value: nothing is written there
@@ -929,7 +931,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
         setSaveErrorType(0);
         if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
             setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
-            validateFilesystemNormalization();
+            dates().validateFilesystemNormalization();
         }
     } else {
         setSaveErrorType((locationWork ? SaveError::kLocation : 0) | (dateWork ? SaveError::kDateTime : 0) |
@@ -969,10 +971,11 @@ QString MySinglePic::riffDateString() const { return picAttributeForKey(Attribut
 
 bool MySinglePic::areExifDateTimeTagsAddable() const {
     const DateSource type = spType();
-    const bool anyMissing =
-        isMissing(exifDateTimeOriginalOLD()) || isMissing(exifDateTimeDigitizedOLD()) || isMissing(tiffDateTimeOLD());
-    return !shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing && !isCreaXmp() &&
-           !isDigiXmp() && (!isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
+    const bool anyMissing = isMissing(dates().exifDateTimeOriginalOLD()) ||
+                            isMissing(dates().exifDateTimeDigitizedOLD()) || isMissing(dates().tiffDateTimeOLD());
+    return !shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing &&
+           !dates().isCreaXmp() && !dates().isDigiXmp() &&
+           (!dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
            isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
 }
 

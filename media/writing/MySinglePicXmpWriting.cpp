@@ -2,6 +2,7 @@
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -151,19 +152,21 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     };
     // A date whose stamp could not be written keeps its OLD value: the change stays pending instead of being
     // reported as saved while the file still holds the old stamp.
-    if (isCreaXmp() && writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, exifDateTimeOriginalNEW())) {
-        setExifDateTimeOriginalOLD(exifDateTimeOriginalNEW());
+    if (dates().isCreaXmp() &&
+        writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, dates().exifDateTimeOriginalNEW())) {
+        dates().setExifDateTimeOriginalOLD(dates().exifDateTimeOriginalNEW());
     }
-    if (isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, exifDateTimeDigitizedNEW())) {
-        setExifDateTimeDigitizedOLD(exifDateTimeDigitizedNEW());
+    if (dates().isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, dates().exifDateTimeDigitizedNEW())) {
+        dates().setExifDateTimeDigitizedOLD(dates().exifDateTimeDigitizedNEW());
     }
-    if ((isModiXmp() || hasModiXmp()) && writeKind(kXmpModifyDate, kTiffDateTime, tiffDateTimeNEW()) && isModiXmp()) {
-        setTiffDateTimeOLD(tiffDateTimeNEW());
+    if ((dates().isModiXmp() || dates().hasModiXmp()) &&
+        writeKind(kXmpModifyDate, kTiffDateTime, dates().tiffDateTimeNEW()) && dates().isModiXmp()) {
+        dates().setTiffDateTimeOLD(dates().tiffDateTimeNEW());
     }
-    if (isGpsXmp() && spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
+    if (dates().isGpsXmp() && dates().spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate gps = newGpsDateForSave(defaults);
         if (records.contains(kGpsTimeStamp) && writes.write(file, records, kGpsTimeStamp, gps, zone)) {
-            setSpGpsUTCDate(gps);
+            dates().setSpGpsUTCDate(gps);
         }
     }
     if (writes.touched) {
@@ -202,7 +205,7 @@ QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const Pos
 // --- Short stamps ----------------------------------------------------------------------------------------------
 
 bool MySinglePic::needsXmpSaveSupport() {
-    if ((!isCreaXmp() && !isDigiXmp() && !isModiXmp()) || !isThisTimeUnsaved()) {
+    if ((!dates().isCreaXmp() && !dates().isDigiXmp() && !dates().isModiXmp()) || !isThisTimeUnsaved()) {
         return false;
     }
     QVariantMap cache = tempCache();
@@ -218,9 +221,9 @@ bool MySinglePic::needsXmpSaveSupport() {
             needs = needsXmpSaveSupport(*record, date) || needs;
         }
     };
-    ask(isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), exifDateTimeOriginalNEW());
-    ask(isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), exifDateTimeDigitizedNEW());
-    ask(isModiXmp(), XmpDateRecords::xmpModDictFrom(records), tiffDateTimeNEW());
+    ask(dates().isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), dates().exifDateTimeOriginalNEW());
+    ask(dates().isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), dates().exifDateTimeDigitizedNEW());
+    ask(dates().isModiXmp(), XmpDateRecords::xmpModDictFrom(records), dates().tiffDateTimeNEW());
     return needs;
 }
 
@@ -312,14 +315,14 @@ void MySinglePic::syncXMPDates() {
     if (!records || records->isEmpty()) {
         return;
     }
-    if (!exifDateTimeOriginalOLD() && !exifDateTimeDigitizedOLD() && !tiffDateTimeOLD()) {
+    if (!dates().exifDateTimeOriginalOLD() && !dates().exifDateTimeDigitizedOLD() && !dates().tiffDateTimeOLD()) {
         return;
     }
     const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
     OptionalDate gps;
     if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
         picAttributeForKey(Key::kGPSDateStamp).isValid()) {
-        gps = spGpsUTCDate();
+        gps = dates().spGpsUTCDate();
     }
 
     const QString sidecar = spXMPPath();
@@ -344,9 +347,9 @@ void MySinglePic::syncXMPDates() {
             const QString& second;
         };
         const SyncRow rows[] = {
-            {exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
-            {exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
-            {tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
+            {dates().exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
+            {dates().exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
+            {dates().tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
             {gps, kGpsTimeStamp, kGpsTimeStamp},
         };
         for (const SyncRow& row : rows) {
@@ -403,11 +406,11 @@ bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, cons
 
 OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return spDateTimeNewMain();
+        return dates().spDateTimeNewMain();
     }
-    const OptionalDate old = spGpsUTCDate();
+    const OptionalDate old = dates().spGpsUTCDate();
     const MediaFolder* folder = spSingleRealFolder();
     const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
-                                                                            : singlePicModification();
+                                                                            : dates().singlePicModification();
     return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
 }

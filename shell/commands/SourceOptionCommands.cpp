@@ -13,6 +13,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "media/thumbs/ThumbsController.h"
@@ -187,7 +188,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             if (MySinglePic* master = dependent->bundleMasterImage()) {
                 master->zones().validateDateDifferences();
-                master->validateDSTAmbiguityAtExportForBundle();
+                master->dates().validateDSTAmbiguityAtExportForBundle();
             }
         }
         changed = true;

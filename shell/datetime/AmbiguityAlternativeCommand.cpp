@@ -1,6 +1,7 @@
 #include "shell/datetime/AmbiguityAlternativeCommand.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -20,29 +21,29 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
         case 1:
             holds = a || b;
             if (a) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
             }
             if (b) {
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         case 2:
             holds = partner && a;
             if (holds) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
             }
             break;
         case 3:
             holds = partner && b;
             if (holds) {
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         case 4:
             holds = a && b;
             if (holds) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         default:
@@ -51,7 +52,7 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
         if (holds) {
             pic->zones().validateDateDifferences();
         } else {
-            pic->changeAmbiguityCorrectionStateTo(pic->zones().usesAltTimeAtAmbiguityReason(), isSelection);
+            pic->dates().changeAmbiguityCorrectionStateTo(pic->zones().usesAltTimeAtAmbiguityReason(), isSelection);
         }
     }
     undo.setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "saving/PreSaveAlertModel.h"
@@ -150,7 +151,7 @@ AlertFacts alertFactsOf(const MySinglePic& pic) {
     f.hasDependent = dep != nullptr;
     const MediaFolder* folder = pic.spSingleRealFolder();
     f.folderDisconnected = folder && folder->isDisconnected();
-    f.needsNormalization = pic.needsBundleNormalization();
+    f.needsNormalization = pic.dates().needsBundleNormalization();
     f.metaLessWith70Problem = pic.isMetaLessWith70Problem();
     f.dstDivergence = pic.hasBundleDstDivergence();
     f.dstAmbiguityAtImport = pic.hasBundleDstAmbiguityAtImport();
@@ -162,14 +163,14 @@ AlertFacts alertFactsOf(const MySinglePic& pic) {
     f.diffTimezone = pic.hasBundleDiffTimezone();
     f.possWrongTimezone = pic.hasBundlePossWrongTZ();
     f.minorDateDifferences = pic.hasBundleMinorDateDifferencesAndThatsImportant();
-    f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.singlePicModification() == 0.0 &&
+    f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.dates().singlePicModification() == 0.0 &&
                         (!folder || folder->sfDateModificationsTimeInterval() == 0.0);
     f.emptyMetaTags = pic.hasEmptyMetaTagsAndThatsImportant();
     f.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
     f.preferringFileDate = pic.isPreferringFileDateAndThatsImportant();
     f.dstAmbiguityAtExport = pic.hasBundleDstAmbiguityAtExport();
     f.groupDivergence = dep && pic.hasGroupDivergenceAndThatsImportant();
-    f.groupHarmonized = pic.isGroupHarmonized();
+    f.groupHarmonized = pic.dates().isGroupHarmonized();
     return f;
 }
 
@@ -287,12 +288,12 @@ QString alertToolTip(const QString& alertText) {
 TypeFacts typeFactsOf(const MySinglePic& pic) {
     TypeFacts f;
     f.type = pic.spType();
-    f.hasTiffOld = pic.tiffDateTimeOLD().has_value();
+    f.hasTiffOld = pic.dates().tiffDateTimeOLD().has_value();
     f.hasExifOriginalOrDigitizedOld =
-        pic.exifDateTimeOriginalOLD().has_value() || pic.exifDateTimeDigitizedOLD().has_value();
-    f.creaXmp = pic.isCreaXmp();
-    f.digiXmp = pic.isDigiXmp();
-    f.modiXmp = pic.isModiXmp();
+        pic.dates().exifDateTimeOriginalOLD().has_value() || pic.dates().exifDateTimeDigitizedOLD().has_value();
+    f.creaXmp = pic.dates().isCreaXmp();
+    f.digiXmp = pic.dates().isDigiXmp();
+    f.modiXmp = pic.dates().isModiXmp();
     f.addsExifTags = pic.shouldAddExifDateTimeTags();
     if (const MediaFolder* folder = pic.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(pic);
@@ -379,11 +380,11 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
     const MediaFolder* folder = pic.spSingleRealFolder();
     const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
-        {pic.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalNEW()},
-        {pic.exifDateTimeDigitizedOLD(), pic.exifDateTimeDigitizedNEW()},
-        {pic.tiffDateTimeOLD(), pic.tiffDateTimeNEW()},
-        {pic.fileCreationDateOLD(), pic.fileCreationDateNEW()},
-        {pic.fileModificationDateOLD(), pic.fileModificationDateNEW()},
+        {pic.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalNEW()},
+        {pic.dates().exifDateTimeDigitizedOLD(), pic.dates().exifDateTimeDigitizedNEW()},
+        {pic.dates().tiffDateTimeOLD(), pic.dates().tiffDateTimeNEW()},
+        {pic.dates().fileCreationDateOLD(), pic.dates().fileCreationDateNEW()},
+        {pic.dates().fileModificationDateOLD(), pic.dates().fileModificationDateNEW()},
     }};
     for (int i = 0; i < 5; ++i) {
         DateRowFacts& r = rows[size_t(i)];
@@ -740,8 +741,8 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     // colour.
     if (context.liveMoveShown) {
         const MySinglePic& liveRef = master ? *master : shown;
-        const platform::OptionalDate live = liveRef.tempTimeDuringLiveModSave();
-        c.liveDateDiffers = live && live != shown.spDateTimeModified();
+        const platform::OptionalDate live = liveRef.dates().tempTimeDuringLiveModSave();
+        c.liveDateDiffers = live && live != shown.dates().spDateTimeModified();
     }
 
     c.type = typeLine(typeFactsOf(shown), context.text);

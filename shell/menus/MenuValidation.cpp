@@ -22,6 +22,7 @@
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -291,7 +292,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.picIsKeeper = pic->isKeeper();
         c.picIsRejected = pic->isRejected();
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
-        c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
+        c.picHasSinglePicModeDate = pic->dates().singlePicModeDate().has_value();
         c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
         c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
         // A movie whose chapters were not read yet may have positions: the export reads them first.
@@ -304,7 +305,8 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
             c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
-            c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();
+            c.anySelHasSinglePicModeDate =
+                c.anySelHasSinglePicModeDate || selected->dates().singlePicModeDate().has_value();
             c.anySelHasGroupLocationChange =
                 c.anySelHasGroupLocationChange || selected->hasGroupLocationChangeExcludingTrackLink();
             c.anySelShouldAddExifDateTimeTags =

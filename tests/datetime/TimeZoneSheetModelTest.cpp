@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -32,8 +33,8 @@ MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, 
     }
     const platform::OptionalDate date =
         offset ? TimestampCodecs::dateFromExifData(data, offsetData) : TimestampCodecs::dateFromExifData(data, zone);
-    pic->setExifDateTimeOriginalOLD(date);
-    pic->setSpDateTimeOriginal(date);
+    pic->dates().setExifDateTimeOriginalOLD(date);
+    pic->dates().setSpDateTimeOriginal(date);
     return pic;
 }
 
@@ -66,8 +67,8 @@ TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndU
     folder.setTimeZonesDefaultName(false, QStringLiteral("Europe/Berlin"));
     MySinglePic* a = addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", berlin);
     MySinglePic* b = addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 12:00:00", berlin);
-    const auto berlinA = a->spDateTimeOriginal();
-    const auto berlinB = b->spDateTimeOriginal();
+    const auto berlinA = a->dates().spDateTimeOriginal();
+    const auto berlinB = b->dates().spDateTimeOriginal();
     EXPECT_EQ(berlinA, utc(2021, 7, 4, 8, 30));
 
     f.sheet.openPickerForFolder(&folder);
@@ -82,19 +83,19 @@ TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndU
     EXPECT_EQ(changed->size(), 2);
     EXPECT_FALSE(f.sheet.isOpen());
     EXPECT_EQ(f.peers.silenced, 0);
-    EXPECT_EQ(a->spDateTimeOriginal(), berlinA->addingTimeInterval(-7 * 3600));
-    EXPECT_EQ(b->spDateTimeOriginal(), berlinB->addingTimeInterval(-7 * 3600));
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), berlinA->addingTimeInterval(-7 * 3600));
+    EXPECT_EQ(b->dates().spDateTimeOriginal(), berlinB->addingTimeInterval(-7 * 3600));
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(f.engines.changes.kinds, std::vector<int64_t>{3});
     EXPECT_EQ(f.engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("tzc_ui_undoRedo_full")));
 
     f.engines.hub.undo.undo();
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Europe/Berlin"));
-    EXPECT_EQ(a->spDateTimeOriginal(), berlinA);
-    EXPECT_EQ(b->spDateTimeOriginal(), berlinB);
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), berlinA);
+    EXPECT_EQ(b->dates().spDateTimeOriginal(), berlinB);
     f.engines.hub.undo.redo();
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
-    EXPECT_EQ(a->spDateTimeOriginal(), utc(2021, 7, 4, 1, 30));
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), utc(2021, 7, 4, 1, 30));
 }
 
 TEST(TimeZoneSheetModel, ConfirmingWithoutChangesRegistersAndPostsNothing) {
@@ -205,7 +206,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
 
     ASSERT_TRUE(f.sheet.confirmPicker());
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 0, 30));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utc(2021, 10, 31, 0, 30));
     EXPECT_EQ(f.engines.hub.undo.undoActionName(),
               QStringLiteral("%1 %2 %3")
                   .arg(platform::localized(QStringLiteral("tzc_ui_undoRedo_full")),
@@ -213,7 +214,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
                        platform::localized(QStringLiteral("ambiguityCorrection_undoRedo"))));
     f.engines.hub.undo.undo();
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 0);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 2, 30));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utc(2021, 10, 31, 2, 30));
     EXPECT_FALSE(folder.sourceTimeZones() && !folder.sourceTimeZones()->defaultName().isNull());
 }
 
@@ -373,7 +374,7 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
     EXPECT_EQ(raw->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(single->zones().usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
 }
 
 // Several selected folders are corrected as one: one undo step holds a record per member folder, and undo gives each

@@ -5,6 +5,7 @@
 #include "folders/FolderZoneMap.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -127,8 +128,8 @@ inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, co
                                  DateSource type = DateSource::ExifOriginal) {
     const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg
                                                  : MySingleFolder::DependentKind::LivePhoto;
-    MySinglePic* dependent =
-        folder.addDependentPic(std::make_unique<MySinglePic>(name, folder, type, master.spDateTimeOriginal()), kind);
+    MySinglePic* dependent = folder.addDependentPic(
+        std::make_unique<MySinglePic>(name, folder, type, master.dates().spDateTimeOriginal()), kind);
     master.setBundleDependentImage(dependent);
     dependent->setBundleMasterImage(&master);
     dependent->setIsBundleDependentImage(true);

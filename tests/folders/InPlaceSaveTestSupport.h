@@ -8,6 +8,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Bytes.h"
 #include "platform/UserDefaults.h"
@@ -68,7 +69,7 @@ protected:
     }
     // Gives the item its own shift and saves it as a save run does.
     SingleItemSaveRun::Outcome shiftAndSave(MySinglePic& pic, double seconds = kHour) {
-        pic.updateSinglePicModificationBy(seconds);
+        pic.dates().updateSinglePicModificationBy(seconds);
         return m_run->saveItem(pic);
     }
     static QByteArray readAll(const QString& path) {

@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -669,8 +670,8 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              ASSERT_EQ(folder.bundleDependentsLivePhotos().size(), 1u);
              const MySinglePic* movie = folder.bundleDependentsLivePhotos()[0];
              EXPECT_EQ(movie->spType(), DateSource::MovieHeaderCreation);
-             EXPECT_EQ(movie->spDateTimeOriginal(), header);
-             EXPECT_EQ(movie->exifDateTimeOriginalOLD(), header);
+             EXPECT_EQ(movie->dates().spDateTimeOriginal(), header);
+             EXPECT_EQ(movie->dates().exifDateTimeOriginalOLD(), header);
          }},
         {"FormatFourItemsAreReadAndCheckedInTheSystemZone",
          40,
@@ -682,10 +683,10 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          [&](MySingleFolder& folder) {
              const MySinglePic* local = named(folder, QStringLiteral("local.jpg"));
              ASSERT_TRUE(local);
-             EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));   // 10:30 in Tokyo
-             EXPECT_EQ(local->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 1, 30));
+             EXPECT_EQ(local->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));   // 10:30 in Tokyo
+             EXPECT_EQ(local->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 1, 30));
              // An offset time names its instant, which Tokyo's reading of the stamp misses by seven hours.
-             EXPECT_EQ(named(folder, QStringLiteral("offset.jpg"))->spDateTimeOriginal(), july);
+             EXPECT_EQ(named(folder, QStringLiteral("offset.jpg"))->dates().spDateTimeOriginal(), july);
              EXPECT_EQ(bits(folder, "offset.jpg"), kZoneBit);
          }},
     };

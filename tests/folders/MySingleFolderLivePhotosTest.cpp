@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -214,8 +215,8 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
     folder.setSfEditMode(EditMode::SingleItem);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
     MySinglePic* movie = still->bundleDependentImage();
-    movie->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
-    ASSERT_EQ(&still->sortPic(), movie);
+    movie->dates().setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    ASSERT_EQ(&still->dates().sortPic(), movie);
     int badgesRemoved = 0;
     auto badge = std::make_shared<MyThumbSublayer>();
     badge->setSuperlayerRemoval([&badgesRemoved] { ++badgesRemoved; });
@@ -223,17 +224,17 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
 
     folder.deletePossibleDependentForMaster(*movie);
     EXPECT_EQ(still->bundleDependentImage(), nullptr);
-    EXPECT_EQ(still->spDateTimeModified(), kFirst.addingTimeInterval(3.0));
-    EXPECT_EQ(still->singlePicModification(), 3.0);
+    EXPECT_EQ(still->dates().spDateTimeModified(), kFirst.addingTimeInterval(3.0));
+    EXPECT_EQ(still->dates().singlePicModification(), 3.0);
     EXPECT_EQ(badgesRemoved, 1);
     EXPECT_EQ(still->thumbLayerCache(0).cacheSubLayerType(), nullptr);
 
     // In a folder shifted as a whole the still keeps its own date.
     MySingleFolder whole(m_hub, m_dir.path(), false);
     MySinglePic* other = addLivePhoto(whole, {"b", 0});
-    other->bundleDependentImage()->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    other->bundleDependentImage()->dates().setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
     whole.deletePossibleDependentForMaster(*other->bundleDependentImage());
-    EXPECT_EQ(other->singlePicModification(), 0.0);
+    EXPECT_EQ(other->dates().singlePicModification(), 0.0);
 }
 
 }   // namespace

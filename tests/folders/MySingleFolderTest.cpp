@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "folders/FolderReference.h"
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
@@ -195,7 +196,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
 
     // Single-item mode ignores the folder's shift and takes each item's own.
     folder.setSfEditMode(EditMode::SingleItem);
-    early->setSinglePicModification(-86400.0);
+    early->dates().setSinglePicModification(-86400.0);
     folder.sfUpdatePicsFromAndTill();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 3, 10));
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 5, 12));
@@ -214,7 +215,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("l.heic"), utcDate(2021, 7, 4, 10));
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), DateSource::MovieHeaderCreation);
-    movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
+    movie->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
     MySinglePic* late = addItem(folder, QStringLiteral("z.jpg"), utcDate(2021, 7, 4, 12));
 
     folder.setSortLPsByMovModifier(1);
@@ -225,7 +226,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 9, 59, 58));
 
     folder.setSfEditMode(EditMode::SingleItem);
-    late->setSinglePicModification(60.0);
+    late->dates().setSinglePicModification(60.0);
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 4, 12, 1));
 }
@@ -359,7 +360,7 @@ TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave
     MySinglePic* failed = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
     MySinglePic* savedDependent = addDependent(folder, *saved, QStringLiteral("a.cr2"));
     for (MySinglePic* pic : {saved, savedDependent, failed}) {
-        pic->setSinglePicModification(60.0);
+        pic->dates().setSinglePicModification(60.0);
     }
     folder.addSinglePicModeImage(*saved);
     folder.addSinglePicModeImage(*failed);
@@ -367,9 +368,9 @@ TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave
     folder.setFirstChangedPicIndex(4);
 
     folder.clearSinglePicModeImages();
-    EXPECT_EQ(saved->singlePicModification(), 0.0);
-    EXPECT_EQ(savedDependent->singlePicModification(), 0.0);
-    EXPECT_EQ(failed->singlePicModification(), 60.0);
+    EXPECT_EQ(saved->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(savedDependent->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(failed->dates().singlePicModification(), 60.0);
     EXPECT_EQ(failed->activeChangeType(), MySinglePic::ActiveChange::kOwnShift);
     EXPECT_EQ(folder.singlePicModeImages(), 1);
     EXPECT_EQ(folder.firstChangedPicIndex(), -1);
@@ -383,7 +384,7 @@ TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
     MySingleFolder target(m_hub, m_dir.path(), false);
     MySinglePic* pic = addItem(source, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* dependent = addDependent(source, *pic, QStringLiteral("a.jpg"));
-    pic->setSinglePicModification(30.0);
+    pic->dates().setSinglePicModification(30.0);
     pic->setIsKeeper(true);
     pic->setHasRenameError(1);
     dependent->setSaveErrorType(MySinglePic::SaveError::kLocation);
@@ -418,17 +419,17 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     express.setIsEXIFIgnored(true);
     MySinglePic* still = addItem(source, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
-    still->setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
+    still->dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
     still->setTiffHeaderStartOffset(12);
     still->setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
-    still->setSinglePicModification(30.0);
+    still->dates().setSinglePicModification(30.0);
     movie->setPivMakeModel(QStringLiteral("Apple iPhone"));
 
     for (MySinglePic* pic : {still, movie}) {
         express.addMovedThumb(std::move(source.takePic(pic).pic));
     }
-    EXPECT_EQ(still->spDateTimeOriginal(), Date::distantPast());
-    EXPECT_FALSE(still->exifDateTimeOriginalOLD());
+    EXPECT_EQ(still->dates().spDateTimeOriginal(), Date::distantPast());
+    EXPECT_FALSE(still->dates().exifDateTimeOriginalOLD());
     EXPECT_EQ(still->tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
     EXPECT_EQ(still->singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
     EXPECT_EQ(still->spType(), DateSource::StillMetadataIgnored);

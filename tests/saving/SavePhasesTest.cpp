@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "saving/SavePhases.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -51,9 +52,9 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
          {MySingleFolder::kDmDays, MySingleFolder::kDmHours, MySingleFolder::kDmMinutes, MySingleFolder::kDmSeconds}) {
         EXPECT_EQ(shift.value(key), u"0"_s);
     }
-    EXPECT_EQ(pics[1]->singlePicModification(), 3600.0);
-    EXPECT_EQ(pics[0]->singlePicModification(), 0.0);
-    EXPECT_EQ(pics[1]->spDateTimeModified(), utcDate(2020, 1, 1, 1, 0, 1));
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 3600.0);
+    EXPECT_EQ(pics[0]->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().spDateTimeModified(), utcDate(2020, 1, 1, 1, 0, 1));
 }
 
 TEST_F(SavePhasesTest, AWholeFolderSaveWithoutFailuresStaysInFolderMode) {
@@ -69,7 +70,7 @@ TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
     m_folder.setSfEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*> pics = items(10);
     for (int i : {2, 5, 7}) {
-        pics[i]->updateSinglePicModificationBy(60);
+        pics[i]->dates().updateSinglePicModificationBy(60);
     }
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_ui.panel.maxValue(), 3.0);
@@ -109,7 +110,7 @@ TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
         {"TiffDated", 10, [](MySinglePic&) {}, true},
         {"FileDated", 11, [](MySinglePic&) {}, false},
         {"NoDateSource", 0, [](MySinglePic&) {}, false},
-        {"DateFromXmp", 1, [](MySinglePic& p) { p.setIsCreaXmp(true); }, false},
+        {"DateFromXmp", 1, [](MySinglePic& p) { p.dates().setIsCreaXmp(true); }, false},
         {"SaveError", 1, [](MySinglePic& p) { p.setSaveErrorType(MySinglePic::SaveError::kDateTime); }, false},
         {"ChangedOnDisk", 1, [](MySinglePic& p) { p.setIsInvalidDueToChangesAfterImport(true); }, false},
     };

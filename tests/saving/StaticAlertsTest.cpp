@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "saving/StaticAlerts.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -155,7 +156,7 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     EXPECT_EQ(posted, 1);
 
     // Shifted back past 1970 the item leaves type 5 (the emptied set goes) and the register.
-    early->setSpDateTimeOriginal(utcDate(1975, 5, 1));
+    early->dates().setSpDateTimeOriginal(utcDate(1975, 5, 1));
     old.sfUpdatePicsFromAndTill();
     m_alerts.validateSpecialAlertsForPics({early});
     EXPECT_FALSE(m_alerts.hasTypeSet(StaticAlerts::kBefore1970));

@@ -16,6 +16,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/UndoManager.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -563,14 +564,14 @@ TEST(AppController, DateStepsAreUndoneThroughTheApplicationAndGoWithTheirFolder)
     MySinglePic* first = folder->sortedSfPicDetails_Full().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.setPicSelection(first);
-    const platform::OptionalDate before = first->spDateTimeModified();
+    const platform::OptionalDate before = first->dates().spDateTimeModified();
 
     controller.dateEngines().folderShift().dragChangedDates(3600.0, folder, FolderDateShift::Sender::None);
     ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
     timeline.clearSelection();
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
-    EXPECT_EQ(first->spDateTimeModified(), before);
+    EXPECT_EQ(first->dates().spDateTimeModified(), before);
     // The undo restoration took the step's bookkeeping through the application hub and gave the timeline its item
     // back (as the selection target while no folder is selected in the sidebar).
     EXPECT_EQ(controller.dateEngines().undoRestoration().lastAffectedFolders(), std::vector<MySingleFolder*>{folder});

@@ -1,5 +1,6 @@
 // Real fixture folders, imported as the application imports them, changed, saved as the quit-time state, and
 // restored as the next start restores them.
+#include "media/item/ItemDates.h"
 #include "state/StateController.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
@@ -42,7 +43,7 @@ StateView viewOf(const std::vector<MySingleFolder*>& folders) {
                     continue;
                 }
                 QVariantMap report = MediaInspector::itemReport(*item);
-                if (const auto date = item->spDateTimeModified_sort()) {
+                if (const auto date = item->dates().spDateTimeModified_sort()) {
                     report.insert(QStringLiteral("new"), date->secondsSince1970());
                 }
                 report.insert(QStringLiteral("unsaved"), item->isUnsaved());

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "timeline/drawing/CountBadge.h"
@@ -414,8 +415,8 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
     const double s = g.theThumbMargin;
     const double gapX = g.borderMarginHorizontal + g.pitch() * static_cast<double>(index) + t + s / 2.0 - 1.0;
     const double h = scene.height;
-    const platform::OptionalDate a = pic.spDateTimeModified_sort();
-    const platform::OptionalDate b = next.spDateTimeModified_sort();
+    const platform::OptionalDate a = pic.dates().spDateTimeModified_sort();
+    const platform::OptionalDate b = next.dates().spDateTimeModified_sort();
     if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
         // The boundaries where the labels find them: each date on the clock its item is shown on.
         if (const auto percent =

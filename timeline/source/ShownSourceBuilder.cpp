@@ -5,6 +5,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/ParallelRanges.h"
@@ -21,7 +22,7 @@ constexpr size_t kItemsPerRange = 4096;
 
 // Items without a date (and a date that is not a number) sort before every dated item.
 double sortSeconds(const MySinglePic& pic) {
-    const platform::OptionalDate date = pic.spDateTimeModified_sort();
+    const platform::OptionalDate date = pic.dates().spDateTimeModified_sort();
     if (!date || std::isnan(date->secondsSince1970())) {
         return -std::numeric_limits<double>::infinity();
     }

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
@@ -18,10 +19,10 @@ std::optional<double> baseTime(MySinglePic& pic) {
             return std::nullopt;
         }
         const platform::OptionalDate movie = dependent->slideshowMovCreationDateJustForLPComps();
-        const platform::OptionalDate date = movie ? movie : dependent->spDateTimeOriginal();
+        const platform::OptionalDate date = movie ? movie : dependent->dates().spDateTimeOriginal();
         return date ? std::optional<double>(date->secondsSince1970()) : std::nullopt;
     }
-    const platform::OptionalDate original = pic.spDateTimeOriginal();
+    const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
     return original ? std::optional<double>(original->secondsSince1970() + pic.livePhotoTimes().subSeconds())
                     : std::nullopt;
 }
@@ -38,7 +39,7 @@ bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
         return false;
     }
     if (folder && folder->sfEditMode() == EditMode::SingleItem &&
-        pic.singlePicModification() != partner.singlePicModification()) {
+        pic.dates().singlePicModification() != partner.dates().singlePicModification()) {
         return true;
     }
     if (pic.zones().isUnsavedDueToTZC() || partner.zones().isUnsavedDueToTZC()) {

@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include <algorithm>
 
@@ -405,7 +406,7 @@ bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& co
 
 PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     PicFacts facts;
-    facts.hasSinglePicModeDate = pic.singlePicModeDate().has_value();
+    facts.hasSinglePicModeDate = pic.dates().singlePicModeDate().has_value();
     facts.hasGroupLocationChange = pic.hasGroupLocationChangeExcludingTrackLink();
     facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
     facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/FileTimes.h"
 #include "platform/PositionedReader.h"
 #include "platform/TimeZone.h"
@@ -121,7 +122,7 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
             continue;
         }
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(*c.type));
-        EXPECT_EQ(pic->spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
         EXPECT_EQ(pic->spSingleRealFolder(), &folder);
         EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
     }
@@ -141,8 +142,8 @@ TEST(MediaFileImportTest, ModifyDateYoungerThanTheFileTakesTheCreationDate) {
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("late.jpg"));
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->spType(), DateSource::TiffPreferringFileDate);
-    EXPECT_EQ(pic->spDateTimeOriginal(), times->creation);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), TimeZone::system().dateFromLocal({2090, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), times->creation);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), TimeZone::system().dateFromLocal({2090, 1, 1, 0, 0, 0}));
 }
 
 // --- Real files against exiftool ---------------------------------------------------------------------------
@@ -315,33 +316,33 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             const bool exifType = dateSource::isStillFieldDated(type);
             if (pic->isMovie()) {
                 // Movie header times are UTC (the folder does not correct them by zone); the AVI date is local.
-                expectSameDate(file, "original", pic->exifDateTimeOriginalOLD(),
+                expectSameDate(file, "original", pic->dates().exifDateTimeOriginalOLD(),
                                type == DateSource::AviDate ? oracleDate(exif, {{"RIFF:DateTimeOriginal", nullptr}})
                                : type == DateSource::MovieHeaderCreation || type == DateSource::EmptyMovieHeaderFileDate
                                    ? oracleDate(exif, {{"QuickTime:CreateDate", nullptr}}, true)
                                    : std::nullopt,
                                false);
                 if (dateSource::isMovieHeaderDated(type)) {
-                    expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
+                    expectSameDate(file, "modify", pic->dates().tiffDateTimeOLD(),
                                    oracleDate(exif, {{"QuickTime:ModifyDate", nullptr}}, true), false);
                 }
             } else {
-                expectSameDate(file, "original", pic->exifDateTimeOriginalOLD(),
-                               pic->isCreaXmp()
+                expectSameDate(file, "original", pic->dates().exifDateTimeOriginalOLD(),
+                               pic->dates().isCreaXmp()
                                    ? oracleDate(exif, {{"XMP-photoshop:DateCreated", nullptr},
                                                        {"XMP-exif:DateTimeOriginal", nullptr}})
                                    : oracleDate(exif, {{"ExifIFD:DateTimeOriginal", "ExifIFD:OffsetTimeOriginal"},
                                                        {"IFD0:DateTimeOriginal", "IFD0:OffsetTimeOriginal"}}),
                                exifType);
                 expectSameDate(
-                    file, "digitized", pic->exifDateTimeDigitizedOLD(),
-                    pic->isDigiXmp()
+                    file, "digitized", pic->dates().exifDateTimeDigitizedOLD(),
+                    pic->dates().isDigiXmp()
                         ? oracleDate(exif, {{"XMP-xmp:CreateDate", nullptr}, {"XMP-exif:DateTimeDigitized", nullptr}})
                         : oracleDate(exif, {{"ExifIFD:CreateDate", "ExifIFD:OffsetTimeDigitized"},
                                             {"IFD0:CreateDate", "IFD0:OffsetTimeDigitized"}}),
                     exifType);
-                expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
-                               pic->isModiXmp()
+                expectSameDate(file, "modify", pic->dates().tiffDateTimeOLD(),
+                               pic->dates().isModiXmp()
                                    ? oracleDate(exif, {{"XMP-xmp:ModifyDate", nullptr}, {"XMP-tiff:DateTime", nullptr}})
                                    : oracleDate(exif, {{"IFD0:ModifyDate", "ExifIFD:OffsetTime"}}),
                                exifType);

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "platform/KeyedArchiver.h"
@@ -143,8 +144,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
                                  {QStringLiteral("ExifDateTimeOriginalOffset"), qint64(4242)},
                                  {QStringLiteral("NSFileCreationDate"), QVariant::fromValue(utcDate(2021, 7, 5))}};
     pic.setSinglePicAttributes(attributes);
-    pic.setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
-    pic.setFileModificationDateOLD(utcDate(2021, 7, 6));
+    pic.dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
+    pic.dates().setFileModificationDateOLD(utcDate(2021, 7, 6));
     pic.setFileFormatType(FileFormat::kRaw);
     pic.setIsKeeper(true);
     pic.setSaveErrorType(5);
@@ -162,7 +163,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
     pic.zones().setMajorDateDifferenceType(6);
     pic.zones().setDstAmbiguityAtExportState(2);
-    pic.setSinglePicModification(-3600.5);
+    pic.dates().setSinglePicModification(-3600.5);
     pic.setExifDict(
         {{QStringLiteral("PixelXDimension"), qint64(6000)}, {QStringLiteral("PixelYDimension"), qint64(4000)}});
     pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
@@ -183,10 +184,10 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.spNameAtImport(), pic.spNameAtImport());
     EXPECT_EQ(copy.spSidecarExtensions(), pic.spSidecarExtensions());
     EXPECT_EQ(copy.singlePicAttributes(), attributes);
-    EXPECT_EQ(copy.spDateTimeOriginal(), pic.spDateTimeOriginal());
-    EXPECT_EQ(copy.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalOLD());
-    EXPECT_EQ(copy.fileModificationDateOLD(), pic.fileModificationDateOLD());
-    EXPECT_FALSE(copy.tiffDateTimeOLD());
+    EXPECT_EQ(copy.dates().spDateTimeOriginal(), pic.dates().spDateTimeOriginal());
+    EXPECT_EQ(copy.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalOLD());
+    EXPECT_EQ(copy.dates().fileModificationDateOLD(), pic.dates().fileModificationDateOLD());
+    EXPECT_FALSE(copy.dates().tiffDateTimeOLD());
     EXPECT_EQ(copy.spType(), DateSource::TiffPreferringFileDate);
     EXPECT_EQ(copy.fileFormatType(), FileFormat::kRaw);
     EXPECT_TRUE(copy.isKeeper());
@@ -210,7 +211,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     EXPECT_EQ(copy.zones().majorDateDifferenceType(), 6u);
     EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
-    EXPECT_EQ(copy.singlePicModification(), -3600.5);
+    EXPECT_EQ(copy.dates().singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
     EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::ContentChanged);
     EXPECT_EQ(copy.UUID(), QStringLiteral("5A1C-22"));
@@ -274,7 +275,7 @@ TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
                                  {QStringLiteral("type"), QVariant::fromValue<qint64>(row.stored)}};
         pic.setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
                             MySinglePic::AttributeKey::kXmpDateInfos);
-        pic.setIsCreaXmp(true);
+        pic.dates().setIsCreaXmp(true);
         const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
         ASSERT_TRUE(restored.root);
         ASSERT_EQ(restored.root->decodedPics.size(), 1u);
@@ -645,8 +646,8 @@ TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
          {QStringLiteral("NSFileModificationDate"), QVariant::fromValue(utcDate(2016, 1, 1))}});
     movie.convertPre5stateInfos();
     const QVariantMap attributes = movie.singlePicAttributes();
-    EXPECT_EQ(movie.singlePicModification(), 86400.0);
-    EXPECT_EQ(movie.fileModificationDateOLD(), utcDate(2016, 1, 1));
+    EXPECT_EQ(movie.dates().singlePicModification(), 86400.0);
+    EXPECT_EQ(movie.dates().fileModificationDateOLD(), utcDate(2016, 1, 1));
     EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateOffset")), QVariant(44));
     EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateData")), QVariant(QByteArray("abcd")));
     EXPECT_FALSE(attributes.contains(QStringLiteral("ExifDateTimeOriginalOffset")));

@@ -3,6 +3,7 @@
 // and the daylight-saving offset state.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/TimeZone.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -85,12 +86,12 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          },
          true, true, true, false},
         // An own shift counts only in single-item mode, the folder's only in folder mode.
-        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.setSinglePicModification(60); }, false, false,
-         false, false},
+        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.dates().setSinglePicModification(60); }, false,
+         false, false, false},
         {"OwnShiftInSingleItemMode",
          [](MySinglePic& p, EditableFolder& f) {
              f.editMode = EditMode::SingleItem;
-             p.setSinglePicModification(60);
+             p.dates().setSinglePicModification(60);
          },
          true, true, true, true},
         {"FolderShiftInFolderMode", [](MySinglePic&, EditableFolder& f) { f.shift = 3600; }, true, true, true, true},
@@ -173,7 +174,7 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
     // A dependent that the harmonisation dates by its master counts as a date change of its own.
     jpeg->setShouldAddExifDateTimeTags(false);
     m_folder.harmonizing = 1;
-    jpeg->setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
+    jpeg->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
     EXPECT_TRUE(jpeg->isThisHarmonizationChanged());
     EXPECT_TRUE(jpeg->isThisPureTimeUnsaved());
     EXPECT_FALSE(raw->isThisTimeUnsaved());
@@ -206,7 +207,7 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
         item->setLocAddedByTrackKey(QStringLiteral("track-1"));
         item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
         item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
-        item->setSinglePicModification(c.ownShift);
+        item->dates().setSinglePicModification(c.ownShift);
         m_hub.corrections.insert(QStringLiteral("track-1"), c.currentCorrection);
         EXPECT_EQ(item->hasLocationChange(), c.changed);
     }
@@ -294,9 +295,9 @@ TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
     for (const DataSourceCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic(dateSource::fromNumber(c.type));
-        item->setIsCreaXmp(c.fromXmp && c.type == 1);
-        item->setIsDigiXmp(c.fromXmp && c.type == 2);
-        item->setIsModiXmp(c.fromXmp && c.type >= 3);
+        item->dates().setIsCreaXmp(c.fromXmp && c.type == 1);
+        item->dates().setIsDigiXmp(c.fromXmp && c.type == 2);
+        item->dates().setIsModiXmp(c.fromXmp && c.type >= 3);
         EXPECT_EQ(item->filter_dataSource(), c.expected);
     }
 

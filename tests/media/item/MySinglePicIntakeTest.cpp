@@ -3,6 +3,7 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/readers/XmpDateRecords.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -114,7 +115,7 @@ TEST_F(IntakeTest, GpsInstantFromTimeAndDateStamps) {
             datesData.insert(Key::kGPSDateStamp, dateRecord(*c.date, 530));
         }
         item->setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(item->spGpsUTCDate(), c.expected);
+        EXPECT_EQ(item->dates().spGpsUTCDate(), c.expected);
         EXPECT_EQ(item->picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
         EXPECT_EQ(item->hasOnlyGpsTimeStamp(), c.time && !c.date);
     }
@@ -129,12 +130,12 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
                                          std::pair{words({24, 1, 0, 1, 0, 1}), utcDate(2019, 5, 12, 10, 0, 0)}}) {
         const auto item = pic(DateSource::ExifOriginal, utcDate(2019, 5, 12, 9));
         item->setImageAttributesFromXmpDatesData(xmp);
-        ASSERT_TRUE(item->isGpsXmp());
+        ASSERT_TRUE(item->dates().isGpsXmp());
         item->setGPXAttributesFromTheDatesData(
             {{Key::kGPSTimeStamp, QVariantMap{{"dateData", time}, {"dateOffset", QVariant::fromValue<quint32>(5)}}},
              {Key::kGPSDateStamp, dateRecord("2019:05:12", 40)}});
-        EXPECT_EQ(item->spGpsUTCDate(), expected);
-        EXPECT_EQ(item->isGpsXmp(), expected == utcDate(2019, 5, 12, 10, 0, 0));
+        EXPECT_EQ(item->dates().spGpsUTCDate(), expected);
+        EXPECT_EQ(item->dates().isGpsXmp(), expected == utcDate(2019, 5, 12, 10, 0, 0));
     }
 }
 
@@ -268,7 +269,7 @@ TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoes
         EXPECT_EQ(attributes.contains(zoneType), step.zoneCount.has_value());
         EXPECT_EQ(attributes.value(zoneCount).toLongLong(), step.zoneCount.value_or(0));
         EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), step.zoneOffset);
-        EXPECT_EQ(item->exifDateTimeOriginalOLD(), step.old);
+        EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), step.old);
     }
 }
 
@@ -296,13 +297,13 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
             datesData.insert("ExifOffsetTIFFTime", offsetTimeRecord("+00:00", 130));
         }
         item->setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
-        EXPECT_EQ(item->exifDateTimeDigitizedOLD(), utcDate(2021, 7, 4, 8, 31));   // local, in the source zone
-        EXPECT_EQ(item->tiffDateTimeOLD(), withTiff ? utcDate(2021, 7, 6, 12) : utcDate(2021, 7, 5, 9));
-        EXPECT_TRUE(item->isCreaXmp());
-        EXPECT_TRUE(item->isDigiXmp());
-        EXPECT_EQ(item->isModiXmp(), !withTiff);
-        EXPECT_EQ(item->hasModiXmp(), withTiff);
+        EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
+        EXPECT_EQ(item->dates().exifDateTimeDigitizedOLD(), utcDate(2021, 7, 4, 8, 31));   // local, in the source zone
+        EXPECT_EQ(item->dates().tiffDateTimeOLD(), withTiff ? utcDate(2021, 7, 6, 12) : utcDate(2021, 7, 5, 9));
+        EXPECT_TRUE(item->dates().isCreaXmp());
+        EXPECT_TRUE(item->dates().isDigiXmp());
+        EXPECT_EQ(item->dates().isModiXmp(), !withTiff);
+        EXPECT_EQ(item->dates().hasModiXmp(), withTiff);
         EXPECT_EQ(item->picAttributeForKey(Key::kXmpDateInfos).toMap(), xmp);
     }
 }
@@ -314,9 +315,9 @@ TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
          {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", xmpRecord("2021-07-05T09:00:00Z", 1)}}},
          {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
     item->setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
-    ASSERT_TRUE(item->isModiXmp());
+    ASSERT_TRUE(item->dates().isModiXmp());
     item->cleanupBeforeRefreshInternalData();
-    EXPECT_FALSE(item->isModiXmp());
+    EXPECT_FALSE(item->dates().isModiXmp());
     EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kFileSize});
 }
 
@@ -399,9 +400,9 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
         times.creation = c.creationKnown ? OptionalDate(created) : std::nullopt;
         item->setImageAttributesFromFileAttributes(times);
         EXPECT_EQ(item->spType(), dateSource::fromNumber(c.expectedType));
-        EXPECT_EQ(item->spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
+        EXPECT_EQ(item->dates().spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
         EXPECT_EQ(item->picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
-        EXPECT_EQ(item->fileModificationDateOLD(), times.modification);
+        EXPECT_EQ(item->dates().fileModificationDateOLD(), times.modification);
         EXPECT_EQ(item->picAttributeForKey(Key::kFileCreationDate).isValid(), c.creationKnown);
     }
 }
@@ -422,7 +423,7 @@ TEST_F(IntakeTest, EmptyModifyFieldTakesTheFileModificationDate) {
         item->setPicAttribute(QVariant::fromValue<quint32>(100), key);
         const Date modified = utcDate(2021, 7, 4, 10);
         item->setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
-        EXPECT_EQ(item->tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
+        EXPECT_EQ(item->dates().tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
     }
 }
 
@@ -446,23 +447,23 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
 
     const auto header = pic(DateSource::MovieHeaderCreation, created);
     header->setMovieAttributesFromMVHDData(movie);
-    EXPECT_EQ(header->exifDateTimeOriginalOLD(), created);
+    EXPECT_EQ(header->dates().exifDateTimeOriginalOLD(), created);
     // With the correction the header's UTC wall-clock time is local time of the source zone (UTC+3).
-    EXPECT_EQ(header->tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
+    EXPECT_EQ(header->dates().tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
     EXPECT_EQ(header->picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
     EXPECT_EQ(header->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
 
     const auto meta = pic(DateSource::MovieMetadata, utcDate(2019, 7, 24, 8, 25, 40));
     meta->setMovieAttributesFromMVHDData(movie);
-    EXPECT_EQ(meta->exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
-    EXPECT_EQ(meta->tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
+    EXPECT_EQ(meta->dates().exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
+    EXPECT_EQ(meta->dates().tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
     // A type-21 movie whose metadata date is recorded takes nothing in again, not even locations.
-    meta->setTiffDateTimeOLD(std::nullopt);
+    meta->dates().setTiffDateTimeOLD(std::nullopt);
     meta->setMovieAttributesFromMVHDData({{"modDateData", mvhdSeconds(created)},
                                           {"modDateDataOffset", QVariant::fromValue<quint64>(44)},
                                           {"locationISO6709Data", text("+48.8584+002.2945/")},
                                           {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
-    EXPECT_EQ(meta->tiffDateTimeOLD(), std::nullopt);
+    EXPECT_EQ(meta->dates().tiffDateTimeOLD(), std::nullopt);
     EXPECT_FALSE(meta->picAttributeForKey(Key::kQtLocations).isValid());
 }
 
@@ -471,7 +472,7 @@ TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
     item->setMovieAttributesFromRIFFData({{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
                                           {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
                                           {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
-    EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
+    EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
     EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
     EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
 }
@@ -621,7 +622,7 @@ TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
     }
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
 }
 
 TEST(LocationCodecsTest, CoordinateAndAccuracyBytes) {

@@ -5,6 +5,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -189,10 +190,10 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         MySinglePic* pic =
             addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
         pic->setPicAttribute(row.records, Key::kXmpDateInfos);
-        pic->setIsCreaXmp(row.flags & kCrea);
-        pic->setIsDigiXmp(row.flags & kDigi);
-        pic->setIsModiXmp(row.flags & kModi);
-        pic->setIsGpsXmp(row.flags & kGps);
+        pic->dates().setIsCreaXmp(row.flags & kCrea);
+        pic->dates().setIsDigiXmp(row.flags & kDigi);
+        pic->dates().setIsModiXmp(row.flags & kModi);
+        pic->dates().setIsGpsXmp(row.flags & kGps);
         EXPECT_EQ(pic->recheck().isDataSourceXmp(), row.sourceType != 0);
         EXPECT_EQ(xmpDateType::number(pic->recheck().sourceXmpDateType()), row.sourceType);
         EXPECT_EQ(pic->recheck().isSourceDateXmpUTC(), row.sourceUtc);
@@ -209,7 +210,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     QVariantMap unnamedRecords = records;
     unnamedRecords.insert(QStringLiteral("PhotoshopDateCreated"), xmpRecord("2021-07-04T10:30:00Z", 7));
     unnamed->setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
-    unnamed->setIsCreaXmp(true);
+    unnamed->dates().setIsCreaXmp(true);
     EXPECT_TRUE(unnamed->recheck().isDataSourceXmp());
     EXPECT_EQ(xmpDateType::number(unnamed->recheck().sourceXmpDateType()), 7);
     EXPECT_FALSE(unnamed->recheck().isSourceDateXmpUTC() || unnamed->recheck().isSourceDateXmpTZ() ||
@@ -217,7 +218,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
 
     MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, DateSource::TiffModify);
     local->setPicAttribute(records, Key::kXmpDateInfos);
-    local->setIsModiXmp(true);
+    local->dates().setIsModiXmp(true);
     int64_t subtype = -1;
     EXPECT_EQ(local->zones().xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
     EXPECT_EQ(subtype, TimestampCodecs::kXmpSubtypeNoSeconds);
@@ -237,7 +238,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
     zoned->setPicAttribute(records, Key::kXmpDateInfos);
-    zoned->setIsDigiXmp(true);
+    zoned->dates().setIsDigiXmp(true);
     EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
     EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
 }
@@ -330,17 +331,17 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
             const bool expected = std::find(row.stored.begin(), row.stored.end(), key) != row.stored.end();
             EXPECT_EQ(pic->picAttributeForKey(key).isValid(), expected) << key.toStdString();
         }
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));   // dates never change
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));   // dates never change
     }
 
     // A lone GPS date stamp is recorded and dates the GPS instant with the time of the item date.
     MySinglePic* gps = addStill("gps.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
-    gps->setSpDateTimeOriginal(gps->exifDateTimeOriginalOLD());
+    gps->dates().setSpDateTimeOriginal(gps->dates().exifDateTimeOriginalOLD());
     const QVariantMap dateStamp{{QStringLiteral("dateData"), Bytes("2021:07:05") + '\0'},
                                 {QStringLiteral("dateOffset"), QVariant::fromValue<quint32>(400)}};
     EXPECT_FALSE(gps->recheck().applyData({{Key::kGPSDateStamp, dateStamp}}, 2));
     EXPECT_EQ(gps->picAttributeForKey(Key::kGPSDateStamp).toMap(), dateStamp);
-    EXPECT_EQ(gps->spGpsUTCDate(), utcDate(2021, 7, 5, 10, 30));
+    EXPECT_EQ(gps->dates().spGpsUTCDate(), utcDate(2021, 7, 5, 10, 30));
 }
 
 TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDoubt) {

@@ -4,6 +4,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -55,7 +56,7 @@ void recordField(MySinglePic& pic, const QString& dataKey, const QString& offset
 void recordOriginal(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
     recordField(pic, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
                 &MySinglePic::setExifDateTimeOriginalOLD, stamp, offset);
-    pic.setSpDateTimeOriginal(pic.exifDateTimeOriginalOLD());
+    pic.dates().setSpDateTimeOriginal(pic.dates().exifDateTimeOriginalOLD());
 }
 
 void recordDigitized(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
@@ -119,9 +120,9 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     recordDigitized(*pic, c.repeatedStamp);   // equal to the original: its bits copy the original's
     recordModify(*pic, "2021:12:24 18:00:00");
     EXPECT_TRUE(pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone));
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
-    EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), c.later);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.later);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.later);
+    EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), c.later);
     EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
     EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
     EXPECT_TRUE(pic->zones().isDateSourceAmbiguousAtImport());
@@ -185,7 +186,7 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);
     MySinglePic* pic = addStill("export.jpg");
     recordOriginal(*pic, "2021:01:01 12:00:00");
-    const Date itemDate = pic->spDateTimeOriginal().value();
+    const Date itemDate = pic->dates().spDateTimeOriginal().value();
     struct Row {
         const char* name;
         OptionalDate newDate;
@@ -200,7 +201,7 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
         EXPECT_EQ(pic->zones().dstAmbiguityAtExportState(), row.expected);
     }
     // With no shift pending nothing is written, so even the earlier instant is not ambiguous.
-    pic->setSpDateTimeOriginal(c.earlier);
+    pic->dates().setSpDateTimeOriginal(c.earlier);
     m_folder.setSfDateModificationsFromTimeInterval(0, false);
     EXPECT_FALSE(pic->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     EXPECT_TRUE(pic->zones().hasDSTAmbiguityForDate(c.earlier, 0, zone));
@@ -220,22 +221,22 @@ TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
     recordOriginal(*pic, c.repeatedStamp);
     recordModify(*pic, c.repeatedStamp);
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
-    ASSERT_EQ(pic->spDateTimeOriginal(), c.later);
+    ASSERT_EQ(pic->dates().spDateTimeOriginal(), c.later);
     ASSERT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
 
-    pic->changeAmbiguityCorrectionStateTo(1);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.earlier);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), c.earlier);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
+    pic->dates().changeAmbiguityCorrectionStateTo(1);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.earlier);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), c.earlier);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.earlier);
     // Read again in the zone, the chosen alternative lands on the same instant.
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.earlier);
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 
-    pic->changeAmbiguityCorrectionStateTo(0);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), c.later);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
+    pic->dates().changeAmbiguityCorrectionStateTo(0);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.later);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), c.later);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable, testing::ValuesIn(kZones),
@@ -270,7 +271,7 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         recordOriginal(*master, "2021:07:04 10:30:00", row.masterHasOffset ? "+00:00" : nullptr);
         MySinglePic* dependent = addDependent(folder, *master, QStringLiteral("a.jpg"));
         recordOriginal(*dependent, "2021:07:04 10:30:00");
-        dependent->setSpDateTimeOriginal(master->spDateTimeOriginal()->addingTimeInterval(-row.apart));
+        dependent->dates().setSpDateTimeOriginal(master->dates().spDateTimeOriginal()->addingTimeInterval(-row.apart));
         EXPECT_EQ(master->zones().validateGroupDeviations(), row.groupApart);
         EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
         master->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt());
@@ -293,10 +294,11 @@ TEST_F(MySinglePicTimeZonesTest, GpsTimeHalfAnHourFromALocalDateIsAMinorDifferen
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, "2021:07:04 10:30:00", row.offset);
-        pic->setSpGpsUTCDate(pic->spDateTimeOriginal()->addingTimeInterval(row.gpsAhead));
+        pic->dates().setSpGpsUTCDate(pic->dates().spDateTimeOriginal()->addingTimeInterval(row.gpsAhead));
         EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt()), row.minor);
         EXPECT_EQ(pic->zones().hasMinorDateDifference(), row.minor);
-        EXPECT_EQ(pic->zones().differenceFromGPSDateToDate(pic->spDateTimeOriginal()), row.minor ? row.gpsAhead : 0.0);
+        EXPECT_EQ(pic->zones().differenceFromGPSDateToDate(pic->dates().spDateTimeOriginal()),
+                  row.minor ? row.gpsAhead : 0.0);
     }
 }
 
@@ -307,15 +309,15 @@ TEST_F(MySinglePicTimeZonesTest, UpdateReadsOnlyLocalFieldsAndAnswersWhetherDate
     MySinglePic* zoned = addStill("zoned.jpg");
     recordOriginal(*zoned, "2021:07:04 10:30:00", "+02:00");
     MySinglePic* fileDated = addStill("file.jpg", DateSource::StillFileDate);
-    fileDated->setSpDateTimeOriginal(utcDate(2021, 7, 4));
+    fileDated->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4));
 
     EXPECT_TRUE(local->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(local->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
     EXPECT_TRUE(zoned->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(zoned->spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
+    EXPECT_EQ(zoned->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
     // Nothing is read again for a date not taken from metadata; only a changed warning would answer true.
     EXPECT_FALSE(fileDated->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(fileDated->spDateTimeOriginal(), utcDate(2021, 7, 4));
+    EXPECT_EQ(fileDated->dates().spDateTimeOriginal(), utcDate(2021, 7, 4));
 }
 
 TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThresholdGivesWayToTheFileCreation) {
@@ -331,10 +333,10 @@ TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThreshol
         SCOPED_TRACE(row.stamp);
         MySinglePic* pic = addStill(row.stamp, DateSource::TiffModify);
         recordModify(*pic, row.stamp);
-        pic->setFileCreationDateOLD(created);
+        pic->dates().setFileCreationDateOLD(created);
         pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(row.type));
-        EXPECT_EQ(pic->spDateTimeOriginal(), row.itemDate);
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), row.itemDate);
     }
 }
 
@@ -343,17 +345,17 @@ TEST_F(MySinglePicTimeZonesTest, ChosenAlternativeTimeIsAppliedAgainOnlyWhileThe
     MySinglePic* pic = addStill("alt.jpg");
     recordOriginal(*pic, "2021:10:31 02:30:00");
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
-    pic->changeAmbiguityCorrectionStateTo(1);
-    ASSERT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
+    pic->dates().changeAmbiguityCorrectionStateTo(1);
+    ASSERT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
 
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
     EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal);
 
     // In a zone without the repeated hour the stamp has one instant; the choice stays for a later zone.
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
-    EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 30, 17, 30));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 30, 17, 30));
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 }
 
@@ -402,7 +404,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         movie->setPicAttribute(header, Key::kQTMvhdModDateData);
         EXPECT_TRUE(movie->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
         // Without the correction the header holds UTC: the wall-clock digits stand for 02:30 UTC.
-        EXPECT_EQ(movie->spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
+        EXPECT_EQ(movie->dates().spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
         EXPECT_EQ(movie->zones().isDataSourceLocal(), correction);
         EXPECT_EQ(movie->zones().dstAmbiguityAtImportState(),
                   correction ? DateKind::kOriginal | DateKind::kModify : 0u);
@@ -436,8 +438,8 @@ TEST_F(MySinglePicTimeZonesTest, PairedMasterStandsInOneSetAndIsReadInTheDepende
     const FolderZoneMap source = m_folder.sourceTimeZones().value();
     EXPECT_EQ(source.zoneNames(), QStringList{QStringLiteral("Asia/Tokyo")});
     EXPECT_EQ(source.picsWithZoneName(QStringLiteral("Asia/Tokyo")), std::vector<const MySinglePic*>{master});
-    EXPECT_EQ(master->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_EQ(dependent->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(master->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(dependent->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
 }
 
 // Items read their zones on the import and save threads while the main thread replaces and edits the maps; every
@@ -487,7 +489,7 @@ TEST_F(MySinglePicTimeZonesTest, UpdatesOnSeveralThreadsWhileTheMapsAreWritten) 
     const std::vector<OptionalDate> possible = {utcDate(2021, 10, 31, 1, 30), utcDate(2021, 10, 30, 17, 30),
                                                 utcDate(2021, 10, 31, 6, 30), utcDate(2021, 10, 31, 2, 30)};
     for (MySinglePic* pic : pics) {
-        EXPECT_NE(std::find(possible.begin(), possible.end(), pic->spDateTimeOriginal()), possible.end());
+        EXPECT_NE(std::find(possible.begin(), possible.end(), pic->dates().spDateTimeOriginal()), possible.end());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 #include "platform/Localized.h"
 #include "platform/PositionedReader.h"
@@ -217,7 +218,8 @@ TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
-        ASSERT_TRUE(setModificationTime(pic->spPath(), pic->fileModificationDateOLD()->addingTimeInterval(seconds)));
+        ASSERT_TRUE(
+            setModificationTime(pic->spPath(), pic->dates().fileModificationDateOLD()->addingTimeInterval(seconds)));
         EXPECT_EQ(verify(*pic), expected);
     }
 }

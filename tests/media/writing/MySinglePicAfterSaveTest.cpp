@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
@@ -75,8 +76,8 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
     const Date requestedModification = Date::fromSecondsSince1970(1012709106.123456789);   // 2002-02-03 04:05:06 UTC
     const Date requestedCreation = utcDate(2001, 1, 1);
-    pic->setFileCreationDateNEW(requestedCreation);
-    pic->setFileModificationDateNEW(requestedModification);
+    pic->dates().setFileCreationDateNEW(requestedCreation);
+    pic->dates().setFileModificationDateNEW(requestedModification);
 
     EXPECT_TRUE(pic->updateFinderDates());
 
@@ -84,9 +85,9 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     ASSERT_TRUE(times);
     expectNear(times->modification, requestedModification);
     expectNear(recordedDate(*pic, Key::kFileModificationDate), requestedModification);
-    expectNear(pic->fileModificationDateOLD(), requestedModification);
+    expectNear(pic->dates().fileModificationDateOLD(), requestedModification);
     EXPECT_EQ(recordedDate(*pic, Key::kFileCreationDate), times->creation);
-    EXPECT_EQ(pic->fileCreationDateOLD(), times->creation);
+    EXPECT_EQ(pic->dates().fileCreationDateOLD(), times->creation);
     EXPECT_NE(recordedDate(*pic, Key::kFileCreationDate), OptionalDate(requestedCreation));
     EXPECT_TRUE(m_hub.errorIds.empty());
     EXPECT_FALSE(pic->isInvalidDueToChangesAfterImport());
@@ -98,13 +99,13 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {
     MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
     const QVariant creationBefore = pic->picAttributeForKey(Key::kFileCreationDate);
     const auto timesBefore = FileTimes::atPath(pic->spPath());
-    pic->setFileCreationDateNEW(utcDate(2001, 1, 1));
-    pic->setFileModificationDateNEW(std::nullopt);
+    pic->dates().setFileCreationDateNEW(utcDate(2001, 1, 1));
+    pic->dates().setFileModificationDateNEW(std::nullopt);
 
     EXPECT_TRUE(pic->updateFinderDates());
 
     EXPECT_FALSE(pic->picAttributeForKey(Key::kFileModificationDate).isValid());
-    EXPECT_FALSE(pic->fileModificationDateOLD());
+    EXPECT_FALSE(pic->dates().fileModificationDateOLD());
     EXPECT_EQ(pic->picAttributeForKey(Key::kFileCreationDate), creationBefore);
     EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, timesBefore->modification);
 }
@@ -118,13 +119,13 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesFailureRecordsNothing) {
         MySinglePic* pic = isDependent ? folder_testing::addDependent(m_folder, *master, gone)
                                        : folder_testing::addItem(m_folder, gone, utcDate(2021, 6, 1));
         pic->setPicAttribute(QVariant::fromValue(utcDate(2020, 1, 1)), Key::kFileModificationDate);
-        pic->setFileModificationDateNEW(utcDate(2022, 1, 1));
+        pic->dates().setFileModificationDateNEW(utcDate(2022, 1, 1));
         m_hub.errorIds.clear();
 
         EXPECT_FALSE(pic->updateFinderDates());
 
         EXPECT_EQ(recordedDate(*pic, Key::kFileModificationDate), OptionalDate(utcDate(2020, 1, 1)));
-        EXPECT_FALSE(pic->fileModificationDateOLD());
+        EXPECT_FALSE(pic->dates().fileModificationDateOLD());
         EXPECT_EQ(m_hub.errorIds, std::vector<int64_t>{0});
         EXPECT_EQ(pic->isInvalidDueToChangesAfterImport(), !isDependent);
     }
@@ -160,7 +161,7 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     ASSERT_FALSE(path.isEmpty());
     MySinglePic* pic = MediaFileImport::importFile(m_folder, QStringLiteral("Canon.jpg"));
     ASSERT_TRUE(pic);
-    const OptionalDate originalBefore = pic->exifDateTimeOriginalOLD();
+    const OptionalDate originalBefore = pic->dates().exifDateTimeOriginalOLD();
     // A file made long before the save: its new birth time after the rewrite lies far from the recorded one.
     if (const OptionalDate created = recordedDate(*pic, Key::kFileCreationDate)) {
         pic->setPicAttribute(QVariant::fromValue(created->addingTimeInterval(-86400)), Key::kFileCreationDate);
@@ -177,7 +178,7 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     pic->setNeedsInternalDataRefresh(true);
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
     EXPECT_FALSE(pic->needsInternalDataRefresh());
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), originalBefore);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), originalBefore);
     EXPECT_EQ(pic->picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
 }
 
@@ -268,7 +269,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, readInUtc);
         pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
         pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
-        pic.setExifDateTimeOriginalOLD(readInUtc);
+        pic.dates().setExifDateTimeOriginalOLD(readInUtc);
         pic.zones().setIsUnsavedDueToTZC(true);
         const std::optional<TimeZone> target =
             c.target == 0 ? std::nullopt : std::optional<TimeZone>(c.target == 1 ? TimeZone::system() : tokyo);
@@ -278,7 +279,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         const Date expected = c.readIn == 0   ? readInUtc
                               : c.readIn == 1 ? utcDate(2021, 6, 1, 5, 0, 0)
                                               : utcDate(2021, 6, 1, 1, 0, 0);
-        EXPECT_EQ(pic.exifDateTimeOriginalOLD(), OptionalDate(expected));
+        EXPECT_EQ(pic.dates().exifDateTimeOriginalOLD(), OptionalDate(expected));
         EXPECT_TRUE(pic.didRefreshTimesAfterSave());
         EXPECT_FALSE(pic.zones().isUnsavedDueToTZC());
         ASSERT_EQ(folder.asked.size(), target ? 1u : 0u);

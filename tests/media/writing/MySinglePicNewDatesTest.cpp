@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -42,11 +43,11 @@ struct OldDates {
 };
 
 void setOldDates(MySinglePic& pic, const OldDates& old) {
-    pic.setExifDateTimeOriginalOLD(old.original);
-    pic.setExifDateTimeDigitizedOLD(old.digitized);
-    pic.setTiffDateTimeOLD(old.tiff);
-    pic.setFileCreationDateOLD(old.creation);
-    pic.setFileModificationDateOLD(old.modification);
+    pic.dates().setExifDateTimeOriginalOLD(old.original);
+    pic.dates().setExifDateTimeDigitizedOLD(old.digitized);
+    pic.dates().setTiffDateTimeOLD(old.tiff);
+    pic.dates().setFileCreationDateOLD(old.creation);
+    pic.dates().setFileModificationDateOLD(old.modification);
 }
 
 void recordOffset(MySinglePic& pic, const QString& key, quint64 offset) {
@@ -135,13 +136,13 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_TRUE(pic->isAffectedBySave());
-        EXPECT_EQ(pic->spDateTimeNewMain(), at(c.shift));
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(c.shift));
-        EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->fileModificationDateNEW(), at(c.expectedTiff));
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), kTaken);   // the OLD values stay until the save writes
+        EXPECT_EQ(pic->dates().spDateTimeNewMain(), at(c.shift));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(c.expectedTiff));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), kTaken);   // the OLD values stay until the save writes
     }
 }
 
@@ -171,8 +172,8 @@ TEST_F(MySinglePicNewDatesTest, ModificationDateWithoutTiffDateMovesWithTheDateI
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->fileModificationDateNEW(), at(c.expected));
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(c.expected));
     }
 }
 
@@ -198,7 +199,7 @@ TEST_F(MySinglePicNewDatesTest, SaveTimeRuleKeepsOnlyDatesAfterTheFrozenSaveTime
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen(now);
         pic->calculateNewDatesWithCachedPrefSettings(c.isFrozen ? &options : nullptr);
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.expected);
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expected);
         EXPECT_EQ(pic->isAffectedBySave(), c.isFrozen);
     }
 }
@@ -207,13 +208,13 @@ TEST_F(MySinglePicNewDatesTest, FileDatesLeftAloneKeepTheReferenceModificationDa
     m_hub.defaults.setValue(QStringLiteral("dateChangeEXIFChangeFinderWhenChangingEXIF"), 0);
     auto folder = makeFolder();
     MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
-    pic->setFileModificationDateOLD(at(-kHour));   // modified before it was created
+    pic->dates().setFileModificationDateOLD(at(-kHour));   // modified before it was created
     pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
     pic->calculateNewDatesWithCachedPrefSettings(&options);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));
-    EXPECT_EQ(pic->fileModificationDateNEW(), at(60));   // the creation date stands in for it
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));
+    EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(60));   // the creation date stands in for it
 }
 
 struct FileDatedCase {
@@ -243,9 +244,9 @@ TEST_F(MySinglePicNewDatesTest, FileDatedItemsMoveTheModificationDateOnlyWhenItW
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), c.expectedTiff);
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.expectedModification);
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), c.expectedTiff);
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expectedModification);
     }
 }
 
@@ -273,14 +274,14 @@ TEST_F(MySinglePicNewDatesTest, LocationChangeGoingToTheSidecarLeavesTheDatesUnc
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
         pic->setIsAffectedBySave(true);   // left from an earlier run
-        pic->setFileCreationDateNEW(at(5));
+        pic->dates().setFileCreationDateNEW(at(5));
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_EQ(pic->isAffectedBySave(), c.affected);
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), kTaken);
-        EXPECT_EQ(pic->fileCreationDateNEW(), c.affected ? kTaken : at(60));   // new main date, or unchanged
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.affected ? kTaken : at(60));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), kTaken);
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), c.affected ? kTaken : at(60));   // new main date, or unchanged
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.affected ? kTaken : at(60));
     }
 }
 
@@ -290,19 +291,19 @@ TEST_F(MySinglePicNewDatesTest, LiveCalculationWaitsForTheSaveAndTheAltSaveButto
 
     m_hub.setIsSavingInProgress(true);
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), std::nullopt);   // a save works on its frozen values only
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), std::nullopt);   // a save works on its frozen values only
     m_hub.setIsSavingInProgress(false);
 
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));   // unchanged: NEW = OLD
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // unchanged: NEW = OLD
 
     // The alternate save writes the selected folder's items even without a change; only a save run marks them.
     m_hub.setIsAltSaveButtonEnabled(true);
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));   // another folder is selected
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // another folder is selected
     m_hub.selected = folder.get();
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), kTaken);
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), kTaken);
     EXPECT_FALSE(pic->isAffectedBySave());
 }
 
@@ -319,21 +320,21 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
         SCOPED_TRACE(run);
         pic->calculateNewDatesWithCachedPrefSettings(&options);
         EXPECT_EQ(pic->tagAddType(), 7u);
-        EXPECT_EQ(pic->spDateTimeOriginal(), kTaken);
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), Date::distantPast());
-        EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), Date::distantPast());
-        EXPECT_EQ(pic->tiffDateTimeOLD(), Date::distantPast());
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), kTaken);
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), Date::distantPast());
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), Date::distantPast());
+        EXPECT_EQ(pic->dates().tiffDateTimeOLD(), Date::distantPast());
         EXPECT_TRUE(pic->isAffectedBySave());
     }
 
     pic->removeExifDateTimeAddition();
     EXPECT_FALSE(pic->shouldAddExifDateTimeTags());
     EXPECT_EQ(pic->tagAddType(), 0u);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), std::nullopt);
-    EXPECT_EQ(pic->tiffDateTimeNEW(), std::nullopt);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), std::nullopt);
+    EXPECT_EQ(pic->dates().tiffDateTimeNEW(), std::nullopt);
 }
 
 struct PreSaveCase {
@@ -359,7 +360,7 @@ MySinglePic* addLivePhoto(MySingleFolder& folder, double movieAfterStill, const 
     MySinglePic* still = addItem(folder, QStringLiteral("IMG_1.HEIC"), kTaken, DateSource::ExifOriginal);
     setOldDates(*still, {kTaken, kTaken, kTaken, kTaken, kTaken});
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
-    movie->setSpDateTimeOriginal(at(movieAfterStill));
+    movie->dates().setSpDateTimeOriginal(at(movieAfterStill));
     setOldDates(*movie, {at(movieAfterStill), std::nullopt, std::nullopt, kTaken, kTaken});
     still->setUUID(stillId);
     movie->setUUID(movieId);
@@ -453,7 +454,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
                  addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);   // left alone: the date is XMP's
-             pic->setIsCreaXmp(true);
+             pic->dates().setIsCreaXmp(true);
              const QVariantMap record{{QStringLiteral("data"), QByteArray("9999-12-31T23:00:00Z")},
                                       {QStringLiteral("offset"), 300},
                                       {QStringLiteral("type"), 1},

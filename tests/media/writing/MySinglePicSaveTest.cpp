@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemDates.h"
 #include "folders/FolderZoneMap.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
@@ -154,16 +155,16 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         ASSERT_TRUE(pic);
         ASSERT_EQ(pic->spType(), dateSource::fromNumber(c.type));
         ASSERT_EQ(verify(*pic), FileState::Unchanged);
-        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+        const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
         EXPECT_TRUE(outcome.saved);
         EXPECT_TRUE(outcome.errorIds.empty());
         EXPECT_EQ(readAll(pic->spPath()), c.after);
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
-        EXPECT_EQ(pic->spDateTimeOriginal(), pic->exifDateTimeOriginalOLD());
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), pic->dates().exifDateTimeOriginalOLD());
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(pic->singlePicModification(), 0.0);   // the shift was written
+        EXPECT_EQ(pic->dates().singlePicModification(), 0.0);   // the shift was written
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
@@ -244,7 +245,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{c.savingId});
         EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
-        EXPECT_NE(saved->singlePicModification(), 0.0);   // still pending
+        EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
         EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
@@ -297,8 +298,8 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         MySinglePic* pic = importWritten(name, bytes);
         ASSERT_TRUE(pic);
         ASSERT_EQ(pic->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 19);
-        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
-        const platform::OptionalDate digitized = pic->exifDateTimeDigitizedOLD();
+        const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
+        const platform::OptionalDate digitized = pic->dates().exifDateTimeDigitizedOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -307,8 +308,8 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
             EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
             EXPECT_EQ(pic->saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
             EXPECT_EQ(readAll(pic->spPath()), bytes);   // all or nothing: no other date either
-            EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
-            EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), digitized);
+            EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
+            EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), digitized);
             continue;
         }
         EXPECT_TRUE(outcome.saved);
@@ -317,8 +318,8 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         MySinglePic* reread = importFile(name, &reading);
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
-        EXPECT_EQ(reread->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
-        EXPECT_EQ(reread->exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
+        EXPECT_EQ(reread->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(reread->dates().exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
     }
 }
 
@@ -328,14 +329,14 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     const Bytes bytes = stillFile(ByteOrder::Little, {});
     MySinglePic* pic = importWritten(QStringLiteral("far.jpg"), bytes);
     ASSERT_TRUE(pic);
-    const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+    const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic, 8000.0 * 365.25 * 86400.0);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
     EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
     EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
-    EXPECT_EQ(pic->spDateTimeOriginal(), original);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), original);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
@@ -365,7 +366,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
             }
             return !failsAgain && file.writeAt(offset, data);
         };
-        pic->updateSinglePicModificationBy(kHour);
+        pic->dates().updateSinglePicModificationBy(kHour);
         EXPECT_FALSE(saveThrough(*pic, writer));
         EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
         EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
@@ -459,7 +460,7 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
         return offset != crcAt && file.writeAt(offset, data);
     };
     const platform::Date modification = recordedModification(*pic);
-    pic->updateSinglePicModificationBy(kHour);
+    pic->dates().updateSinglePicModificationBy(kHour);
     EXPECT_FALSE(saveThrough(*pic, writer));
     EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
     EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);

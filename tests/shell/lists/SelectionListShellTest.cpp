@@ -30,6 +30,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "lists/ListColumns.h"
 #include "lists/ListFormats.h"
 #include "platform/Localized.h"
@@ -1127,7 +1128,7 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QObject::connect(model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
 
     // Control and Option (Meta and Alt here) held, Right: the item moves past its right neighbour in time.
-    const platform::OptionalDate start = pic->spDateTimeModified();
+    const platform::OptionalDate start = pic->dates().spDateTimeModified();
     const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
     QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
     QApplication::sendEvent(strip, &meta);
@@ -1135,8 +1136,8 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
     QApplication::sendEvent(strip, &right);
     ASSERT_TRUE(strip->dragAndDrop().liveMove().isInProgress());
-    ASSERT_NE(pic->spDateTimeModified(), start);
-    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    ASSERT_NE(pic->dates().spDateTimeModified(), start);
+    EXPECT_EQ(rowOf(pic)->newDate, pic->dates().spDateTimeModified());
     EXPECT_EQ(rowOf(pic)->idx, pic->indexInSource_full() + 1);
     EXPECT_TRUE(rowOf(pic)->hasTempNew);
     EXPECT_EQ(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
@@ -1148,7 +1149,7 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, held);
     QApplication::sendEvent(strip, &release);
     ASSERT_FALSE(strip->dragAndDrop().liveMove().isEnabled());
-    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    EXPECT_EQ(rowOf(pic)->newDate, pic->dates().spDateTimeModified());
     EXPECT_FALSE(rowOf(pic)->hasTempNew);
     EXPECT_NE(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
     EXPECT_EQ(table->selectedRows(), std::vector<int>{list.rowIndexOf(pic)});

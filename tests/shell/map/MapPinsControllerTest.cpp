@@ -7,6 +7,7 @@
 #include "map/MapGeometry.h"
 #include "map/pins/MapPinArt.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -568,7 +569,7 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     setSnapType(2);
     controller().showAnnotationsForSelectedFolder();
     controller().setMovingOn(true);
-    const platform::Date start = *a.spDateTimeModified();
+    const platform::Date start = *a.dates().spDateTimeModified();
 
     controller().setDragClock([this] { return m_dragNow += 1.0; });
     const uint64_t pin = controller().pinFor(a)->id();
@@ -588,7 +589,7 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
               (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5), utcDate(2021, 7, 4, 11, 10), start,
                                                    utcDate(2021, 7, 4, 11, 5)}));
     EXPECT_TRUE(m_hub.accepted.empty());
-    EXPECT_EQ(a.spDateTimeModified(), start);   // only a proposal while dragging
+    EXPECT_EQ(a.dates().spDateTimeModified(), start);   // only a proposal while dragging
     controller().pinDragEnded(pin);
 
     // The move is its own step; the proposal was accepted once for the items that followed.

@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
@@ -248,8 +249,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     AppController& controller = stills.controller;
     controller.changeEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*>& shown = stills.shown;
-    const platform::Date first = *shown[0]->spDateTimeModified_sort();
-    const platform::Date last = *shown[2]->spDateTimeModified_sort();
+    const platform::Date first = *shown[0]->dates().spDateTimeModified_sort();
+    const platform::Date last = *shown[2]->dates().spDateTimeModified_sort();
     ASSERT_NE(first, last);
     const auto menuOf = [&](MySinglePic* pic) {
         return std::unique_ptr<QMenu>(
@@ -276,8 +277,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     ASSERT_NE(reverse, nullptr);
     ASSERT_TRUE(reverse->isEnabled());
     reverse->trigger();
-    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), last);
-    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);
+    EXPECT_EQ(*shown[0]->dates().spDateTimeModified_sort(), last);
+    EXPECT_EQ(*shown[2]->dates().spDateTimeModified_sort(), first);
 
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(shown[0]);
@@ -286,8 +287,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     ASSERT_NE(reset, nullptr);
     ASSERT_TRUE(reset->isEnabled());
     reset->trigger();
-    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), first);
-    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);   // the other end keeps its change
+    EXPECT_EQ(*shown[0]->dates().spDateTimeModified_sort(), first);
+    EXPECT_EQ(*shown[2]->dates().spDateTimeModified_sort(), first);   // the other end keeps its change
 
     // The still holds its capture date alone: the other two date tags can be added by the save.
     ASSERT_TRUE(shown[0]->areBundleExifDateTimeTagsAddable());

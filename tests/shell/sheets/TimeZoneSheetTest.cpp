@@ -1,5 +1,6 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/ImportBookkeeping.h"
@@ -244,7 +245,7 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
     MyTimelineView* strip = controller.timelineStrips().front();
     MySinglePic* pic = controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray().front();
-    const platform::Date taken = *pic->spDateTimeModified_sort();
+    const platform::Date taken = *pic->dates().spDateTimeModified_sort();
     const TimelineDateFormatters formatters;
     const auto timeLabels = [&] {
         strip->repaint();
@@ -260,7 +261,7 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     ASSERT_TRUE(timeLabels().contains(formatters.dateFormatter(4).format(taken, platform::TimeZone::system())));
 
     ASSERT_TRUE(shell_testing::choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
-    EXPECT_EQ(*pic->spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
+    EXPECT_EQ(*pic->dates().spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
     // The folder has work to save: the window's edited mark and the bar's Save say so.
     EXPECT_TRUE(controller.mainWindow()->isWindowModified());
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();

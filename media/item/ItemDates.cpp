@@ -1,6 +1,8 @@
 // The date model of a media item: its new main date, its own shift with undo, the sort and live dates, the
 // earlier alternative of an ambiguous local time, the undoable track link and the date-order bits.
 
+#include "media/item/ItemDates.h"
+
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemZones.h"
 
@@ -57,23 +59,23 @@ void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
     using DateKind = MySinglePic::DateKind;
     const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
     if (ambiguous & DateKind::kOriginal) {
-        pic.setExifDateTimeOriginalOLD(move(pic.exifDateTimeOriginalOLD()));
+        pic.dates().setExifDateTimeOriginalOLD(move(pic.dates().exifDateTimeOriginalOLD()));
     }
     if (ambiguous & DateKind::kDigitized) {
-        pic.setExifDateTimeDigitizedOLD(move(pic.exifDateTimeDigitizedOLD()));
+        pic.dates().setExifDateTimeDigitizedOLD(move(pic.dates().exifDateTimeDigitizedOLD()));
     }
     if (ambiguous & DateKind::kModify) {
-        pic.setTiffDateTimeOLD(move(pic.tiffDateTimeOLD()));
+        pic.dates().setTiffDateTimeOLD(move(pic.dates().tiffDateTimeOLD()));
     }
-    OptionalDate itemDate = pic.exifDateTimeOriginalOLD();
+    OptionalDate itemDate = pic.dates().exifDateTimeOriginalOLD();
     if (!itemDate) {
-        itemDate = pic.exifDateTimeDigitizedOLD();
+        itemDate = pic.dates().exifDateTimeDigitizedOLD();
     }
     if (!itemDate) {
-        itemDate = pic.tiffDateTimeOLD();
+        itemDate = pic.dates().tiffDateTimeOLD();
     }
-    pic.setSpDateTimeOriginal(itemDate);
-    if (pic.spGpsUTCDate()) {
+    pic.dates().setSpDateTimeOriginal(itemDate);
+    if (pic.dates().spGpsUTCDate()) {
         pic.updateGpsDateWithCreationDate(itemDate);
     }
 }
@@ -98,7 +100,7 @@ MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* und
 int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undoTarget) {
     const int64_t old = pic.zones().usesAltTimeAtAmbiguityReason();
     if (old != reason) {
-        pic.changeAmbiguityCorrectionStateTo(reason);
+        pic.dates().changeAmbiguityCorrectionStateTo(reason);
         if (undoTarget) {
             undoTarget->zones().validateDateDifferences();
         }
@@ -110,7 +112,7 @@ int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undo
 
 // --- New main date ----------------------------------------------------------------------------------------
 
-OptionalDate MySinglePic::singlePicModeDate() const {
+OptionalDate ItemDates::singlePicModeDate() const {
     const double own = singlePicModification();
     if (own == 0.0) {
         return std::nullopt;
@@ -118,15 +120,16 @@ OptionalDate MySinglePic::singlePicModeDate() const {
     return shifted(spDateTimeOriginal(), own);
 }
 
-OptionalDate MySinglePic::spDateTimeModified() const {
-    if (const MySinglePic* master = bundleMasterImage(); master && !isMovie() && master->isGroupHarmonized()) {
-        return master->spDateTimeModified();
+OptionalDate ItemDates::spDateTimeModified() const {
+    if (const MySinglePic* master = m_pic.bundleMasterImage();
+        master && !m_pic.isMovie() && master->dates().isGroupHarmonized()) {
+        return master->dates().spDateTimeModified();
     }
     const OptionalDate original = spDateTimeOriginal();
-    if (isMetadataIgnored()) {
+    if (m_pic.isMetadataIgnored()) {
         return original;
     }
-    const MediaFolder* folder = spSingleRealFolder();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder || folder->sfEditMode() != EditMode::SingleItem) {
         return shifted(original, folder ? folder->sfDateModificationsTimeInterval() : 0.0);
     }
@@ -134,15 +137,15 @@ OptionalDate MySinglePic::spDateTimeModified() const {
     return own ? own : original;
 }
 
-bool MySinglePic::isGroupHarmonized() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    MediaFolder* folder = spSingleRealFolder();
+bool ItemDates::isGroupHarmonized() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!dependent || dependent->isMovie() || !folder) {
         return false;
     }
     const int64_t type = folder->harmonizingRawJpgsType();
     const OptionalDate own = spDateTimeOriginal();
-    const OptionalDate partner = dependent->spDateTimeOriginal();
+    const OptionalDate partner = dependent->dates().spDateTimeOriginal();
     if (type == 0 || !own || !partner) {
         return false;
     }
@@ -150,52 +153,52 @@ bool MySinglePic::isGroupHarmonized() const {
     return (type == 1 && apart > kHarmonizeBeyondLoose) || (type == 2 && apart > kHarmonizeBeyondStrict);
 }
 
-const MySinglePic& MySinglePic::sortPic() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    MediaFolder* folder = spSingleRealFolder();
+const MySinglePic& ItemDates::sortPic() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (dependent && dependent->isMovie() && folder && folder->sortFolderLPsByMov()) {
         return *dependent;
     }
-    return *this;
+    return m_pic;
 }
 
-OptionalDate MySinglePic::spDateTimeOriginal_sort() const { return sortPic().spDateTimeOriginal(); }
+OptionalDate ItemDates::spDateTimeOriginal_sort() const { return sortPic().dates().spDateTimeOriginal(); }
 
-OptionalDate MySinglePic::spDateTimeModified_sort() const { return sortPic().spDateTimeModified(); }
+OptionalDate ItemDates::spDateTimeModified_sort() const { return sortPic().dates().spDateTimeModified(); }
 
 // --- Own shift --------------------------------------------------------------------------------------------
 
-void MySinglePic::updateSinglePicModificationBy(double seconds) {
-    if (seconds == 0.0 || isMetadataIgnored()) {
+void ItemDates::updateSinglePicModificationBy(double seconds) {
+    if (seconds == 0.0 || m_pic.isMetadataIgnored()) {
         return;
     }
-    MediaFolder* folder = spSingleRealFolder();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     const double old = singlePicModification();
     const double now = old + seconds;
     setSinglePicModification(now);
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->setSinglePicModification(now);   // the group moves as one: the master's value, not its own
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->dates().setSinglePicModification(now);   // the group moves as one: the master's value, not its own
     }
 
     requestTrackLocationRefresh();
-    appHub().markForPicsDateTimeRefresh({this});
+    m_pic.appHub().markForPicsDateTimeRefresh({&m_pic});
     validateDSTAmbiguityAtExportForBundle();
 
     if (!folder) {
         return;
     }
     if (now == 0.0 && old != 0.0) {
-        folder->removeSinglePicModeImage(*this);
+        folder->removeSinglePicModeImage(m_pic);
     } else if (now != 0.0 && old == 0.0) {
-        folder->addSinglePicModeImage(*this);
+        folder->addSinglePicModeImage(m_pic);
     }
 }
 
-void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState) {
-    MySinglePic& target = undoTargetOf(*this);
-    target.updateSinglePicModificationBy(seconds);
+void ItemDates::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState) {
+    MySinglePic& target = undoTargetOf(m_pic);
+    target.dates().updateSinglePicModificationBy(seconds);
 
-    AppHub& hub = appHub();
+    AppHub& hub = m_pic.appHub();
     hub.setUndoRedoLastAffectedObject(&target);
     hub.undoRedoAddImageToMultiSelection(&target);
     if (isSelection) {
@@ -204,123 +207,123 @@ void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelecti
     hub.setUndoRedoFirstRespState(mirrorFirstRespState);
     if (platform::UndoManager* undo = hub.uManager()) {
         undo->registerUndo(&target, [pic = &target, seconds, isSelection, mirrorFirstRespState] {
-            pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, mirrorFirstRespState);
+            pic->dates().undoRedoUpdateSinglePicModeDate(-seconds, isSelection, mirrorFirstRespState);
         });
     }
 }
 
-void MySinglePic::requestTrackLocationRefresh() {
-    AppHub& hub = appHub();
-    if (isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
-        hub.refreshPositionForPic(*this);
+void ItemDates::requestTrackLocationRefresh() {
+    AppHub& hub = m_pic.appHub();
+    if (m_pic.isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
+        hub.refreshPositionForPic(m_pic);
     }
 }
 
 // --- Daylight saving at the new date ----------------------------------------------------------------------
 
-void MySinglePic::validateDSTAmbiguityAtExportForBundle() {
-    const platform::TimeZone zone = targetTimeZone();
+void ItemDates::validateDSTAmbiguityAtExportForBundle() {
+    const platform::TimeZone zone = m_pic.targetTimeZone();
     setDSTAmbiguityAtExportForDateSourceTo(
-        zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->setDSTAmbiguityAtExportForDateSourceTo(
+        m_pic.zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->dates().setDSTAmbiguityAtExportForDateSourceTo(
             dependent->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     }
 }
 
-void MySinglePic::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
+void ItemDates::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
     if (!ambiguous) {
-        zones().setDstAmbiguityAtExportState(0);
+        m_pic.zones().setDstAmbiguityAtExportState(0);
         return;
     }
-    switch (spType()) {
+    switch (m_pic.spType()) {
     case DateSource::ExifOriginal:
     case DateSource::AviDate:
     case DateSource::MovieHeaderCreation:
-        zones().setDstAmbiguityAtExportState(DateKind::kOriginal);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kOriginal);
         break;
     case DateSource::ExifDigitized:
-        zones().setDstAmbiguityAtExportState(DateKind::kDigitized);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kDigitized);
         break;
     default:
-        zones().setDstAmbiguityAtExportState(DateKind::kModify);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kModify);
         break;
     }
 }
 
 // --- Live dates -------------------------------------------------------------------------------------------
 
-OptionalDate MySinglePic::tempTimeDuringLiveModCompleted() const {
+OptionalDate ItemDates::tempTimeDuringLiveModCompleted() const {
     if (const DateInfo live = tempTimeDuringLiveMod(); live && *live) {
         return *live;
     }
     return spDateTimeModified_sort();
 }
 
-OptionalDate MySinglePic::tempTimeDuringLiveModSave() const {
+OptionalDate ItemDates::tempTimeDuringLiveModSave() const {
     const DateInfo live = tempTimeDuringLiveMod();
     return live ? *live : std::nullopt;   // the null marker holds an empty date
 }
 
-void MySinglePic::cacheCurrentModDate() {
+void ItemDates::cacheCurrentModDate() {
     const OptionalDate current = spDateTimeModified_sort();
     setTempTimeDuringLiveMod(current ? DateInfo(current) : DateInfo());   // no date leaves the live date unset
     setTempMoveDateByDuringLiveMod(0.0);
 }
 
-void MySinglePic::clearModDateCache() {
+void ItemDates::clearModDateCache() {
     setTempTimeDuringLiveMod(std::nullopt);
     setTempMoveDateByDuringLiveMod(0.0);
 }
 
 // --- Ambiguity correction ---------------------------------------------------------------------------------
 
-void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
-    const bool wasUsingAlternative = zones().usesAltTimeAtAmbiguityReason() != 0;
-    zones().setUsesAltTimeAtAmbiguityReason(reason);
+void ItemDates::changeAmbiguityCorrectionStateTo(int64_t reason) {
+    const bool wasUsingAlternative = m_pic.zones().usesAltTimeAtAmbiguityReason() != 0;
+    m_pic.zones().setUsesAltTimeAtAmbiguityReason(reason);
     // Only a change between the read instant and the alternative moves the dates: a second reason for the
     // alternative, or a repeated standard choice, must not move them another step.
     if (wasUsingAlternative != (reason != 0)) {
-        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceTimeZone());
+        moveAmbiguousDatesToOtherInstant(m_pic, reason != 0, m_pic.sourceTimeZone());
     }
 }
 
-void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
-    if (zones().usesAltTimeAtAmbiguityReason() != 0) {
-        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceTimeZone());
+void ItemDates::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
+    if (m_pic.zones().usesAltTimeAtAmbiguityReason() != 0) {
+        moveAmbiguousDatesToOtherInstant(m_pic, true, zone ? *zone : m_pic.sourceTimeZone());
     }
 }
 
-void MySinglePic::correctAmbiguousDatesBy(double seconds) {
-    moveAmbiguousDates(*this, [seconds](OptionalDate date) { return shifted(date, seconds); });
+void ItemDates::correctAmbiguousDatesBy(double seconds) {
+    moveAmbiguousDates(m_pic, [seconds](OptionalDate date) { return shifted(date, seconds); });
 }
 
-void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
-    AppHub& hub = appHub();
+void ItemDates::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
+    AppHub& hub = m_pic.appHub();
     platform::UndoManager* undo = hub.uManager();
     // Outside undo and redo there is no target: the caller validates the date differences itself.
-    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    MySinglePic* target = undoRedoTargetOf(m_pic, undo);
     if (target) {
         if (isSelection) {
             hub.setUndoRedoSelection(target);
         }
         hub.undoRedoAddImageToMultiSelection(target);
     }
-    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(this, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
+        undo->registerUndo(&m_pic, [&m_pic, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
     }
 }
 
-void MySinglePic::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
-    platform::UndoManager* undo = appHub().uManager();
-    MySinglePic* target = undoRedoTargetOf(*this, undo);
+void ItemDates::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
+    platform::UndoManager* undo = m_pic.appHub().uManager();
+    MySinglePic* target = undoRedoTargetOf(m_pic, undo);
     if (target) {
-        appHub().setPreventSelectionChangeAfterUndoRedo(true);
+        m_pic.appHub().setPreventSelectionChangeAfterUndoRedo(true);
     }
-    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(this, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
+        undo->registerUndo(&m_pic, [&m_pic, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
     }
 }
 
@@ -346,39 +349,41 @@ void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optio
 
 }   // namespace
 
-void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
-    noteTrackStateUndoRedo(*this, isSelection, multi);
-    setIsTrackLinkingPrevented(false);
-    setLinkedToFolderTracksType(1);
-    AppHub& hub = appHub();
-    hub.refreshPositionForPic(*this);
-    clearTypeIconCaches();
+void ItemDates::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(m_pic, isSelection, multi);
+    m_pic.setIsTrackLinkingPrevented(false);
+    m_pic.setLinkedToFolderTracksType(1);
+    AppHub& hub = m_pic.appHub();
+    hub.refreshPositionForPic(m_pic);
+    m_pic.clearTypeIconCaches();
     if (platform::UndoManager* undo = hub.uManager()) {
-        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
+        undo->registerUndo(&m_pic,
+                           [&m_pic, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
     }
 }
 
-void MySinglePic::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
-    noteTrackStateUndoRedo(*this, isSelection, multi);
-    setIsTrackLinkingPrevented(true);
-    AppHub& hub = appHub();
-    if (linkedToFolderTracksType() != 0) {
-        setLinkedToFolderTracksType(0);
-        if (const QString trackKey = locAddedByTrackKey(); !trackKey.isNull()) {
-            restoreLocationAfterTrackLinking();
+void ItemDates::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(m_pic, isSelection, multi);
+    m_pic.setIsTrackLinkingPrevented(true);
+    AppHub& hub = m_pic.appHub();
+    if (m_pic.linkedToFolderTracksType() != 0) {
+        m_pic.setLinkedToFolderTracksType(0);
+        if (const QString trackKey = m_pic.locAddedByTrackKey(); !trackKey.isNull()) {
+            m_pic.restoreLocationAfterTrackLinking();
             hub.removedTrackFromUsageSilent(trackKey);
-            setLocAddedByTrackKey(QString());
+            m_pic.setLocAddedByTrackKey(QString());
         }
-        clearTypeIconCaches();
+        m_pic.clearTypeIconCaches();
     }
     if (platform::UndoManager* undo = hub.uManager()) {
-        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
+        undo->registerUndo(&m_pic,
+                           [&m_pic, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
     }
 }
 
 // --- Date order -------------------------------------------------------------------------------------------
 
-void MySinglePic::validateMetaNormalization() {
+void ItemDates::validateMetaNormalization() {
     const OptionalDate original = exifDateTimeOriginalOLD();
     const OptionalDate digitized = exifDateTimeDigitizedOLD();
     const OptionalDate modified = tiffDateTimeOLD();
@@ -392,22 +397,22 @@ void MySinglePic::validateMetaNormalization() {
         outOfOrder = isEarlier(modified, original);
     }
     if (outOfOrder) {
-        setNormalizationType(normalizationType() | Normalization::kMetadataDateEarlier);
+        m_pic.setNormalizationType(m_pic.normalizationType() | Normalization::kMetadataDateEarlier);
     }
 }
 
-void MySinglePic::validateFilesystemNormalization() {
-    if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-        setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
+void ItemDates::validateFilesystemNormalization() {
+    if ((m_pic.normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+        m_pic.setNormalizationType(m_pic.normalizationType() & ~Normalization::kFileModificationBeforeCreation);
     }
 }
 
-bool MySinglePic::needsNormalization() const {
+bool ItemDates::needsNormalization() const {
     constexpr uint64_t kAny = Normalization::kMetadataDateEarlier | Normalization::kFileModificationBeforeCreation;
-    return (normalizationType() & kAny) != 0;
+    return (m_pic.normalizationType() & kAny) != 0;
 }
 
-bool MySinglePic::needsBundleNormalization() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    return needsNormalization() || (dependent && dependent->needsNormalization());
+bool ItemDates::needsBundleNormalization() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    return needsNormalization() || (dependent && dependent->dates().needsNormalization());
 }
