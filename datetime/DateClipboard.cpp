@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -253,7 +254,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         undo->beginUndoGrouping();
     }
     for (MySinglePic* pic : pics) {
-        if (pic->hasGroupLocationChangeExcludingTrackLink()) {
+        if (pic->changeStates().hasGroupLocationChangeExcludingTrackLink()) {
             pic->removeLocationChange(std::nullopt, pic == main);
         }
     }

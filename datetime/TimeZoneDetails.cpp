@@ -3,6 +3,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -392,7 +393,7 @@ std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& se
 bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone& zone) {
     OptionalDate date;
     if (pic.isMovie()) {
-        if (pic.isMdtaUtc()) {
+        if (pic.changeStates().isMdtaUtc()) {
             return false;
         }
         date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
@@ -402,7 +403,7 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
         }
         date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
     } else {
-        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
         if (stamp.offsetTime.isEmpty()) {
             return false;
         }
@@ -430,7 +431,8 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.fileCreation = pic.dates().fileCreationDateOLD();
     const bool modifyType = dateSource::isTiffDated(facts.type);
     // The stamp with its own offset time, read together.
-    const MySinglePic::RecordedStamp recorded = modifyType ? pic.modExifStamp() : pic.sourceExifStamp();
+    const MySinglePic::RecordedStamp recorded =
+        modifyType ? pic.changeStates().modExifStamp() : pic.changeStates().sourceExifStamp();
     const platform::Bytes& stamp = recorded.date;
     const platform::Bytes& offset = recorded.offsetTime;
     facts.hasExifOffset = !offset.isEmpty();
@@ -460,7 +462,8 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     if (facts.isMovie &&
         (facts.type == DateSource::MovieHeaderModification || facts.type == DateSource::MoviePreferringFileDate)) {
-        facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(pic.sourceDateMvhdData(), facts.mvhdCorrection, zone);
+        facts.mvhdFinal =
+            TimestampCodecs::finalDateFromMVHDData(pic.changeStates().sourceDateMvhdData(), facts.mvhdCorrection, zone);
     }
     const OptionalDate relevant = facts.isMovie         ? facts.mvhdFinal
                                   : facts.dataSourceXmp ? facts.xmpDate
@@ -470,7 +473,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     const QString mdtaStamp = pic.qTMetaDateString();
     facts.hasMdta = !mdtaStamp.isEmpty();
     if (facts.hasMdta) {
-        facts.mdtaUtc = pic.isMdtaUtc();
+        facts.mdtaUtc = pic.changeStates().isMdtaUtc();
         facts.mdta = TimestampCodecs::dateFromMDTATimeStamp(mdtaStamp, zone);
         const Special mdtaAmbiguity = storedMdtaAmbiguity != Special::None    ? storedMdtaAmbiguity
                                       : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime

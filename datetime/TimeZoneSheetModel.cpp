@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -79,23 +80,23 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         return TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
     case DateSource::ExifOriginal:
     case DateSource::ExifDigitized: {
-        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
         return exifDate(stamp.date, stamp.offsetTime);
     }
     case DateSource::TiffModify:
     case DateSource::TiffPreferringFileDate: {
-        const MySinglePic::RecordedStamp stamp = pic.modExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().modExifStamp();
         return creationInstead(exifDate(stamp.date, stamp.offsetTime));
     }
     case DateSource::MovieHeaderCreation:
-        return mvhdDate(pic.sourceDateMvhdData());
+        return mvhdDate(pic.changeStates().sourceDateMvhdData());
     case DateSource::AviDate: {
         const QString stamp = pic.riffDateString();
         return stamp.isNull() ? pic.dates().spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
     case DateSource::MovieHeaderModification:
     case DateSource::MoviePreferringFileDate:
-        return creationInstead(mvhdDate(pic.modDateMvhdData()));
+        return creationInstead(mvhdDate(pic.changeStates().modDateMvhdData()));
     default:
         relevant = false;
         return pic.dates().spDateTimeOriginal();
@@ -107,8 +108,8 @@ OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
         return pic.recheck().isDigiDateXmpLocal() ? pic.recheck().xmpDigiDateUsingTimeZone(zone) : std::nullopt;
     }
     const OptionalDate old = pic.dates().exifDateTimeDigitizedOLD();
-    if (pic.digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.digiDateExifData(), zone);
+    if (pic.changeStates().digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(pic.changeStates().digiDateExifData(), zone);
     }
     return std::nullopt;
 }
@@ -118,8 +119,8 @@ OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
         return pic.recheck().isModDateXmpLocal() ? pic.recheck().xmpModDateUsingTimeZone(zone) : std::nullopt;
     }
     const OptionalDate old = pic.dates().tiffDateTimeOLD();
-    if (pic.modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.modDateExifData(), zone);
+    if (pic.changeStates().modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(pic.changeStates().modDateExifData(), zone);
     }
     return std::nullopt;
 }
@@ -128,7 +129,7 @@ OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
     const bool correction = isMvhdCorrectionOn(pic);
     const auto correctedModification = [&]() -> OptionalDate {
-        const platform::Bytes data = pic.modDateMvhdData();
+        const platform::Bytes data = pic.changeStates().modDateMvhdData();
         return data.isEmpty() ? std::nullopt : TimestampCodecs::finalDateFromMVHDData(data, true, zone);
     };
     OptionalDate creation;
@@ -235,13 +236,14 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
         // items the views show.
         for (size_t row = 0; row < m_rows.size(); ++row) {
             const MySinglePic& pic = *m_rows[row].pic;
-            if (pic.hasBundleMajorDateDifference()) {
+            if (pic.changeStates().hasBundleMajorDateDifference()) {
                 if (pic.indexInFolder_filtered() >= 0) {
                     m_rowToCentre = row;
                 }
                 break;
             }
-            if (!m_rowToCentre && pic.hasBundleMinorDateDifference() && pic.indexInFolder_filtered() >= 0) {
+            if (!m_rowToCentre && pic.changeStates().hasBundleMinorDateDifference() &&
+                pic.indexInFolder_filtered() >= 0) {
                 m_rowToCentre = row;
             }
         }
@@ -481,7 +483,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     if (master.dates().spGpsUTCDate() && m) {
         result.diffGPS = master.zones().differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
     }
-    if (!master.isMdtaUtc()) {
+    if (!master.changeStates().isMdtaUtc()) {
         result.diffMDTA = master.zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
     }
     result.diffEXXOFF = master.zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
@@ -500,7 +502,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         if (result.diffGPS == 0.0 && dependent->dates().spGpsUTCDate() && d) {
             result.diffGPS = dependent->zones().differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
         }
-        if (result.diffMDTA == 0.0 && !dependent->isMdtaUtc()) {
+        if (result.diffMDTA == 0.0 && !dependent->changeStates().isMdtaUtc()) {
             result.diffMDTA = dependent->zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
         }
         if (result.diffEXXOFF == 0.0) {

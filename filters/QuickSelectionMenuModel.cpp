@@ -4,6 +4,7 @@
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
@@ -90,7 +91,7 @@ std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySing
                                                         const QuickSelectionMenuFacts& facts) {
     int64_t counts[4] = {0, 0, 0, 0};
     for (const MySinglePic* pic : pics) {
-        const int64_t type = pic->thumbOrientationType();
+        const int64_t type = pic->changeStates().thumbOrientationType();
         if (type >= 0 && type <= 3) {
             ++counts[type];
         }
@@ -129,11 +130,12 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
         const bool fromXmp = (type == DateSource::TiffModify && q.dates().isModiXmp()) ||
                              (type == DateSource::ExifDigitized && q.dates().isDigiXmp()) ||
                              (type == DateSource::ExifOriginal && q.dates().isCreaXmp());
-        const bool adds = q.shouldAddExifDateTimeTags();
+        const bool adds = q.changeStates().shouldAddExifDateTimeTags();
         QString key = QString::number(dateSource::number(type));
         if (fromXmp) {
             key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
-        } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.dates().exifDateTimeOriginalOLD())) {
+        } else if (adds && ((q.changeStates().tagAddType() & (uint64_t{1} << 1)) != 0 ||
+                            !q.dates().exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }
         Group& group = groups[key];
@@ -340,7 +342,7 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
             hits->insert(pic);
         }
         located += pic->hasBundleLocation() ? 1 : 0;
-        missing += pic->isDataMissingAndCanBeLoaded() ? 1 : 0;
+        missing += pic->changeStates().isDataMissingAndCanBeLoaded() ? 1 : 0;
     }
     bool anyShown = false;
     QuickSelectionMenuEntry search;

@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "filters/QuickSelectionValueSets.h"
 
@@ -337,20 +338,24 @@ QString QuickSelectionValueSets::cameraKey(const MySinglePic& pic) {
     return key.isEmpty() ? QStringLiteral("-") : key;
 }
 
-QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) { return bodySerialOf(pic.pivBodySn()); }
+QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) {
+    return bodySerialOf(pic.changeStates().pivBodySn());
+}
 
 QString QuickSelectionValueSets::bodySerialOf(const QString& serial) {
     return serial.isEmpty() ? QStringLiteral("-") : serial;
 }
 
-QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.lensInfos()); }
+QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.changeStates().lensInfos()); }
 
 QString QuickSelectionValueSets::lensKeyOf(const std::optional<LensRecord>& lens) {
     const QString key = lens ? lens->makeModel() : QString();
     return key.isNull() ? QStringLiteral("") : key;
 }
 
-QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) { return lensSerialOf(pic.lensInfos()); }
+QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) {
+    return lensSerialOf(pic.changeStates().lensInfos());
+}
 
 QString QuickSelectionValueSets::lensSerialOf(const std::optional<LensRecord>& lens) {
     const QString sn = lens ? lens->sn : QString();
@@ -553,7 +558,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed
     for (size_t i = 0; i < pics.size(); ++i) {
         if (i + kAhead < pics.size() && pics[i + kAhead]) {
-            pics[i + kAhead]->prefetchFilingValues();
+            pics[i + kAhead]->changeStates().prefetchFilingValues();
             m_allAddedMedia.prefetch(pics[i + kAhead]);
         }
         MySinglePic* pic = pics[i];
@@ -582,9 +587,9 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             // The EXIF dictionary is fetched once for the body serial and the settings, the lens record once
             // for the lens and its serial.
             const QVariantMap exif = pic->exifDict();
-            const std::optional<LensRecord> lens = pic->lensInfos();
+            const std::optional<LensRecord> lens = pic->changeStates().lensInfos();
             const TextsKey<4> cameraPath({cameraKey(*pic),
-                                          bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
+                                          bodySerialOf(ItemChangeStates::bodySnIn(exif, pic->exifAuxDict())),
                                           lensKeyOf(lens), lensSerialOf(lens)});
             const std::array<QString, 4>& camera = cameraPath.texts;
             filing.file(lookUp(filing.cameras, cameraPath, [&] {

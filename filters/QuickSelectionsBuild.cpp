@@ -1,6 +1,7 @@
 // The outline's rows built from the value sets: category sources, the camera-with-lens tree, dates, unsaved changes
 // and the top level, each row's expansion carried over from the previous build by its key.
 
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "filters/QuickSelections.h"
 
@@ -440,14 +441,14 @@ void QuickSelections::refreshUnsavedChanges() {
     constexpr size_t kAhead = 6;   // items whose states are fetched while one is asked
     for (size_t i = 0; i < all.size(); ++i) {
         if (i + kAhead < all.size()) {
-            all[i + kAhead]->prefetchChangeStates();
+            all[i + kAhead]->changeStates().prefetchChangeStates();
         }
         MySinglePic* pic = all[i];
         const MySinglePic* partner = pic->bundleDependentImage();
-        if (pic->isThisTimeUnsaved() || (partner && partner->isThisTimeUnsaved())) {
+        if (pic->changeStates().isThisTimeUnsaved() || (partner && partner->changeStates().isThisTimeUnsaved())) {
             dates.insert(pic);
         }
-        if (pic->hasLocationChange() || (partner && partner->hasLocationChange())) {
+        if (pic->changeStates().hasLocationChange() || (partner && partner->changeStates().hasLocationChange())) {
             locations.insert(pic);
         }
     }

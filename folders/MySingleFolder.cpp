@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -861,7 +862,7 @@ void MySingleFolder::clearSinglePicModeImages() {
     setFirstChangedPicIndex(-1);
     setLastChangedPicIndex(-2);
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        if (pic->dates().singlePicModification() == 0.0 || pic->hasSaveErrorTime()) {
+        if (pic->dates().singlePicModification() == 0.0 || pic->changeStates().hasSaveErrorTime()) {
             continue;   // an own shift that failed to save stays, and stays counted
         }
         pic->dates().setSinglePicModification(0.0);
@@ -877,7 +878,7 @@ void MySingleFolder::refreshLocationMovedImages() {
     int64_t moved = 0;
     int64_t byTrack = 0;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        const bool changed = pic->hasGroupLocationChange();
+        const bool changed = pic->changeStates().hasGroupLocationChange();
         setActiveChangeBits(*pic, MySinglePic::ActiveChange::kLocationMoved, changed);
         if (!changed) {
             continue;
@@ -903,28 +904,28 @@ int64_t MySingleFolder::unsavedImagesCount() const {
     }
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::count_if(pics.cbegin(), pics.cend(),
-                         [](const MySinglePic* pic) { return pic->isUnsavedOrGroupHarmonized(); });
+                         [](const MySinglePic* pic) { return pic->changeStates().isUnsavedOrGroupHarmonized(); });
 }
 
 void MySingleFolder::refreshExifDateTimeAddedImages() {
     constexpr uint64_t kTagsToAdd = MySinglePic::ActiveChange::kTagsToAdd;
     int64_t count = 0;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        const bool ownTags = pic->shouldAddExifDateTimeTags();
+        const bool ownTags = pic->changeStates().shouldAddExifDateTimeTags();
         count += ownTags ? 1 : 0;
         setActiveChangeBits(*pic, kTagsToAdd, ownTags);
-        if (pic->didAddExifDateTimeTags()) {
+        if (pic->changeStates().didAddExifDateTimeTags()) {
             pic->setSpType(DateSource::ExifOriginal);
-            pic->setDidAddExifDateTimeTags(false);
+            pic->changeStates().setDidAddExifDateTimeTags(false);
         }
         if (MySinglePic* partner = pic->bundleDependentImage()) {
-            if (partner->shouldAddExifDateTimeTags()) {
+            if (partner->changeStates().shouldAddExifDateTimeTags()) {
                 ++count;
                 setActiveChangeBits(*pic, kTagsToAdd, true);
             }
-            if (partner->didAddExifDateTimeTags()) {
+            if (partner->changeStates().didAddExifDateTimeTags()) {
                 partner->setSpType(DateSource::ExifOriginal);
-                partner->setDidAddExifDateTimeTags(false);
+                partner->changeStates().setDidAddExifDateTimeTags(false);
             }
         }
     }
@@ -955,7 +956,7 @@ void MySingleFolder::countPic(const MySinglePic& pic, int direction) {
     if (pic.hasImportOptionChanges()) {
         setFixedDates(fixedDates() + direction);
     }
-    if (pic.hasBundleSaveError() && !isDependent) {
+    if (pic.changeStates().hasBundleSaveError() && !isDependent) {
         setSaveErrors(saveErrors() + direction);
     }
     if (pic.hasRenameError() != 0 && !isDependent) {

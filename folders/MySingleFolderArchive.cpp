@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemZones.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -294,13 +295,14 @@ void recheckMajorDateDifferences(const MySingleFolder& folder) {
             }
             return *zone;
         };
-        if (pic->hasMajorDateDifference()) {
+        if (pic->changeStates().hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*pic, sourceZone());
             const bool apart = pic->zones().validateGroupDeviations();
             const uint64_t bits = pic->zones().majorDateDifferenceType();
             pic->zones().setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
         }
-        if (MySinglePic* dependent = pic->bundleDependentImage(); dependent && dependent->hasMajorDateDifference()) {
+        if (MySinglePic* dependent = pic->bundleDependentImage();
+            dependent && dependent->changeStates().hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*dependent, sourceZone());
         }
     }

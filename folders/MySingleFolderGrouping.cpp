@@ -9,6 +9,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -164,8 +165,8 @@ bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
             return false;
         }
         const DateSource type = pic.spType();
-        if (!(dateSource::hasStillDateTags(type) || type == DateSource::StillFileDate) || raw.hasSaveError() ||
-            pic.hasSaveError()) {
+        if (!(dateSource::hasStillDateTags(type) || type == DateSource::StillFileDate) ||
+            raw.changeStates().hasSaveError() || pic.changeStates().hasSaveError()) {
             return false;
         }
     }
@@ -187,10 +188,12 @@ bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& stil
                 return false;
             }
             const QString camera = movie.pivMakeModel();
-            if (camera.isEmpty() || camera != still.pivMakeModel() || movie.hasSaveError() || still.hasSaveError()) {
+            if (camera.isEmpty() || camera != still.pivMakeModel() || movie.changeStates().hasSaveError() ||
+                still.changeStates().hasSaveError()) {
                 return false;
             }
-            const OptionalDate stillDate = TimestampCodecs::utcDateFromExifData(still.sourceDateExifData());
+            const OptionalDate stillDate =
+                TimestampCodecs::utcDateFromExifData(still.changeStates().sourceDateExifData());
             const OptionalDate movieDate =
                 TimestampCodecs::dateIgnoringFromMDTATimeStamp(movie.qTMetaDateString(), TimeZone::gmt());
             if (!stillDate || !movieDate || !MediaFolder::isBundlingAllowedForUtcDates(*stillDate, *movieDate)) {

@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveUndoRecords.h"
 #include "platform/SharedFileUpdate.h"
@@ -88,7 +89,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
 
     // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
     const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
-                               !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
+                               !pic.changeStates().isUnsavedIgnoringSaveError() && !pic.changeStates().hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
         outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)

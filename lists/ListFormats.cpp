@@ -2,6 +2,7 @@
 
 #include "media/item/InfoNumberFormats.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
@@ -119,10 +120,12 @@ int dateSourceKeyForm(const MySinglePic& s) {
                          (type == DateSource::ExifDigitized && s.dates().isDigiXmp()) ||
                          (type == DateSource::TiffModify && s.dates().isModiXmp());
     if (fromXmp) {
-        return s.shouldAddExifDateTimeTags() ? 3 : 2;
+        return s.changeStates().shouldAddExifDateTimeTags() ? 3 : 2;
     }
-    return s.shouldAddExifDateTimeTags() && ((s.tagAddType() & 2U) != 0 || !s.dates().exifDateTimeOriginalOLD()) ? 1
-                                                                                                                 : 0;
+    return s.changeStates().shouldAddExifDateTimeTags() &&
+                   ((s.changeStates().tagAddType() & 2U) != 0 || !s.dates().exifDateTimeOriginalOLD())
+               ? 1
+               : 0;
 }
 
 QString dateSourceKey(const MySinglePic& s) {

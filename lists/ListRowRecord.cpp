@@ -4,6 +4,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
@@ -112,7 +113,7 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
         }
         if (modelShown) {
             if (std::optional<QString> model = listRowText(tiff.value(QStringLiteral("Model")), true)) {
-                const QString serial = c.diffCamerasBySerial ? pic.pivBodySn() : QString();
+                const QString serial = c.diffCamerasBySerial ? pic.changeStates().pivBodySn() : QString();
                 if (!serial.isEmpty()) {
                     row.modelLength = static_cast<int>(model->size());
                     model = QStringLiteral("%1  [%2]").arg(*model, serial);
@@ -127,9 +128,9 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
     const bool lensModelShown = isShown(c.shown, Col::LensModel);
     const bool lensMakeShown = isShown(c.shown, Col::LensMake);
     if (lensModelShown || lensMakeShown) {
-        LensRecord lens = pic.lensInfos().value_or(LensRecord{});
+        LensRecord lens = pic.changeStates().lensInfos().value_or(LensRecord{});
         if (lens.isEmpty() && partner) {
-            lens = partner->lensInfos().value_or(LensRecord{});
+            lens = partner->changeStates().lensInfos().value_or(LensRecord{});
         }
         if (lensModelShown) {
             if (std::optional<QString> model = listRowText(lens.model, false)) {
@@ -293,7 +294,8 @@ void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRo
             row.dot = 1;
         }
     }
-    if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+    if (pic.changeStates().hasBundleSaveError() || pic.hasRenameError() != 0 ||
+        pic.changeStates().isMetaLessWith70Problem()) {
         row.alert = 1;
     } else {
         row.alert = c.hasStaticAlert && c.hasStaticAlert(pic) ? 2 : 0;

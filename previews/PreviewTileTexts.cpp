@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "timeline/drawing/TimelineColors.h"
@@ -166,16 +167,16 @@ Facts factsOf(const MySinglePic& pic) {
     f.creaXmp = sort.dates().isCreaXmp();
     f.digiXmp = sort.dates().isDigiXmp();
     f.modiXmp = sort.dates().isModiXmp();
-    f.addsExifTags = sort.shouldAddExifDateTimeTags();
-    f.tagAddType = sort.tagAddType();
+    f.addsExifTags = sort.changeStates().shouldAddExifDateTimeTags();
+    f.tagAddType = sort.changeStates().tagAddType();
     f.hasExifOriginalOld = sort.dates().exifDateTimeOriginalOLD().has_value();
     if (const MediaFolder* folder = sort.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(sort);
     }
     f.movieHeaderCorrection = sort.zones().isAffectedByQtTimezoneCorrection();
-    f.harmonizationChanged = sort.isThisHarmonizationChanged();
-    f.saveErrorTagAdd = sort.hasSaveErrorTagAdd();
-    f.saveErrorTime = sort.hasSaveErrorTime();
+    f.harmonizationChanged = sort.changeStates().isThisHarmonizationChanged();
+    f.saveErrorTagAdd = sort.changeStates().hasSaveErrorTagAdd();
+    f.saveErrorTime = sort.changeStates().hasSaveErrorTime();
     f.dstDivergence = sort.zones().dstDivergenceState();
     f.dstAmbiguityAtImport = sort.zones().dstAmbiguityAtImportState();
     f.dstAmbiguityAtExport = sort.zones().dstAmbiguityAtExportState();

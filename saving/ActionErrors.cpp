@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "saving/TrashWording.h"
 
@@ -67,7 +68,7 @@ void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString&
             group.partner->setHasRenameError(mark);
         }
     } else if (actionErrorId::isSaveKind(id)) {
-        if (!anyOfGroup([](const MySinglePic& p) { return p.hasSaveError(); })) {
+        if (!anyOfGroup([](const MySinglePic& p) { return p.changeStates().hasSaveError(); })) {
             if (auto* folder = singleFolderOf(group.main->spSingleRealFolder())) {
                 folder->addSaveError();
             }

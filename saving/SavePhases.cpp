@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/FileTimes.h"
@@ -26,7 +27,7 @@ const QString kChangeType = QStringLiteral("changeType");
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {
     std::vector<MySinglePic*> items;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
-        if (allItems || pic->isUnsavedOrGroupHarmonized()) {
+        if (allItems || pic->changeStates().isUnsavedOrGroupHarmonized()) {
             items.push_back(pic);
         }
     }
@@ -107,14 +108,15 @@ void SavePhases::saveThread(MySingleFolder* folder, SaveRenameProcessType proces
             if (pic->indexInSource_full() < 0) {
                 continue;
             }
-            if (!allItems && !pic->isUnsavedOrGroupHarmonized()) {
+            if (!allItems && !pic->changeStates().isUnsavedOrGroupHarmonized()) {
                 skipped.push_back(pic);
                 continue;
             }
             progress(++count, step, total);
             MySinglePic* dependent = pic->bundleDependentImage();
             bool written = false;
-            if (dependent && !allItems && !pic->isUnsavedIgnoringSaveError() && !pic->hasSaveError()) {
+            if (dependent && !allItems && !pic->changeStates().isUnsavedIgnoringSaveError() &&
+                !pic->changeStates().hasSaveError()) {
                 // Here only because its group was harmonised: the dependent alone is written.
                 written = m_context.itemSave.save(*dependent, FilesOfType::DependentAlone);
             } else {
@@ -156,7 +158,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
         pic->setCompoundLivePhotoPrev(nullptr);
         pic->setCompoundLivePhotoNext(nullptr);
         pic->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
-        if (pic->hasSaveErrorTime()) {
+        if (pic->changeStates().hasSaveErrorTime()) {
             dateFailed.push_back(pic);
         }
     }
@@ -244,7 +246,8 @@ bool SavePhases::shouldSyncXmpChangesForPic(const MySinglePic& pic) {
     if (!dateSource::hasStillDateTags(pic.spType())) {
         return false;
     }
-    if (pic.dates().isCreaXmp() || pic.dates().isDigiXmp() || pic.dates().isModiXmp() || pic.hasSaveError()) {
+    if (pic.dates().isCreaXmp() || pic.dates().isDigiXmp() || pic.dates().isModiXmp() ||
+        pic.changeStates().hasSaveError()) {
         return false;
     }
     return !pic.isInvalidDueToChangesAfterImport();

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -32,7 +33,7 @@ bool isBefore1970(const platform::OptionalDate& date) { return date && date->sec
 bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     switch (type) {
     case kSaveError:
-        return pic.hasBundleSaveError();
+        return pic.changeStates().hasBundleSaveError();
     case kRenameError:
         return pic.hasRenameError() != 0;
     case kFileMissing:
@@ -42,27 +43,27 @@ bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
         return state != MySinglePic::FileState::Unchanged && state != MySinglePic::FileState::Missing;
     }
     case kBefore1970:
-        return pic.isMetaLessWith70Problem();
+        return pic.changeStates().isMetaLessWith70Problem();
     case kEmptyMetaTags:
-        return pic.hasEmptyMetaTagsAndThatsImportant();
+        return pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
     case kMinorDateDifferences:
-        return pic.hasBundleMinorDateDifferencesAndThatsImportant();
+        return pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
     case kPossiblyWrongZone:
-        return pic.hasBundlePossWrongTZ();
+        return pic.changeStates().hasBundlePossWrongTZ();
     case kDifferentZone:
-        return pic.hasBundleDiffTimezone();
+        return pic.changeStates().hasBundleDiffTimezone();
     case kGroupDivergence:
-        return pic.hasGroupDivergenceAndThatsImportant();
+        return pic.changeStates().hasGroupDivergenceAndThatsImportant();
     case kIgnoredEmbeddedMetas:
-        return pic.hasIgnoredEmbeddedMetasAndThatsImportant();
+        return pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
     case kPrefersFileDate:
-        return pic.isPreferringFileDateAndThatsImportant();
+        return pic.changeStates().isPreferringFileDateAndThatsImportant();
     case kDstDivergence:
-        return pic.hasBundleDstDivergence();
+        return pic.changeStates().hasBundleDstDivergence();
     case kDstAmbiguityAtExport:
-        return pic.hasBundleDstAmbiguityAtExport();
+        return pic.changeStates().hasBundleDstAmbiguityAtExport();
     case kDstAmbiguityAtImport:
-        return pic.hasBundleDstAmbiguityAtImport();
+        return pic.changeStates().hasBundleDstAmbiguityAtImport();
     case kNeedsNormalization:
         return pic.dates().needsBundleNormalization();
     default:
@@ -137,9 +138,9 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
         // Whether the dates start before 1970 is a property of the item's own folder: a list may span folders.
         const auto* folder = singleFolderOf(pic->spSingleRealFolder());
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
-        const bool has14 = pic->hasBundleDstAmbiguityAtExport();
-        const bool has5 =
-            before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) && pic->isMetaLessWith70Problem();
+        const bool has14 = pic->changeStates().hasBundleDstAmbiguityAtExport();
+        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) &&
+                          pic->changeStates().isMetaLessWith70Problem();
         bool changed = false;
         const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
         for (const auto& [type, has] : rechecked) {
@@ -201,7 +202,7 @@ bool StaticAlerts::hasPicStaticAlert(const MySinglePic& pic) const {
             return true;
         }
     }
-    return pic.hasBundleMajorDateDifference();
+    return pic.changeStates().hasBundleMajorDateDifference();
 }
 
 void StaticAlerts::postFilterChange() const {

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/RegularFile.h"
@@ -147,14 +148,14 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     put(QStringLiteral("isModiXmp"), pic.dates().isModiXmp());
     number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
     number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.zones().majorDateDifferenceType()));
-    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
+    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.changeStates().normalizationType()));
     put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
-    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));
+    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.changeStates().saveErrorType()));
     put(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
     date(QStringLiteral("spDateTimeOriginal"), pic.dates().spDateTimeOriginal());
     date(QStringLiteral("spGpsUTCDate"), pic.dates().spGpsUTCDate());
     number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
-    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.changeStates().tagAddType()));
     date(QStringLiteral("tiffDateTimeOLD"), pic.dates().tiffDateTimeOLD());
     number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
 }

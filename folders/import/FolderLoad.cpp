@@ -8,6 +8,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -494,7 +495,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
         pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
-    } else if (!pic.sourceOffsetExifData().isNull() ||
+    } else if (!pic.changeStates().sourceOffsetExifData().isNull() ||
                (pic.dates().spGpsUTCDate() && !pic.recheck().isGpsDateXmpLocal()) ||
                pic.recheck().isSourceDateXmpTZ()) {
         pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
@@ -902,10 +903,10 @@ void FolderLoad::restoreReimportedValues() {
         }
         if (const QVariant modified = record.value(QStringLiteral("spDateTimeModified")); modified.isValid()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            const MySinglePic& target =
-                pic->dates().isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() && dependent
-                    ? *dependent
-                    : *pic;
+            const MySinglePic& target = pic->dates().isGroupHarmonized() &&
+                                                pic->changeStates().isBundleMasterAffectedByHarmonization() && dependent
+                                            ? *dependent
+                                            : *pic;
             const OptionalDate wanted = dateOfSetting(modified);
             if (wanted && target.dates().spDateTimeOriginal()) {
                 pic->dates().updateSinglePicModificationBy(
@@ -930,7 +931,7 @@ void FolderLoad::restoreReimportedValues() {
         if (record.contains(QStringLiteral("shouldBundleAddExifDateTimeTags"))) {
             for (MySinglePic* member : {pic, pic->bundleDependentImage()}) {
                 if (member && member->areExifDateTimeTagsAddable()) {
-                    member->setShouldAddExifDateTimeTags(true);
+                    member->changeStates().setShouldAddExifDateTimeTags(true);
                 }
             }
         }

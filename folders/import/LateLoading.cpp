@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -58,7 +59,7 @@ bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std
         for (MySingleFolder* folder : m_hub.openFolders()) {
             const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
             if (std::any_of(pics.begin(), pics.end(),
-                            [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); })) {
+                            [](const MySinglePic* pic) { return pic->changeStates().isDataMissingAndCanBeLoaded(); })) {
                 folders.push_back(folder);
             }
         }

@@ -1,6 +1,7 @@
 #include "folders/import/MediaReimport.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -277,7 +278,7 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         if (const platform::OptionalDate modified = dependent.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
-        if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
+        if (master.changeStates().hasLocationChange() || master.changeStates().hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"),
                           QVariant::fromValue<qint64>(addedLocation::number(dependent.hasAddedLocation())));
             if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {

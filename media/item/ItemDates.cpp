@@ -4,6 +4,7 @@
 #include "media/item/ItemDates.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
@@ -397,19 +398,21 @@ void ItemDates::validateMetaNormalization() {
         outOfOrder = isEarlier(modified, original);
     }
     if (outOfOrder) {
-        m_pic.setNormalizationType(m_pic.normalizationType() | Normalization::kMetadataDateEarlier);
+        m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() |
+                                                  Normalization::kMetadataDateEarlier);
     }
 }
 
 void ItemDates::validateFilesystemNormalization() {
-    if ((m_pic.normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-        m_pic.setNormalizationType(m_pic.normalizationType() & ~Normalization::kFileModificationBeforeCreation);
+    if ((m_pic.changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+        m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() &
+                                                  ~Normalization::kFileModificationBeforeCreation);
     }
 }
 
 bool ItemDates::needsNormalization() const {
     constexpr uint64_t kAny = Normalization::kMetadataDateEarlier | Normalization::kFileModificationBeforeCreation;
-    return (m_pic.normalizationType() & kAny) != 0;
+    return (m_pic.changeStates().normalizationType() & kAny) != 0;
 }
 
 bool ItemDates::needsBundleNormalization() const {

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -256,10 +257,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, FileFormat),
             HV_ITEM_BOOL("isKeeper", 0, isKeeper, setIsKeeper),
             HV_ITEM_BOOL("isRejected", 0, isRejected, setIsRejected),
-            HV_ITEM_INT("saveErrorType", since::kChangeBits, saveErrorType, setSaveErrorType, uint64_t),
+            HV_ITEM_INT("saveErrorType", since::kChangeBits, changeStates().saveErrorType,
+                        changeStates().setSaveErrorType, uint64_t),
             HV_ITEM_INT("activeChangeType", since::kChangeBits, activeChangeType, setActiveChangeType, uint64_t),
-            HV_ITEM_INT("tagAddType", since::kChangeBits, tagAddType, setTagAddType, uint64_t),
-            HV_ITEM_INT("normalizationType", since::kNormalization, normalizationType, setNormalizationType, uint64_t),
+            HV_ITEM_INT("tagAddType", since::kChangeBits, changeStates().tagAddType, changeStates().setTagAddType,
+                        uint64_t),
+            HV_ITEM_INT("normalizationType", since::kNormalization, changeStates().normalizationType,
+                        changeStates().setNormalizationType, uint64_t),
             HV_ITEM_INT32("hasRenameErrorType", 0, hasRenameError, setHasRenameError, int32_t),
             HV_ITEM_INT32("tiffHeaderStartOffset", 0, tiffHeaderStartOffset, setTiffHeaderStartOffset, uint32_t),
             HV_ITEM_BOOL("tiffHeaderType", 0, tiffHeaderType, setTiffHeaderType),
@@ -351,8 +355,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_BOOL("isModiXmp", 0, dates().isModiXmp, dates().setIsModiXmp),
             HV_ITEM_BOOL("hasModiXmp", 0, dates().hasModiXmp, dates().setHasModiXmp),
             HV_ITEM_BOOL("isGpsXmp", 0, dates().isGpsXmp, dates().setIsGpsXmp),
-            HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, shouldAddExifDateTimeTags,
-                         setShouldAddExifDateTimeTags),
+            HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, changeStates().shouldAddExifDateTimeTags,
+                         changeStates().setShouldAddExifDateTimeTags),
             // A dependent whose location save failed is saved again after a restore.
             HV_ITEM_BOOL("shouldReSaveLoc", since::kReSaveLocation, shouldReSaveLoc, setShouldReSaveLoc),
             HV_ITEM_INT("importedState", 0, importedState, setImportedState, ImportedState),
@@ -459,7 +463,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         }
     }
     if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
-        pic->setSaveErrorType(pic->saveErrorType() | SaveError::kDateTime);
+        pic->changeStates().setSaveErrorType(pic->changeStates().saveErrorType() | SaveError::kDateTime);
         pic->setFileUnchangedState(FileState::Outdated);
     }
     if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins

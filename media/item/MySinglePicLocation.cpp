@@ -3,6 +3,7 @@
 // late loading of the location field records.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/LocationTarget.h"
 
 #include "media/AppHub.h"
@@ -298,7 +299,9 @@ MySinglePic* MySinglePic::bundleGroupedImage() const {
 }
 
 bool MySinglePic::hasUiRelevantChange() const {
-    const auto changed = [](const MySinglePic& pic) { return pic.isThisTimeUnsaved() || pic.hasLocationChange(); };
+    const auto changed = [](const MySinglePic& pic) {
+        return pic.changeStates().isThisTimeUnsaved() || pic.changeStates().hasLocationChange();
+    };
     const MySinglePic* dependent = bundleDependentImage();
     return changed(*this) || (dependent && changed(*dependent));
 }

@@ -4,6 +4,7 @@
 #include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
@@ -641,7 +642,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
             arguments << dateTag + QStringLiteral("=\"") + (*parts)[0] + u'"' << offsetTag + u'=' + (*parts)[1];
         }
     };
-    const uint64_t tags = pic.tagAddType();
+    const uint64_t tags = pic.changeStates().tagAddType();
     if (tags & MySinglePic::TagAdd::kDateTimeOriginal) {
         addDate(pic.dates().exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
                 QStringLiteral("-ExifIFD:OffsetTimeOriginal"));

@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -96,7 +97,8 @@ void MySinglePic::resetFinderDates() {
     }
     Date modification = *recordedModification;
     const OptionalDate recordedCreation = dateOf(picAttributeForKey(Key::kFileCreationDate));
-    if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 && recordedCreation) {
+    if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 &&
+        recordedCreation) {
         modification = *recordedCreation;
         setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
     }

@@ -2,6 +2,7 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -204,7 +205,9 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
 }
 
 void MySinglePic::cleanupSpecialCasedMaster() {
-    const auto clearLocationError = [this] { setSaveErrorType(saveErrorType() & ~SaveError::kLocation); };
+    const auto clearLocationError = [this] {
+        changeStates().setSaveErrorType(changeStates().saveErrorType() & ~SaveError::kLocation);
+    };
     const std::optional<QVariantMap> saved = GPSTrackLocation();
     if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
         const QString trackKey = locAddedByTrackKey();
@@ -228,10 +231,11 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         master && (addedLocation::isAdded(master->hasAddedLocation()) || master->isLocationFromTrack());
     const MySinglePic* source = nullptr;
     bool isFull = true;
-    if ((gpsLatOld() || (master && shouldReSaveLoc()) || (!master && (hasSaveErrorLocation() || shouldReSaveLoc()))) &&
+    if ((gpsLatOld() || (master && shouldReSaveLoc()) ||
+         (!master && (changeStates().hasSaveErrorLocation() || shouldReSaveLoc()))) &&
         !masterPlacedOrAdded) {
         source = this;
-    } else if (master && (master->gpsLatOld() || master->hasSaveErrorLocation())) {
+    } else if (master && (master->gpsLatOld() || master->changeStates().hasSaveErrorLocation())) {
         source = master;
     } else if (ownAccuracy != kNoAccuracy) {
         source = this;
@@ -445,13 +449,13 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 6. The additions that ExifTool makes in the same pass.
     bool isTagAdditionFailed = false;
     if (isAllowed && !isStepFailed) {
-        if (shouldAddExifDateTimeTags()) {
+        if (changeStates().shouldAddExifDateTimeTags()) {
             didRunOnMediaFile = true;
             xt.completeFullExifDateTagsFor(*this);
             if (xt.didChangeOnLastAction()) {
                 isFileChanged = true;
                 removeExifDateTimeAddition();
-                setDidAddExifDateTimeTags(true);
+                changeStates().setDidAddExifDateTimeTags(true);
             } else {
                 isTagAdditionFailed = true;
             }
@@ -494,14 +498,14 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
     }
     if (!succeeded) {
-        uint64_t errors = saveErrorType();
+        uint64_t errors = changeStates().saveErrorType();
         if (!isAllowed || isStepFailed) {
             errors |= SaveError::kLocation;
         }
         if (isTagAdditionFailed) {
             errors |= SaveError::kTagAddition;
         }
-        setSaveErrorType(errors);
+        changeStates().setSaveErrorType(errors);
     }
     return succeeded;
 }

@@ -2,6 +2,7 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -96,7 +97,7 @@ Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
     c.newMain = pic.dates().spDateTimeNewMain();
     c.oldMain = pic.dates().spDateTimeOriginal();
     const bool modificationBeforeCreation =
-        (pic.normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
+        (pic.changeStates().normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
     c.referenceModification =
         modificationBeforeCreation ? pic.dates().fileCreationDateOLD() : pic.dates().fileModificationDateOLD();
     return c;
@@ -345,10 +346,10 @@ OptionalDate liveModificationDate(const MySinglePic& pic) {
 
 // Nothing the save writes into the file's dates: no date change, and at most a location that goes to the sidecar.
 bool isUnchangedForDates(const MySinglePic& pic) {
-    if (pic.isThisTimeUnsaved() || pic.isThisHarmonizationChanged()) {
+    if (pic.changeStates().isThisTimeUnsaved() || pic.changeStates().isThisHarmonizationChanged()) {
         return false;
     }
-    return !pic.hasLocationChangeIgnoringSpecialCases() || !pic.spXMPPath().isEmpty();
+    return !pic.changeStates().hasLocationChangeIgnoringSpecialCases() || !pic.spXMPPath().isEmpty();
 }
 
 // The pair carries the same Live Photo identifier as far as the two items know it. The identifiers come from the
@@ -369,7 +370,7 @@ bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone&
     const MySinglePic* movie = still.bundleDependentImage();
     if (!movie || movie->spType() != DateSource::MovieMetadata || !dateSource::hasStillDateTags(still.spType()) ||
         still.dates().isGroupHarmonized() || still.isLivePhotoUUIDValidated() ||
-        !still.sourceOffsetExifData().isEmpty()) {
+        !still.changeStates().sourceOffsetExifData().isEmpty()) {
         return false;
     }
     if (const XmpDateType xmpType = still.recheck().sourceXmpDateType();
@@ -527,7 +528,7 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
     bool forced =
         !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
     DateSource type = spType();
-    if (shouldAddExifDateTimeTags()) {
+    if (changeStates().shouldAddExifDateTimeTags()) {
         forced = true;
         if (prepareExifDateTimeAddition()) {
             dates().setSpDateTimeOriginal(dates().exifDateTimeOriginalOLD());
@@ -544,7 +545,7 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
 
     MySinglePic* dependent = bundleDependentImage();
     const bool savesAnyway =
-        options && (options->isSavingPhotosWithoutDateChangesEnabled || shouldAddExifDateTimeTags());
+        options && (options->isSavingPhotosWithoutDateChangesEnabled || changeStates().shouldAddExifDateTimeTags());
     if (!forced && !savesAnyway && isUnchangedForDates(*this)) {
         afterCalculationSetNewToOldWith(options);
         if (options && dependent) {
@@ -553,7 +554,7 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
         return;
     }
     if (options) {
-        setIsAffectedBySave(true);
+        changeStates().setIsAffectedBySave(true);
     }
 
     const Calculation calculation = calculationFor(*this, options);
@@ -580,7 +581,7 @@ void MySinglePic::afterCalculationSetNewToOldWith(const SaveOptions* options) {
     dates().setFileCreationDateNEW(dates().fileCreationDateOLD());
     dates().setFileModificationDateNEW(dates().fileModificationDateOLD());
     if (options) {
-        setIsAffectedBySave(false);
+        changeStates().setIsAffectedBySave(false);
     }
 }
 
@@ -591,16 +592,16 @@ platform::OptionalDate MySinglePic::cleanDate(OptionalDate date) {
 // --- Tag additions ----------------------------------------------------------------------------------------
 
 bool MySinglePic::prepareExifDateTimeAddition() {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return false;
     }
-    if (tagAddType() == 0) {
+    if (changeStates().tagAddType() == 0) {
         uint64_t missing = 0;
         missing |= isMissing(dates().exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
         missing |= isMissing(dates().exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
         missing |= isMissing(dates().tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
         if (missing != 0) {
-            setTagAddType(missing);
+            changeStates().setTagAddType(missing);
         }
     }
 
@@ -641,10 +642,10 @@ bool MySinglePic::prepareExifDateTimeAddition() {
 }
 
 void MySinglePic::cleanupExifDateTimeAddition() {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return;
     }
-    const uint64_t tags = tagAddType();
+    const uint64_t tags = changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
         dates().setExifDateTimeOriginalOLD(Date::distantPast());
     }
@@ -657,8 +658,8 @@ void MySinglePic::cleanupExifDateTimeAddition() {
 }
 
 void MySinglePic::removeExifDateTimeAddition() {
-    setShouldAddExifDateTimeTags(false);
-    const uint64_t tags = tagAddType();
+    changeStates().setShouldAddExifDateTimeTags(false);
+    const uint64_t tags = changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
         dates().setExifDateTimeOriginalOLD(std::nullopt);
         dates().setExifDateTimeOriginalNEW(std::nullopt);
@@ -671,7 +672,7 @@ void MySinglePic::removeExifDateTimeAddition() {
         dates().setTiffDateTimeOLD(std::nullopt);
         dates().setTiffDateTimeNEW(std::nullopt);
     }
-    setTagAddType(0);
+    changeStates().setTagAddType(0);
 }
 
 // --- Pre-save check ---------------------------------------------------------------------------------------
@@ -737,8 +738,8 @@ uint64_t MySinglePic::unwritableNewDateFields() const {
     }
 
     // Tags to add are written by ExifTool as EXIF stamps with their offset times, whatever the item's type.
-    if (shouldAddExifDateTimeTags()) {
-        const uint64_t tags = tagAddType();
+    if (changeStates().shouldAddExifDateTimeTags()) {
+        const uint64_t tags = changeStates().tagAddType();
         const struct {
             uint64_t tag;
             uint64_t field;

@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 
@@ -165,7 +166,7 @@ public:
     SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError,
              const MySinglePic::LocationFieldWriter& writer)
         : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
-          m_locationWork(pic.hasLocationChange() || pic.hasSaveErrorLocation()) {}
+          m_locationWork(pic.changeStates().hasLocationChange() || pic.changeStates().hasSaveErrorLocation()) {}
 
     bool run();
 
@@ -345,7 +346,7 @@ bool SaveRoad::stillRoad() {
     bool fileChanged = false;
     if (m_locationWork) {
         runLocationStep(fileChanged);
-    } else if (m_ok && (m_pic.shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
+    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
         runExifToolSteps(fileChanged);
     }
     if (isNothingMoreToWrite(fileChanged)) {
@@ -407,7 +408,7 @@ bool SaveRoad::fileDateRoad() {
     saveDependentFirst();
     bool fileChanged = false;
     if (!m_locationWork) {
-        if (m_ok && m_pic.shouldAddExifDateTimeTags()) {
+        if (m_ok && m_pic.changeStates().shouldAddExifDateTimeTags()) {
             m_file.close();
             m_ok = m_pic.addExifDateTimeTags(fileChanged);
             reportExifToolFailure();
@@ -498,7 +499,7 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
 
 void SaveRoad::runExifToolSteps(bool& fileChanged) {
     m_file.close();
-    if (m_pic.shouldAddExifDateTimeTags()) {
+    if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
         m_ok = m_pic.addExifDateTimeTags(fileChanged);
     }
     if (m_ok && m_pic.needsXmpSaveSupport()) {
@@ -525,10 +526,10 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
     m_shortFields.reset();   // the records are read again after ExifTool's rewrite
     m_file.close();
     XtController& xt = SaveContext::current(m_pic).xtController();
-    const uint64_t requested = m_pic.tagAddType();
-    m_pic.setTagAddType(tags);   // the driver's date command writes the fields named here
+    const uint64_t requested = m_pic.changeStates().tagAddType();
+    m_pic.changeStates().setTagAddType(tags);   // the driver's date command writes the fields named here
     xt.completeFullExifDateTagsFor(m_pic);
-    m_pic.setTagAddType(requested);
+    m_pic.changeStates().setTagAddType(requested);
     if (!xt.didChangeOnLastAction()) {
         qCWarning(lcInPlaceSave) << m_file.path() << "date fields too short to be written in place, and ExifTool"
                                  << "did not rewrite them:" << xt.error();
@@ -540,8 +541,8 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
 }
 
 bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
-    return !m_pic.isThisTimeUnsaved() && !SaveContext::current(m_pic).isSavingPhotosWithoutDateChangesEnabled() &&
-           (!m_locationWork || !fileChanged);
+    return !m_pic.changeStates().isThisTimeUnsaved() &&
+           !SaveContext::current(m_pic).isSavingPhotosWithoutDateChangesEnabled() && (!m_locationWork || !fileChanged);
 }
 
 // After ExifTool rewrote the file and the records were read again, they must verify against it.
@@ -905,9 +906,9 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
     const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
     const SaveContext& context = SaveContext::current(*this);
-    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
-    const bool locationWork = hasLocationChange() || hasSaveErrorLocation();
-    const bool tagWork = shouldAddExifDateTimeTags();
+    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || changeStates().isThisPureTimeUnsaved();
+    const bool locationWork = changeStates().hasLocationChange() || changeStates().hasSaveErrorLocation();
+    const bool tagWork = changeStates().shouldAddExifDateTimeTags();
     const QString sidecar = spXMPPath();
     if (!dateWork && !tagWork) {
         const bool toSidecarOnly =
@@ -928,18 +929,21 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     setIsWriteUnnecessaryDuringActiveSave(false);
     if (saved) {
         setShouldReSaveLoc(false);
-        setSaveErrorType(0);
-        if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-            setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
+        changeStates().setSaveErrorType(0);
+        if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+            changeStates().setNormalizationType(changeStates().normalizationType() &
+                                                ~Normalization::kFileModificationBeforeCreation);
             dates().validateFilesystemNormalization();
         }
     } else {
-        setSaveErrorType((locationWork ? SaveError::kLocation : 0) | (dateWork ? SaveError::kDateTime : 0) |
-                         (tagWork ? SaveError::kTagAddition : 0));
+        changeStates().setSaveErrorType((locationWork ? SaveError::kLocation : 0) |
+                                        (dateWork ? SaveError::kDateTime : 0) |
+                                        (tagWork ? SaveError::kTagAddition : 0));
         // A dependent whose position was written re-saves next time only from its own old position, from its master's
         // change, or when told to: with neither left, it is told to, so its change is not lost with this failure.
         const MySinglePic* master = bundleMasterImage();
-        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() && !master->hasSaveErrorLocation()) {
+        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() &&
+            !master->changeStates().hasSaveErrorLocation()) {
             setShouldReSaveLoc(true);
         }
     }
@@ -948,7 +952,8 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
         refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
     }
     const MySinglePic* dependent = bundleDependentImage();
-    if (!bundleMasterImage() && !hasSaveErrorLocation() && !(dependent && dependent->hasSaveErrorLocation())) {
+    if (!bundleMasterImage() && !changeStates().hasSaveErrorLocation() &&
+        !(dependent && dependent->changeStates().hasSaveErrorLocation())) {
         setNewLocationHAccuracy(kNoAccuracy);
         setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
                         AttributeKey::kGPSTrackHAcc);
@@ -973,7 +978,7 @@ bool MySinglePic::areExifDateTimeTagsAddable() const {
     const DateSource type = spType();
     const bool anyMissing = isMissing(dates().exifDateTimeOriginalOLD()) ||
                             isMissing(dates().exifDateTimeDigitizedOLD()) || isMissing(dates().tiffDateTimeOLD());
-    return !shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing &&
+    return !changeStates().shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing &&
            !dates().isCreaXmp() && !dates().isDigiXmp() &&
            (!dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
            isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
@@ -989,8 +994,8 @@ bool MySinglePic::areBundleExifDateTimeTagsAddable() const {
 bool MySinglePic::shouldBundleAddExifDateTimeTags() const {
     const MySinglePic* dependent = bundleDependentImage();
     const MySinglePic* master = bundleMasterImage();
-    return (dependent && dependent->shouldAddExifDateTimeTags()) || (master && master->shouldAddExifDateTimeTags()) ||
-           shouldAddExifDateTimeTags();
+    return (dependent && dependent->changeStates().shouldAddExifDateTimeTags()) ||
+           (master && master->changeStates().shouldAddExifDateTimeTags()) || changeStates().shouldAddExifDateTimeTags();
 }
 
 void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
@@ -999,8 +1004,8 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
             continue;
         }
         if (add && pic->areExifDateTimeTagsAddable()) {
-            pic->setShouldAddExifDateTimeTags(true);
-        } else if (!add && pic->shouldAddExifDateTimeTags()) {
+            pic->changeStates().setShouldAddExifDateTimeTags(true);
+        } else if (!add && pic->changeStates().shouldAddExifDateTimeTags()) {
             pic->removeExifDateTimeAddition();
         }
     }
@@ -1023,7 +1028,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
 }
 
 bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return true;
     }
     XtController& xt = SaveContext::current(*this).xtController();
@@ -1033,7 +1038,7 @@ bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
     }
     isFileChanged = true;
     removeExifDateTimeAddition();
-    setDidAddExifDateTimeTags(true);
+    changeStates().setDidAddExifDateTimeTags(true);
     refreshAfterExifTool(*this);
     return true;
 }

@@ -2,6 +2,7 @@
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
 #include "media/AppHub.h"
@@ -205,7 +206,7 @@ QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const Pos
 // --- Short stamps ----------------------------------------------------------------------------------------------
 
 bool MySinglePic::needsXmpSaveSupport() {
-    if ((!dates().isCreaXmp() && !dates().isDigiXmp() && !dates().isModiXmp()) || !isThisTimeUnsaved()) {
+    if ((!dates().isCreaXmp() && !dates().isDigiXmp() && !dates().isModiXmp()) || !changeStates().isThisTimeUnsaved()) {
         return false;
     }
     QVariantMap cache = tempCache();

@@ -7,6 +7,7 @@
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "timeline/view/ShownDateZones.h"
@@ -60,7 +61,7 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
     in.info2 = info2.isEmpty() ? QStringLiteral("-") : info2;
     const QString stored = pic.pivMakeModel();
     in.camera = stored.isEmpty() ? QStringLiteral("-") : CameraNames::displayOptimizedModelMake(stored);
-    in.lens = lensWithoutMaker(in.camera, pic.pivMakeModelLens());
+    in.lens = lensWithoutMaker(in.camera, pic.changeStates().pivMakeModelLens());
     in.isMovie = pic.isMovie();
     if (in.isMovie) {
         in.title = pic.customDict().value(QStringLiteral("Title")).toString();

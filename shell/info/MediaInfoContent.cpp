@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
@@ -144,7 +145,7 @@ Palette palette(InfoDisplayMode mode, bool guest, bool dark, QColor label, QColo
 AlertFacts alertFactsOf(const MySinglePic& pic) {
     AlertFacts f;
     const MySinglePic* dep = pic.bundleDependentImage();
-    f.hasBundleSaveError = pic.hasBundleSaveError();
+    f.hasBundleSaveError = pic.changeStates().hasBundleSaveError();
     f.renameError = pic.hasRenameError();
     f.stateText = pic.bundleUnchangedStateDescription();
     f.unchangedState = pic.bundleUnchangedState();
@@ -152,24 +153,24 @@ AlertFacts alertFactsOf(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
     f.folderDisconnected = folder && folder->isDisconnected();
     f.needsNormalization = pic.dates().needsBundleNormalization();
-    f.metaLessWith70Problem = pic.isMetaLessWith70Problem();
-    f.dstDivergence = pic.hasBundleDstDivergence();
-    f.dstAmbiguityAtImport = pic.hasBundleDstAmbiguityAtImport();
+    f.metaLessWith70Problem = pic.changeStates().isMetaLessWith70Problem();
+    f.dstDivergence = pic.changeStates().hasBundleDstDivergence();
+    f.dstAmbiguityAtImport = pic.changeStates().hasBundleDstAmbiguityAtImport();
     f.itemAmbiguousAtImport = pic.zones().isDateSourceAmbiguousAtImport();
     f.dependentAmbiguousAtImport = dep && dep->zones().isDateSourceAmbiguousAtImport();
     f.itemUsesAltTime = pic.zones().usesAltTimeAtAmbiguityReason() != 0;
     f.dependentUsesAltTime = dep && dep->zones().usesAltTimeAtAmbiguityReason() != 0;
-    f.majorDateDifference = pic.hasBundleMajorDateDifference();
-    f.diffTimezone = pic.hasBundleDiffTimezone();
-    f.possWrongTimezone = pic.hasBundlePossWrongTZ();
-    f.minorDateDifferences = pic.hasBundleMinorDateDifferencesAndThatsImportant();
+    f.majorDateDifference = pic.changeStates().hasBundleMajorDateDifference();
+    f.diffTimezone = pic.changeStates().hasBundleDiffTimezone();
+    f.possWrongTimezone = pic.changeStates().hasBundlePossWrongTZ();
+    f.minorDateDifferences = pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
     f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.dates().singlePicModification() == 0.0 &&
                         (!folder || folder->sfDateModificationsTimeInterval() == 0.0);
-    f.emptyMetaTags = pic.hasEmptyMetaTagsAndThatsImportant();
-    f.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
-    f.preferringFileDate = pic.isPreferringFileDateAndThatsImportant();
-    f.dstAmbiguityAtExport = pic.hasBundleDstAmbiguityAtExport();
-    f.groupDivergence = dep && pic.hasGroupDivergenceAndThatsImportant();
+    f.emptyMetaTags = pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
+    f.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
+    f.preferringFileDate = pic.changeStates().isPreferringFileDateAndThatsImportant();
+    f.dstAmbiguityAtExport = pic.changeStates().hasBundleDstAmbiguityAtExport();
+    f.groupDivergence = dep && pic.changeStates().hasGroupDivergenceAndThatsImportant();
     f.groupHarmonized = pic.dates().isGroupHarmonized();
     return f;
 }
@@ -294,13 +295,13 @@ TypeFacts typeFactsOf(const MySinglePic& pic) {
     f.creaXmp = pic.dates().isCreaXmp();
     f.digiXmp = pic.dates().isDigiXmp();
     f.modiXmp = pic.dates().isModiXmp();
-    f.addsExifTags = pic.shouldAddExifDateTimeTags();
+    f.addsExifTags = pic.changeStates().shouldAddExifDateTimeTags();
     if (const MediaFolder* folder = pic.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(pic);
         f.movieHeaderCorrection = folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     }
-    f.harmonizationChanged = pic.isThisHarmonizationChanged();
-    f.saveErrorTagAdd = pic.hasSaveErrorTagAdd();
+    f.harmonizationChanged = pic.changeStates().isThisHarmonizationChanged();
+    f.saveErrorTagAdd = pic.changeStates().hasSaveErrorTagAdd();
     return f;
 }
 
@@ -375,7 +376,7 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
 
 std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
-    const uint64_t tagAdd = pic.shouldAddExifDateTimeTags() ? pic.tagAddType() : 0;
+    const uint64_t tagAdd = pic.changeStates().shouldAddExifDateTimeTags() ? pic.changeStates().tagAddType() : 0;
     const uint64_t dst = pic.zones().dstDivergenceState() | pic.zones().dstAmbiguityAtImportState();
     const MediaFolder* folder = pic.spSingleRealFolder();
     const ShownDateZones zones = ShownDateZones::of(pic);
@@ -392,8 +393,8 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
         r.oldDate = dates[size_t(i)].first;
         r.newDate = dates[size_t(i)].second;
         r.type = pic.spType();
-        r.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
-        r.saveErrorTime = pic.hasSaveErrorTime();
+        r.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
+        r.saveErrorTime = pic.changeStates().hasSaveErrorTime();
         r.displayMode = displayMode;
         r.zones = zones;
         if (i < 3) {
@@ -566,10 +567,10 @@ LocationFacts locationFactsOf(const MySinglePic& pic) {
     f.addedLocation = pic.hasAddedLocation();
     const MySinglePic* master = pic.bundleMasterImage();
     const MySinglePic& ref = master ? *master : pic;
-    f.refGroupLocationChange = ref.hasGroupLocationChange();
+    f.refGroupLocationChange = ref.changeStates().hasGroupLocationChange();
     f.refAddedLocation = addedLocation::isAdded(ref.hasAddedLocation());
     f.refLinkedToTracks = ref.isLinkedToFolderTracks();
-    f.saveErrorLocation = pic.hasSaveErrorLocation();
+    f.saveErrorLocation = pic.changeStates().hasSaveErrorLocation();
     return f;
 }
 
@@ -765,9 +766,9 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     const QString stored = shown.pivMakeModel();
     QString camera = stored.isEmpty() ? QString() : (context.cameraName ? context.cameraName(stored) : stored);
     c.camera = camera.isEmpty() ? dash : camera;
-    c.cameraToolTip = c.camera == dash ? QString() : shown.pivMakeModelWithSn();
-    c.lens = lensText(c.camera, shown.pivMakeModelLens());
-    c.lensToolTip = c.lens == dash ? QString() : shown.pivMakeModelLensWithSn();
+    c.cameraToolTip = c.camera == dash ? QString() : shown.changeStates().pivMakeModelWithSn();
+    c.lens = lensText(c.camera, shown.changeStates().pivMakeModelLens());
+    c.lensToolTip = c.lens == dash ? QString() : shown.changeStates().pivMakeModelLensWithSn();
 
     c.dimensions = shown.infoString1();
     const QString misc = shown.infoString2();

@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "shell/map/MyLocationController.h"
 
@@ -692,7 +693,8 @@ mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const MySinglePic* valid = isMainGroup ? validMainSelection() : nullptr;
     const MediaFolder* real = pin.relatedPic() ? pin.relatedPic()->spSingleRealFolder() : nullptr;
     return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection,
-                                pin.isMultiSelected, moveHandleShown(), valid && valid->hasGroupLocationChange(),
+                                pin.isMultiSelected, moveHandleShown(),
+                                valid && valid->changeStates().hasGroupLocationChange(),
                                 real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
 }
 

@@ -22,6 +22,7 @@
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -293,7 +294,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.picIsRejected = pic->isRejected();
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
         c.picHasSinglePicModeDate = pic->dates().singlePicModeDate().has_value();
-        c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
+        c.picHasGroupLocationChange = pic->changeStates().hasGroupLocationChangeExcludingTrackLink();
         c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
         // A movie whose chapters were not read yet may have positions: the export reads them first.
         const auto mayHavePositions = [](const MySinglePic& p) {
@@ -304,11 +305,11 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
             c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
-            c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
+            c.anySelUnsaved = c.anySelUnsaved || selected->changeStates().isUnsavedOrGroupHarmonized();
             c.anySelHasSinglePicModeDate =
                 c.anySelHasSinglePicModeDate || selected->dates().singlePicModeDate().has_value();
             c.anySelHasGroupLocationChange =
-                c.anySelHasGroupLocationChange || selected->hasGroupLocationChangeExcludingTrackLink();
+                c.anySelHasGroupLocationChange || selected->changeStates().hasGroupLocationChangeExcludingTrackLink();
             c.anySelShouldAddExifDateTimeTags =
                 c.anySelShouldAddExifDateTimeTags || selected->shouldBundleAddExifDateTimeTags();
             c.anySelExifDateTimeTagsAddable =

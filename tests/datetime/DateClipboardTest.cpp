@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 
@@ -287,7 +288,7 @@ TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     pic->setGpsLongOld(11.0);
     pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
     f.engines.endPass();
-    ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());
+    ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     f.engines.timeline.selection = pic;
 
     EXPECT_FALSE(f.clipboard.removeLocationsFrom({}, QStringLiteral("removeLocationChange_selection")));

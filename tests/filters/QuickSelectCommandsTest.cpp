@@ -1,6 +1,7 @@
 // Selecting by criteria: the one operation that turns a set into the selection (edit mode, main item), criteria,
 // custom selections, the keepers of a folder, and the quick-selection menu built over the shown media.
 
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelectionMenuModel.h"
@@ -210,7 +211,7 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     p[0]->setSpType(DateSource::ExifOriginal);
     p[1]->setSpType(DateSource::ExifOriginal);
     p[1]->dates().setIsCreaXmp(true);
-    p[1]->setShouldAddExifDateTimeTags(true);
+    p[1]->changeStates().setShouldAddExifDateTimeTags(true);
     p[2]->setSpType(DateSource::StillMetadataIgnored);
     p[3]->setSpType(DateSource::MovieMetadataIgnored);
     QuickSelectionMenuFacts mode2;

@@ -5,6 +5,7 @@
 #include "folders/FolderZoneMap.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
@@ -46,7 +47,7 @@ inline QVariantMap fieldsOf(const MySinglePic& pic) {
     fields.insert(QStringLiteral("master"), pic.bundleMasterImage() ? pic.bundleMasterImage()->spName() : QString());
     fields.insert(QStringLiteral("dependent"),
                   pic.bundleDependentImage() ? pic.bundleDependentImage()->spName() : QString());
-    fields.insert(QStringLiteral("isUnsaved"), pic.isUnsaved());
+    fields.insert(QStringLiteral("isUnsaved"), pic.changeStates().isUnsaved());
     return fields;
 }
 

@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "folders/FolderReference.h"
 #include "folders/FreedesktopTrash.h"
@@ -326,12 +327,12 @@ TEST_F(MySingleFolderTest, CountersFollowChangeBitsAndDistinctChanges) {
     folder.removeSinglePicModeImage(*a);
     EXPECT_EQ(folder.distinctChanges(), 0);
 
-    b->setShouldAddExifDateTimeTags(true);
+    b->changeStates().setShouldAddExifDateTimeTags(true);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.distinctChanges(), 1);
     folder.addSinglePicModeImage(*b);
     EXPECT_EQ(folder.distinctChanges(), 1);
-    b->setShouldAddExifDateTimeTags(false);
+    b->changeStates().setShouldAddExifDateTimeTags(false);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.distinctChanges(), 1);   // the own shift remains
     folder.removeSinglePicModeImage(*b);
@@ -343,15 +344,15 @@ TEST_F(MySingleFolderTest, ExifTagAdditionsCountBothHalvesOfAPair) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* raw = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* jpg = addDependent(folder, *raw, QStringLiteral("a.jpg"));
-    raw->setShouldAddExifDateTimeTags(true);
-    jpg->setShouldAddExifDateTimeTags(true);
-    jpg->setDidAddExifDateTimeTags(true);
+    raw->changeStates().setShouldAddExifDateTimeTags(true);
+    jpg->changeStates().setShouldAddExifDateTimeTags(true);
+    jpg->changeStates().setDidAddExifDateTimeTags(true);
     jpg->setSpType(DateSource::TiffModify);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.exifDateTimeAddedImages(), 2);
     EXPECT_EQ(raw->activeChangeType(), MySinglePic::ActiveChange::kTagsToAdd);
     EXPECT_EQ(jpg->spType(), DateSource::ExifOriginal);
-    EXPECT_FALSE(jpg->didAddExifDateTimeTags());
+    EXPECT_FALSE(jpg->changeStates().didAddExifDateTimeTags());
 }
 
 TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave) {
@@ -364,7 +365,7 @@ TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave
     }
     folder.addSinglePicModeImage(*saved);
     folder.addSinglePicModeImage(*failed);
-    failed->setSaveErrorType(MySinglePic::SaveError::kDateTime);
+    failed->changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime);
     folder.setFirstChangedPicIndex(4);
 
     folder.clearSinglePicModeImages();
@@ -387,7 +388,7 @@ TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
     pic->dates().setSinglePicModification(30.0);
     pic->setIsKeeper(true);
     pic->setHasRenameError(1);
-    dependent->setSaveErrorType(MySinglePic::SaveError::kLocation);
+    dependent->changeStates().setSaveErrorType(MySinglePic::SaveError::kLocation);
 
     source.removeMovedThumb(*pic);
     EXPECT_EQ(m_hub.removedFromStaticAlerts, std::vector<const MySinglePic*>{pic});   // it left the warnings too

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
@@ -152,7 +153,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
             EXPECT_DOUBLE_EQ(oracle->value(QStringLiteral("GPS:GPSHPositioningError")).toDouble(), 4.24);
         }
         EXPECT_FALSE(pic->gpsLatOld());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }

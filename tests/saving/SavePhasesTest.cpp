@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "saving/SavePhases.h"
 
@@ -42,7 +43,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     const std::vector<MySinglePic*> pics = items(3);
     m_folder.setSfDateModificationsFromTimeInterval(3600, false);
     m_itemSave.failingSaves = {pics[1]};
-    pics[1]->setSaveErrorType(MySinglePic::SaveError::kDateTime);
+    pics[1]->changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_itemSave.saved.size(), 3u);
     EXPECT_EQ(m_folder.sfEditMode(), EditMode::SingleItem);
@@ -111,7 +112,8 @@ TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
         {"FileDated", 11, [](MySinglePic&) {}, false},
         {"NoDateSource", 0, [](MySinglePic&) {}, false},
         {"DateFromXmp", 1, [](MySinglePic& p) { p.dates().setIsCreaXmp(true); }, false},
-        {"SaveError", 1, [](MySinglePic& p) { p.setSaveErrorType(MySinglePic::SaveError::kDateTime); }, false},
+        {"SaveError", 1, [](MySinglePic& p) { p.changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime); },
+         false},
         {"ChangedOnDisk", 1, [](MySinglePic& p) { p.setIsInvalidDueToChangesAfterImport(true); }, false},
     };
     for (const Case& c : cases) {

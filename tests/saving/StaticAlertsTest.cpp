@@ -1,3 +1,4 @@
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "saving/StaticAlerts.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -64,7 +65,7 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     MySinglePic* missing = item(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* clean = item(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
     both->setHasRenameError(1);
-    both->setSaveErrorType(MySinglePic::SaveError::kLocation);
+    both->changeStates().setSaveErrorType(MySinglePic::SaveError::kLocation);
     missing->setFileUnchangedState(MySinglePic::FileState::Missing);
 
     m_alerts.validateStaticAlertsForPics(m_hub.source);
@@ -144,7 +145,7 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     MySinglePic* embedded = item(old, u"c.jpg"_s, utcDate(1966, 5, 1), DateSource::ExifOriginal);
     recent.sfUpdatePicsFromAndTill();
     old.sfUpdatePicsFromAndTill();
-    ASSERT_TRUE(early->isMetaLessWith70Problem());
+    ASSERT_TRUE(early->changeStates().isMetaLessWith70Problem());
 
     int posted = 0;
     const auto token = platform::NotificationCenter::main().observe(StaticAlerts::kFilterRelevantChangeWasMade,

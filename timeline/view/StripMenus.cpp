@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
 #include <algorithm>
@@ -407,7 +408,7 @@ bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& co
 PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     PicFacts facts;
     facts.hasSinglePicModeDate = pic.dates().singlePicModeDate().has_value();
-    facts.hasGroupLocationChange = pic.hasGroupLocationChangeExcludingTrackLink();
+    facts.hasGroupLocationChange = pic.changeStates().hasGroupLocationChangeExcludingTrackLink();
     facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
     facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();
     facts.ambiguous = pic.hasImportAmbiguityForMainDate();

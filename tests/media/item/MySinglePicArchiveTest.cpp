@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -148,9 +149,9 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.dates().setFileModificationDateOLD(utcDate(2021, 7, 6));
     pic.setFileFormatType(FileFormat::kRaw);
     pic.setIsKeeper(true);
-    pic.setSaveErrorType(5);
+    pic.changeStates().setSaveErrorType(5);
     pic.setActiveChangeType(4);
-    pic.setNormalizationType(5);
+    pic.changeStates().setNormalizationType(5);
     pic.setHasRenameError(17);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     pic.setPreviewEoiOffset(0x80000010u);
@@ -191,9 +192,10 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.spType(), DateSource::TiffPreferringFileDate);
     EXPECT_EQ(copy.fileFormatType(), FileFormat::kRaw);
     EXPECT_TRUE(copy.isKeeper());
-    EXPECT_EQ(copy.saveErrorType(), 5u);
+    EXPECT_EQ(copy.changeStates().saveErrorType(), 5u);
     EXPECT_EQ(copy.activeChangeType(), 4u);
-    EXPECT_EQ(copy.normalizationType(), 1u);   // a file modified before its birth time is no order to keep
+    EXPECT_EQ(copy.changeStates().normalizationType(),
+              1u);   // a file modified before its birth time is no order to keep
     EXPECT_EQ(copy.hasRenameError(), 17);
     EXPECT_EQ(copy.tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
     EXPECT_EQ(copy.previewEoiOffset(), 0x80000010u);
@@ -382,8 +384,9 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
             expectedKeys.insert(QString::fromLatin1(field.key));
             if (qstrcmp(field.key, "normalizationType") == 0) {
                 // A file modified before its birth time is no order Linux could repair: that bit goes.
-                EXPECT_EQ(copy.normalizationType(),
-                          pic.normalizationType() & ~MySinglePic::Normalization::kFileModificationBeforeCreation);
+                EXPECT_EQ(copy.changeStates().normalizationType(),
+                          pic.changeStates().normalizationType() &
+                              ~MySinglePic::Normalization::kFileModificationBeforeCreation);
                 continue;
             }
             EXPECT_EQ(field.get(copy), field.get(pic));
@@ -409,7 +412,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
         {"v79SaveErrorFlagBecomesDateErrorAndOutdated", 79,
          [](KeyedArchiver& out) { out.encodeBool(true, "hasSaveError"); },
          [](const MySinglePic& pic) {
-             EXPECT_EQ(pic.saveErrorType(), MySinglePic::SaveError::kDateTime);
+             EXPECT_EQ(pic.changeStates().saveErrorType(), MySinglePic::SaveError::kDateTime);
              EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::Outdated);
          }},
         {"v81ReadsBothSaveErrorForms", 81,
@@ -417,14 +420,14 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              out.encodeInt64(1, "saveErrorType");
              out.encodeBool(true, "hasSaveError");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.saveErrorType(), 5u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.changeStates().saveErrorType(), 5u); }},
         {"v82IgnoresTheSaveErrorFlag", 82,
          [](KeyedArchiver& out) {
              out.encodeBool(true, "hasSaveError");
              out.encodeInt64(3, "fileUnchangedState");
          },
          [](const MySinglePic& pic) {
-             EXPECT_EQ(pic.saveErrorType(), 0u);
+             EXPECT_EQ(pic.changeStates().saveErrorType(), 0u);
              EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},

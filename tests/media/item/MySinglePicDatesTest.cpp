@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -460,13 +461,13 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
     for (const MetaOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
-        pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
+        pic->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
         pic->dates().setExifDateTimeOriginalOLD(date(c.original));
         pic->dates().setExifDateTimeDigitizedOLD(date(c.digitized));
         pic->dates().setTiffDateTimeOLD(date(c.modified));
         pic->dates().validateMetaNormalization();
         // Bits are only ever added: bit 4 stays.
-        EXPECT_EQ(pic->normalizationType(), c.outOfOrder ? 5u : 4u);
+        EXPECT_EQ(pic->changeStates().normalizationType(), c.outOfOrder ? 5u : 4u);
     }
 }
 
@@ -483,10 +484,10 @@ TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
     EXPECT_FALSE(jpeg->dates().needsNormalization());
     EXPECT_FALSE(raw->dates().needsBundleNormalization());
 
-    jpeg->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation |
-                               MySinglePic::Normalization::kMetadataDateEarlier);
+    jpeg->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation |
+                                              MySinglePic::Normalization::kMetadataDateEarlier);
     jpeg->dates().validateFilesystemNormalization();
-    EXPECT_EQ(jpeg->normalizationType(), MySinglePic::Normalization::kMetadataDateEarlier);
+    EXPECT_EQ(jpeg->changeStates().normalizationType(), MySinglePic::Normalization::kMetadataDateEarlier);
 }
 
 TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {

@@ -3,6 +3,7 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/readers/XmpDateRecords.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -610,7 +611,7 @@ TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
     int64_t reads = 0;
     int64_t torn = 0;
     while (writing || reads == 0) {
-        const MySinglePic::RecordedStamp read = item->sourceExifStamp();
+        const MySinglePic::RecordedStamp read = item->changeStates().sourceExifStamp();
         if (read.date.isNull() && read.offsetTime.isNull()) {
             continue;   // nothing recorded yet
         }

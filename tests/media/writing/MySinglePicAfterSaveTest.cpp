@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/FileTimes.h"
@@ -140,7 +141,8 @@ TEST_F(MySinglePicAfterSaveTest, ResetFinderDatesPutsTheRecordedModificationDate
         pic->setPicAttribute(QVariant::fromValue(recordedModification), Key::kFileModificationDate);
         pic->setPicAttribute(QVariant::fromValue(recordedCreation), Key::kFileCreationDate);
         using Normalization = MySinglePic::Normalization;
-        pic->setNormalizationType(modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
+        pic->changeStates().setNormalizationType(
+            modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
         pic->resetFinderDates();
         const Date expected = modificationBeforeCreation ? recordedCreation : recordedModification;
         EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, expected);

@@ -6,6 +6,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -404,7 +405,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
 
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_FALSE(pic->gpsLongOld());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
         if (c.fromTrack) {
             EXPECT_EQ(pic->lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
@@ -508,8 +509,8 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         QFile::setPermissions(pic->spPath(), QFile::ReadOwner | QFile::WriteOwner);
 
         EXPECT_EQ(m_hub.errorIds, c.errorIds);
-        EXPECT_TRUE(pic->saveErrorType() & MySinglePic::SaveError::kLocation);
-        EXPECT_TRUE(pic->hasSaveErrorLocation());
+        EXPECT_TRUE(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation);
+        EXPECT_TRUE(pic->changeStates().hasSaveErrorLocation());
         EXPECT_EQ(pic->gpsLatOld(), 48.8584);
         EXPECT_EQ(pic->gpsLat(), -33.5);
         expectRecordsEqualFile(*pic);
@@ -657,7 +658,7 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
                 << commands[static_cast<qsizetype>(i)].toStdString();
         }
         EXPECT_EQ(pic->spXMPPath().isEmpty(), !c.sidecar);
-        EXPECT_EQ(bool(pic->saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
+        EXPECT_EQ(bool(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
         if (c.ok) {
             EXPECT_FALSE(pic->gpsLatOld());
             EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
@@ -135,7 +136,7 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
-        EXPECT_TRUE(pic->isAffectedBySave());
+        EXPECT_TRUE(pic->changeStates().isAffectedBySave());
         EXPECT_EQ(pic->dates().spDateTimeNewMain(), at(c.shift));
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(c.shift));
         EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
@@ -200,7 +201,7 @@ TEST_F(MySinglePicNewDatesTest, SaveTimeRuleKeepsOnlyDatesAfterTheFrozenSaveTime
         const SaveOptions options = frozen(now);
         pic->calculateNewDatesWithCachedPrefSettings(c.isFrozen ? &options : nullptr);
         EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expected);
-        EXPECT_EQ(pic->isAffectedBySave(), c.isFrozen);
+        EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.isFrozen);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(MySinglePicNewDatesTest, FileDatesLeftAloneKeepTheReferenceModificationDa
     auto folder = makeFolder();
     MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
     pic->dates().setFileModificationDateOLD(at(-kHour));   // modified before it was created
-    pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
+    pic->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
     pic->calculateNewDatesWithCachedPrefSettings(&options);
@@ -273,12 +274,12 @@ TEST_F(MySinglePicNewDatesTest, LocationChangeGoingToTheSidecarLeavesTheDatesUnc
         if (c.hasSidecar) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
-        pic->setIsAffectedBySave(true);   // left from an earlier run
+        pic->changeStates().setIsAffectedBySave(true);   // left from an earlier run
         pic->dates().setFileCreationDateNEW(at(5));
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
-        EXPECT_EQ(pic->isAffectedBySave(), c.affected);
+        EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.affected);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), kTaken);
         EXPECT_EQ(pic->dates().fileCreationDateNEW(), c.affected ? kTaken : at(60));   // new main date, or unchanged
         EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.affected ? kTaken : at(60));
@@ -304,7 +305,7 @@ TEST_F(MySinglePicNewDatesTest, LiveCalculationWaitsForTheSaveAndTheAltSaveButto
     m_hub.selected = folder.get();
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), kTaken);
-    EXPECT_FALSE(pic->isAffectedBySave());
+    EXPECT_FALSE(pic->changeStates().isAffectedBySave());
 }
 
 TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandoned) {
@@ -312,14 +313,14 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
     const Date created = kTaken.addingTimeInterval(0.75);   // the tags take whole seconds
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), created, DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, created, at(kHour)});
-    pic->setShouldAddExifDateTimeTags(true);
+    pic->changeStates().setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
 
     const SaveOptions options = frozen();
     for (int run = 0; run < 2; ++run) {   // a second calculation starts from the same base
         SCOPED_TRACE(run);
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->tagAddType(), 7u);
+        EXPECT_EQ(pic->changeStates().tagAddType(), 7u);
         EXPECT_EQ(pic->dates().spDateTimeOriginal(), kTaken);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(2 * kHour));
         EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(2 * kHour));
@@ -327,12 +328,12 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
         EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), Date::distantPast());
         EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), Date::distantPast());
         EXPECT_EQ(pic->dates().tiffDateTimeOLD(), Date::distantPast());
-        EXPECT_TRUE(pic->isAffectedBySave());
+        EXPECT_TRUE(pic->changeStates().isAffectedBySave());
     }
 
     pic->removeExifDateTimeAddition();
-    EXPECT_FALSE(pic->shouldAddExifDateTimeTags());
-    EXPECT_EQ(pic->tagAddType(), 0u);
+    EXPECT_FALSE(pic->changeStates().shouldAddExifDateTimeTags());
+    EXPECT_EQ(pic->changeStates().tagAddType(), 0u);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), std::nullopt);
     EXPECT_EQ(pic->dates().tiffDateTimeNEW(), std::nullopt);
 }
@@ -518,7 +519,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddOutsideTheStampYearsAreReported) {
     auto folder = makeFolder();
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, utcDate(9999, 12, 31, 23), kTaken});
-    pic->setShouldAddExifDateTimeTags(true);
+    pic->changeStates().setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
     pic->calculateNewDatesWithCachedPrefSettings(&options);

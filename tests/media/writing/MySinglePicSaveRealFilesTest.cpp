@@ -2,6 +2,7 @@
 // only the date bytes the item records (and the checksum of a PNG chunk holding them), every date exiftool reads that
 // changed moved by exactly one hour as an instant, and every other tag reads as before.
 
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -341,7 +342,7 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
         MySinglePic& pic = *copy.pic;
         EXPECT_TRUE(copy.outcome.saved) << QStringList(copy.outcome.preSaveErrors.values()).join(u' ').toStdString();
         EXPECT_EQ(copy.outcome.errorIds, std::vector<int64_t>{});
-        EXPECT_EQ(pic.saveErrorType(), 0u);
+        EXPECT_EQ(pic.changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(pic), FileState::Unchanged);
         const platform::Date newDate = copy.mainDate.addingTimeInterval(kHour);
         EXPECT_EQ(mainDateOf(pic), newDate);

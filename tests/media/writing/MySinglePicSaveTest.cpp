@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "folders/FolderZoneMap.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -163,7 +164,7 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         EXPECT_EQ(readAll(pic->spPath()), c.after);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
         EXPECT_EQ(pic->dates().spDateTimeOriginal(), pic->dates().exifDateTimeOriginalOLD());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(pic->dates().singlePicModification(), 0.0);   // the shift was written
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
@@ -244,7 +245,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*saved);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{c.savingId});
-        EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
+        EXPECT_EQ(saved->changeStates().saveErrorType(), SaveError::kDateTime);
         EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
         EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
@@ -275,7 +276,7 @@ TEST_F(InPlaceSave, LocationWorkNeedsAnUpdatableSidecar) {
         const SingleItemSaveRun::Outcome outcome = m_run->saveItem(*pic);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{id});
-        EXPECT_EQ(pic->saveErrorType(), SaveError::kLocation);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kLocation);
         EXPECT_TRUE(pic->gpsLatOld());   // the change stays pending
         EXPECT_EQ(readAll(pic->spPath()), bytes);
     }
@@ -306,7 +307,7 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         if (!withExifTool) {
             EXPECT_FALSE(outcome.saved);
             EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
-            EXPECT_EQ(pic->saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
+            EXPECT_EQ(pic->changeStates().saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
             EXPECT_EQ(readAll(pic->spPath()), bytes);   // all or nothing: no other date either
             EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
             EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), digitized);
@@ -334,7 +335,7 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
     EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
-    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
     EXPECT_EQ(pic->dates().spDateTimeOriginal(), original);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
@@ -369,7 +370,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         pic->dates().updateSinglePicModificationBy(kHour);
         EXPECT_FALSE(saveThrough(*pic, writer));
         EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
-        EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
         const Bytes now = readAll(pic->spPath());
         EXPECT_EQ(pic->picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
                   now.mid(static_cast<qsizetype>(digitizedAt), 19) + '\0');
@@ -381,7 +382,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         EXPECT_TRUE(retry.saved);
         EXPECT_TRUE(retry.errorIds.empty());
         EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, {kStampLater, 9}));
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
@@ -463,7 +464,7 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
     pic->dates().updateSinglePicModificationBy(kHour);
     EXPECT_FALSE(saveThrough(*pic, writer));
     EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
-    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
     EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -494,7 +495,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     dependent->setIsBundleDependentImage(true);
     ASSERT_TRUE(dependent->areExifDateTimeTagsAddable());
     dependent->completeExifDateTimeTags(true, true);
-    ASSERT_TRUE(dependent->shouldAddExifDateTimeTags());
+    ASSERT_TRUE(dependent->changeStates().shouldAddExifDateTimeTags());
     dependent->setGpsLatOld(dependent->gpsLat());
     dependent->setGpsLongOld(dependent->gpsLong());
     dependent->setGpsLat(-33.8688);
@@ -507,8 +508,8 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     // The position is in the file and in the records; the change stays pending.
     EXPECT_FALSE(dependent->gpsLatOld());
     EXPECT_TRUE(dependent->shouldReSaveLoc());
-    EXPECT_TRUE(dependent->hasLocationChange());
-    EXPECT_EQ(dependent->saveErrorType() & SaveError::kLocation, SaveError::kLocation);
+    EXPECT_TRUE(dependent->changeStates().hasLocationChange());
+    EXPECT_EQ(dependent->changeStates().saveErrorType() & SaveError::kLocation, SaveError::kLocation);
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
     MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
@@ -522,8 +523,8 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_TRUE(retry.saved);
     EXPECT_TRUE(retry.errorIds.empty());
     EXPECT_FALSE(dependent->shouldReSaveLoc());
-    EXPECT_FALSE(dependent->shouldAddExifDateTimeTags());
-    EXPECT_EQ(dependent->saveErrorType(), 0u);
+    EXPECT_FALSE(dependent->changeStates().shouldAddExifDateTimeTags());
+    EXPECT_EQ(dependent->changeStates().saveErrorType(), 0u);
     EXPECT_TRUE(dependent->picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
 }

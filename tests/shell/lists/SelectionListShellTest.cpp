@@ -30,6 +30,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "lists/ListColumns.h"
 #include "lists/ListFormats.h"
@@ -1195,11 +1196,11 @@ TEST(SelectionListShell, CamerasAndLensesShowTheirSerialNumbers) {
     for (int row = 0; row < list.rowCount(); ++row) {
         const ListRowRecord& record = *list.rowAt(row);
         SCOPED_TRACE(record.name.toStdString());
-        if (const QString serial = record.pic->pivBodySn(); !serial.isEmpty() && record.model) {
+        if (const QString serial = record.pic->changeStates().pivBodySn(); !serial.isEmpty() && record.model) {
             ++bodies;
             EXPECT_TRUE(record.model->endsWith(QStringLiteral("  [%1]").arg(serial))) << record.model->toStdString();
         }
-        if (const QString serial = record.pic->lensInfos().value_or(LensRecord{}).sn;
+        if (const QString serial = record.pic->changeStates().lensInfos().value_or(LensRecord{}).sn;
             !serial.isEmpty() && record.lensModel) {
             EXPECT_TRUE(record.lensModel->endsWith(QStringLiteral("  [%1]").arg(serial)))
                 << record.lensModel->toStdString();

@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "tests/media/StillFileBuilders.h"
@@ -332,7 +333,7 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
         pic->setGpsLatOld(48.0);
         pic->setGpsLongOld(11.0);
         pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
-        ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());
+        ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     }
     menu = menuOf(shown[0]);
     QAction* remove = entryTitled(*menu, "thumbCM_removeLocationChanges");
@@ -340,11 +341,12 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
     ASSERT_TRUE(remove->isEnabled());
     remove->trigger();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(waitUntil([&] { return !shown[i]->hasGroupLocationChangeExcludingTrackLink(); })) << i;
+        EXPECT_TRUE(waitUntil([&] { return !shown[i]->changeStates().hasGroupLocationChangeExcludingTrackLink(); }))
+            << i;
         EXPECT_EQ(shown[i]->gpsLat(), 48.0) << i;
         EXPECT_EQ(shown[i]->gpsLong(), 11.0) << i;
     }
-    EXPECT_TRUE(shown[2]->hasGroupLocationChangeExcludingTrackLink());
+    EXPECT_TRUE(shown[2]->changeStates().hasGroupLocationChangeExcludingTrackLink());
     EXPECT_EQ(shown[2]->gpsLat(), 50.0);
     menu = menuOf(shown[0]);
     EXPECT_EQ(entryTitled(*menu, "thumbCM_removeLocationChanges"), nullptr);

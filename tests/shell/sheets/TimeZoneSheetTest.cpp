@@ -1,5 +1,6 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
 #include "folders/MyDroppedFolders.h"
@@ -195,7 +196,7 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->sourceDateExifData().isEmpty());
+    ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->changeStates().sourceDateExifData().isEmpty());
 
     TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
     ASSERT_NE(picker, nullptr);
