@@ -3,6 +3,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
@@ -68,13 +69,15 @@ const std::vector<CriterionEntry>& criteria() {
          }},
         {"quickSelectionsSelectExternalDeleted",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.bundleUnchangedState() == MySinglePic::FileState::Missing;
+             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
          }},
         {"quickSelectionsSelectExternalChanged",
-         [](const MySinglePic& p, const MediaFolder*) { return fileState::isChangedOnDisk(p.bundleUnchangedState()); }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return fileState::isChangedOnDisk(p.verification().bundleUnchangedState());
+         }},
         {"quickSelectionsSelectOutdatedData",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.bundleUnchangedState() == MySinglePic::FileState::Outdated;
+             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Outdated;
          }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},

@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemZones.h"
 #include "platform/MainThread.h"
@@ -659,9 +660,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     // A folder that cannot be reached: its files count as missing until it is back.
     if (folder->isDisconnected()) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            pic->setFileUnchangedState(MySinglePic::FileState::Missing);
+            pic->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
             if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                dependent->setFileUnchangedState(MySinglePic::FileState::Missing);
+                dependent->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
             }
         }
     }

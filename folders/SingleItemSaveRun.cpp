@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveUndoRecords.h"
@@ -66,12 +67,12 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     if (dependent) {
         dependentOpen.emplace(dependent->spPath());
     }
-    pic.setLastCheckedAt(std::nullopt);
+    pic.verification().setLastCheckedAt(std::nullopt);
     if (dependent) {
-        dependent->setLastCheckedAt(std::nullopt);
+        dependent->verification().setLastCheckedAt(std::nullopt);
     }
-    pic.updatedBundleUnchangedState();
-    outcome.preSaveErrors = pic.checkFileUnchangedStateForSaveRenameErrors();
+    pic.verification().updatedBundleUnchangedState();
+    outcome.preSaveErrors = pic.verification().checkFileUnchangedStateForSaveRenameErrors();
 
     // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
     pic.calculateNewDatesWithCachedPrefSettings(&m_options);

@@ -10,6 +10,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/Localized.h"
 #include "timeline/controller/MyTimeline.h"
@@ -1427,7 +1428,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
         m_shouldShowFileMissingLayer = true;
         // The picture is not kept: the file may come back.
         m_layerCache.removeKey(key);
-        if (pic.fileUnchangedState() != MySinglePic::FileState::Missing) {
+        if (pic.verification().fileUnchangedState() != MySinglePic::FileState::Missing) {
             m_center.post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, &pic);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -162,7 +163,7 @@ Facts factsOf(const MySinglePic& pic) {
     f.displayName = pic.spDisplayName();
     f.renameError = pic.hasRenameError();
     if (f.renameError != 0) {
-        f.renameErrorDescription = pic.renameErrorDescription();
+        f.renameErrorDescription = pic.verification().renameErrorDescription();
     }
     f.creaXmp = sort.dates().isCreaXmp();
     f.digiXmp = sort.dates().isDigiXmp();

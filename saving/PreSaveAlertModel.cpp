@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -278,7 +279,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(
                 platform::localized(QStringLiteral("preSaveSummary_error_04_livePhotoDriftingApart_details")));
         } else {
-            text.push_back({pic.bundleUnchangedStateDescription(), Style::Error});
+            text.push_back({pic.verification().bundleUnchangedStateDescription(), Style::Error});
             const bool disconnected = key == kNotFound && folder && folder->isDisconnected();
             details.explanations.append(platform::localized(
                 disconnected ? kDisconnectedDetails : QStringLiteral("preSaveSummary_%1_details").arg(key)));

@@ -3,6 +3,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
@@ -354,20 +355,20 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
                 continue;
             }
             MySinglePic* dependent = pic->bundleDependentImage();
-            pic->setFileUnchangedState(pic->updatedUnchangedFileState());
+            pic->verification().setFileUnchangedState(pic->verification().updatedUnchangedFileState());
             if (dependent) {
-                dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
+                dependent->verification().setFileUnchangedState(dependent->verification().updatedUnchangedFileState());
             }
             const bool toComplete = pic->importedState() == MySinglePic::ImportedState::ToRecheck ||
                                     (dependent && dependent->importedState() == MySinglePic::ImportedState::ToRecheck);
-            if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
+            if (toComplete && pic->verification().bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
                 for (MySinglePic* member : {pic, dependent}) {
                     if (member && member->importedState() == MySinglePic::ImportedState::ToRecheck) {
                         hub.lateRefreshImportedStateFor(*checking, *member);
                     }
                 }
             }
-            addErrors(pic->checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
+            addErrors(pic->verification().checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
             if (!valueChecks || !options) {
                 continue;
             }

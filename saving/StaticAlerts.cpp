@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
@@ -37,9 +38,9 @@ bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     case kRenameError:
         return pic.hasRenameError() != 0;
     case kFileMissing:
-        return pic.bundleUnchangedState() == MySinglePic::FileState::Missing;
+        return pic.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
     case kFileChanged: {
-        const auto state = pic.bundleUnchangedState();
+        const auto state = pic.verification().bundleUnchangedState();
         return state != MySinglePic::FileState::Unchanged && state != MySinglePic::FileState::Missing;
     }
     case kBefore1970:
@@ -267,8 +268,8 @@ bool StaticAlerts::warnedItemBeforeAndAfter(bool& before, bool& after) const {
 void StaticAlerts::validateAlertButtons() {
     if (MySinglePic* main = m_hub.mainItem()) {
         MediaFolder* folder = main->spSingleRealFolder();
-        if (main->fileUnchangedState() == MySinglePic::FileState::Missing && folder && !folder->isDisconnected() &&
-            QFileInfo::exists(main->spPath())) {
+        if (main->verification().fileUnchangedState() == MySinglePic::FileState::Missing && folder &&
+            !folder->isDisconnected() && QFileInfo::exists(main->spPath())) {
             const MySinglePic* partner = main->bundleDependentImage();
             if (!partner || QFileInfo::exists(partner->spPath())) {
                 m_hub.didChangeContentAtFolder(*folder);

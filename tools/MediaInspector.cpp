@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -36,7 +37,7 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
         // The item goes into the report as its JSON text: a map of it would be built only to be written out.
         report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
         report.insert(QStringLiteral("unchanged"),
-                      QVariant::fromValue<qint64>(fileState::number(pic->updatedUnchangedFileState())));
+                      QVariant::fromValue<qint64>(fileState::number(pic->verification().updatedUnchangedFileState())));
     }
     return report;
 }
@@ -132,7 +133,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     date(QStringLiteral("fileCreationDateOLD"), pic.dates().fileCreationDateOLD());
     number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
     date(QStringLiteral("fileModificationDateOLD"), pic.dates().fileModificationDateOLD());
-    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.fileUnchangedState()));
+    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.verification().fileUnchangedState()));
     const MySinglePic::LocationParts location = pic.locationParts();
     if (location.latitude) {
         number(QStringLiteral("gpsLat"), *location.latitude);

@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -225,7 +226,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
     const auto markForReImport = [&pic, session] {
         pic.setWouldBenefitFromReImport(1);
         pic.setImportStateRefreshId(session);
-        pic.setFileUnchangedState(FileState::Outdated);
+        pic.verification().setFileUnchangedState(FileState::Outdated);
         pic.setDidLateLoadThisSession(true);
     };
     const FileFormat format = pic.fileFormatType();
@@ -235,7 +236,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         return true;
     }
     if (fileFormat::hasMdtaDate(format) && !folder.isDisconnected() &&
-        pic.updatedUnchangedFileState() == FileState::Unchanged) {
+        pic.verification().updatedUnchangedFileState() == FileState::Unchanged) {
         const QVariantMap header = folder.movieDictForMov(pic);
         const bool hasDates = header.contains(QStringLiteral("QtCreationdateData")) ||
                               header.contains(QStringLiteral("creaDateData")) ||
@@ -274,7 +275,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
         pic.setDidLateLoadThisSession(true);
         return;
     }
-    if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::Unchanged) {
+    if (!folder.isDisconnected() && pic.verification().updatedUnchangedFileState() == FileState::Unchanged) {
         if (pic.isMovie()) {
             if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) &&
                 !importedState::isRechecked(pic.importedState())) {

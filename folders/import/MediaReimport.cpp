@@ -1,6 +1,7 @@
 #include "folders/import/MediaReimport.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
@@ -62,7 +63,7 @@ std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport
 }
 
 bool MediaReimport::matchesType(const MySinglePic& pic) const {
-    const auto state = pic.bundleUnchangedState();
+    const auto state = pic.verification().bundleUnchangedState();
     switch (m_type) {
     case Type::ChangedOnDisk:
         return fileState::isChangedOnDisk(state);
@@ -77,7 +78,7 @@ bool MediaReimport::matchesType(const MySinglePic& pic) const {
 bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
     std::vector<MySinglePic*> missing;
     for (MySinglePic* pic : pics) {
-        if (pic && pic->bundleUnchangedState() == FileState::Missing) {
+        if (pic && pic->verification().bundleUnchangedState() == FileState::Missing) {
             missing.push_back(pic);
         }
     }
@@ -203,7 +204,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
     if (pic.isRejected()) {
         yes("rejected");
     }
-    if (!sameFolder || pic.bundleUnchangedState() == FileState::Outdated) {
+    if (!sameFolder || pic.verification().bundleUnchangedState() == FileState::Outdated) {
         if (const std::optional<QByteArray> thumb = m_hub.cachedThumbData(pic)) {
             record.insert(QStringLiteral("movCurrentThumb_data"), *thumb);
         }

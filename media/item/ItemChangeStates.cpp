@@ -5,6 +5,7 @@
 #include "media/item/ItemChangeStates.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 
@@ -447,20 +448,26 @@ bool ItemChangeStates::filter_miscState_2() const {
 
 bool ItemChangeStates::filter_miscState_3() const { return hasBundleSaveError() || m_pic.hasRenameError() != 0; }
 
-bool ItemChangeStates::filter_miscState_4() const { return fileState::isChangedOnDisk(m_pic.bundleUnchangedState()); }
+bool ItemChangeStates::filter_miscState_4() const {
+    return fileState::isChangedOnDisk(m_pic.verification().bundleUnchangedState());
+}
 
-bool ItemChangeStates::filter_miscState_5() const { return m_pic.bundleUnchangedState() == FileState::Missing; }
+bool ItemChangeStates::filter_miscState_5() const {
+    return m_pic.verification().bundleUnchangedState() == FileState::Missing;
+}
 
 bool ItemChangeStates::filter_miscState_6() const {
     return hasBundleSaveError() || m_pic.hasRenameError() != 0 ||
-           m_pic.bundleUnchangedState() != FileState::Unchanged || isMetaLessWith70Problem() ||
+           m_pic.verification().bundleUnchangedState() != FileState::Unchanged || isMetaLessWith70Problem() ||
            hasEmptyMetaTagsAndThatsImportant() || hasBundleMinorDateDifferencesAndThatsImportant() ||
            hasBundleMajorDateDifference() || hasIgnoredEmbeddedMetasAndThatsImportant() ||
            isPreferringFileDateAndThatsImportant() || hasGroupDivergenceAndThatsImportant() ||
            hasBundleDstDivergence() || hasBundleDstAmbiguityAtExport() || hasBundleDstAmbiguityAtImport();
 }
 
-bool ItemChangeStates::filter_miscState_7() const { return m_pic.bundleUnchangedState() == FileState::Outdated; }
+bool ItemChangeStates::filter_miscState_7() const {
+    return m_pic.verification().bundleUnchangedState() == FileState::Outdated;
+}
 
 OptionalDate ItemChangeStates::filter_dateTimeModified() const {
     const MySinglePic& pic = m_pic.dates().sortPic();
@@ -565,7 +572,7 @@ int64_t ItemChangeStates::thumbOrientationType() const {
 
 bool ItemChangeStates::isDataMissingAndCanBeLoaded() const {
     if (!m_pic.wasLocationDataSearched()) {
-        return m_pic.fileUnchangedState() != FileState::Missing;
+        return m_pic.verification().fileUnchangedState() != FileState::Missing;
     }
     return importedState::isLoadable(m_pic.importedState()) && !m_pic.didLateLoadThisSession() &&
            m_pic.gpsLat().has_value();

@@ -4,6 +4,7 @@
 #include "media/item/ItemRecheck.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 
@@ -194,11 +195,11 @@ bool ItemRecheck::applyDataForCaseThree(const QVariantMap& data) {
 
 void ItemRecheck::markForReimport(int64_t recheckCase) {
     m_pic.setWouldBenefitFromReImport(recheckCase);
-    if (m_pic.fileUnchangedState() != FileState::Unchanged) {
-        m_pic.setLastCheckedAt(std::nullopt);
-        m_pic.setFileUnchangedState(m_pic.updatedUnchangedFileState());
+    if (m_pic.verification().fileUnchangedState() != FileState::Unchanged) {
+        m_pic.verification().setLastCheckedAt(std::nullopt);
+        m_pic.verification().setFileUnchangedState(m_pic.verification().updatedUnchangedFileState());
     } else {
-        m_pic.setFileUnchangedState(FileState::Outdated);
+        m_pic.verification().setFileUnchangedState(FileState::Outdated);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -79,6 +80,7 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
                          const QImage& thumb)
     : m_spType(type), m_hub(hub), m_spName(name) {
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
+    m_verification = std::make_unique<ItemVerification>(*this);
     m_changeStates = std::make_unique<ItemChangeStates>(*this);
     m_dates = std::make_unique<ItemDates>(*this);
     m_recheck = std::make_unique<ItemRecheck>(*this);

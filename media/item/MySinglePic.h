@@ -49,6 +49,7 @@
 
 class AppHub;
 class ImageSource;
+class ItemVerification;
 class ItemChangeStates;
 class ItemDates;
 class ItemRecheck;
@@ -454,41 +455,15 @@ public:
     // spType 3, 4, 17 or 18, and the date later than the file creation date by more than the threshold.
     [[nodiscard]] bool isSourceMetaModAndYoungerThanFileCrea(platform::OptionalDate date) const;
 
-    // ---- Unchanged-file verification (media/MySinglePicVerification.cpp) ----
-    // Proves that the file is still exactly as it was read, before anything is written at a recorded offset:
-    // existence, sidecars, size and file-system dates, the XMP date records and every recorded field's bytes.
-    // Answers a FileState value (0 to 5). Runs on any thread, never while the same item is being saved.
+    // ---- Unchanged-file verification ----
+    // The proof that the file is still as it was read (media/item/ItemVerification.h).
+    [[nodiscard]] ItemVerification& verification() { return *m_verification; }
+    [[nodiscard]] const ItemVerification& verification() const { return *m_verification; }
 
-    // Verifies the item's file and answers the state without storing it; stamps lastCheckedAt. Answers the
-    // stored state unread while lastCheckedAt is not earlier than the folder's lastLocalChange (or the folder
-    // has none yet); a stored kOutdated stays kOutdated.
-    FileState updatedUnchangedFileState();
-    // Stores the fresh state of the item and of its dependent, and answers bundleUnchangedState().
-    FileState updatedBundleUnchangedState();
-    // The stored states of the item and its dependent combined: both 0 gives 0, both missing 1, both outdated
-    // or one outdated and one unchanged 5, anything else kContentChanged.
-    [[nodiscard]] FileState bundleUnchangedState() const;
-    // The tests on a file already open (the save calls it on the handle it will write through): a missing
-    // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
-    // kSizeOrFileDatesChanged, else kUnchanged.
-    [[nodiscard]] FileState fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
-    // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
-    // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
-    [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;
-    // Same size, and file-system dates strictly less than 1 s apart (a date unknown on either side is not
-    // compared); dates before 1970 clamped to the epoch by the volume count as unchanged. False for none.
-    [[nodiscard]] bool areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const;
-    [[nodiscard]] bool areXmpInfosUnchangedAtHandle(const platform::PositionedReader& file) const;
-    // The recorded date, offset-time, GPS and movie fields of the item's spType.
-    [[nodiscard]] bool areRecordedFieldsUnchangedAtHandle(const platform::PositionedReader& file) const;
-    // The pre-save error key of the stored state ("error_05_notFound" ... "error_11_oldVersion_group"); empty
-    // for a clean item.
-    [[nodiscard]] QSet<QString> checkFileUnchangedStateForSaveRenameErrors() const;
-    // The text for the pre-save alert and the media information; null for state 0.
-    [[nodiscard]] QString bundleUnchangedStateDescription() const;
-    // "File name : <target name>" for the rename sheet.
-    [[nodiscard]] QString renameErrorDescription() const;
-    [[nodiscard]] bool isFileUnmoved() const;
+private:
+    std::unique_ptr<ItemVerification> m_verification;
+
+public:
     // ======== End of intake of reader results ========
 
     // ======== Change states, warnings and filter values ========
@@ -1174,8 +1149,6 @@ public:
     HV_PIC_ATOMIC(bool, tiffHeaderType, setTiffHeaderType);
     HV_PIC_ATOMIC(uint32_t, previewSoiOffset, setPreviewSoiOffset);
     HV_PIC_ATOMIC(uint32_t, previewEoiOffset, setPreviewEoiOffset);
-    HV_PIC_ATOMIC(FileState, fileUnchangedState, setFileUnchangedState);
-    HV_PIC_DATE(lastCheckedAt, setLastCheckedAt);
     HV_PIC_ATOMIC(bool, isInvalidDueToChangesAfterImport, setIsInvalidDueToChangesAfterImport);
     HV_PIC_ATOMIC(bool, isVerifiedDuringSave, setIsVerifiedDuringSave);
     HV_PIC_ATOMIC(bool, isWriteUnnecessaryDuringActiveSave, setIsWriteUnnecessaryDuringActiveSave);

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -364,10 +365,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
                  const MediaFolder* folder = p.spSingleRealFolder();
-                 return integer(fileState::number(folder && folder->isDisconnected() ? FileState::Unchanged
-                                                                                     : p.fileUnchangedState()));
+                 return integer(fileState::number(folder && folder->isDisconnected()
+                                                      ? FileState::Unchanged
+                                                      : p.verification().fileUnchangedState()));
              },
-             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(fileState::fromNumber(v.toLongLong())); }},
+             [](MySinglePic& p, const QVariant& v) {
+                 p.verification().setFileUnchangedState(fileState::fromNumber(v.toLongLong()));
+             }},
             HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
             HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
             // A master's dependent by its position in one of the folder's dependent lists.
@@ -464,7 +468,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
         pic->changeStates().setSaveErrorType(pic->changeStates().saveErrorType() | SaveError::kDateTime);
-        pic->setFileUnchangedState(FileState::Outdated);
+        pic->verification().setFileUnchangedState(FileState::Outdated);
     }
     if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);

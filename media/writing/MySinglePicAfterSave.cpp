@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -137,8 +138,8 @@ bool MySinglePic::isWithoutErrorAfterRefreshingInternalData() {
         return true;
     }
     setNeedsInternalDataRefresh(false);
-    setLastCheckedAt(std::nullopt);
-    return updatedUnchangedFileState() == FileState::Unchanged;
+    verification().setLastCheckedAt(std::nullopt);
+    return verification().updatedUnchangedFileState() == FileState::Unchanged;
 }
 
 // --- Sidecar and XMP information -----------------------------------------------------------------------------

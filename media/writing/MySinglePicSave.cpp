@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -105,7 +106,7 @@ public:
 
     bool open(bool forUpdating) {
         close();
-        const PositionedReader::Span span = m_pic.recordedFieldsSpan();
+        const PositionedReader::Span span = m_pic.verification().recordedFieldsSpan();
         if (forUpdating) {
             m_writer = PositionedWriter::open(m_path, span);
         } else {
@@ -235,7 +236,7 @@ void SaveRoad::report(SaveErrorId id) {
 
 // Outdated data (state 5) fails the item; reported unless this run has already reported why it fails.
 void SaveRoad::reportOutdated() {
-    if (m_pic.fileUnchangedState() != FileState::Outdated) {
+    if (m_pic.verification().fileUnchangedState() != FileState::Outdated) {
         return;
     }
     if (m_reported) {
@@ -272,7 +273,7 @@ void SaveRoad::keepRecordedFileDates() {
         qCWarning(lcInPlaceSave) << path << "modification date not put back after a failed save";
     }
     const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path);
-    if (!now || m_pic.areTheFileAttributesUnchanged(now)) {
+    if (!now || m_pic.verification().areTheFileAttributesUnchanged(now)) {
         return;
     }
     // The date could not be put back: the records take the file's dates (both in one step; no creation date
@@ -293,16 +294,17 @@ bool SaveRoad::run() {
     const bool opened = m_ok && m_file.open(!m_pic.isWriteUnnecessaryDuringActiveSave());
     if (!opened && !QFileInfo::exists(m_file.path())) {
         report(SaveErrorId::Missing);
-        m_pic.setFileUnchangedState(FileState::Missing);
+        m_pic.verification().setFileUnchangedState(FileState::Missing);
     } else if (m_ok && !opened) {
         report(SaveErrorId::CannotWrite);
     }
     // The one rule of the verification, on the very handle the writes go through.
     if (m_file.isOpen()) {
-        if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
+        if (const auto state = m_pic.verification().fileUnchangedStateAtHandle(m_file.reader());
+            state != FileState::Unchanged) {
             m_file.close();
             report(SaveErrorId::Changed);
-            m_pic.setFileUnchangedState(state);
+            m_pic.verification().setFileUnchangedState(state);
         }
     }
 
@@ -321,7 +323,7 @@ bool SaveRoad::run() {
         m_pic.setSpType(DateSource::StillFileDate);
         return dispatch();
     }
-    if (m_pic.fileUnchangedState() == FileState::Outdated) {
+    if (m_pic.verification().fileUnchangedState() == FileState::Outdated) {
         reportOutdated();
         return finish();
     }
@@ -575,9 +577,10 @@ bool SaveRoad::openForWriting() {
         report(SaveErrorId::CannotWrite);
         return false;
     }
-    if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
+    if (const auto state = m_pic.verification().fileUnchangedStateAtHandle(m_file.reader());
+        state != FileState::Unchanged) {
         report(SaveErrorId::Changed);
-        m_pic.setFileUnchangedState(state);
+        m_pic.verification().setFileUnchangedState(state);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -147,8 +148,8 @@ AlertFacts alertFactsOf(const MySinglePic& pic) {
     const MySinglePic* dep = pic.bundleDependentImage();
     f.hasBundleSaveError = pic.changeStates().hasBundleSaveError();
     f.renameError = pic.hasRenameError();
-    f.stateText = pic.bundleUnchangedStateDescription();
-    f.unchangedState = pic.bundleUnchangedState();
+    f.stateText = pic.verification().bundleUnchangedStateDescription();
+    f.unchangedState = pic.verification().bundleUnchangedState();
     f.hasDependent = dep != nullptr;
     const MediaFolder* folder = pic.spSingleRealFolder();
     f.folderDisconnected = folder && folder->isDisconnected();
@@ -754,7 +755,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     c.name = master ? shown.spNameDependentOnly() : shown.spNameComplete();
     const bool renameError = shown.hasRenameError() != 0 || (master && master->hasRenameError() != 0);
     c.nameTone = renameError ? Tone::Alert : Tone::Std;
-    c.nameToolTip = renameError ? shown.renameErrorDescription() : c.name;
+    c.nameToolTip = renameError ? shown.verification().renameErrorDescription() : c.name;
     c.nameMatch = nameSearchMatch(c.name, shown.spDisplayName(), context.imageSearch, context.guest);
 
     LocationFacts location = locationFactsOf(shown);

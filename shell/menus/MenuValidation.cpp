@@ -22,6 +22,7 @@
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
@@ -318,7 +319,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
         const auto missing = [](const MySinglePic* item) {
-            return item->bundleUnchangedState() == MySinglePic::FileState::Missing;
+            return item->verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
         };
         const auto& multi = origin.multiSelectionNEW();
         if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {

@@ -8,6 +8,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Bytes.h"
@@ -78,8 +79,8 @@ protected:
     }
     // A verification that reads the file whatever was checked before.
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     media_testing::ScopedSystemZone m_zone{"Europe/Berlin"};

@@ -1,3 +1,4 @@
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
@@ -458,8 +459,8 @@ TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
     EXPECT_FALSE(back.sfFolderReference());
     const MySinglePic* backRaw = named(back, QStringLiteral("m.CR2"));
     ASSERT_TRUE(backRaw && backRaw->bundleDependentImage());
-    EXPECT_EQ(backRaw->fileUnchangedState(), MySinglePic::FileState::Missing);
-    EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(backRaw->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(backRaw->bundleDependentImage()->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
     EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
 
     const Restored second = restored(m_hub, archived(back));

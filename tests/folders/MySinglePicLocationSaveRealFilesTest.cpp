@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -76,8 +77,8 @@ protected:
         pic.setGpsLong(longitude);
     }
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     folder_testing::RecordingHub m_hub;

@@ -1,3 +1,4 @@
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "saving/StaticAlerts.h"
@@ -66,7 +67,7 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     MySinglePic* clean = item(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
     both->setHasRenameError(1);
     both->changeStates().setSaveErrorType(MySinglePic::SaveError::kLocation);
-    missing->setFileUnchangedState(MySinglePic::FileState::Missing);
+    missing->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
 
     m_alerts.validateStaticAlertsForPics(m_hub.source);
     EXPECT_EQ(m_alerts.picsWithStaticAlerts(), (QSet<const MySinglePic*>{both, missing}));
@@ -81,7 +82,7 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     EXPECT_TRUE(m_alerts.hasPicStaticAlert(*both));
 
     // An item without any warning leaves the register and asks for a rebuild.
-    missing->setFileUnchangedState(MySinglePic::FileState::Unchanged);
+    missing->verification().setFileUnchangedState(MySinglePic::FileState::Unchanged);
     m_alerts.validateStaticAlertsForPics({missing});
     EXPECT_FALSE(m_alerts.picsWithStaticAlerts().contains(missing));
     EXPECT_TRUE(m_alerts.didStaticAlertsChange());

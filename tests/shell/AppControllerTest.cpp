@@ -16,6 +16,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/UndoManager.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "folders/MyDroppedFolders.h"
@@ -218,7 +219,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
     ASSERT_NE(marked, pics.end());
     EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::Outdated);
+    EXPECT_EQ((*marked)->verification().fileUnchangedState(), MySinglePic::FileState::Outdated);
 }
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and

@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
@@ -415,7 +416,7 @@ PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     facts.dependentAmbiguous = dependent && dependent->hasImportAmbiguityForMainDate();
     facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.hasBundleLocation();
-    facts.unchangedState = pic.bundleUnchangedState();
+    facts.unchangedState = pic.verification().bundleUnchangedState();
     facts.isPair = dependent != nullptr;
     facts.isMain = &pic == main;
     return facts;

@@ -5,6 +5,7 @@
 #include "folders/import/LateLoading.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
@@ -204,7 +205,7 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
         ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
         m_loading.waitUntilDone();
         EXPECT_EQ(pic->wouldBenefitFromReImport() == 1, c.marked);
-        EXPECT_EQ(pic->fileUnchangedState() == MySinglePic::FileState::Outdated, c.marked);
+        EXPECT_EQ(pic->verification().fileUnchangedState() == MySinglePic::FileState::Outdated, c.marked);
         EXPECT_TRUE(pic->didLateLoadThisSession());
         if (c.marked) {
             EXPECT_EQ(pic->importStateRefreshId(), m_loading.lateLoadSessionId());

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "platform/FileTimes.h"
 #include "platform/PositionedReader.h"
@@ -124,7 +125,7 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(*c.type));
         EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
         EXPECT_EQ(pic->spSingleRealFolder(), &folder);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+        EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
     }
 }
 
@@ -357,7 +358,7 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
                     EXPECT_NEAR(*pic->gpsLong(), exif.value(QStringLiteral("Composite:GPSLongitude")).toDouble(), 1e-7);
                 }
             }
-            EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+            EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
 
             // One recorded byte changed in a copy, its file dates kept: the content changed.
             const uint64_t offset = firstRecordedOffset(*pic);
@@ -368,10 +369,10 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             ASSERT_FALSE(copy.isEmpty());
             MySinglePic* copied = MediaFileImport::importFile(copiesFolder, QFileInfo(copy).fileName());
             ASSERT_TRUE(copied);
-            ASSERT_EQ(copied->updatedUnchangedFileState(), FileState::Unchanged);
+            ASSERT_EQ(copied->verification().updatedUnchangedFileState(), FileState::Unchanged);
             ASSERT_TRUE(flipByteAt(copy, offset));
-            copied->setLastCheckedAt(std::nullopt);
-            EXPECT_EQ(copied->updatedUnchangedFileState(), FileState::ContentChanged);
+            copied->verification().setLastCheckedAt(std::nullopt);
+            EXPECT_EQ(copied->verification().updatedUnchangedFileState(), FileState::ContentChanged);
             ++flipped;
         }
     }

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -170,7 +171,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
     pic.setRecheckImageSizeType(2);
     pic.setMetasReadOnSystem({14, 2, 1});
-    pic.setFileUnchangedState(MySinglePic::FileState::ContentChanged);
+    pic.verification().setFileUnchangedState(MySinglePic::FileState::ContentChanged);
     pic.setUUID(QStringLiteral("5A1C-22"));
     pic.setIndexInSource_full(12);
 
@@ -215,7 +216,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
     EXPECT_EQ(copy.dates().singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::ContentChanged);
+    EXPECT_EQ(copy.verification().fileUnchangedState(), MySinglePic::FileState::ContentChanged);
     EXPECT_EQ(copy.UUID(), QStringLiteral("5A1C-22"));
     EXPECT_EQ(copy.indexInSource_full(), 12);
     EXPECT_EQ(copy.indexInSource_filtered(), 12);
@@ -302,7 +303,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     still.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&still);
     folder.pics = {&movie};
-    movie.setFileUnchangedState(MySinglePic::FileState::Missing);
+    movie.verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     movie.setMovCurrentTime(MediaTime{1200, 600, MediaTime::kValid, 0});
     movie.setMovChapterTime(MediaTime{300, 600, MediaTime::kValid, 0});
     movie.setLivePhotoStillImageTime(MediaTime{5, 30, MediaTime::kValid, 0});
@@ -322,7 +323,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     EXPECT_EQ(copy.movDuration(), 3.2);
     EXPECT_EQ(copy.movPositions(), positions);
     EXPECT_TRUE(copy.isSpecDone());
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::Unchanged);
+    EXPECT_EQ(copy.verification().fileUnchangedState(), MySinglePic::FileState::Unchanged);
 }
 
 // Every key of the item's table set to a value no new item holds, archived, read and compared: a still, and
@@ -413,7 +414,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          [](KeyedArchiver& out) { out.encodeBool(true, "hasSaveError"); },
          [](const MySinglePic& pic) {
              EXPECT_EQ(pic.changeStates().saveErrorType(), MySinglePic::SaveError::kDateTime);
-             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::Outdated);
+             EXPECT_EQ(pic.verification().fileUnchangedState(), MySinglePic::FileState::Outdated);
          }},
         {"v81ReadsBothSaveErrorForms", 81,
          [](KeyedArchiver& out) {
@@ -428,7 +429,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          },
          [](const MySinglePic& pic) {
              EXPECT_EQ(pic.changeStates().saveErrorType(), 0u);
-             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
+             EXPECT_EQ(pic.verification().fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
          [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::ToRecheck); }},

@@ -5,6 +5,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemZones.h"
@@ -264,12 +265,12 @@ TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMa
                                {QStringLiteral("TIFFDateTime"), QVariantMap()}};
     EXPECT_FALSE(recorded->recheck().applyData(agreeing, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 0);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Unchanged);
+    EXPECT_EQ(recorded->verification().fileUnchangedState(), FileState::Unchanged);
     const QVariantMap withXmpDigitized{
         {Key::kXmpDateInfos, QVariantMap{{QStringLiteral("XmpCreateDate"), xmpRecord("2021-07-04T10:30:00", 3)}}}};
     EXPECT_FALSE(recorded->recheck().applyData(withXmpDigitized, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Outdated);
+    EXPECT_EQ(recorded->verification().fileUnchangedState(), FileState::Outdated);
     EXPECT_FALSE(recorded->picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
 }
 
@@ -348,14 +349,14 @@ TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDo
     MySinglePic* clean = addStill("clean.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     clean->recheck().markForReimport(2);
     EXPECT_EQ(clean->wouldBenefitFromReImport(), 2);
-    EXPECT_EQ(clean->fileUnchangedState(), FileState::Outdated);
+    EXPECT_EQ(clean->verification().fileUnchangedState(), FileState::Outdated);
 
     MySinglePic* doubtful =
         addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
-    doubtful->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
-    doubtful->setLastCheckedAt(platform::Date::now());
+    doubtful->verification().setFileUnchangedState(FileState::SizeOrFileDatesChanged);
+    doubtful->verification().setLastCheckedAt(platform::Date::now());
     doubtful->recheck().markForReimport(1);
-    EXPECT_EQ(doubtful->fileUnchangedState(), FileState::Missing);
+    EXPECT_EQ(doubtful->verification().fileUnchangedState(), FileState::Missing);
 }
 
 // The movie case asks the file itself for a QuickTime metadata creation date; exiftool names the same item
@@ -408,7 +409,7 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     MySinglePic* dated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
     EXPECT_FALSE(dated->recheck().applyData(result, 3));
     EXPECT_EQ(dated->wouldBenefitFromReImport(), 3);
-    EXPECT_EQ(dated->fileUnchangedState(), FileState::Outdated);
+    EXPECT_EQ(dated->verification().fileUnchangedState(), FileState::Outdated);
     EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
 
     MySinglePic* metadataDated =

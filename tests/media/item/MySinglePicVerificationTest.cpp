@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 #include "platform/Localized.h"
@@ -106,8 +107,8 @@ protected:
     }
     // A fresh verification, as after the folder's own write.
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     FakeHub m_hub;
@@ -265,27 +266,28 @@ TEST_F(VerificationTest, FileAttributeComparison) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
         pic.setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
-        EXPECT_EQ(pic.areTheFileAttributesUnchanged(c.current), c.expected);
+        EXPECT_EQ(pic.verification().areTheFileAttributesUnchanged(c.current), c.expected);
     }
     MySinglePic unread(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
-    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
-    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(std::nullopt));
+    EXPECT_FALSE(
+        unread.verification().areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
+    EXPECT_FALSE(unread.verification().areTheFileAttributesUnchanged(std::nullopt));
 }
 
 TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     // Outdated data stays outdated, even once the file is gone.
     auto outdated = importedJpeg();
-    outdated->setFileUnchangedState(FileState::Outdated);
+    outdated->verification().setFileUnchangedState(FileState::Outdated);
     ASSERT_TRUE(QFile::remove(outdated->spPath()));
     EXPECT_EQ(verify(*outdated), FileState::Outdated);
-    outdated->setFileUnchangedState(FileState::Unchanged);
+    outdated->verification().setFileUnchangedState(FileState::Unchanged);
     EXPECT_EQ(verify(*outdated), FileState::Missing);
 
     // A sidecar that is gone is a change of the group's content, whatever else holds.
     const auto pic = importedJpeg();
     pic->setSpSidecarExtensions({QStringLiteral("XMP")});
     EXPECT_EQ(verify(*pic), FileState::ContentChanged);
-    EXPECT_EQ(pic->fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
+    EXPECT_EQ(pic->verification().fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
               FileState::ContentChanged);
     write(QStringLiteral("a.XMP"), text("<x:xmpmeta/>"));
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -296,13 +298,13 @@ TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     pic->setWouldBenefitFromReImport(0);
 
     // A check made after the folder's last own write still holds, without reading the file.
-    pic->setFileUnchangedState(verify(*pic));
+    pic->verification().setFileUnchangedState(verify(*pic));
     ASSERT_TRUE(setModificationTime(pic->spPath(), utcDate(2001, 1, 1)));
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
-    m_folder.localChange = pic->lastCheckedAt();
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
-    m_folder.localChange = pic->lastCheckedAt()->addingTimeInterval(0.001);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
+    m_folder.localChange = pic->verification().lastCheckedAt();
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
+    m_folder.localChange = pic->verification().lastCheckedAt()->addingTimeInterval(0.001);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
 
     // Items whose metadata is ignored: only existence, sidecars and attributes.
     const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
@@ -435,12 +437,12 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
         MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         master.setBundleDependentImage(&dependent);
         dependent.setBundleMasterImage(&master);
-        master.setFileUnchangedState(c.master);
-        dependent.setFileUnchangedState(c.dependent);
-        EXPECT_EQ(master.bundleUnchangedState(), c.state);
-        EXPECT_EQ(master.checkFileUnchangedStateForSaveRenameErrors(),
+        master.verification().setFileUnchangedState(c.master);
+        dependent.verification().setFileUnchangedState(c.dependent);
+        EXPECT_EQ(master.verification().bundleUnchangedState(), c.state);
+        EXPECT_EQ(master.verification().checkFileUnchangedStateForSaveRenameErrors(),
                   c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
-        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
+        EXPECT_EQ(master.verification().bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
     }
     const std::vector<std::pair<FileState, QString>> singles = {
         {FileState::Unchanged, {}},
@@ -452,10 +454,10 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
     for (const auto& [state, key] : singles) {
         SCOPED_TRACE(fileState::number(state));
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-        pic.setFileUnchangedState(state);
-        EXPECT_EQ(pic.bundleUnchangedState(), state);
+        pic.verification().setFileUnchangedState(state);
+        EXPECT_EQ(pic.verification().bundleUnchangedState(), state);
         const QSet<QString> expected = key.isNull() ? QSet<QString>() : QSet<QString>{key};
-        EXPECT_EQ(pic.checkFileUnchangedStateForSaveRenameErrors(), expected);
+        EXPECT_EQ(pic.verification().checkFileUnchangedStateForSaveRenameErrors(), expected);
     }
 }
 
@@ -464,29 +466,29 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&master);
-    dependent.setFileUnchangedState(FileState::Missing);
-    master.setFileUnchangedState(FileState::ContentChanged);
+    dependent.verification().setFileUnchangedState(FileState::Missing);
+    master.verification().setFileUnchangedState(FileState::ContentChanged);
 
     QString expected = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
     expected.back() = u':';
     expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_notFound")).arg(expected, "JPG");
     expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_modifiedAfterImport"))
                    .arg(expected, "CR2");
-    EXPECT_EQ(master.bundleUnchangedStateDescription(), expected);
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(), expected);
     EXPECT_TRUE(expected.contains(QLatin1String("JPG file")));
     EXPECT_FALSE(expected.contains(QLatin1String("preSaveSummary")));   // the texts are in the table
 
-    dependent.setFileUnchangedState(FileState::Missing);
-    master.setFileUnchangedState(FileState::Missing);
-    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+    dependent.verification().setFileUnchangedState(FileState::Missing);
+    master.verification().setFileUnchangedState(FileState::Missing);
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_07_notFound")));
     m_folder.disconnected = true;
-    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected")));
 
     dependent.setCachedTargetName(QStringLiteral("2021-07-04 Paris.JPG"));
     master.setCachedTargetName(QStringLiteral("2021-07-04 Paris.CR2"));
-    EXPECT_EQ(dependent.renameErrorDescription(),
+    EXPECT_EQ(dependent.verification().renameErrorDescription(),
               platform::localized(QStringLiteral("errorString_filename")) + QStringLiteral(" : 2021-07-04 Paris.JPG"));
 }
 

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -92,8 +93,8 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     EXPECT_NE(recordedDate(*pic, Key::kFileCreationDate), OptionalDate(requestedCreation));
     EXPECT_TRUE(m_hub.errorIds.empty());
     EXPECT_FALSE(pic->isInvalidDueToChangesAfterImport());
-    pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+    pic->verification().setLastCheckedAt(std::nullopt);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
 }
 
 TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {

@@ -6,6 +6,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -155,8 +156,8 @@ protected:
         return saved;
     }
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
     // Every recorded GPS field's data is what the file holds at its offset.
     static void expectRecordsEqualFile(const MySinglePic& pic) {

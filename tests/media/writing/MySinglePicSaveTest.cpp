@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "folders/FolderZoneMap.h"
@@ -225,7 +226,8 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
              shiftModificationDate(pic, 0.0);
          },
          3, FileState::ContentChanged},
-        {"Outdated", [](MySinglePic& pic, const QString&) { pic.setFileUnchangedState(FileState::Outdated); }, 3,
+        {"Outdated",
+         [](MySinglePic& pic, const QString&) { pic.verification().setFileUnchangedState(FileState::Outdated); }, 3,
          FileState::Outdated},
     };
     for (const ErrorCase& c : cases) {
@@ -250,7 +252,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
 
         EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
-        EXPECT_EQ(verified->fileUnchangedState(), c.stateAfterVerifying);
+        EXPECT_EQ(verified->verification().fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
     }
 }

@@ -7,6 +7,7 @@
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/FileTimes.h"
@@ -351,7 +352,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         // Every record, the GPS stamp's included, holds what the file now holds.
         const auto reader = PositionedReader::open(file.path);
         ASSERT_TRUE(reader);
-        EXPECT_TRUE(pic->areXmpInfosUnchangedAtHandle(*reader));
+        EXPECT_TRUE(pic->verification().areXmpInfosUnchangedAtHandle(*reader));
     }
 }
 
@@ -658,8 +659,8 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         } else if (pic->fileFormatType() == FileFormat::kPng) {
             EXPECT_TRUE(pngChecksumsValid(readXmpFileBytes(media)));
         }
-        pic->setLastCheckedAt(std::nullopt);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
+        pic->verification().setLastCheckedAt(std::nullopt);
+        EXPECT_EQ(pic->verification().updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
         EXPECT_TRUE(m_hub.errorIds.empty());
     }
 }
@@ -677,8 +678,8 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     pic->dates().setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
     pic->syncXMPDates();
     EXPECT_TRUE(readXmpFileBytes(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
-    pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
+    pic->verification().setLastCheckedAt(std::nullopt);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
 }
 
 TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {

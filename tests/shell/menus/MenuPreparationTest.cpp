@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -185,13 +186,13 @@ TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissin
     MySinglePic* last = stills.shown[2];
     stills.select(first, last);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    first->setFileUnchangedState(MySinglePic::FileState::Missing);
+    first->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    last->setFileUnchangedState(MySinglePic::FileState::Missing);
+    last->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), false);
 
     // A single selected item whose file is there again.
-    first->setFileUnchangedState(MySinglePic::FileState::Unchanged);
+    first->verification().setFileUnchangedState(MySinglePic::FileState::Unchanged);
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(first);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);

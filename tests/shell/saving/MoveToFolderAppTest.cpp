@@ -11,6 +11,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -195,7 +196,8 @@ TEST_F(MoveToFolderApp, MediaImportedAgainKeepTheirDateChangesAndTheirSelection)
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("changed on disk");
         file.close();
-        ASSERT_TRUE(fileState::isChangedOnDisk(pic->updatedBundleUnchangedState())) << pic->spName().toStdString();
+        ASSERT_TRUE(fileState::isChangedOnDisk(pic->verification().updatedBundleUnchangedState()))
+            << pic->spName().toStdString();
     }
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(kodak);
@@ -211,9 +213,9 @@ TEST_F(MoveToFolderApp, MediaImportedAgainKeepTheirDateChangesAndTheirSelection)
         [&] {
             newKodak = itemNamed(*from, QStringLiteral("Kodak.jpg"));
             newCanon = itemNamed(*from, QStringLiteral("Canon.jpg"));
-            return newKodak && newCanon && newKodak->bundleUnchangedState() == FileState::Unchanged &&
-                   newCanon->bundleUnchangedState() == FileState::Unchanged && !controller.isAppBlocked() &&
-                   timeline.picSelection() != nullptr;
+            return newKodak && newCanon && newKodak->verification().bundleUnchangedState() == FileState::Unchanged &&
+                   newCanon->verification().bundleUnchangedState() == FileState::Unchanged &&
+                   !controller.isAppBlocked() && timeline.picSelection() != nullptr;
         },
         30000));
     EXPECT_EQ(newKodak->dates().spDateTimeModified(), changed[QStringLiteral("Kodak.jpg")]);
