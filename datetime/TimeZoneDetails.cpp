@@ -3,6 +3,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -469,7 +470,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
                                   : facts.dataSourceXmp ? facts.xmpDate
                                   : facts.hasExifOffset ? facts.exifWithOffset
                                                         : facts.exifInZone;
-    facts.younger = pic.isSourceMetaModAndYoungerThanFileCrea(relevant);
+    facts.younger = pic.intake().isSourceMetaModAndYoungerThanFileCrea(relevant);
     const QString mdtaStamp = pic.qTMetaDateString();
     facts.hasMdta = !mdtaStamp.isEmpty();
     if (facts.hasMdta) {
@@ -482,12 +483,12 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     }
     facts.gps = pic.dates().spGpsUTCDate();
     if (facts.gps && !facts.isMovie) {
-        facts.gpsUpdated = pic.updatedGpsDateWithCreationDate(sourceDate);
+        facts.gpsUpdated = pic.intake().updatedGpsDateWithCreationDate(sourceDate);
         facts.gpsXmp = pic.dates().isGpsXmp();
         facts.gpsXmpLocal = pic.recheck().isGpsDateXmpLocal();
         facts.gpsXmpUtc = pic.recheck().isGpsDateXmpUTC();
-        facts.gpsOnlyDate = pic.hasOnlyGpsDateStamp();
-        facts.gpsOnlyTime = pic.hasOnlyGpsTimeStamp();
+        facts.gpsOnlyDate = pic.intake().hasOnlyGpsDateStamp();
+        facts.gpsOnlyTime = pic.intake().hasOnlyGpsTimeStamp();
         if (gpsDiffers) {
             facts.gpsDiffers = *gpsDiffers;
             facts.gpsUpdatedDiffers = *gpsDiffers;

@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -41,7 +42,7 @@ bool isMvhdCorrectionOn(const MySinglePic& pic) {
 OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool& relevant) {
     const DateSource type = pic.spType();
     const auto creationInstead = [&](OptionalDate date) -> OptionalDate {
-        if (pic.isSourceMetaModAndYoungerThanFileCrea(date)) {
+        if (pic.intake().isSourceMetaModAndYoungerThanFileCrea(date)) {
             relevant = false;
             return pic.dates().fileCreationDateOLD();
         }
@@ -481,7 +482,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     };
     const OptionalDate mShifted = shifted(m);
     if (master.dates().spGpsUTCDate() && m) {
-        result.diffGPS = master.zones().differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
+        result.diffGPS = master.zones().differenceFromGPSDate(master.intake().updatedGpsDateWithCreationDate(m), m);
     }
     if (!master.changeStates().isMdtaUtc()) {
         result.diffMDTA = master.zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
@@ -500,7 +501,8 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
             d = d0->addingTimeInterval(-kAlternativeReading);
         }
         if (result.diffGPS == 0.0 && dependent->dates().spGpsUTCDate() && d) {
-            result.diffGPS = dependent->zones().differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
+            result.diffGPS =
+                dependent->zones().differenceFromGPSDate(dependent->intake().updatedGpsDateWithCreationDate(d), d);
         }
         if (result.diffMDTA == 0.0 && !dependent->changeStates().isMdtaUtc()) {
             result.diffMDTA = dependent->zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);

@@ -9,6 +9,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -202,7 +203,7 @@ bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& stil
         }
     }
     platform::runOnMainThread([this, &movie, &still] { moveInfosFromDependentToMaster(movie, still); }, true);
-    movie.setImageAttributesFromFileAttributes();
+    movie.intake().setImageAttributesFromFileAttributes();
     return true;
 }
 

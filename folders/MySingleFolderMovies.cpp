@@ -8,6 +8,7 @@
 #include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -140,11 +141,11 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     }
     if (header) {
         if (type == DateSource::AviDate) {
-            pic->setMovieAttributesFromRIFFData(*header);
+            pic->intake().setMovieAttributesFromRIFFData(*header);
         } else if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification ||
                    type == DateSource::EmptyMovieHeaderFileDate || dateSource::hasMdtaDate(type) ||
                    unverifiedType != 0) {
-            pic->setMovieAttributesFromMVHDData(*header);
+            pic->intake().setMovieAttributesFromMVHDData(*header);
         }
         if (const auto info = header->constFind(QStringLiteral("infoString")); info != header->cend()) {
             pic->setPivMakeModel(info->toString());
@@ -153,7 +154,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     if (pic->pivMakeModel().isEmpty()) {
         pic->setPivMakeModel(QStringLiteral("-"));
     }
-    pic->setImageAttributesFromFileAttributes();
+    pic->intake().setImageAttributesFromFileAttributes();
     if (zoneForAll) {
         pic->zones().validateDateDifferencesUsingTimeZone(*zoneForAll);
     }

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -147,7 +148,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     put(QStringLiteral("isDigiXmp"), pic.dates().isDigiXmp());
     put(QStringLiteral("isGpsXmp"), pic.dates().isGpsXmp());
     put(QStringLiteral("isModiXmp"), pic.dates().isModiXmp());
-    number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
+    number(QStringLiteral("locationHAccuracy"), pic.intake().fileLocationHAccuracy());
     number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.zones().majorDateDifferenceType()));
     number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.changeStates().normalizationType()));
     put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());

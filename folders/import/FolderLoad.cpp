@@ -8,6 +8,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -486,11 +487,11 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     pic.setPivImageWidth(0);
     pic.setPivImageHeight(0);
     if (!record.isEmpty()) {
-        pic.setImageAttributesFromTheDatesData(record);
+        pic.intake().setImageAttributesFromTheDatesData(record);
     }
     MySinglePic* registered = nullptr;
     registerItem(std::move(created), registered);
-    pic.setImageAttributesFromFileAttributes(times);
+    pic.intake().setImageAttributesFromFileAttributes(times);
 
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
@@ -527,7 +528,7 @@ void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFo
     pic.setIsThumbSuppressed(true);
     MySinglePic* registered = nullptr;
     registerItem(std::move(created), registered);
-    pic.setImageAttributesFromFileAttributes(platform::FileTimes::atPath(path));
+    pic.intake().setImageAttributesFromFileAttributes(platform::FileTimes::atPath(path));
     takeMoveOptions(pic, entry);
     advance(2);
 }
@@ -552,7 +553,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
                 DateSource::MovieHeaderCreation) {
             pic->dates().setSpDateTimeOriginal(metaDate);
             pic->setSpType(DateSource::MovieMetadata);
-            pic->setMovieAttributesFromMVHDData(*header);
+            pic->intake().setMovieAttributesFromMVHDData(*header);
             m_needsLatePass = true;
         } else {
             m_folder.updateQTMovieImport(*pic, m_imports);

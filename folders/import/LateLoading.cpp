@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemRecheck.h"
@@ -246,7 +247,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
             return true;
         }
         if (!pic.hasLocationEditableData()) {
-            pic.setMovieLocationAttributesFromMVHDData(header);
+            pic.intake().setMovieLocationAttributesFromMVHDData(header);
         }
     }
     if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||

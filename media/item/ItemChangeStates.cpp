@@ -5,6 +5,7 @@
 #include "media/item/ItemChangeStates.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -102,7 +103,7 @@ Bytes ItemChangeStates::sourceDateExifData() const {
 
 Bytes ItemChangeStates::sourceOffsetExifData() const {
     const ExifSourceField* field = exifSourceFieldOf(m_pic.spType());
-    return field ? m_pic.offsetTimeDataForStamp(field->offsetTime) : Bytes();
+    return field ? m_pic.intake().offsetTimeDataForStamp(field->offsetTime) : Bytes();
 }
 
 MySinglePic::RecordedStamp ItemChangeStates::sourceExifStamp() const {
@@ -119,10 +120,12 @@ Bytes ItemChangeStates::digiDateExifData() const { return attributeBytes(m_pic, 
 Bytes ItemChangeStates::modDateExifData() const { return attributeBytes(m_pic, Key::kTIFFDateTimeData); }
 
 Bytes ItemChangeStates::digiOffsetExifData() const {
-    return m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData);
+    return m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData);
 }
 
-Bytes ItemChangeStates::modOffsetExifData() const { return m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData); }
+Bytes ItemChangeStates::modOffsetExifData() const {
+    return m_pic.intake().offsetTimeDataForStamp(Key::kTIFFOffsetTimeData);
+}
 
 Bytes ItemChangeStates::sourceDateMvhdData() const {
     switch (m_pic.spType()) {

@@ -4,6 +4,7 @@
 #include "media/item/ItemDates.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemZones.h"
 
@@ -77,7 +78,7 @@ void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
     }
     pic.dates().setSpDateTimeOriginal(itemDate);
     if (pic.dates().spGpsUTCDate()) {
-        pic.updateGpsDateWithCreationDate(itemDate);
+        pic.intake().updateGpsDateWithCreationDate(itemDate);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "media/item/ItemRecheck.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
@@ -209,7 +210,7 @@ void ItemRecheck::verifyGPSDataIn(const QVariantMap& data) {
         return;
     }
     m_pic.setPicAttribute(*dateStamp, Key::kGPSDateStamp);
-    m_pic.updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
+    m_pic.intake().updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
 }
 
 // --- XMP dates -------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "media/item/ItemZones.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
 
@@ -237,11 +238,11 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
             }
         }
         if (type == DateSource::TiffPreferringFileDate &&
-            !m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
+            !m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
             m_pic.setSpType(DateSource::TiffModify);
             m_pic.dates().setSpDateTimeOriginal(m_pic.dates().tiffDateTimeOLD());
         } else if (type == DateSource::TiffModify &&
-                   m_pic.isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
+                   m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
             m_pic.setSpType(DateSource::TiffPreferringFileDate);
             m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
         }
@@ -261,11 +262,12 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
             if (type == DateSource::MovieHeaderModification) {
                 m_pic.dates().setSpDateTimeOriginal(modified);
             }
-            if (type == DateSource::MoviePreferringFileDate && !m_pic.isSourceMetaModAndYoungerThanFileCrea(modified)) {
+            if (type == DateSource::MoviePreferringFileDate &&
+                !m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(modified)) {
                 m_pic.setSpType(DateSource::MovieHeaderModification);
                 m_pic.dates().setSpDateTimeOriginal(modified);
             } else if (type == DateSource::MovieHeaderModification &&
-                       m_pic.isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                       m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(modified)) {
                 m_pic.setSpType(DateSource::MoviePreferringFileDate);
                 m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
             }
@@ -285,7 +287,7 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         changed = dependent->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone) || changed;
     }
     if (m_pic.dates().spGpsUTCDate()) {
-        m_pic.updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
+        m_pic.intake().updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
     }
     if (!m_pic.bundleMasterImage()) {
         if (const MediaFolder* folder = m_pic.spSingleRealFolder()) {
@@ -361,16 +363,18 @@ bool ItemZones::isDataSourceLocal() const {
         return false;   // the file creation date names its instant
     }
     if (m_pic.dates().exifDateTimeOriginalOLD()) {
-        return m_pic.dates().isCreaXmp() ? m_pic.recheck().isSourceDateXmpLocal()
-                                         : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
+        return m_pic.dates().isCreaXmp()
+                   ? m_pic.recheck().isSourceDateXmpLocal()
+                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
     }
     if (m_pic.dates().exifDateTimeDigitizedOLD()) {
-        return m_pic.dates().isDigiXmp() ? m_pic.recheck().isDigiDateXmpLocal()
-                                         : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+        return m_pic.dates().isDigiXmp()
+                   ? m_pic.recheck().isDigiDateXmpLocal()
+                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
     }
     if (m_pic.dates().tiffDateTimeOLD()) {
         return m_pic.dates().isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
-                                         : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+                                         : m_pic.intake().offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
     }
     return false;
 }
@@ -433,7 +437,7 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
                 }
                 divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
             } else {
-                if (!m_pic.offsetTimeDataForStamp(kind.offsetKey).isNull()) {
+                if (!m_pic.intake().offsetTimeDataForStamp(kind.offsetKey).isNull()) {
                     continue;   // a stamp with an offset time, its own or the clock's, names its instant
                 }
                 const Bytes stored = recordedBytes(m_pic, kind.dateKey);
@@ -706,15 +710,15 @@ bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const Ti
         if (field == DateKind::kOriginal) {
             writesLocalTime = m_pic.dates().isCreaXmp()
                                   ? m_pic.recheck().isSourceDateXmpLocal()
-                                  : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
         } else if (field == DateKind::kDigitized) {
             writesLocalTime = m_pic.dates().isDigiXmp()
                                   ? m_pic.recheck().isDigiDateXmpLocal()
-                                  : m_pic.offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
             writesLocalTime = m_pic.dates().isModiXmp()
                                   ? m_pic.recheck().isModDateXmpLocal()
-                                  : m_pic.offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
         }
         if (!writesLocalTime) {
             return false;

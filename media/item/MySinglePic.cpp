@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -80,6 +81,7 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
                          const QImage& thumb)
     : m_spType(type), m_hub(hub), m_spName(name) {
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
+    m_intake = std::make_unique<ItemIntake>(*this);
     m_verification = std::make_unique<ItemVerification>(*this);
     m_changeStates = std::make_unique<ItemChangeStates>(*this);
     m_dates = std::make_unique<ItemDates>(*this);
@@ -303,7 +305,7 @@ platform::TimeZone MySinglePic::stampWritingZone() const {
     if (isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(*this))) {
         return target;
     }
-    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(cameraClockOffsetTime());
+    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(intake().cameraClockOffsetTime());
     return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
 }
 

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -583,7 +584,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     if (version < since::kNormalization) {
         if (version < since::kSaveErrorBits && pic->gpsLat() && fileFormat::hasMdtaDate(pic->fileFormatType())) {
-            pic->convertPre82MovLoc();
+            pic->intake().convertPre82MovLoc();
         }
         pic->dates().validateMetaNormalization();
     }
@@ -720,7 +721,7 @@ void MySinglePic::convertPre5stateInfos() {
                 date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
         }
     }
-    lateSetEmptyMetaModDateFromFileModDate();
+    intake().lateSetEmptyMetaModDateFromFileModDate();
     // Format 4 read local fields in the system zone without the time-zone checks: read them again and check them.
     zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
 }

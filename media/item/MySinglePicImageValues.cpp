@@ -2,6 +2,7 @@
 // XMP location searched late, and the Live Photo identifier check.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
@@ -195,7 +196,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);
     } else {
-        setLocationFromData();
+        intake().setLocationFromData();
     }
     if (!hasLocation()) {
         lateSearchXmpLocation(isEXIFIgnoredFor(*this));

@@ -3,6 +3,7 @@
 // late loading of the location field records.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/LocationTarget.h"
 
@@ -385,7 +386,7 @@ double MySinglePic::locationHAccuracy() const {
         const MySinglePic* dependent = bundleDependentImage();
         return dependent ? dependent->locationHAccuracy() : 0.0;
     }
-    return fileLocationHAccuracy();
+    return intake().fileLocationHAccuracy();
 }
 
 bool MySinglePic::shouldChangeLocationHAccuracy() const {
@@ -537,7 +538,7 @@ void MySinglePic::lateLoadEditableLocationData() {
         return;
     }
     if (isMovie()) {
-        setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
+        intake().setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
         return;
     }
     const QVariantMap datesData = folder->datesDataForPic(*this);

@@ -1,3 +1,4 @@
+#include "media/item/ItemIntake.h"
 #include "media/item/RecordedFields.h"
 
 #include <algorithm>
@@ -159,7 +160,8 @@ TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stam
 const std::array<GpsStamp, 2>& gpsStamps() {
     static const std::array<GpsStamp, 2> kStamps = {{
         {Key::kGPSTimeStamp, kGpsTimeLength,
-         [](const MySinglePic& pic, const QString& stamp) { return pic.gpsTimeDataFromTimeStamp(stamp); }, true, true},
+         [](const MySinglePic& pic, const QString& stamp) { return pic.intake().gpsTimeDataFromTimeStamp(stamp); },
+         true, true},
         {Key::kGPSDateStamp, kGpsDateLength,
          [](const MySinglePic&, const QString& stamp) { return TimestampCodecs::gpsDateDataFromTimeStamp(stamp); },
          false, false},

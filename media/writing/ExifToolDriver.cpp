@@ -4,6 +4,7 @@
 #include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
@@ -634,7 +635,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::DateTags;
     m_changeExpected = true;
-    const platform::TimeZone zone = pic.stampWritingZone();
+    const platform::TimeZone zone = pic.intake().stampWritingZone();
     QStringList arguments;
     const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
         const auto parts = date ? stringsForDate(*date, exifDateFormatter(), zone) : std::nullopt;

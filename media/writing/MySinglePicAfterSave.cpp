@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -121,9 +122,9 @@ void MySinglePic::resetFinderDates() {
 // --- Field records ----------------------------------------------------------------------------------------------
 
 void MySinglePic::refreshInternalData() {
-    cleanupBeforeRefreshInternalData();
+    intake().cleanupBeforeRefreshInternalData();
     if (MediaFolder* folder = spSingleRealFolder()) {
-        setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
+        intake().setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
     }
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(spPath())) {
         setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);

@@ -2,6 +2,7 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 
 #include "media/AppHub.h"
@@ -261,7 +262,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             const QVariantMap movie = folder ? folder->movieDictForMov(*this) : QVariantMap();
             if (std::any_of(kMovieLocationKeys.cbegin(), kMovieLocationKeys.cend(),
                             [&movie](const QString& key) { return movie.contains(key); })) {
-                setMovieLocationAttributesFromMVHDData(movie);
+                intake().setMovieLocationAttributesFromMVHDData(movie);
                 records = picAttributeForKey(Key::kQtLocations).toList();
             } else {
                 QVariantMap first = records.first().toMap();

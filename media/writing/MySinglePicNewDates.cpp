@@ -2,6 +2,7 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -679,7 +680,7 @@ void MySinglePic::removeExifDateTimeAddition() {
 
 QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
-    const TimeZone zone = stampWritingZone();
+    const TimeZone zone = intake().stampWritingZone();
     const DateSource type = spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
@@ -727,7 +728,7 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 }
 
 uint64_t MySinglePic::unwritableNewDateFields() const {
-    const TimeZone zone = stampWritingZone();
+    const TimeZone zone = intake().stampWritingZone();
     const QVariantMap attributes = singlePicAttributes();
     const DateSource type = spType();
     uint64_t unwritable = 0;

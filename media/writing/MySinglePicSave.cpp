@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -562,7 +563,7 @@ void SaveRoad::fetchZones() {
     if (!m_hasZones) {
         m_sourceZone = m_pic.sourceTimeZone();
         m_targetZone = m_pic.targetTimeZone();
-        m_stampZone = m_pic.stampWritingZone();
+        m_stampZone = m_pic.intake().stampWritingZone();
         m_hasZones = true;
     }
 }
@@ -745,7 +746,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
 
     // The offset time the file's stamps without one of their own are read with; its date is rewritten whenever the
     // clock moves to another offset, so that those stamps keep their instants.
-    const Bytes clock = m_pic.cameraClockOffsetTime();
+    const Bytes clock = m_pic.intake().cameraClockOffsetTime();
     for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(m_pic, attributes, row)) {
             continue;

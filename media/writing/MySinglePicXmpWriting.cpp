@@ -2,6 +2,7 @@
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
@@ -236,7 +237,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     const int64_t type = record.value(kType).toLongLong();
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
     const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
-    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : stampWritingZone();
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : intake().stampWritingZone();
     const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
     if (!full || full->mid(17, 2) == QLatin1String("00")) {
         return false;   // the short stamp stays exact

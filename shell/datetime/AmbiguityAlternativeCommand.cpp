@@ -1,6 +1,7 @@
 #include "shell/datetime/AmbiguityAlternativeCommand.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
@@ -13,8 +14,8 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
     const int64_t choice = senderState == MenuItemState::On ? 0 : 1;
     for (MySinglePic* pic : selected) {
         MySinglePic* partner = pic->bundleDependentImage();
-        const bool a = pic->hasImportAmbiguityForMainDate();
-        const bool b = partner && partner->hasImportAmbiguityForMainDate();
+        const bool a = pic->intake().hasImportAmbiguityForMainDate();
+        const bool b = partner && partner->intake().hasImportAmbiguityForMainDate();
         const bool isSelection = pic == mainItem;
         bool holds = false;
         switch (tag) {

@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -412,9 +413,9 @@ PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     facts.hasGroupLocationChange = pic.changeStates().hasGroupLocationChangeExcludingTrackLink();
     facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
     facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();
-    facts.ambiguous = pic.hasImportAmbiguityForMainDate();
+    facts.ambiguous = pic.intake().hasImportAmbiguityForMainDate();
     const MySinglePic* dependent = pic.bundleDependentImage();
-    facts.dependentAmbiguous = dependent && dependent->hasImportAmbiguityForMainDate();
+    facts.dependentAmbiguous = dependent && dependent->intake().hasImportAmbiguityForMainDate();
     facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.hasBundleLocation();
     facts.unchangedState = pic.verification().bundleUnchangedState();
     facts.isPair = dependent != nullptr;

@@ -3,6 +3,7 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/readers/XmpDateRecords.h"
@@ -115,10 +116,10 @@ TEST_F(IntakeTest, GpsInstantFromTimeAndDateStamps) {
         if (c.date) {
             datesData.insert(Key::kGPSDateStamp, dateRecord(*c.date, 530));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
         EXPECT_EQ(item->dates().spGpsUTCDate(), c.expected);
         EXPECT_EQ(item->picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
-        EXPECT_EQ(item->hasOnlyGpsTimeStamp(), c.time && !c.date);
+        EXPECT_EQ(item->intake().hasOnlyGpsTimeStamp(), c.time && !c.date);
     }
 }
 
@@ -130,9 +131,9 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
     for (const auto& [time, expected] : {std::pair{words({14, 1, 15, 1, 30, 1}), utcDate(2019, 5, 12, 14, 15, 30)},
                                          std::pair{words({24, 1, 0, 1, 0, 1}), utcDate(2019, 5, 12, 10, 0, 0)}}) {
         const auto item = pic(DateSource::ExifOriginal, utcDate(2019, 5, 12, 9));
-        item->setImageAttributesFromXmpDatesData(xmp);
+        item->intake().setImageAttributesFromXmpDatesData(xmp);
         ASSERT_TRUE(item->dates().isGpsXmp());
-        item->setGPXAttributesFromTheDatesData(
+        item->intake().setGPXAttributesFromTheDatesData(
             {{Key::kGPSTimeStamp, QVariantMap{{"dateData", time}, {"dateOffset", QVariant::fromValue<quint32>(5)}}},
              {Key::kGPSDateStamp, dateRecord("2019:05:12", 40)}});
         EXPECT_EQ(item->dates().spGpsUTCDate(), expected);
@@ -143,7 +144,7 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
 TEST_F(IntakeTest, GpsTimeDataFollowsTheRecordedByteOrder) {
     const auto item = pic(DateSource::ExifOriginal);
     item->setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
-    EXPECT_EQ(item->gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
+    EXPECT_EQ(item->intake().gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
               words({7, 1, 8, 1, 9, 1}, ByteOrder::Big));
 }
 
@@ -181,7 +182,7 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
         if (c.offsetTime) {
             datesData.insert(QLatin1String(c.offsetTime->first), offsetTimeRecord(c.offsetTime->second, 200));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
         EXPECT_EQ(((*item).*c.old)(), c.expected);
         // The field is recorded whatever it holds: the save overwrites it in place.
         const QString base = QLatin1String(c.resultKey);
@@ -192,12 +193,12 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
 
 TEST_F(IntakeTest, OffsetTimeIsRecordedBesideItsDate) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
-                                              {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 140)},
-                                              {"TIFFDateTime", dateRecord("2021:07:04 10:30:00", 160)},
-                                              {"ExifOffsetTIFFTime", offsetTimeRecord("+02:00", 180)},
-                                              {"xmpHeaderStartOffset", QVariant::fromValue<quint32>(2000)},
-                                              {"cr3XmpOffset", QVariant::fromValue<quint32>(3000)}});
+    item->intake().setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
+                                                       {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 140)},
+                                                       {"TIFFDateTime", dateRecord("2021:07:04 10:30:00", 160)},
+                                                       {"ExifOffsetTIFFTime", offsetTimeRecord("+02:00", 180)},
+                                                       {"xmpHeaderStartOffset", QVariant::fromValue<quint32>(2000)},
+                                                       {"cr3XmpOffset", QVariant::fromValue<quint32>(3000)}});
     const QVariantMap attributes = item->singlePicAttributes();
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), 140u);
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalData).toByteArray(), stampData("+02:00"));
@@ -261,7 +262,7 @@ TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoes
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        item->setImageAttributesFromTheDatesData(step.reading);
+        item->intake().setImageAttributesFromTheDatesData(step.reading);
         const QVariantMap attributes = item->singlePicAttributes();
         EXPECT_EQ(attributes.contains(dateCount), step.dateCount.has_value());
         EXPECT_EQ(attributes.contains(dateType), step.dateCount.has_value());
@@ -297,7 +298,7 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
             datesData.insert("TIFFDateTime", dateRecord("2021:07:06 12:00:00", 100));
             datesData.insert("ExifOffsetTIFFTime", offsetTimeRecord("+00:00", 130));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
         EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
         EXPECT_EQ(item->dates().exifDateTimeDigitizedOLD(), utcDate(2021, 7, 4, 8, 31));   // local, in the source zone
         EXPECT_EQ(item->dates().tiffDateTimeOLD(), withTiff ? utcDate(2021, 7, 6, 12) : utcDate(2021, 7, 5, 9));
@@ -311,13 +312,13 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
 
 TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setImageAttributesFromTheDatesData(
+    item->intake().setImageAttributesFromTheDatesData(
         {{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
          {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", xmpRecord("2021-07-05T09:00:00Z", 1)}}},
          {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
     item->setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
     ASSERT_TRUE(item->dates().isModiXmp());
-    item->cleanupBeforeRefreshInternalData();
+    item->intake().cleanupBeforeRefreshInternalData();
     EXPECT_FALSE(item->dates().isModiXmp());
     EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kFileSize});
 }
@@ -399,7 +400,7 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
         times.size = 4096;
         times.modification = created.addingTimeInterval(7200.5);
         times.creation = c.creationKnown ? OptionalDate(created) : std::nullopt;
-        item->setImageAttributesFromFileAttributes(times);
+        item->intake().setImageAttributesFromFileAttributes(times);
         EXPECT_EQ(item->spType(), dateSource::fromNumber(c.expectedType));
         EXPECT_EQ(item->dates().spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
         EXPECT_EQ(item->picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
@@ -412,7 +413,7 @@ TEST_F(IntakeTest, ThresholdComesFromTheSetting) {
     m_hub.defaults.setValue(QStringLiteral("dateComparisonThresold"), 10);
     const Date created = utcDate(2021, 7, 4, 10);
     const auto item = pic(DateSource::TiffModify, created.addingTimeInterval(9));
-    item->setImageAttributesFromFileAttributes(platform::FileTimes{10, created, created});
+    item->intake().setImageAttributesFromFileAttributes(platform::FileTimes{10, created, created});
     EXPECT_EQ(item->spType(), DateSource::TiffModify);
 }
 
@@ -423,7 +424,7 @@ TEST_F(IntakeTest, EmptyModifyFieldTakesTheFileModificationDate) {
         const auto item = pic(dateSource::fromNumber(type), utcDate(2020, 1, 1));
         item->setPicAttribute(QVariant::fromValue<quint32>(100), key);
         const Date modified = utcDate(2021, 7, 4, 10);
-        item->setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
+        item->intake().setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
         EXPECT_EQ(item->dates().tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
     }
 }
@@ -447,7 +448,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     m_folder.mvhdCorrection = true;
 
     const auto header = pic(DateSource::MovieHeaderCreation, created);
-    header->setMovieAttributesFromMVHDData(movie);
+    header->intake().setMovieAttributesFromMVHDData(movie);
     EXPECT_EQ(header->dates().exifDateTimeOriginalOLD(), created);
     // With the correction the header's UTC wall-clock time is local time of the source zone (UTC+3).
     EXPECT_EQ(header->dates().tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
@@ -455,24 +456,25 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     EXPECT_EQ(header->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
 
     const auto meta = pic(DateSource::MovieMetadata, utcDate(2019, 7, 24, 8, 25, 40));
-    meta->setMovieAttributesFromMVHDData(movie);
+    meta->intake().setMovieAttributesFromMVHDData(movie);
     EXPECT_EQ(meta->dates().exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
     EXPECT_EQ(meta->dates().tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
     // A type-21 movie whose metadata date is recorded takes nothing in again, not even locations.
     meta->dates().setTiffDateTimeOLD(std::nullopt);
-    meta->setMovieAttributesFromMVHDData({{"modDateData", mvhdSeconds(created)},
-                                          {"modDateDataOffset", QVariant::fromValue<quint64>(44)},
-                                          {"locationISO6709Data", text("+48.8584+002.2945/")},
-                                          {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
+    meta->intake().setMovieAttributesFromMVHDData({{"modDateData", mvhdSeconds(created)},
+                                                   {"modDateDataOffset", QVariant::fromValue<quint64>(44)},
+                                                   {"locationISO6709Data", text("+48.8584+002.2945/")},
+                                                   {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
     EXPECT_EQ(meta->dates().tiffDateTimeOLD(), std::nullopt);
     EXPECT_FALSE(meta->picAttributeForKey(Key::kQtLocations).isValid());
 }
 
 TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
     const auto item = pic(DateSource::AviDate, utcDate(2003, 3, 10, 15, 4, 43));
-    item->setMovieAttributesFromRIFFData({{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
-                                          {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
-                                          {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
+    item->intake().setMovieAttributesFromRIFFData(
+        {{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
+         {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
+         {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
     EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
     EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
     EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
@@ -497,12 +499,13 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
     for (const IsoCase& c : cases) {
         SCOPED_TRACE(c.text);
         const auto item = pic(DateSource::MovieHeaderCreation);
-        item->setMovieLocationAttributesFromMVHDData({{"locationISO6709Data_3", text("+01.0000+001.0000/")},
-                                                      {"locationISO6709Offset_3", QVariant::fromValue<quint64>(90)},
-                                                      {"locationISO6709Data", text(c.text)},
-                                                      {"locationISO6709Offset", QVariant::fromValue<quint64>(70)},
-                                                      {"locationHAccuracyData", text("65.000000")},
-                                                      {"locationHAccuracyOffset", QVariant::fromValue<quint64>(80)}});
+        item->intake().setMovieLocationAttributesFromMVHDData(
+            {{"locationISO6709Data_3", text("+01.0000+001.0000/")},
+             {"locationISO6709Offset_3", QVariant::fromValue<quint64>(90)},
+             {"locationISO6709Data", text(c.text)},
+             {"locationISO6709Offset", QVariant::fromValue<quint64>(70)},
+             {"locationHAccuracyData", text("65.000000")},
+             {"locationHAccuracyOffset", QVariant::fromValue<quint64>(80)}});
         EXPECT_EQ(LocationCodecs::measureData(text(c.text)), c.measure);
         const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
         ASSERT_EQ(locations.size(), 2);
@@ -517,7 +520,7 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
         EXPECT_FALSE(locations.last().toMap().contains("HAccuracyData"));
         EXPECT_DOUBLE_EQ(item->gpsLat().value_or(0), c.lat);
         EXPECT_DOUBLE_EQ(item->gpsLong().value_or(0), c.lon);
-        EXPECT_DOUBLE_EQ(item->fileLocationHAccuracy(), 65.0);
+        EXPECT_DOUBLE_EQ(item->intake().fileLocationHAccuracy(), 65.0);
     }
 }
 
@@ -527,7 +530,7 @@ TEST_F(IntakeTest, OldArchiveLocationBecomesOneRecord) {
     item->setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
     item->setPicAttribute(text("5"), Key::kLocationHAccuracyData);
     item->setPicAttribute(QVariant::fromValue<quint64>(90), Key::kLocationHAccuracyOffset);
-    item->convertPre82MovLoc();
+    item->intake().convertPre82MovLoc();
     const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
     ASSERT_EQ(locations.size(), 1);
     const QVariantMap record = locations.first().toMap();
@@ -568,7 +571,7 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
     for (const LocationCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic(DateSource::ExifOriginal);
-        item->setGPXAttributesFromTheDatesData(
+        item->intake().setGPXAttributesFromTheDatesData(
             {{Key::kGPSLocation, QVariantMap{{"latitudeRef_Data", reference(c.latitudeRef)},
                                              {"latitude_Data", c.latitude},
                                              {"longitudeRef_Data", reference(c.longitudeRef)},
@@ -576,14 +579,14 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
                                              {"hPositioningError_Data", words({5, 0})},
                                              {"needsConv", c.bigEndian}}}});
         item->setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
-        item->setLocationFromData();
+        item->intake().setLocationFromData();
         ASSERT_EQ(item->gpsLat().has_value(), c.expected.has_value());
         if (c.expected) {
             EXPECT_NEAR(*item->gpsLat(), c.expected->first, 1e-9);
             EXPECT_NEAR(*item->gpsLong(), c.expected->second, 1e-9);
         }
         // An accuracy with a zero denominator is no accuracy.
-        EXPECT_EQ(item->fileLocationHAccuracy(), 0.0);
+        EXPECT_EQ(item->intake().fileLocationHAccuracy(), 0.0);
     }
 }
 
@@ -604,7 +607,7 @@ TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
     std::atomic<bool> writing{true};
     std::thread writer([&] {
         for (int i = 0; i < 20000; ++i) {
-            item->setImageAttributesFromTheDatesData(datesData[static_cast<size_t>(i % 2)]);
+            item->intake().setImageAttributesFromTheDatesData(datesData[static_cast<size_t>(i % 2)]);
         }
         writing = false;
     });

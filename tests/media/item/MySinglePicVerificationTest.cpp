@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
@@ -100,9 +101,9 @@ protected:
     std::unique_ptr<MySinglePic> importedJpeg(const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, sampleJpeg());
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     }
     // A fresh verification, as after the folder's own write.
@@ -174,9 +175,9 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
     const auto imported = [&](const QString& name) {
         const QString path = write(name, jpeg);
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     };
     const auto probe = imported(QStringLiteral("probe.jpg"));
@@ -265,7 +266,7 @@ TEST_F(VerificationTest, FileAttributeComparison) {
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
-        pic.setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
+        pic.intake().setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
         EXPECT_EQ(pic.verification().areTheFileAttributesUnchanged(c.current), c.expected);
     }
     MySinglePic unread(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
@@ -400,7 +401,7 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(QStringLiteral("fields.bin"), m_folder, dateSource::fromNumber(c.type), utcDate(2021, 7, 4));
-        pic.setImageAttributesFromFileAttributes(FileTimes::atPath(path));
+        pic.intake().setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         for (auto it = c.attributes.cbegin(); it != c.attributes.cend(); ++it) {
             pic.setPicAttribute(it.value(), it.key());
         }

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -65,7 +66,7 @@ protected:
     MySinglePic* addJpeg(const QString& name) {
         const QString path = writeFile(m_dir.filePath(name), still_testing::realJpeg(8, 8));
         MySinglePic* pic = folder_testing::addItem(m_folder, name, utcDate(2021, 6, 1));
-        pic->setImageAttributesFromFileAttributes(FileTimes::atPath(path));
+        pic->intake().setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         return pic;
     }
 };

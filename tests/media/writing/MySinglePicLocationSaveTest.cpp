@@ -6,6 +6,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
@@ -127,10 +128,10 @@ protected:
         const QString path = write(name, bytes);
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setLocationFromData();
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setLocationFromData();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     }
     // The user moved the item's location.
@@ -294,12 +295,12 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     const QString path = write(QStringLiteral("m.mov"), head + location + middle + accuracy + tail);
     const QByteArray before = readAll(path);
     MySinglePic pic(QStringLiteral("m.mov"), m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
-    pic.setMovieLocationAttributesFromMVHDData(
+    pic.intake().setMovieLocationAttributesFromMVHDData(
         {{Key::kLocationISO6709Data, location},
          {Key::kLocationISO6709Offset, quint64(head.size())},
          {Key::kLocationHAccuracyData, accuracy},
          {Key::kLocationHAccuracyOffset, quint64(head.size() + location.size() + middle.size())}});
-    pic.setImageAttributesFromFileAttributes();
+    pic.intake().setImageAttributesFromFileAttributes();
     ASSERT_EQ(pic.gpsLat(), 47.3);
     moveTo(pic, -33.8688, 151.2093);
     pic.setNewLocationHAccuracy(5.25);
@@ -336,8 +337,8 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
         MySinglePic pic(name, m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
         pic.setPicAttribute(location, Key::kLocationISO6709Data);
         pic.setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
-        pic.convertPre82MovLoc();
-        pic.setImageAttributesFromFileAttributes();
+        pic.intake().convertPre82MovLoc();
+        pic.intake().setImageAttributesFromFileAttributes();
         m_folder.movieDict = c.readAgain ? QVariantMap{{Key::kLocationISO6709Data, location},
                                                        {Key::kLocationISO6709Offset, quint64(head.size())}}
                                          : QVariantMap();
@@ -523,7 +524,7 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         expectRecordsEqualFile(*pic);
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
-        pic->setLocationFromData();
+        pic->intake().setLocationFromData();
         EXPECT_NEAR(pic->gpsLat().value_or(0.0), -33.5, 1e-9);
     }
 }
