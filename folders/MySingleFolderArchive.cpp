@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemZones.h"
@@ -265,7 +266,7 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
     for (const auto& dependent : livePhotoDependents) {
         if (dependent && dependent->spType() == DateSource::MovieMetadata && dependent->qTMetaDateString().isNull()) {
             const bool hasHeaderDate =
-                dependent->singlePicAttributes().contains(MySinglePic::AttributeKey::kQTMvhdCreaDateData);
+                dependent->record().singlePicAttributes().contains(MySinglePic::AttributeKey::kQTMvhdCreaDateData);
             dependent->setSpType(hasHeaderDate ? DateSource::MovieHeaderCreation : DateSource::MovieHeaderModification);
             retypedMasters.push_back(dependent->bundleMasterImage());
             changed = true;

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -153,7 +154,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.changeStates().normalizationType()));
     put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
     number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.changeStates().saveErrorType()));
-    put(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
+    put(QStringLiteral("singlePicAttributes"), pic.record().singlePicAttributes());
     date(QStringLiteral("spDateTimeOriginal"), pic.dates().spDateTimeOriginal());
     date(QStringLiteral("spGpsUTCDate"), pic.dates().spGpsUTCDate());
     number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));

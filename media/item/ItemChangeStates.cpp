@@ -5,6 +5,7 @@
 #include "media/item/ItemChangeStates.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -39,7 +40,9 @@ bool itemOrDependent(const MySinglePic& pic, Query query) {
     return query(pic) || (dependent && query(*dependent));
 }
 
-Bytes attributeBytes(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).toByteArray(); }
+Bytes attributeBytes(const MySinglePic& pic, const QString& key) {
+    return pic.record().picAttributeForKey(key).toByteArray();
+}
 
 // The recorded EXIF or TIFF field of a date source: its stamp and its offset time.
 struct ExifSourceField {
@@ -108,11 +111,11 @@ Bytes ItemChangeStates::sourceOffsetExifData() const {
 
 MySinglePic::RecordedStamp ItemChangeStates::sourceExifStamp() const {
     const ExifSourceField* field = exifSourceFieldOf(m_pic.spType());
-    return field ? m_pic.recordedStamp(field->date, field->offsetTime) : RecordedStamp();
+    return field ? m_pic.record().recordedStamp(field->date, field->offsetTime) : RecordedStamp();
 }
 
 MySinglePic::RecordedStamp ItemChangeStates::modExifStamp() const {
-    return m_pic.recordedStamp(Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData);
+    return m_pic.record().recordedStamp(Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData);
 }
 
 Bytes ItemChangeStates::digiDateExifData() const { return attributeBytes(m_pic, Key::kExifDateTimeDigitizedData); }

@@ -4,6 +4,7 @@
 #include "media/item/ItemIntake.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 
@@ -103,35 +104,10 @@ const std::array<ReaderKeys, 3>& exifReaderKeys() {
 }   // namespace
 
 Bytes ItemIntake::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
-    // Asked many times per item: the attributes are looked at under one lock.
-    std::lock_guard lock(m_attributesMutex);
-    return m_pic.clockOffsetTimeLocked(offsetTimeDataKey);
+    return m_pic.record().clockOffsetTime(offsetTimeDataKey);
 }
 
-Bytes ItemIntake::cameraClockOffsetTime() const {
-    std::lock_guard lock(m_attributesMutex);
-    return m_pic.clockOffsetTimeLocked(QString());
-}
-
-Bytes MySinglePic::clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const {
-    const auto bytesAt = [this](const QString& key) {
-        const auto found = m_singlePicAttributes.constFind(key);
-        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
-    };
-    if (!ownOffsetTimeDataKey.isNull()) {
-        if (Bytes own = bytesAt(ownOffsetTimeDataKey); !own.isNull()) {
-            return own;
-        }
-    }
-    for (const QString* key :
-         {&Key::kExifOffsetTimeOriginalData, &Key::kExifOffsetTimeDigitizedData, &Key::kTIFFOffsetTimeData}) {
-        // A blank or damaged offset time names no clock.
-        if (Bytes clock = bytesAt(*key); TimestampCodecs::secondsFromOffsetData(clock)) {
-            return clock;
-        }
-    }
-    return Bytes();
-}
+Bytes ItemIntake::cameraClockOffsetTime() const { return m_pic.record().clockOffsetTime(QString()); }
 
 // --- Stills --------------------------------------------------------------------------------------------------
 
@@ -140,7 +116,7 @@ void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData
     // date, so the EXIF and TIFF dates below may still take the place of the XMP modify date.
     if (const auto xmp = entry(datesData, Key::kXmpDateInfos)) {
         const QVariantMap records = xmp->toMap();
-        m_pic.setPicAttribute(records, Key::kXmpDateInfos);
+        m_pic.record().setPicAttribute(records, Key::kXmpDateInfos);
         setImageAttributesFromXmpDatesData(records);
         if (m_pic.dates().exifDateTimeOriginalOLD()) {
             m_pic.dates().setIsCreaXmp(true);
@@ -191,15 +167,16 @@ void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData
                 addFieldLayout(stamp, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
-        std::lock_guard lock(m_attributesMutex);
-        for (size_t f = 0; f < stamp.count; ++f) {
-            RecordedValue& field = stamp.fields[f];
-            if (field.value.isValid()) {
-                m_singlePicAttributes.insert(*field.key, std::move(field.value));
-            } else {
-                m_singlePicAttributes.remove(*field.key);
+        m_pic.record().update([&stamp](QVariantMap& attributes) {
+            for (size_t f = 0; f < stamp.count; ++f) {
+                RecordedValue& field = stamp.fields[f];
+                if (field.value.isValid()) {
+                    attributes.insert(*field.key, std::move(field.value));
+                } else {
+                    attributes.remove(*field.key);
+                }
             }
-        }
+        });
     }
     // The OLD dates: a stamp with an offset time, its own or the camera clock's, names its instant; in a file that
     // states none a stamp is read in the source zone.
@@ -208,27 +185,31 @@ void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData
         if (!reported[i]) {
             continue;
         }
-        RecordedStamp stamp;
-        {
-            std::lock_guard lock(m_attributesMutex);
-            const auto found = m_singlePicAttributes.constFind(kind.dateDataKey);
-            if (found == m_singlePicAttributes.cend() || !found->isValid()) {
-                continue;
-            }
-            stamp = RecordedStamp{found->toByteArray(), m_pic.clockOffsetTimeLocked(kind.offsetTimeDataKey)};
+        const std::optional<RecordedStamp> recorded =
+            m_pic.record().read([&kind](const QVariantMap& attributes) -> std::optional<RecordedStamp> {
+                const auto found = attributes.constFind(kind.dateDataKey);
+                if (found == attributes.cend() || !found->isValid()) {
+                    return std::nullopt;
+                }
+                return RecordedStamp{found->toByteArray(),
+                                     ItemRecord::clockOffsetTimeIn(attributes, kind.offsetTimeDataKey)};
+            });
+        if (!recorded) {
+            continue;
         }
+        const RecordedStamp& stamp = *recorded;
         OptionalDate old = TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
         // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
         if (nullsEmptyStamps && old && old->isDistantPast()) {
             old.reset();
         }
-        (&m_pic->*kind.setOldDate)(old);
+        (m_pic.dates().*kind.setOldDate)(old);
     }
 
     if (const auto start = entry(datesData, Key::kXmpHeaderStartOffset)) {
-        m_pic.setPicAttribute(*start, Key::kXmpHeaderStartOffset);
+        m_pic.record().setPicAttribute(*start, Key::kXmpHeaderStartOffset);
     } else if (const auto cr3 = entry(datesData, Key::kCr3XmpOffset)) {
-        m_pic.setPicAttribute(*cr3, Key::kCr3XmpOffset);
+        m_pic.record().setPicAttribute(*cr3, Key::kCr3XmpOffset);
     }
     m_pic.dates().validateMetaNormalization();
     setGPXAttributesFromTheDatesData(datesData);
@@ -256,14 +237,15 @@ void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) 
     }
     // The time and date stamps are taken in one step, so no reader sees the time with another reading's date.
     const auto recordFound = [&] {
-        std::lock_guard lock(m_attributesMutex);
-        for (const auto& [key, record] : found) {
-            if (record.isValid()) {
-                m_singlePicAttributes.insert(*key, record);
-            } else {
-                m_singlePicAttributes.remove(*key);
+        m_pic.record().update([&found](QVariantMap& attributes) {
+            for (const auto& [key, record] : found) {
+                if (record.isValid()) {
+                    attributes.insert(*key, record);
+                } else {
+                    attributes.remove(*key);
+                }
             }
-        }
+        });
     };
     if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
@@ -285,8 +267,8 @@ void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) 
         updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
     }
     if (const auto location = entry(datesData, Key::kGPSLocation)) {
-        m_pic.setPicAttribute(*location, Key::kGPSLocation);
-        m_pic.removePicAttributeForKey(Key::kGPSLocationXmp);
+        m_pic.record().setPicAttribute(*location, Key::kGPSLocation);
+        m_pic.record().removePicAttributeForKey(Key::kGPSLocationXmp);
     }
 }
 
@@ -298,7 +280,7 @@ void ItemIntake::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
     const RecordedFields::MovieStamp& creation = RecordedFields::movieStamp(Field::kMvhdCreaDate);
     const RecordedFields::MovieStamp& modification = RecordedFields::movieStamp(Field::kMvhdModDate);
     const DateSource type = m_pic.spType();
-    if (type == DateSource::MovieMetadata && m_pic.picAttributeForKey(meta.offsetKey).isValid()) {
+    if (type == DateSource::MovieMetadata && m_pic.record().picAttributeForKey(meta.offsetKey).isValid()) {
         return;
     }
     const auto complete = [&movieData](const RecordedFields::MovieStamp& stamp) {
@@ -337,7 +319,7 @@ void ItemIntake::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
         }
     }
     if (!stamps.isEmpty()) {
-        m_pic.setPicAttributes(stamps);
+        m_pic.record().setPicAttributes(stamps);
     }
     setMovieLocationAttributesFromMVHDData(movieData);
 }
@@ -370,7 +352,7 @@ void ItemIntake::setMovieLocationAttributesFromMVHDData(const QVariantMap& movie
         }
         locations.append(record);
     }
-    m_pic.setPicAttribute(locations, Key::kQtLocations);
+    m_pic.record().setPicAttribute(locations, Key::kQtLocations);
 }
 
 void ItemIntake::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
@@ -390,7 +372,7 @@ void ItemIntake::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
         }
     }
     if (!parts.isEmpty()) {
-        m_pic.setPicAttributes(parts);
+        m_pic.record().setPicAttributes(parts);
     }
     m_pic.dates().setExifDateTimeOriginalOLD(m_pic.dates().spDateTimeOriginal());
 }
@@ -404,14 +386,13 @@ void ItemIntake::setImageAttributesFromFileAttributes() {
 void ItemIntake::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
     if (attributes) {
         // The file's dates and size are recorded in one step.
-        {
-            std::lock_guard lock(m_attributesMutex);
-            m_singlePicAttributes.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
-            m_singlePicAttributes.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
+        m_pic.record().update([&attributes](QVariantMap& record) {
+            record.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
+            record.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
             if (attributes->creation) {
-                m_singlePicAttributes.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
+                record.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
             }
-        }
+        });
         if (attributes->creation) {
             m_pic.dates().setFileCreationDateOLD(attributes->creation);
         }
@@ -429,16 +410,16 @@ void ItemIntake::setImageAttributesFromFileAttributes(const std::optional<platfo
 }
 
 void ItemIntake::lateSetEmptyMetaModDateFromFileModDate() {
-    const QVariant modified = m_pic.picAttributeForKey(Key::kFileModificationDate);
+    const QVariant modified = m_pic.record().picAttributeForKey(Key::kFileModificationDate);
     if (!modified.canConvert<Date>()) {
         return;
     }
     const DateSource type = m_pic.spType();
     const bool emptyStillField =
         (type == DateSource::EmptyOriginalFileDate || type == DateSource::EmptyDigitizedFileDate) &&
-        m_pic.picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
-    const bool emptyMovieField =
-        type == DateSource::EmptyMovieHeaderFileDate && m_pic.picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
+        m_pic.record().picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
+    const bool emptyMovieField = type == DateSource::EmptyMovieHeaderFileDate &&
+                                 m_pic.record().picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
     if (emptyStillField || emptyMovieField) {
         m_pic.dates().setTiffDateTimeOLD(modified.value<Date>());
     }
@@ -469,21 +450,21 @@ void ItemIntake::cleanupBeforeRefreshInternalData() {
         for (const QString* key :
              {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey, &kind.offsetTimeDataKey,
               &kind.dateTypeKey, &kind.dateCountKey, &kind.offsetTimeTypeKey, &kind.offsetTimeCountKey}) {
-            m_pic.removePicAttributeForKey(*key);
+            m_pic.record().removePicAttributeForKey(*key);
         }
     }
     for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
-        m_pic.removePicAttributeForKey(gps.key);
+        m_pic.record().removePicAttributeForKey(gps.key);
     }
     for (const QString* key :
          {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSLocation}) {
-        m_pic.removePicAttributeForKey(*key);
+        m_pic.record().removePicAttributeForKey(*key);
     }
 }
 
 void ItemIntake::convertPre82MovLoc() {
-    const QVariant data = m_pic.picAttributeForKey(Key::kLocationISO6709Data);
-    const QVariant offset = m_pic.picAttributeForKey(Key::kLocationISO6709Offset);
+    const QVariant data = m_pic.record().picAttributeForKey(Key::kLocationISO6709Data);
+    const QVariant offset = m_pic.record().picAttributeForKey(Key::kLocationISO6709Offset);
     if (!data.isValid() && !offset.isValid()) {
         return;
     }
@@ -497,17 +478,17 @@ void ItemIntake::convertPre82MovLoc() {
                        {QStringLiteral("int2"), qint64(3)},
                        {QStringLiteral("frac1"), qint64(4)},
                        {QStringLiteral("frac2"), qint64(4)}};
-    m_pic.removePicAttributeForKey(Key::kLocationISO6709Data);
-    m_pic.removePicAttributeForKey(Key::kLocationISO6709Offset);
-    const QVariant accuracy = m_pic.picAttributeForKey(Key::kLocationHAccuracyData);
-    const QVariant accuracyOffset = m_pic.picAttributeForKey(Key::kLocationHAccuracyOffset);
+    m_pic.record().removePicAttributeForKey(Key::kLocationISO6709Data);
+    m_pic.record().removePicAttributeForKey(Key::kLocationISO6709Offset);
+    const QVariant accuracy = m_pic.record().picAttributeForKey(Key::kLocationHAccuracyData);
+    const QVariant accuracyOffset = m_pic.record().picAttributeForKey(Key::kLocationHAccuracyOffset);
     if (accuracy.isValid() && accuracyOffset.isValid()) {
         record.insert(kHAccuracyData, accuracy);
         record.insert(kHAccuracyOffset, accuracyOffset);
-        m_pic.removePicAttributeForKey(Key::kLocationHAccuracyData);
-        m_pic.removePicAttributeForKey(Key::kLocationHAccuracyOffset);
+        m_pic.record().removePicAttributeForKey(Key::kLocationHAccuracyData);
+        m_pic.record().removePicAttributeForKey(Key::kLocationHAccuracyOffset);
     }
-    m_pic.setPicAttribute(QVariantList{record}, Key::kQtLocations);
+    m_pic.record().setPicAttribute(QVariantList{record}, Key::kQtLocations);
 }
 
 // --- GPS time ------------------------------------------------------------------------------------------------
@@ -517,8 +498,8 @@ void ItemIntake::updateGpsDateWithCreationDate(OptionalDate creationDate) {
 }
 
 OptionalDate ItemIntake::updatedGpsDateWithCreationDate(OptionalDate creationDate) const {
-    const QVariant timeRecord = m_pic.picAttributeForKey(Key::kGPSTimeStamp);
-    const QVariant dateRecord = m_pic.picAttributeForKey(Key::kGPSDateStamp);
+    const QVariant timeRecord = m_pic.record().picAttributeForKey(Key::kGPSTimeStamp);
+    const QVariant dateRecord = m_pic.record().picAttributeForKey(Key::kGPSDateStamp);
     const bool hasTime = timeRecord.isValid();
     const bool hasDate = dateRecord.isValid();
     if (m_pic.dates().isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && m_pic.dates().spGpsUTCDate())) {
@@ -596,24 +577,24 @@ OptionalDate ItemIntake::updatedGpsDateWithCreationDate(OptionalDate creationDat
 }
 
 platform::Bytes ItemIntake::gpsTimeDataFromTimeStamp(const QString& stamp) const {
-    const bool needsConv = m_pic.picAttributeForKey(Key::kGPSTimeStamp).toMap().value(kNeedsConv).toBool();
+    const bool needsConv = m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).toMap().value(kNeedsConv).toBool();
     return LocationCodecs::gpsTimeDataFromTimeStamp(stamp, needsConv);
 }
 
 bool ItemIntake::hasOnlyGpsTimeStamp() const {
-    return m_pic.picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
-           !m_pic.picAttributeForKey(Key::kGPSDateStamp).isValid();
+    return m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+           !m_pic.record().picAttributeForKey(Key::kGPSDateStamp).isValid();
 }
 
 bool ItemIntake::hasOnlyGpsDateStamp() const {
-    return !m_pic.picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
-           m_pic.picAttributeForKey(Key::kGPSDateStamp).isValid();
+    return !m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+           m_pic.record().picAttributeForKey(Key::kGPSDateStamp).isValid();
 }
 
 // --- Location ------------------------------------------------------------------------------------------------
 
 void ItemIntake::setLocationFromData() {
-    const QVariant recorded = m_pic.picAttributeForKey(Key::kGPSLocation);
+    const QVariant recorded = m_pic.record().picAttributeForKey(Key::kGPSLocation);
     if (!recorded.isValid()) {
         return;
     }
@@ -666,19 +647,19 @@ void ItemIntake::setQTLocationFromLocDic(QVariantMap& record) {
 
 double ItemIntake::fileLocationHAccuracy() const {
     if (m_pic.isMovie()) {
-        const QVariantList locations = m_pic.picAttributeForKey(Key::kQtLocations).toList();
+        const QVariantList locations = m_pic.record().picAttributeForKey(Key::kQtLocations).toList();
         if (locations.isEmpty()) {
             return 0.0;
         }
         const Bytes text = locations.first().toMap().value(kHAccuracyData).toByteArray();
         return LocationCodecs::doubleValueOfText(TimestampCodecs::stringFromUnterminatedStringData(text));
     }
-    const QVariantMap location = m_pic.picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = m_pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
     if (const auto error = entry(location, QStringLiteral("hPositioningError_Data"))) {
         return LocationCodecs::accuracyValueFromData(error->toByteArray(), location.value(kNeedsConv).toBool());
     }
-    if (const auto xmp =
-            entry(m_pic.picAttributeForKey(Key::kGPSLocationXmp).toMap(), QStringLiteral("hPositioningError"))) {
+    if (const auto xmp = entry(m_pic.record().picAttributeForKey(Key::kGPSLocationXmp).toMap(),
+                               QStringLiteral("hPositioningError"))) {
         return xmp->toDouble();
     }
     return 0.0;

@@ -4,6 +4,7 @@
 #include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 
 #include "media/MediaFolder.h"
@@ -69,7 +70,7 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
         if (field.isTiff && pic.spType() == DateSource::TiffPreferringFileDate) {
             break;
         }
-        const MySinglePic::RecordedStamp stamp = pic.recordedStamp(field.date, field.offsetTime);
+        const MySinglePic::RecordedStamp stamp = pic.record().recordedStamp(field.date, field.offsetTime);
         if (stamp.date.isNull()) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "media/item/ItemRecheck.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -38,7 +39,7 @@ constexpr const char* kQuickTimeCreationDateKey = "com.apple.quicktime.creationd
 
 const QString kXmpType = QStringLiteral("type");
 
-bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.record().picAttributeForKey(key).isValid(); }
 
 // The value of a reader record's key, when the record has it.
 std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
@@ -46,7 +47,7 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
-QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(); }
 
 XmpDateType xmpTypeOf(const std::optional<QVariantMap>& record) {
     return record ? xmpDateType::fromNumber(record->value(kXmpType).toLongLong()) : XmpDateType::None;
@@ -155,9 +156,9 @@ bool ItemRecheck::applyDataForCaseTwo(const QVariantMap& data) {
             continue;
         }
         if (tested) {
-            const Bytes stamp = m_pic.picAttributeForKey(kind.dateDataKey).toByteArray();
+            const Bytes stamp = m_pic.record().picAttributeForKey(kind.dateDataKey).toByteArray();
             const OptionalDate date = TimestampCodecs::dateFromExifData(stamp, offsetData->toByteArray());
-            const OptionalDate old = (&m_pic->*kind.oldDate)();
+            const OptionalDate old = (m_pic.dates().*kind.oldDate)();
             // An empty stamp dates nothing for the EXIF and TIFF source types, as when the item was read.
             const bool datesNothing = !date || (dateSource::isStillFieldDated(type) && date->isDistantPast());
             const bool agrees = datesNothing ? !old : old && *old == *date;
@@ -166,7 +167,8 @@ bool ItemRecheck::applyDataForCaseTwo(const QVariantMap& data) {
                 return false;
             }
         }
-        m_pic.setPicAttributes({{kind.offsetTimeOffsetKey, *offsetOffset}, {kind.offsetTimeDataKey, *offsetData}});
+        m_pic.record().setPicAttributes(
+            {{kind.offsetTimeOffsetKey, *offsetOffset}, {kind.offsetTimeDataKey, *offsetData}});
         added = true;
     }
     verifyGPSDataIn(data);
@@ -190,7 +192,7 @@ bool ItemRecheck::applyDataForCaseThree(const QVariantMap& data) {
         markForReimport(kCaseMovieMetadataDate);   // the metadata date would become the date source
         return false;
     }
-    m_pic.setPicAttributes({{meta.offsetKey, *metaOffset}, {meta.dataKey, *metaData}});
+    m_pic.record().setPicAttributes({{meta.offsetKey, *metaOffset}, {meta.dataKey, *metaData}});
     return true;
 }
 
@@ -209,7 +211,7 @@ void ItemRecheck::verifyGPSDataIn(const QVariantMap& data) {
     if (!dateStamp || data.contains(Key::kGPSTimeStamp)) {
         return;
     }
-    m_pic.setPicAttribute(*dateStamp, Key::kGPSDateStamp);
+    m_pic.record().setPicAttribute(*dateStamp, Key::kGPSDateStamp);
     m_pic.intake().updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
 }
 
@@ -317,7 +319,7 @@ void ItemRecheck::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     if (kind == XmpInfos::FromSidecar) {
         m_pic.setRelevantSidecarInfos(values);
     } else {
-        m_pic.setPicAttribute(values, kRelevantXmpInfosKey);
+        m_pic.record().setPicAttribute(values, kRelevantXmpInfosKey);
     }
 
     const auto error = entry(values, QStringLiteral("gpsPosError"));
@@ -327,13 +329,14 @@ void ItemRecheck::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     const QString kAccuracy = QStringLiteral("hPositioningError");
     const QStringList parts = error->toString().split(u'/');
     if (parts.size() == 1) {
-        m_pic.setPicAttribute(QVariantMap{{kAccuracy, parts.first()}}, Key::kGPSLocationXmp);
+        m_pic.record().setPicAttribute(QVariantMap{{kAccuracy, parts.first()}}, Key::kGPSLocationXmp);
     } else if (parts.size() == 2) {
         // A rational with a zero denominator names no accuracy; the recorded one stays.
         const double denominator = LocationCodecs::doubleValueOfText(parts[1]);
         if (denominator != 0.0) {
-            m_pic.setPicAttribute(QVariantMap{{kAccuracy, LocationCodecs::doubleValueOfText(parts[0]) / denominator}},
-                                  Key::kGPSLocationXmp);
+            m_pic.record().setPicAttribute(
+                QVariantMap{{kAccuracy, LocationCodecs::doubleValueOfText(parts[0]) / denominator}},
+                Key::kGPSLocationXmp);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "media/item/ItemVerification.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/RecordedFields.h"
 
 #include "media/MediaFolder.h"
@@ -147,17 +148,17 @@ MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const Positi
 }
 
 PositionedReader::Span ItemVerification::recordedFieldsSpan() const {
-    return RecordedFields::spanIn(m_pic.singlePicAttributes());
+    return RecordedFields::spanIn(m_pic.record().singlePicAttributes());
 }
 
 bool ItemVerification::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
     if (!current) {
         return false;
     }
-    const QVariant storedSize = m_pic.picAttributeForKey(Key::kFileSize);
+    const QVariant storedSize = m_pic.record().picAttributeForKey(Key::kFileSize);
     const bool sameSize = storedSize.isValid() && storedSize.toULongLong() == current->size;
-    const OptionalDate storedCreation = dateOf(m_pic.picAttributeForKey(Key::kFileCreationDate));
-    const OptionalDate storedModification = dateOf(m_pic.picAttributeForKey(Key::kFileModificationDate));
+    const OptionalDate storedCreation = dateOf(m_pic.record().picAttributeForKey(Key::kFileCreationDate));
+    const OptionalDate storedModification = dateOf(m_pic.record().picAttributeForKey(Key::kFileModificationDate));
     const bool modificationKept = withinOneSecond(storedModification, current->modification);
     if (sameSize && modificationKept && withinOneSecond(storedCreation, current->creation)) {
         return true;
@@ -169,7 +170,7 @@ bool ItemVerification::areTheFileAttributesUnchanged(const std::optional<platfor
 }
 
 bool ItemVerification::areXmpInfosUnchangedAtHandle(const PositionedReader& file) const {
-    const QVariantMap records = m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (const QVariant& value : records) {
         const QVariantMap record = value.toMap();
         const QVariant data = record.value(QStringLiteral("data"));
@@ -182,7 +183,7 @@ bool ItemVerification::areXmpInfosUnchangedAtHandle(const PositionedReader& file
 }
 
 bool ItemVerification::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
-    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     const DateSource type = m_pic.spType();
 
     if (dateSource::isStillReadingMetadata(type)) {

@@ -4,6 +4,7 @@
 #include "media/item/ItemZones.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -46,15 +47,15 @@ const QString kXmpData = QStringLiteral("data");
 // A date that stands for an instant: set, and not the marker of a present but empty stamp.
 bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
 
-bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.record().picAttributeForKey(key).isValid(); }
 
 // The recorded bytes under the key; null when not recorded.
 Bytes recordedBytes(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.isValid() ? value.toByteArray() : Bytes();
 }
 
-QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(); }
 
 TimeZone zoneOrSystem(const std::optional<TimeZone>& zone) { return zone ? *zone : TimeZone::system(); }
 
@@ -173,9 +174,9 @@ struct StillKind {
     uint64_t bit;
     const QString& dateKey;
     const QString& offsetKey;
-    OptionalDate (MySinglePic::*old)() const;
-    void (MySinglePic::*setOld)(OptionalDate);
-    bool (MySinglePic::*isXmp)() const;
+    OptionalDate (ItemDates::*old)() const;
+    void (ItemDates::*setOld)(OptionalDate);
+    bool (ItemDates::*isXmp)() const;
     std::optional<QVariantMap> (*xmpRecord)(const QVariantMap&);
     DateSource sourceType;
 };
@@ -184,13 +185,13 @@ const StillKind& stillKind(size_t i) {
     static const StillKind kKinds[] = {
         // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
         {DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
-         &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp,
+         &ItemDates::exifDateTimeOriginalOLD, &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp,
          &XmpDateRecords::xmpCreaDictFrom, DateSource::ExifOriginal},
         {DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
-         &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp,
+         &ItemDates::exifDateTimeDigitizedOLD, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp,
          &XmpDateRecords::xmpDigiDictFrom, DateSource::ExifDigitized},
-        {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
-         &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp, &XmpDateRecords::xmpModDictFrom,
+        {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
+         &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp, &XmpDateRecords::xmpModDictFrom,
          DateSource::TiffModify},
     };
     return kKinds[i];
@@ -212,9 +213,9 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         const QVariantMap records = xmpRecordsOf(m_pic);
         for (size_t i = 0; i < kStillKindCount; ++i) {
             const StillKind& kind = stillKind(i);
-            if ((&m_pic->*kind.isXmp)()) {
+            if ((m_pic.dates().*kind.isXmp)()) {
                 const OptionalDate date = XmpDateRecords::xmpDateFromStampInfos(kind.xmpRecord(records), zone);
-                (&m_pic->*kind.setOld)(date);
+                (m_pic.dates().*kind.setOld)(date);
                 if (type == kind.sourceType) {
                     m_pic.dates().setSpDateTimeOriginal(date);
                 }
@@ -222,17 +223,17 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         }
         for (size_t i = 0; i < kStillKindCount; ++i) {
             const StillKind& kind = stillKind(i);
-            const OptionalDate old = (&m_pic->*kind.old)();
+            const OptionalDate old = (m_pic.dates().*kind.old)();
             if (!isRecorded(m_pic, kind.dateKey) || !old || old->isDistantPast()) {
                 continue;
             }
             // A stamp with an offset m_pic.time (its own or the camera clock's) names its instant; only a local stamp
             // moves with the zone.
-            const RecordedStamp stamp = m_pic.recordedStamp(kind.dateKey, kind.offsetKey);
+            const RecordedStamp stamp = m_pic.record().recordedStamp(kind.dateKey, kind.offsetKey);
             const OptionalDate date = stamp.offsetTime.isNull()
                                           ? TimestampCodecs::dateFromExifData(stamp.date, zone)
                                           : TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
-            (&m_pic->*kind.setOld)(date);
+            (m_pic.dates().*kind.setOld)(date);
             if (type == kind.sourceType) {
                 m_pic.dates().setSpDateTimeOriginal(date);
             }
@@ -275,7 +276,7 @@ bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone&
         changed = true;
     } else if (type == DateSource::AviDate) {
         // An item without its recorded stamp keeps its date: there is nothing to read again.
-        if (const QVariant stamp = m_pic.picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
+        if (const QVariant stamp = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
             const OptionalDate created = TimestampCodecs::dateFromRIFFTimeStamp(stamp.toString(), zone);
             m_pic.dates().setExifDateTimeOriginalOLD(created);
             m_pic.dates().setSpDateTimeOriginal(created);
@@ -429,7 +430,7 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
                 continue;   // a missing date is never divergent or ambiguous
             }
             bool divergent = false;
-            if ((&m_pic->*kind.isXmp)()) {
+            if ((m_pic.dates().*kind.isXmp)()) {
                 const std::optional<QVariantMap> record = kind.xmpRecord(records);
                 const QString stored = xmpStampIfLocalFrom(record);
                 if (stored.isNull()) {
@@ -506,7 +507,7 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
     }
 
     if (type == DateSource::AviDate && isUsable(creaDate)) {
-        const QVariant stored = m_pic.picAttributeForKey(Key::kRiffCreaDateString);
+        const QVariant stored = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString);
         const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
         if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
             result.divergence |= DateKind::kOriginal;
@@ -585,7 +586,7 @@ double ItemZones::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase* s
     if (!keys) {
         return 0.0;
     }
-    const RecordedStamp stamp = m_pic.recordedStamp(*keys->date, *keys->offset);
+    const RecordedStamp stamp = m_pic.record().recordedStamp(*keys->date, *keys->offset);
     if (stamp.offsetTime.isNull() || stamp.date.isNull()) {
         return 0.0;
     }

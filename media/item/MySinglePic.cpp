@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -80,6 +81,7 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
     : m_spType(type), m_hub(hub), m_spName(name) {
+    m_record = std::make_unique<ItemRecord>();
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
     m_intake = std::make_unique<ItemIntake>(*this);
     m_verification = std::make_unique<ItemVerification>(*this);
@@ -347,7 +349,7 @@ QTMovLocDataMeasure2 MySinglePic::needsLocRounding() const {
     if (!isMovie() || !relevantSidecarInfos().isEmpty()) {
         return measure;
     }
-    const QVariantList locations = picAttributeForKey(QStringLiteral("qtLocations")).toList();
+    const QVariantList locations = record().picAttributeForKey(QStringLiteral("qtLocations")).toList();
     if (locations.isEmpty()) {
         return measure;
     }
@@ -362,7 +364,7 @@ QTMovLocDataMeasure2 MySinglePic::needsLocRounding() const {
 }
 
 platform::Bytes MySinglePic::qTMetaDateData() const {
-    return picAttributeForKey(QStringLiteral("QTMetaDateData")).toByteArray();
+    return record().picAttributeForKey(QStringLiteral("QTMetaDateData")).toByteArray();
 }
 
 QString MySinglePic::qTMetaDateString() const {
@@ -381,7 +383,7 @@ void MySinglePic::transformToLivePhotoMovie() {
         dates().setSpDateTimeOriginal(metaDate);
         const MediaFolder* folder = spSingleRealFolder();
         if (dates().tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
-            const platform::Bytes data = picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
+            const platform::Bytes data = record().picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
             if (const platform::OptionalDate modified =
                     TimestampCodecs::finalDateFromMVHDData(data, false, folder->sourceTimeZoneForPic(*this))) {
                 dates().setTiffDateTimeOLD(modified);
@@ -476,60 +478,4 @@ void MySinglePic::updateIndexInFolder_filtered() {
 QString MySinglePic::pivMakeModel() const {
     const QString makeModel = m_pivMakeModel.load();
     return makeModel.isNull() ? QStringLiteral("-") : makeModel;
-}
-
-// --- Attributes ---------------------------------------------------------------------------------------
-
-QVariantMap MySinglePic::singlePicAttributes() const {
-    std::lock_guard lock(m_attributesMutex);
-    return m_singlePicAttributes;
-}
-
-void MySinglePic::setSinglePicAttributes(QVariantMap attributes) {
-    std::lock_guard lock(m_attributesMutex);
-    m_singlePicAttributes.swap(attributes);
-}
-
-QVariant MySinglePic::picAttributeForKey(const QString& key) const {
-    std::lock_guard lock(m_attributesMutex);
-    return m_singlePicAttributes.value(key);
-}
-
-void MySinglePic::setPicAttribute(const QVariant& value, const QString& key) {
-    std::lock_guard lock(m_attributesMutex);
-    // Setting no value removes the key, so that absent fields never linger as invalid entries.
-    if (!value.isValid()) {
-        m_singlePicAttributes.remove(key);
-        return;
-    }
-    m_singlePicAttributes.insert(key, value);
-}
-
-void MySinglePic::removePicAttributeForKey(const QString& key) {
-    std::lock_guard lock(m_attributesMutex);
-    m_singlePicAttributes.remove(key);
-}
-
-void MySinglePic::setPicAttributes(const QVariantMap& values, const QStringList& removed) {
-    std::lock_guard lock(m_attributesMutex);
-    for (const QString& key : removed) {
-        m_singlePicAttributes.remove(key);
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it->isValid()) {
-            m_singlePicAttributes.insert(it.key(), *it);
-        } else {
-            m_singlePicAttributes.remove(it.key());
-        }
-    }
-}
-
-MySinglePic::RecordedStamp MySinglePic::recordedStamp(const QString& dateDataKey,
-                                                      const QString& offsetTimeDataKey) const {
-    const auto bytesAt = [this](const QString& key) {
-        const auto found = m_singlePicAttributes.constFind(key);
-        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : platform::Bytes();
-    };
-    std::lock_guard lock(m_attributesMutex);
-    return {bytesAt(dateDataKey), clockOffsetTimeLocked(offsetTimeDataKey)};
 }

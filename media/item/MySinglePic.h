@@ -53,6 +53,7 @@ class ItemIntake;
 class ItemVerification;
 class ItemChangeStates;
 class ItemDates;
+class ItemRecord;
 class ItemRecheck;
 class ItemZones;
 class ItemLivePhotoTimes;
@@ -353,19 +354,10 @@ public:
     [[nodiscard]] QString pivMakeModel() const;
     void setPivMakeModel(QString makeModel) { m_pivMakeModel.store(std::move(makeModel)); }
 
-    // Field bytes, offsets, size and file-system dates read from the file.
-    [[nodiscard]] QVariantMap singlePicAttributes() const;
-    void setSinglePicAttributes(QVariantMap attributes);
-    [[nodiscard]] QVariant picAttributeForKey(const QString& key) const;
-    void setPicAttribute(const QVariant& value, const QString& key);
-    void removePicAttributeForKey(const QString& key);
-    // Fields that belong together (a stamp with its offset time, a GPS time with its date) set in one step: a
-    // reader sees all of them or none. The keys in `removed` go in the same step.
-    void setPicAttributes(const QVariantMap& values, const QStringList& removed = {});
-    // A recorded EXIF or TIFF stamp with the offset time it is read with (`offsetTimeDataForStamp`), read in one
-    // step; null where not recorded.
+    // The record of what the file looked like when it was read, singlePicAttributes (media/item/ItemRecord.h).
+    [[nodiscard]] ItemRecord& record() { return *m_record; }
+    [[nodiscard]] const ItemRecord& record() const { return *m_record; }
     using RecordedStamp = ::RecordedStamp;
-    [[nodiscard]] RecordedStamp recordedStamp(const QString& dateDataKey, const QString& offsetTimeDataKey) const;
     // Keys of singlePicAttributes (media/item/RecordedAttributeKeys.h).
     using AttributeKey = RecordedFields::AttributeKey;
 
@@ -1202,10 +1194,7 @@ private:
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};
     std::atomic<uint64_t> m_activeChangeType{0};
     platform::AtomicValue<QString> m_pivMakeModel;
-    mutable std::mutex m_attributesMutex;
-    QVariantMap m_singlePicAttributes;
-    // `offsetTimeDataForStamp` with the attributes' lock held; a null key asks for the camera clock alone.
-    [[nodiscard]] platform::Bytes clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const;
+    std::unique_ptr<ItemRecord> m_record;
     ThumbLayerCaches m_thumbLayerCaches;
     // Held for the whole replacement of the item's thumbnail cache entry.
     mutable std::mutex m_thumbMutex;

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -236,7 +237,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"spSidecarExtensions", ArchivedKind::StringList, since::kSidecarList,
              [](const MySinglePic& p) { return QVariant(p.spSidecarExtensions()); },
              [](MySinglePic& p, const QVariant& v) { p.setSpSidecarExtensions(v.toStringList()); }},
-            HV_ITEM_MAP("singlePicAttributes", 0, singlePicAttributes, setSinglePicAttributes),
+            HV_ITEM_MAP("singlePicAttributes", 0, record().singlePicAttributes, record().setSinglePicAttributes),
             HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
             HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
             HV_ITEM_DATE("spDateTimeOriginal", 0, dates().spDateTimeOriginal, dates().setSpDateTimeOriginal),
@@ -516,7 +517,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         if (version >= since::kTrackLocation && version < since::kReSaveLocation) {
             // A track location saved before version 85 may lack the fields only a later save writes.
             pic->setShouldReSaveLoc(!pic->lastSave_locAddedByTrackKey().isNull() &&
-                                    !pic->singlePicAttributes().contains(Attribute::kGPSLocation) &&
+                                    !pic->record().singlePicAttributes().contains(Attribute::kGPSLocation) &&
                                     pic->relevantSidecarInfos().isEmpty());
         }
         if (!pic->isBundleDependentImage()) {
@@ -569,7 +570,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     } else if (version < since::kChangeBits && !pic->isMovie() && pic->fileFormatType() < FileFormat::kPict &&
                pic->tiffHeaderStartOffset() != kNoTiffHeader) {
         // Items read before the offsets of these dates were recorded are checked again.
-        const QVariantMap attributes = pic->singlePicAttributes();
+        const QVariantMap attributes = pic->record().singlePicAttributes();
         const QVariantMap exifDict = pic->exifDict();
         if ((exifDict.contains(QStringLiteral("DateTimeOriginal")) &&
              !attributes.contains(Attribute::kExifDateTimeOriginalData)) ||
@@ -673,7 +674,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
 // --- Conversions ------------------------------------------------------------------------------------------
 
 void MySinglePic::convertPre5stateInfos() {
-    QVariantMap attributes = singlePicAttributes();
+    QVariantMap attributes = record().singlePicAttributes();
     const QString modeDateKey = QStringLiteral("singlePicModeDate");
     if (const QVariant modeDate = attributes.value(modeDateKey); modeDate.metaType() == QMetaType::fromType<Date>()) {
         if (const OptionalDate original = dates().spDateTimeOriginal()) {
@@ -712,7 +713,7 @@ void MySinglePic::convertPre5stateInfos() {
         moveAttributePair(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kExifDateTimeOriginalData,
                           Attribute::kRiffCreaDateOffset, Attribute::kRiffCreaDateData);
     }
-    setSinglePicAttributes(attributes);
+    record().setSinglePicAttributes(attributes);
 
     // Format 4 stored the file date of these items as if it were a wall-clock time in GMT.
     if (type == DateSource::StillImportOption || isNullerFile()) {
@@ -727,12 +728,12 @@ void MySinglePic::convertPre5stateInfos() {
 }
 
 void MySinglePic::cleanInternalAttributesWhenChangingToSlideshowMode() {
-    const QVariantMap attributes = singlePicAttributes();
+    const QVariantMap attributes = record().singlePicAttributes();
     QVariantMap kept;
     for (const QString& key : {Attribute::kFileCreationDate, Attribute::kFileModificationDate, Attribute::kFileSize}) {
         if (attributes.contains(key)) {
             kept.insert(key, attributes.value(key));
         }
     }
-    setSinglePicAttributes(kept);
+    record().setSinglePicAttributes(kept);
 }

@@ -2,6 +2,7 @@
 // XMP location searched late, and the Live Photo identifier check.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemRecheck.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -223,8 +224,8 @@ void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     setPosition(Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
                            longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
     const QVariant error = gps.value(QStringLiteral("HPositioningError"));
-    if (error.isValid() && !picAttributeForKey(Key::kGPSLocation).isValid()) {
-        setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
+    if (error.isValid() && !record().picAttributeForKey(Key::kGPSLocation).isValid()) {
+        record().setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
     }
 }
 
@@ -234,7 +235,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
     if (fileFormatType() == FileFormat::kPng) {
         offset = MySingleFolderDataReader::xmpStartOffsetFromPNG(path);
     } else {
-        offset = picAttributeForKey(Key::kCr3XmpOffset).toUInt();
+        offset = record().picAttributeForKey(Key::kCr3XmpOffset).toUInt();
         if (offset == 0) {
             if (!alsoReadCr3 || fileFormatType() != FileFormat::kRaw ||
                 QFileInfo(path).suffix().toLower() != QLatin1String("cr3")) {
@@ -245,7 +246,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
             if (!found.isValid()) {
                 return;
             }
-            setPicAttribute(found, Key::kCr3XmpOffset);
+            record().setPicAttribute(found, Key::kCr3XmpOffset);
             offset = found.toUInt();
         }
     }

@@ -3,6 +3,7 @@
 // late loading of the location field records.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/LocationTarget.h"
@@ -36,7 +37,7 @@ std::optional<double> numberIn(const QVariantMap& map, const QString& key) {
 }
 
 std::optional<QVariantMap> mapAttribute(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.isValid() && !value.isNull() ? std::optional<QVariantMap>(value.toMap()) : std::nullopt;
 }
 
@@ -330,7 +331,7 @@ bool MySinglePic::hasLocationEditableData() const {
     if (!relevantSidecarInfos().isEmpty() || !isMovie()) {
         return true;
     }
-    const QVariant locations = picAttributeForKey(Key::kQtLocations);
+    const QVariant locations = record().picAttributeForKey(Key::kQtLocations);
     if (!locations.isValid()) {
         return false;
     }
@@ -407,7 +408,7 @@ std::optional<double> MySinglePic::GPSTrackLocationLon() const {
 }
 
 QList<Bytes> MySinglePic::locationDataFromCoordinateFromLat(double latitude, double longitude) const {
-    const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = record().picAttributeForKey(Key::kGPSLocation).toMap();
     const bool needsConv = location.value(kNeedsConv).toBool();
     // A reference is one letter and its zero byte.
     QList<Bytes> values{latitude < 0.0 ? Bytes("S", 2) : Bytes("N", 2),
@@ -463,12 +464,12 @@ void MySinglePic::backupLocationBeforeTrackLinking() {
     if (const Location own = location(); own.position.latitude) {
         QVariantMap location = positionRecord(own.position.latitude, own.position.longitude);
         location.insert(kAdded, qint64(addedLocation::number(hasAddedLocation())));
-        setPicAttribute(location, Key::kGPSTrackLocation);
+        record().setPicAttribute(location, Key::kGPSTrackLocation);
         if (const LocationParts old = locationBeforeChange(); old.latitude) {
-            setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
+            record().setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
         }
         const qint64 accuracyType = own.newHAccuracy != kNoAccuracy ? 1 : 0;
-        setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
+        record().setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
     }
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->backupLocationBeforeTrackLinking();
@@ -480,7 +481,7 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
         return;   // only a location a track placed has a backup to go back to
     }
     // The backed-up position comes back with the accuracy backed up with it, as one value.
-    const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();
+    const QVariantMap accuracy = record().picAttributeForKey(Key::kGPSTrackHAcc).toMap();
     const double backedUpAccuracy =
         accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy;
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
@@ -496,7 +497,7 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
     } else {
         setLocationBeforeChange({});
     }
-    setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
+    record().setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
 
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->restoreLocationAfterTrackLinking();
@@ -543,7 +544,7 @@ void MySinglePic::lateLoadEditableLocationData() {
     }
     const QVariantMap datesData = folder->datesDataForPic(*this);
     if (const auto location = datesData.constFind(Key::kGPSLocation); location != datesData.cend()) {
-        setPicAttribute(*location, Key::kGPSLocation);
-        removePicAttributeForKey(Key::kGPSLocationXmp);
+        record().setPicAttribute(*location, Key::kGPSLocation);
+        record().removePicAttributeForKey(Key::kGPSLocationXmp);
     }
 }

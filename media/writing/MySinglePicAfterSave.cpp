@@ -2,6 +2,7 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -67,7 +68,7 @@ bool MySinglePic::updateFinderDates() {
     const OptionalDate modification = dates().fileModificationDateNEW();
     if (!modification) {
         // Nothing to set: the creation date cannot be set here, and no modification date is recorded any more.
-        removePicAttributeForKey(Key::kFileModificationDate);
+        record().removePicAttributeForKey(Key::kFileModificationDate);
         dates().setFileModificationDateOLD(std::nullopt);
         return true;
     }
@@ -83,8 +84,9 @@ bool MySinglePic::updateFinderDates() {
         return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
     // Both dates in one step; no creation date removes the recorded one.
-    setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-                      {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
+    record().setPicAttributes(
+        {{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+         {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
     dates().setFileCreationDateOLD(now->creation);
     dates().setFileModificationDateOLD(now->modification);
     return true;
@@ -93,16 +95,16 @@ bool MySinglePic::updateFinderDates() {
 void MySinglePic::resetFinderDates() {
     // Linux records a creation date only where the file system reports one; the modification date alone is what can
     // be put back, so it is the one that must be recorded.
-    const OptionalDate recordedModification = dateOf(picAttributeForKey(Key::kFileModificationDate));
+    const OptionalDate recordedModification = dateOf(record().picAttributeForKey(Key::kFileModificationDate));
     if (!recordedModification) {
         return;
     }
     Date modification = *recordedModification;
-    const OptionalDate recordedCreation = dateOf(picAttributeForKey(Key::kFileCreationDate));
+    const OptionalDate recordedCreation = dateOf(record().picAttributeForKey(Key::kFileCreationDate));
     if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 &&
         recordedCreation) {
         modification = *recordedCreation;
-        setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
+        record().setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
     }
     const QString path = spPath();
     if (!platform::FileTimes::setModificationTime(path, modification)) {
@@ -112,9 +114,9 @@ void MySinglePic::resetFinderDates() {
     // A file that ExifTool rewrote is a new file with a birth time of its own.
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
         if (now->creation) {
-            setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
+            record().setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
         } else {
-            removePicAttributeForKey(Key::kFileCreationDate);
+            record().removePicAttributeForKey(Key::kFileCreationDate);
         }
     }
 }
@@ -127,9 +129,9 @@ void MySinglePic::refreshInternalData() {
         intake().setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
     }
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(spPath())) {
-        setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
+        record().setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
     }
-    if (picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
+    if (record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
         refreshRelevantXmpInfos();
     }
 }
@@ -161,7 +163,7 @@ void MySinglePic::refreshRelevantXmpInfos() {
         }
     } else {
         start = static_cast<uint32_t>(
-            std::min<quint64>(picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
+            std::min<quint64>(record().picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
     }
     if (const std::optional<QVariantMap> values = Reader::metadataFromXMPAtPath(path, start)) {
         recheck().addRelevantXmpInfos(*values);

@@ -2,6 +2,7 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 
@@ -191,8 +192,8 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
         if (own.longitude) {
             saved.insert(kLon, *own.longitude);
         }
-        setPicAttribute(saved, Key::kGPSTrackLocation);
-        removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+        record().setPicAttribute(saved, Key::kGPSTrackLocation);
+        record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
         setHasAddedLocation(AddedLocation::Own);
         setLastSave_locAddedByTrackKey(QString());
@@ -255,7 +256,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     bool altitudeToAdd = false;
 
     // 2. A movie's ISO 6709 texts and accuracy text.
-    if (const QVariant stored = picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = record().picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
         QVariantList records = stored.toList();
         if (writes.isWriting() && !records.isEmpty() && records.first().toMap().value(kNeedsRefresh).toBool()) {
             const MediaFolder* folder = spSingleRealFolder();
@@ -263,7 +264,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             if (std::any_of(kMovieLocationKeys.cbegin(), kMovieLocationKeys.cend(),
                             [&movie](const QString& key) { return movie.contains(key); })) {
                 intake().setMovieLocationAttributesFromMVHDData(movie);
-                records = picAttributeForKey(Key::kQtLocations).toList();
+                records = record().picAttributeForKey(Key::kQtLocations).toList();
             } else {
                 QVariantMap first = records.first().toMap();
                 first.remove(kNeedsRefresh);
@@ -301,14 +302,14 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             }
             entry = record;
         }
-        setPicAttribute(records, Key::kQtLocations);
+        record().setPicAttribute(records, Key::kQtLocations);
         if (writes.isWriting()) {
             cleanupAfterSavingLocationWithDataSource(*source);
         }
     }
 
     // 3. A still image's GPS fields.
-    if (const QVariant stored = picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = record().picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
         QVariantMap location = stored.toMap();
         const bool needsConv = location.value(kNeedsConv).toBool();
         const QList<Bytes> values =
@@ -340,7 +341,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                     writeGpsField(writes, location, kAltitudeRef, LocationCodecs::altitudeRefDataFrom(*elevation));
                 }
             }
-            setPicAttribute(location, Key::kGPSLocation);
+            record().setPicAttribute(location, Key::kGPSLocation);
             writes.renewPngChecksum();
             if (isFull && writes.isWriting()) {
                 cleanupAfterSavingLocationWithDataSource(*source);
@@ -372,9 +373,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         }
         if (!needsInternalDataRefresh()) {
             if (sourceLocation.newHAccuracy != kNoAccuracy) {
-                setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
+                record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                         Key::kGPSLocationXmp);
             } else if (zeroesAccuracyOnChange(*this)) {
-                removePicAttributeForKey(Key::kGPSLocationXmp);
+                record().removePicAttributeForKey(Key::kGPSLocationXmp);
             }
         }
         refreshRelevantSidecarInfos();
@@ -406,7 +408,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         cleanupAfterSavingLocationWithDataSource(*source);
         return true;
     };
-    const bool hasGpsFields = picAttributeForKey(Key::kGPSLocation).isValid();
+    const bool hasGpsFields = record().picAttributeForKey(Key::kGPSLocation).isValid();
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
         const bool sync = SaveContext::current(*this).userDefaults().boolForKey(kSyncXmpSetting);
@@ -484,9 +486,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 8. The records follow what ExifTool wrote.
     if (needsInternalDataRefresh() || didRunOnMediaFile) {
         if (didRunSidecar && sourceLocation.newHAccuracy != kNoAccuracy) {
-            setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
+            record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                     Key::kGPSLocationXmp);
         } else if (zeroesAccuracyOnChange(*this)) {
-            removePicAttributeForKey(Key::kGPSLocationXmp);
+            record().removePicAttributeForKey(Key::kGPSLocationXmp);
         }
         refreshInternalData();
         setNeedsInternalDataRefresh(true);

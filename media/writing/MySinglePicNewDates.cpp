@@ -2,6 +2,7 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -442,8 +443,9 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
     };
 
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
-        if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)()) {
-            mark(row.newDateField, exifFieldCanHold((pic.*row.newDate)(), zone,
+        if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.dates().*row.oldDate)() &&
+            !(pic.dates().*row.isFromXmp)()) {
+            mark(row.newDateField, exifFieldCanHold((pic.dates().*row.newDate)(), zone,
                                                     offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0));
         }
     }
@@ -501,12 +503,13 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     uint64_t unwritable = 0;
     for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
-        if (!stamp.isWrittenFor(type) || !(pic.*stamp.oldDate)() || offsetOf(attributes.value(stamp.offsetKey)) == 0) {
+        if (!stamp.isWrittenFor(type) || !(pic.dates().*stamp.oldDate)() ||
+            offsetOf(attributes.value(stamp.offsetKey)) == 0) {
             continue;
         }
         const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
         const auto value =
-            RecordedFields::movieStampValue(stamp, (pic.*stamp.newDate)(), length, type, correction, zone);
+            RecordedFields::movieStampValue(stamp, (pic.dates().*stamp.newDate)(), length, type, correction, zone);
         const auto hasLength = [length](const RecordedFields::MovieStampValue& held) {
             return held.data.size() == length;
         };
@@ -729,7 +732,7 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 
 uint64_t MySinglePic::unwritableNewDateFields() const {
     const TimeZone zone = intake().stampWritingZone();
-    const QVariantMap attributes = singlePicAttributes();
+    const QVariantMap attributes = record().singlePicAttributes();
     const DateSource type = spType();
     uint64_t unwritable = 0;
     if (dateSource::hasStillDateTags(type)) {

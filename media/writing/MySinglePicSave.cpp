@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -86,8 +87,8 @@ using MovieStamp = RecordedFields::MovieStamp;
 
 // The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
 bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
-    return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)() &&
-           (pic.*row.newDate)();
+    return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.dates().*row.oldDate)() &&
+           !(pic.dates().*row.isFromXmp)() && (pic.dates().*row.newDate)();
 }
 
 // After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
@@ -269,7 +270,7 @@ bool SaveRoad::fail() {
 
 void SaveRoad::keepRecordedFileDates() {
     const QString& path = m_file.path();
-    if (const OptionalDate recorded = dateOf(m_pic.picAttributeForKey(Key::kFileModificationDate));
+    if (const OptionalDate recorded = dateOf(m_pic.record().picAttributeForKey(Key::kFileModificationDate));
         recorded && !platform::FileTimes::setModificationTime(path, *recorded)) {
         qCWarning(lcInPlaceSave) << path << "modification date not put back after a failed save";
     }
@@ -279,8 +280,9 @@ void SaveRoad::keepRecordedFileDates() {
     }
     // The date could not be put back: the records take the file's dates (both in one step; no creation date
     // removes the recorded one), so that the next verification still compares against what the file is.
-    m_pic.setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-                            {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
+    m_pic.record().setPicAttributes(
+        {{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+         {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
     m_pic.dates().setFileCreationDateOLD(now->creation);
     m_pic.dates().setFileModificationDateOLD(now->modification);
 }
@@ -607,7 +609,7 @@ Bytes SaveRoad::bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) 
 }
 
 RecordsBefore SaveRoad::recordsBefore() const {
-    return {m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.dates().exifDateTimeOriginalOLD(),
+    return {m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.dates().exifDateTimeOriginalOLD(),
             m_pic.dates().exifDateTimeDigitizedOLD(), m_pic.dates().tiffDateTimeOLD(), m_pic.dates().spGpsUTCDate()};
 }
 
@@ -638,7 +640,7 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
         }
         records.insert(change.records);
     }
-    m_pic.setPicAttributes(records);
+    m_pic.record().setPicAttributes(records);
     for (const DateChange& change : changes) {
         change.onWritten();
     }
@@ -670,7 +672,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
             records.insert(field.key, field.record(bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes)));
         }
     }
-    m_pic.setPicAttributes(records);
+    m_pic.record().setPicAttributes(records);
     if (!before.xmpDateInfos.isEmpty()) {
         // The stamps the XMP step wrote go back too.
         const PositionedReader& file = m_file.writer()->reader();
@@ -684,7 +686,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
                 wroteBack = true;
             }
         }
-        m_pic.setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
+        m_pic.record().setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
         m_pic.refreshXmpDateInfosDataAtHandle(file);
         if (wroteBack && !renewPngChecksum(PngChunk::Xmp) && !m_reported) {
             report(SaveErrorId::CannotWrite);
@@ -697,7 +699,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
 }
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
     bool writable = true;
 
@@ -753,11 +755,11 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         }
         const uint64_t dateAt = offsetOf(attributes.value(row.dateOffsetKey));
         const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffsetKey));
-        const OptionalDate date = (m_pic.*row.newDate)();
+        const OptionalDate date = (m_pic.dates().*row.newDate)();
         const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
         const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
         const bool setsClock = offsetTimeAt != 0 && !clock.isNull() && oldOffsetTime == clock;
-        if (offsetTimeAt != 0 && !setsClock && date == (m_pic.*row.oldDate)()) {
+        if (offsetTimeAt != 0 && !setsClock && date == (m_pic.dates().*row.oldDate)()) {
             continue;   // a date that keeps its instant keeps its stamp and offset time as they are
         }
         Bytes stamp;
@@ -790,12 +792,12 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         if (offsetTimeAt != 0) {
             change.writes.push_back({offsetTimeAt, oldOffsetTime, offsetTime, row.offsetTimeDataKey, asRecorded});
         }
-        change.onWritten = [this, &row] { (m_pic.*row.setOldDate)((m_pic.*row.newDate)()); };
+        change.onWritten = [this, &row] { (m_pic.dates().*row.setOldDate)((m_pic.dates().*row.newDate)()); };
         changes.push_back(std::move(change));
     }
 
     // Embedded XMP stamps: the XMP step refuses a stamp its form cannot hold; here such a date stops every date write.
-    if (!m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
+    if (!m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
         uint64_t xmp = m_pic.unwritableNewDateFields() &
                        (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
         const std::pair<uint64_t, OptionalDate> written[] = {
@@ -844,7 +846,7 @@ bool SaveRoad::writeStillDates() {
 }
 
 bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     const DateSource type = m_pic.spType();
     const MediaFolder* folder = m_pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
@@ -852,9 +854,9 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     // Each stamp is written whole, with the length it was recorded with; one that cannot hold its new date stops every
     // date write.
     for (const MovieStamp& stamp : RecordedFields::movieStamps()) {
-        const OptionalDate date = (m_pic.*stamp.newDate)();
+        const OptionalDate date = (m_pic.dates().*stamp.newDate)();
         const uint64_t offset = offsetOf(attributes.value(stamp.offsetKey));
-        if (!stamp.isWrittenFor(type) || !(m_pic.*stamp.oldDate)() || !date || offset == 0) {
+        if (!stamp.isWrittenFor(type) || !(m_pic.dates().*stamp.oldDate)() || !date || offset == 0) {
             continue;
         }
         const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
@@ -873,7 +875,7 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
         }
         change.onWritten = [this, &stamp, givesOldDate = stamp.givesOldDateFor(type)] {
             if (givesOldDate) {
-                (m_pic.*stamp.setOldDate)((m_pic.*stamp.newDate)());
+                (m_pic.dates().*stamp.setOldDate)((m_pic.dates().*stamp.newDate)());
             }
         };
         changes.push_back(std::move(change));
@@ -959,8 +961,8 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     if (!bundleMasterImage() && !changeStates().hasSaveErrorLocation() &&
         !(dependent && dependent->changeStates().hasSaveErrorLocation())) {
         setNewLocationHAccuracy(kNoAccuracy);
-        setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
-                        AttributeKey::kGPSTrackHAcc);
+        record().setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
+                                 AttributeKey::kGPSTrackHAcc);
     }
     QVariantMap cache = tempCache();
     if (cache.remove(kSupportStampsKey) > 0) {
@@ -974,7 +976,9 @@ bool MySinglePic::realValidatePicWithSavingChanges(bool saving, SaveFilesOfType 
     return SaveRoad(*this, saving, type, isWithoutError, writer).run();
 }
 
-QString MySinglePic::riffDateString() const { return picAttributeForKey(AttributeKey::kRiffCreaDateString).toString(); }
+QString MySinglePic::riffDateString() const {
+    return record().picAttributeForKey(AttributeKey::kRiffCreaDateString).toString();
+}
 
 // --- EXIF date-time tags through ExifTool -------------------------------------------------------------------------
 
@@ -1059,7 +1063,7 @@ bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
 }
 
 uint64_t MySinglePic::exifDateFieldsForExifTool() {
-    const QVariantMap attributes = singlePicAttributes();
+    const QVariantMap attributes = record().singlePicAttributes();
     std::optional<QVariantMap> reread;   // the still reader's records, read at most once
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
     // reader's record at the same offset, and recorded.
@@ -1079,7 +1083,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
             }
             type = record.value(kFieldType);
             count = record.value(kFieldCount);
-            setPicAttributes({{typeKey, type}, {countKey, count}});
+            record().setPicAttributes({{typeKey, type}, {countKey, count}});
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };

@@ -2,6 +2,7 @@
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -136,7 +137,7 @@ bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
 // --- The save's XMP step -------------------------------------------------------------------------------------
 
 bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return true;
     }
@@ -181,7 +182,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
 }
 
 void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) {
-    QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return;
     }
@@ -192,7 +193,7 @@ void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) 
             *it = updatedXmpInfoDict(it->toMap(), file);
         }
     }
-    setPicAttribute(records, Key::kXmpDateInfos);
+    record().setPicAttribute(records, Key::kXmpDateInfos);
 }
 
 QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const PositionedReader& file) {
@@ -216,7 +217,7 @@ bool MySinglePic::needsXmpSaveSupport() {
     }
     cache.insert(kSupportStampsKey, QVariantMap());
     setTempCache(cache);
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     bool needs = false;
     const auto ask = [&](bool isSourced, const std::optional<QVariantMap>& record, OptionalDate date) {
         if (isSourced && record) {
@@ -263,7 +264,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
 }
 
 QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (it->toMap() == record) {
             return it.key();
@@ -291,11 +292,11 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
     const FileFormat format = fileFormatType();
     uint32_t start = tiffHeaderStartOffset();
     Reader::XmpStart how = Reader::XmpStart::FromContainer;
-    if (const QVariant cr3 = picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
+    if (const QVariant cr3 = record().picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
         how = Reader::XmpStart::KnownPacket;
         start = static_cast<uint32_t>(std::min<quint64>(cr3.toULongLong(), Reader::kNotFound));
     } else if (format == FileFormat::kWebP) {
-        const QVariant chunk = picAttributeForKey(Key::kXmpHeaderStartOffset);
+        const QVariant chunk = record().picAttributeForKey(Key::kXmpHeaderStartOffset);
         if (!chunk.isValid()) {
             return std::nullopt;
         }
@@ -322,8 +323,8 @@ void MySinglePic::syncXMPDates() {
     }
     const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
     OptionalDate gps;
-    if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
-        picAttributeForKey(Key::kGPSDateStamp).isValid()) {
+    if (SaveOptions::syncGPSDataOnSave(defaults) && record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+        record().picAttributeForKey(Key::kGPSDateStamp).isValid()) {
         gps = dates().spGpsUTCDate();
     }
 
@@ -378,7 +379,7 @@ void MySinglePic::syncXMPDates() {
         qCWarning(lcXmpWrite) << "modification date of" << path << "not restored after the XMP synchronisation";
     }
     // Recorded XMP date records of the packet just written follow it, so that the verification still matches.
-    if (picAttributeForKey(Key::kXmpDateInfos).isValid()) {
+    if (record().picAttributeForKey(Key::kXmpDateInfos).isValid()) {
         if (const auto reader = PositionedReader::open(path)) {
             refreshXmpDateInfosDataAtHandle(*reader);
         }

@@ -1,3 +1,4 @@
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "tests/datetime/DateTestDoubles.h"
@@ -25,11 +26,11 @@ TimeZone zoneNamed(const char* name) { return TimeZone::named(QString::fromLatin
 // The item dated by a recorded EXIF original stamp (with its offset time when given), read in the zone.
 MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, const char* offset = nullptr) {
     const Bytes data = Bytes(stamp) + '\0';
-    pic->setPicAttribute(data, Key::kExifDateTimeOriginalData);
+    pic->record().setPicAttribute(data, Key::kExifDateTimeOriginalData);
     Bytes offsetData;
     if (offset) {
         offsetData = Bytes(offset) + '\0';
-        pic->setPicAttribute(offsetData, Key::kExifOffsetTimeOriginalData);
+        pic->record().setPicAttribute(offsetData, Key::kExifOffsetTimeOriginalData);
     }
     const platform::OptionalDate date =
         offset ? TimestampCodecs::dateFromExifData(data, offsetData) : TimestampCodecs::dateFromExifData(data, zone);

@@ -8,6 +8,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
@@ -94,7 +95,7 @@ protected:
 // The byte ranges [offset, offset + length) of the date fields the item records: EXIF and TIFF stamps (19 bytes)
 // with their offset times, GPS stamps, XMP date records, movie header and metadata dates, the RIFF date.
 inline std::vector<std::pair<qsizetype, qsizetype>> recordedDateRanges(const MySinglePic& pic) {
-    const QVariantMap attributes = pic.singlePicAttributes();
+    const QVariantMap attributes = pic.record().singlePicAttributes();
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     const auto add = [&ranges](const QVariant& offset, qsizetype length) {
         if (offset.toLongLong() != 0 && length > 0) {

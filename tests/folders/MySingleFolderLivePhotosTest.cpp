@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/KeyedArchiver.h"
@@ -73,10 +74,10 @@ TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSecond
     // A recorded field with its offset time names the instant; the cache answers until it is cleared.
     MySinglePic* fielded = addLivePhoto(folder, {"b", 0});
     using Key = MySinglePic::AttributeKey;
-    fielded->setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
-    fielded->setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    fielded->record().setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
+    fielded->record().setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
     EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
-    fielded->setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    fielded->record().setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
     EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
     fielded->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
     EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));

@@ -1,3 +1,4 @@
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "folders/FolderReference.h"
@@ -422,7 +423,7 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
     still->dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
     still->setTiffHeaderStartOffset(12);
-    still->setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
+    still->record().setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
     still->dates().setSinglePicModification(30.0);
     movie->setPivMakeModel(QStringLiteral("Apple iPhone"));
 
@@ -432,7 +433,7 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     EXPECT_EQ(still->dates().spDateTimeOriginal(), Date::distantPast());
     EXPECT_FALSE(still->dates().exifDateTimeOriginalOLD());
     EXPECT_EQ(still->tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
-    EXPECT_EQ(still->singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
+    EXPECT_EQ(still->record().singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
     EXPECT_EQ(still->spType(), DateSource::StillMetadataIgnored);
     EXPECT_EQ(movie->spType(), DateSource::MovieMetadataIgnored);
     EXPECT_EQ(movie->pivMakeModel(), QStringLiteral("-"));

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "platform/FileTimes.h"
@@ -251,7 +252,7 @@ void expectSameDate(const QString& file, const char* what, OptionalDate ours, st
 
 // The first recorded offset of the item, whatever kind of field it belongs to; 0 for none.
 uint64_t firstRecordedOffset(const MySinglePic& pic) {
-    const QVariantMap attributes = pic.singlePicAttributes();
+    const QVariantMap attributes = pic.record().singlePicAttributes();
     for (const QString* key : {&Key::kExifDateTimeOriginalOffset, &Key::kExifDateTimeDigitizedOffset,
                                &Key::kTIFFDateTimeOffset, &Key::kQTMvhdCreaDateOffset, &Key::kQTMvhdModDateOffset,
                                &Key::kQTMetaDateOffset, &Key::kRiffCreaDateOffset}) {

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -145,7 +146,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     const QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), QByteArray("2021:07:04 10:30:00\0", 20)},
                                  {QStringLiteral("ExifDateTimeOriginalOffset"), qint64(4242)},
                                  {QStringLiteral("NSFileCreationDate"), QVariant::fromValue(utcDate(2021, 7, 5))}};
-    pic.setSinglePicAttributes(attributes);
+    pic.record().setSinglePicAttributes(attributes);
     pic.dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
     pic.dates().setFileModificationDateOLD(utcDate(2021, 7, 6));
     pic.setFileFormatType(FileFormat::kRaw);
@@ -185,7 +186,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.spName(), pic.spName());
     EXPECT_EQ(copy.spNameAtImport(), pic.spNameAtImport());
     EXPECT_EQ(copy.spSidecarExtensions(), pic.spSidecarExtensions());
-    EXPECT_EQ(copy.singlePicAttributes(), attributes);
+    EXPECT_EQ(copy.record().singlePicAttributes(), attributes);
     EXPECT_EQ(copy.dates().spDateTimeOriginal(), pic.dates().spDateTimeOriginal());
     EXPECT_EQ(copy.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalOLD());
     EXPECT_EQ(copy.dates().fileModificationDateOLD(), pic.dates().fileModificationDateOLD());
@@ -276,8 +277,8 @@ TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
         pic.setMetaDataIncludedState(metadataIncludedState::fromNumber(row.stored));
         const QVariantMap record{{QStringLiteral("data"), Bytes("2021-07-04T10:30:00Z")},
                                  {QStringLiteral("type"), QVariant::fromValue<qint64>(row.stored)}};
-        pic.setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
-                            MySinglePic::AttributeKey::kXmpDateInfos);
+        pic.record().setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
+                                     MySinglePic::AttributeKey::kXmpDateInfos);
         pic.dates().setIsCreaXmp(true);
         const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
         ASSERT_TRUE(restored.root);
@@ -630,26 +631,27 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
 TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
     FakeFolder folder(m_hub, QStringLiteral("/photos"));
     MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
-    pic.setSinglePicAttributes(
+    pic.record().setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 10}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
-    EXPECT_TRUE(pic.singlePicAttributes().isEmpty());
-    pic.setSinglePicAttributes({{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
+    EXPECT_TRUE(pic.record().singlePicAttributes().isEmpty());
+    pic.record().setSinglePicAttributes(
+        {{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
-    EXPECT_EQ(pic.singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 99}}));
+    EXPECT_EQ(pic.record().singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 99}}));
 }
 
 // Format-4 states kept movie dates under the EXIF keys and a per-item date instead of a shift.
 TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
     FakeFolder folder(m_hub, QStringLiteral("/photos"));
     MySinglePic movie(QStringLiteral("clip.mov"), folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
-    movie.setSinglePicAttributes(
+    movie.record().setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
          {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
          {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},
          {QStringLiteral("NSFileModificationDate"), QVariant::fromValue(utcDate(2016, 1, 1))}});
     movie.convertPre5stateInfos();
-    const QVariantMap attributes = movie.singlePicAttributes();
+    const QVariantMap attributes = movie.record().singlePicAttributes();
     EXPECT_EQ(movie.dates().singlePicModification(), 86400.0);
     EXPECT_EQ(movie.dates().fileModificationDateOLD(), utcDate(2016, 1, 1));
     EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateOffset")), QVariant(44));

@@ -3,6 +3,7 @@
 // and the daylight-saving offset state.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -232,9 +233,11 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     master->setGpsLat(2.0);
     master->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     master->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    dependent->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
+    dependent->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}},
+                                        MySinglePic::AttributeKey::kGPSTrackLocation);
     EXPECT_FALSE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
-    master->setPicAttribute(QVariantMap{{"lat", 5.0}, {"lon", 6.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
+    master->record().setPicAttribute(QVariantMap{{"lat", 5.0}, {"lon", 6.0}},
+                                     MySinglePic::AttributeKey::kGPSTrackLocation);
     EXPECT_TRUE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
 
     // A group linked to the folder's tracks is left to the tracks.
@@ -377,10 +380,10 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
     const auto item = pic();
     const QByteArray original("2021:07:04 10:30:00", 20);
     const QByteArray tiff("2021:07:05 10:30:00", 20);
-    item->setPicAttribute(original, Key::kExifDateTimeOriginalData);
-    item->setPicAttribute(tiff, Key::kTIFFDateTimeData);
-    item->setPicAttribute(QByteArray("header-created"), Key::kQTMvhdCreaDateData);
-    item->setPicAttribute(QByteArray("header-modified"), Key::kQTMvhdModDateData);
+    item->record().setPicAttribute(original, Key::kExifDateTimeOriginalData);
+    item->record().setPicAttribute(tiff, Key::kTIFFDateTimeData);
+    item->record().setPicAttribute(QByteArray("header-created"), Key::kQTMvhdCreaDateData);
+    item->record().setPicAttribute(QByteArray("header-modified"), Key::kQTMvhdModDateData);
     const struct {
         int32_t type;
         QByteArray exif, mvhd;
@@ -398,9 +401,9 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
         EXPECT_EQ(item->changeStates().sourceDateExifData(), c.exif);
         EXPECT_EQ(item->changeStates().sourceDateMvhdData(), c.mvhd);
     }
-    item->setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), Key::kQTMetaDateData);
+    item->record().setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), Key::kQTMetaDateData);
     EXPECT_TRUE(item->changeStates().isMdtaUtc());
-    item->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), Key::kQTMetaDateData);
+    item->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), Key::kQTMetaDateData);
     EXPECT_FALSE(item->changeStates().isMdtaUtc());
 }
 

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -293,7 +294,8 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addAmbiguousItem(*folder);
     // A GPS date stamp without time takes its time of day from the item date, and follows it.
-    pic->setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}}, QStringLiteral("GPSDateStamp"));
+    pic->record().setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}},
+                                  QStringLiteral("GPSDateStamp"));
     pic->dates().setSpGpsUTCDate(kTaken);
 
     struct Step {
@@ -378,8 +380,9 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     pic->setHasAddedLocation(AddedLocation::ByTrack);
     pic->setNewLocationHAccuracy(25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    pic->setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}}, QStringLiteral("GPSTrackLocation"));
-    pic->setPicAttribute(QVariantMap{{"type", 1}, {"hAcc", 5.0}}, QStringLiteral("GPSTrackHAcc"));
+    pic->record().setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}},
+                                  QStringLiteral("GPSTrackLocation"));
+    pic->record().setPicAttribute(QVariantMap{{"type", 1}, {"hAcc", 5.0}}, QStringLiteral("GPSTrackHAcc"));
     const QSet<MySinglePic*> multi{pic, other};
 
     pic->dates().changeTrackStateUnlinkIsSelection(true, multi);
@@ -391,8 +394,8 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
     EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
     EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
-    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
-    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
+    EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
+    EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
     EXPECT_EQ(m_hub.silentlyReleasedTracks, std::vector<QString>{QStringLiteral("track-1")});
     EXPECT_FALSE(m_hub.tracksListInUndoRedo);   // a user's change, not undo or redo
 
@@ -422,7 +425,7 @@ TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAnd
         pic->setHasAddedLocation(AddedLocation::ByTrack);
         pic->setNewLocationHAccuracy(9.0);
     }
-    jpeg->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
+    jpeg->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
 
     raw->restoreLocationAfterTrackLinking();
     EXPECT_EQ(raw->gpsLat(), std::nullopt);

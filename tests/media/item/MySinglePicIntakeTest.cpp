@@ -3,6 +3,7 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -118,7 +119,7 @@ TEST_F(IntakeTest, GpsInstantFromTimeAndDateStamps) {
         }
         item->intake().setImageAttributesFromTheDatesData(datesData);
         EXPECT_EQ(item->dates().spGpsUTCDate(), c.expected);
-        EXPECT_EQ(item->picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
         EXPECT_EQ(item->intake().hasOnlyGpsTimeStamp(), c.time && !c.date);
     }
 }
@@ -143,7 +144,7 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
 
 TEST_F(IntakeTest, GpsTimeDataFollowsTheRecordedByteOrder) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
+    item->record().setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
     EXPECT_EQ(item->intake().gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
               words({7, 1, 8, 1, 9, 1}, ByteOrder::Big));
 }
@@ -157,23 +158,22 @@ struct ExifCase {
     std::string_view stamp;
     std::optional<std::pair<const char*, std::string_view>> offsetTime;
     OptionalDate expected;
-    OptionalDate (MySinglePic::*old)() const;
+    OptionalDate (ItemDates::*old)() const;
 };
 
 TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
     const std::vector<ExifCase> cases = {
         {"OffsetTimeNamesTheInstant", 1, "ExifDateTimeOriginal", "2021:07:04 10:30:00",
          std::pair{"ExifOffsetTimeOriginal", std::string_view("+02:00")}, utcDate(2021, 7, 4, 8, 30),
-         &MySinglePic::exifDateTimeOriginalOLD},
+         &ItemDates::exifDateTimeOriginalOLD},
         {"WithoutOffsetTheSystemZone", 1, "ExifDateTimeOriginal", "2021:07:04 10:30:00", std::nullopt,
-         systemLocal(2021, 7, 4, 10, 30, 0), &MySinglePic::exifDateTimeOriginalOLD},
+         systemLocal(2021, 7, 4, 10, 30, 0), &ItemDates::exifDateTimeOriginalOLD},
         {"ZeroDigitizedOfAnExifTypeDatesNothing", 1, "ExifDateTimeDigitized", "0000:00:00 00:00:00", std::nullopt,
-         std::nullopt, &MySinglePic::exifDateTimeDigitizedOLD},
+         std::nullopt, &ItemDates::exifDateTimeDigitizedOLD},
         {"ZeroTiffOfAnEmptyTagTypeIsTheEmptyMarker", 5, "TIFFDateTime", "0000:00:00 00:00:00",
-         std::pair{"ExifOffsetTIFFTime", std::string_view("-05:00")}, Date::distantPast(),
-         &MySinglePic::tiffDateTimeOLD},
+         std::pair{"ExifOffsetTIFFTime", std::string_view("-05:00")}, Date::distantPast(), &ItemDates::tiffDateTimeOLD},
         {"UnreadableStampDatesNothing", 2, "ExifDateTimeDigitized", "2021:13:45 10:30:00", std::nullopt, std::nullopt,
-         &MySinglePic::exifDateTimeDigitizedOLD},
+         &ItemDates::exifDateTimeDigitizedOLD},
     };
     for (const ExifCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,11 +183,11 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
             datesData.insert(QLatin1String(c.offsetTime->first), offsetTimeRecord(c.offsetTime->second, 200));
         }
         item->intake().setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(((*item).*c.old)(), c.expected);
+        EXPECT_EQ(((*item).dates().*c.old)(), c.expected);
         // The field is recorded whatever it holds: the save overwrites it in place.
         const QString base = QLatin1String(c.resultKey);
-        EXPECT_EQ(item->picAttributeForKey(base + QLatin1String("Offset")).toUInt(), 100u);
-        EXPECT_EQ(item->picAttributeForKey(base + QLatin1String("Data")).toByteArray(), stampData(c.stamp));
+        EXPECT_EQ(item->record().picAttributeForKey(base + QLatin1String("Offset")).toUInt(), 100u);
+        EXPECT_EQ(item->record().picAttributeForKey(base + QLatin1String("Data")).toByteArray(), stampData(c.stamp));
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(IntakeTest, OffsetTimeIsRecordedBesideItsDate) {
                                                        {"ExifOffsetTIFFTime", offsetTimeRecord("+02:00", 180)},
                                                        {"xmpHeaderStartOffset", QVariant::fromValue<quint32>(2000)},
                                                        {"cr3XmpOffset", QVariant::fromValue<quint32>(3000)}});
-    const QVariantMap attributes = item->singlePicAttributes();
+    const QVariantMap attributes = item->record().singlePicAttributes();
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), 140u);
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalData).toByteArray(), stampData("+02:00"));
     EXPECT_EQ(attributes.value(Key::kTIFFOffsetTimeOffset).toUInt(), 180u);
@@ -263,7 +263,7 @@ TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoes
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         item->intake().setImageAttributesFromTheDatesData(step.reading);
-        const QVariantMap attributes = item->singlePicAttributes();
+        const QVariantMap attributes = item->record().singlePicAttributes();
         EXPECT_EQ(attributes.contains(dateCount), step.dateCount.has_value());
         EXPECT_EQ(attributes.contains(dateType), step.dateCount.has_value());
         EXPECT_EQ(attributes.value(dateCount).toLongLong(), step.dateCount.value_or(0));
@@ -306,7 +306,7 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
         EXPECT_TRUE(item->dates().isDigiXmp());
         EXPECT_EQ(item->dates().isModiXmp(), !withTiff);
         EXPECT_EQ(item->dates().hasModiXmp(), withTiff);
-        EXPECT_EQ(item->picAttributeForKey(Key::kXmpDateInfos).toMap(), xmp);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kXmpDateInfos).toMap(), xmp);
     }
 }
 
@@ -316,11 +316,11 @@ TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
         {{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
          {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", xmpRecord("2021-07-05T09:00:00Z", 1)}}},
          {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
-    item->setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
     ASSERT_TRUE(item->dates().isModiXmp());
     item->intake().cleanupBeforeRefreshInternalData();
     EXPECT_FALSE(item->dates().isModiXmp());
-    EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kFileSize});
+    EXPECT_EQ(item->record().singlePicAttributes().keys(), QStringList{Key::kFileSize});
 }
 
 // --- XMP records ----------------------------------------------------------------------------------------------
@@ -403,9 +403,9 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
         item->intake().setImageAttributesFromFileAttributes(times);
         EXPECT_EQ(item->spType(), dateSource::fromNumber(c.expectedType));
         EXPECT_EQ(item->dates().spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
-        EXPECT_EQ(item->picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
         EXPECT_EQ(item->dates().fileModificationDateOLD(), times.modification);
-        EXPECT_EQ(item->picAttributeForKey(Key::kFileCreationDate).isValid(), c.creationKnown);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kFileCreationDate).isValid(), c.creationKnown);
     }
 }
 
@@ -422,7 +422,7 @@ TEST_F(IntakeTest, EmptyModifyFieldTakesTheFileModificationDate) {
                                     std::pair{1, Key::kTIFFDateTimeOffset}}) {
         SCOPED_TRACE(type);
         const auto item = pic(dateSource::fromNumber(type), utcDate(2020, 1, 1));
-        item->setPicAttribute(QVariant::fromValue<quint32>(100), key);
+        item->record().setPicAttribute(QVariant::fromValue<quint32>(100), key);
         const Date modified = utcDate(2021, 7, 4, 10);
         item->intake().setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
         EXPECT_EQ(item->dates().tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
@@ -452,7 +452,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     EXPECT_EQ(header->dates().exifDateTimeOriginalOLD(), created);
     // With the correction the header's UTC wall-clock time is local time of the source zone (UTC+3).
     EXPECT_EQ(header->dates().tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
-    EXPECT_EQ(header->picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
+    EXPECT_EQ(header->record().picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
     EXPECT_EQ(header->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
 
     const auto meta = pic(DateSource::MovieMetadata, utcDate(2019, 7, 24, 8, 25, 40));
@@ -466,7 +466,7 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
                                                    {"locationISO6709Data", text("+48.8584+002.2945/")},
                                                    {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
     EXPECT_EQ(meta->dates().tiffDateTimeOLD(), std::nullopt);
-    EXPECT_FALSE(meta->picAttributeForKey(Key::kQtLocations).isValid());
+    EXPECT_FALSE(meta->record().picAttributeForKey(Key::kQtLocations).isValid());
 }
 
 TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
@@ -476,8 +476,8 @@ TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
          {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
          {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
     EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
-    EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
-    EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
 }
 
 struct IsoCase {
@@ -507,7 +507,7 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
              {"locationHAccuracyData", text("65.000000")},
              {"locationHAccuracyOffset", QVariant::fromValue<quint64>(80)}});
         EXPECT_EQ(LocationCodecs::measureData(text(c.text)), c.measure);
-        const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
+        const QVariantList locations = item->record().picAttributeForKey(Key::kQtLocations).toList();
         ASSERT_EQ(locations.size(), 2);
         const QVariantMap first = locations.first().toMap();
         EXPECT_EQ(first.value("type").toLongLong(), 1);
@@ -526,19 +526,19 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
 
 TEST_F(IntakeTest, OldArchiveLocationBecomesOneRecord) {
     const auto item = pic(DateSource::MovieHeaderCreation);
-    item->setPicAttribute(text("+48.8584+002.2945/"), Key::kLocationISO6709Data);
-    item->setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
-    item->setPicAttribute(text("5"), Key::kLocationHAccuracyData);
-    item->setPicAttribute(QVariant::fromValue<quint64>(90), Key::kLocationHAccuracyOffset);
+    item->record().setPicAttribute(text("+48.8584+002.2945/"), Key::kLocationISO6709Data);
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
+    item->record().setPicAttribute(text("5"), Key::kLocationHAccuracyData);
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(90), Key::kLocationHAccuracyOffset);
     item->intake().convertPre82MovLoc();
-    const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
+    const QVariantList locations = item->record().picAttributeForKey(Key::kQtLocations).toList();
     ASSERT_EQ(locations.size(), 1);
     const QVariantMap record = locations.first().toMap();
     EXPECT_TRUE(record.value("needsRefresh").toBool());
     EXPECT_TRUE(record.value("edit").toBool());
     EXPECT_EQ(record.value("HAccuracyOffset").toULongLong(), 90u);
     EXPECT_EQ(record.value("offset").toULongLong(), 70u);
-    EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kQtLocations});
+    EXPECT_EQ(item->record().singlePicAttributes().keys(), QStringList{Key::kQtLocations});
 }
 
 // --- Still locations -------------------------------------------------------------------------------------------
@@ -578,7 +578,7 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
                                              {"longitude_Data", c.longitude},
                                              {"hPositioningError_Data", words({5, 0})},
                                              {"needsConv", c.bigEndian}}}});
-        item->setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
+        item->record().setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
         item->intake().setLocationFromData();
         ASSERT_EQ(item->gpsLat().has_value(), c.expected.has_value());
         if (c.expected) {

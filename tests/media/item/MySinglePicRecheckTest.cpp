@@ -5,6 +5,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -56,15 +57,15 @@ protected:
     MySinglePic* addStill(const char* name, DateSource type, const char* original, const char* digitized = nullptr,
                           const char* modify = nullptr) {
         MySinglePic* pic = addItem(m_folder, QString::fromLatin1(name), std::nullopt, type);
-        const auto record = [&](const char* stamp, const QString& key, void (MySinglePic::*setOld)(OptionalDate)) {
+        const auto record = [&](const char* stamp, const QString& key, void (ItemDates::*setOld)(OptionalDate)) {
             if (stamp) {
-                pic->setPicAttribute(exifStamp(stamp), key);
-                (pic->*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), TimeZone::gmt()));
+                pic->record().setPicAttribute(exifStamp(stamp), key);
+                (pic->dates().*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), TimeZone::gmt()));
             }
         };
-        record(original, Key::kExifDateTimeOriginalData, &MySinglePic::setExifDateTimeOriginalOLD);
-        record(digitized, Key::kExifDateTimeDigitizedData, &MySinglePic::setExifDateTimeDigitizedOLD);
-        record(modify, Key::kTIFFDateTimeData, &MySinglePic::setTiffDateTimeOLD);
+        record(original, Key::kExifDateTimeOriginalData, &ItemDates::setExifDateTimeOriginalOLD);
+        record(digitized, Key::kExifDateTimeDigitizedData, &ItemDates::setExifDateTimeDigitizedOLD);
+        record(modify, Key::kTIFFDateTimeData, &ItemDates::setTiffDateTimeOLD);
         return pic;
     }
 
@@ -127,7 +128,7 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, DateSource::ExifOriginal);
-        pic->setPicAttribute(earlierAccuracy, Key::kGPSLocationXmp);
+        pic->record().setPicAttribute(earlierAccuracy, Key::kGPSLocationXmp);
         QVariantMap values{{QStringLiteral("gpsLat"), QString::fromLatin1(row.lat)},
                            {QStringLiteral("gpsLon"), QString::fromLatin1(row.lon)},
                            {QStringLiteral("gpsPosError"), QString::fromLatin1(row.posError)},
@@ -142,14 +143,15 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
             EXPECT_NEAR(*pic->gpsLat(), *row.expectedLat, 1e-12);
             EXPECT_NEAR(*pic->gpsLong(), *row.expectedLon, 1e-12);
         }
-        EXPECT_EQ(pic->picAttributeForKey(Key::kGPSLocationXmp).toMap().value(QStringLiteral("hPositioningError")),
-                  row.expectedAccuracy);
+        EXPECT_EQ(
+            pic->record().picAttributeForKey(Key::kGPSLocationXmp).toMap().value(QStringLiteral("hPositioningError")),
+            row.expectedAccuracy);
         QVariantMap kept = values;
         kept.remove(QStringLiteral("extensions"));
         const bool taken = row.expectedLat.has_value();
         EXPECT_EQ(pic->relevantSidecarInfos(),
                   taken && row.kind == ItemRecheck::XmpInfos::FromSidecar ? kept : QVariantMap());
-        EXPECT_EQ(pic->picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).toMap(),
+        EXPECT_EQ(pic->record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).toMap(),
                   taken && row.kind == ItemRecheck::XmpInfos::Embedded ? kept : QVariantMap());
     }
 }
@@ -190,7 +192,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic =
             addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
-        pic->setPicAttribute(row.records, Key::kXmpDateInfos);
+        pic->record().setPicAttribute(row.records, Key::kXmpDateInfos);
         pic->dates().setIsCreaXmp(row.flags & kCrea);
         pic->dates().setIsDigiXmp(row.flags & kDigi);
         pic->dates().setIsModiXmp(row.flags & kModi);
@@ -210,7 +212,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     MySinglePic* unnamed = addItem(m_folder, QStringLiteral("unnamed.jpg"), std::nullopt, DateSource::ExifOriginal);
     QVariantMap unnamedRecords = records;
     unnamedRecords.insert(QStringLiteral("PhotoshopDateCreated"), xmpRecord("2021-07-04T10:30:00Z", 7));
-    unnamed->setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
+    unnamed->record().setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
     unnamed->dates().setIsCreaXmp(true);
     EXPECT_TRUE(unnamed->recheck().isDataSourceXmp());
     EXPECT_EQ(xmpDateType::number(unnamed->recheck().sourceXmpDateType()), 7);
@@ -218,7 +220,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
                  unnamed->recheck().isSourceDateXmpLocal());
 
     MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, DateSource::TiffModify);
-    local->setPicAttribute(records, Key::kXmpDateInfos);
+    local->record().setPicAttribute(records, Key::kXmpDateInfos);
     local->dates().setIsModiXmp(true);
     int64_t subtype = -1;
     EXPECT_EQ(local->zones().xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
@@ -238,7 +240,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
-    zoned->setPicAttribute(records, Key::kXmpDateInfos);
+    zoned->record().setPicAttribute(records, Key::kXmpDateInfos);
     zoned->dates().setIsDigiXmp(true);
     EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
     EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
@@ -253,7 +255,7 @@ TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMa
     recorded->setExifDict({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2021:07:04 10:30:00")}});
     recorded->setTiffDict({{QStringLiteral("DateTime"), QStringLiteral("2021:07:04 10:30:00")}});
     EXPECT_TRUE(recorded->recheck().shouldRecheck(1));   // the TIFF date's bytes are missing
-    recorded->setPicAttribute(exifStamp("2021:07:04 10:30:00"), Key::kTIFFDateTimeData);
+    recorded->record().setPicAttribute(exifStamp("2021:07:04 10:30:00"), Key::kTIFFDateTimeData);
     EXPECT_FALSE(recorded->recheck().shouldRecheck(1));
     MySinglePic* noHeader = addStill("noheader.png", DateSource::ExifOriginal, nullptr);
     noHeader->setExifDict(pic->exifDict());
@@ -271,7 +273,7 @@ TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMa
     EXPECT_FALSE(recorded->recheck().applyData(withXmpDigitized, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 1);
     EXPECT_EQ(recorded->verification().fileUnchangedState(), FileState::Outdated);
-    EXPECT_FALSE(recorded->picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
+    EXPECT_FALSE(recorded->record().picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
 }
 
 TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsTheyAre) {
@@ -330,7 +332,7 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
         EXPECT_EQ(pic->wouldBenefitFromReImport(), row.reimportCase);
         for (const QString& key : allOffsets) {
             const bool expected = std::find(row.stored.begin(), row.stored.end(), key) != row.stored.end();
-            EXPECT_EQ(pic->picAttributeForKey(key).isValid(), expected) << key.toStdString();
+            EXPECT_EQ(pic->record().picAttributeForKey(key).isValid(), expected) << key.toStdString();
         }
         EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));   // dates never change
     }
@@ -341,7 +343,7 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
     const QVariantMap dateStamp{{QStringLiteral("dateData"), Bytes("2021:07:05") + '\0'},
                                 {QStringLiteral("dateOffset"), QVariant::fromValue<quint32>(400)}};
     EXPECT_FALSE(gps->recheck().applyData({{Key::kGPSDateStamp, dateStamp}}, 2));
-    EXPECT_EQ(gps->picAttributeForKey(Key::kGPSDateStamp).toMap(), dateStamp);
+    EXPECT_EQ(gps->record().picAttributeForKey(Key::kGPSDateStamp).toMap(), dateStamp);
     EXPECT_EQ(gps->dates().spGpsUTCDate(), utcDate(2021, 7, 5, 10, 30));
 }
 
@@ -399,7 +401,8 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     ASSERT_TRUE(movie->recheck().shouldRecheck(3));
     EXPECT_TRUE(movie->recheck().applyData(result, 3));
     EXPECT_EQ(movie->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
-    EXPECT_EQ(movie->picAttributeForKey(Key::kQTMetaDateOffset), result.value(QStringLiteral("QtCreationdateOffset")));
+    EXPECT_EQ(movie->record().picAttributeForKey(Key::kQTMetaDateOffset),
+              result.value(QStringLiteral("QtCreationdateOffset")));
     EXPECT_EQ(movie->spType(), DateSource::MovieHeaderModification);   // the date source stays
     EXPECT_FALSE(movie->recheck().shouldRecheck(3));
     EXPECT_FALSE(movie->recheck().applyData(result, 3));
@@ -410,7 +413,7 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     EXPECT_FALSE(dated->recheck().applyData(result, 3));
     EXPECT_EQ(dated->wouldBenefitFromReImport(), 3);
     EXPECT_EQ(dated->verification().fileUnchangedState(), FileState::Outdated);
-    EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
+    EXPECT_FALSE(dated->record().picAttributeForKey(Key::kQTMetaDateData).isValid());
 
     MySinglePic* metadataDated =
         addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieMetadata);

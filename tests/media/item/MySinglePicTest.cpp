@@ -1,5 +1,6 @@
 #include "media/MyFullScreenSimpleCache.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -86,7 +87,7 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_EQ(item->movCurrentTime(), platform::MediaTime::zero());
     EXPECT_EQ(item->movChapterTime(), platform::MediaTime::zero());
     EXPECT_FALSE(item->livePhotoStillImageTime().isValid());
-    EXPECT_TRUE(item->singlePicAttributes().isEmpty());
+    EXPECT_TRUE(item->record().singlePicAttributes().isEmpty());
     EXPECT_FALSE(item->gpsLat());
     EXPECT_EQ(item->pivMakeModel(), "-");
     for (const auto& cache : item->thumbLayerCaches()) {
@@ -401,27 +402,27 @@ TEST_F(MySinglePicTest, LocationRoundingFollowsTheFirstMovieLocationWithFewDigit
     const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_EQ(movie->needsLocRounding(), none);
 
-    movie->setPicAttribute(location(4, 6), "qtLocations");
+    movie->record().setPicAttribute(location(4, 6), "qtLocations");
     EXPECT_EQ(movie->needsLocRounding(), (QTMovLocDataMeasure2{0, 0, 4, 6}));
 
-    movie->setPicAttribute(location(5, 5), "qtLocations");
+    movie->record().setPicAttribute(location(5, 5), "qtLocations");
     EXPECT_EQ(movie->needsLocRounding(), none);
 
-    movie->setPicAttribute(location(4, 4), "qtLocations");
+    movie->record().setPicAttribute(location(4, 4), "qtLocations");
     movie->setRelevantSidecarInfos({{"gpsLat", 48.1}});
     EXPECT_EQ(movie->needsLocRounding(), none);
 
     const auto still = pic("a.jpg", DateSource::ExifOriginal);
-    still->setPicAttribute(location(4, 4), "qtLocations");
+    still->record().setPicAttribute(location(4, 4), "qtLocations");
     EXPECT_EQ(still->needsLocRounding(), none);
 }
 
 TEST_F(MySinglePicTest, MetadataDateStringEndsAtTheFirstZeroByte) {
     const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_TRUE(movie->qTMetaDateString().isNull());
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200\0junk", 29), "QTMetaDateData");
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200\0junk", 29), "QTMetaDateData");
     EXPECT_EQ(movie->qTMetaDateString(), "2021-07-04T10:30:00+0200");
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), "QTMetaDateData");
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), "QTMetaDateData");
     EXPECT_EQ(movie->qTMetaDateString(), "2021-07-04T10:30:00Z");
 }
 
@@ -438,8 +439,8 @@ TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
     movie->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 12, 0));
     movie->dates().setExifDateTimeDigitizedOLD(utcDate(2021, 7, 4, 12, 0));
     movie->dates().setTiffDateTimeOLD(utcDate(2021, 7, 4, 8, 31));
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
-    movie->setPicAttribute(mvhdBytes(utcDate(2021, 7, 4, 10, 31)), "QTMvhdModDateData");
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
+    movie->record().setPicAttribute(mvhdBytes(utcDate(2021, 7, 4, 10, 31)), "QTMvhdModDateData");
 
     movie->transformToLivePhotoMovie();
     EXPECT_EQ(movie->spType(), DateSource::MovieMetadata);
@@ -451,7 +452,7 @@ TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
 
 TEST_F(MySinglePicTest, LivePhotoMovieTransformKeepsDatesItCannotReplace) {
     const auto alreadyMeta = pic("IMG_1.MOV", DateSource::MovieMetadata);
-    alreadyMeta->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
+    alreadyMeta->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
     alreadyMeta->dates().setExifDateTimeDigitizedOLD(utcDate(2020, 1, 1));
     alreadyMeta->transformToLivePhotoMovie();
     EXPECT_EQ(alreadyMeta->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
@@ -464,7 +465,7 @@ TEST_F(MySinglePicTest, LivePhotoMovieTransformKeepsDatesItCannotReplace) {
     EXPECT_FALSE(withoutStamp->dates().exifDateTimeOriginalOLD());
 
     const auto unreadable = pic("IMG_3.MOV", DateSource::MovieHeaderCreation);
-    unreadable->setPicAttribute(QByteArray("not a date"), "QTMetaDateData");
+    unreadable->record().setPicAttribute(QByteArray("not a date"), "QTMetaDateData");
     unreadable->transformToLivePhotoMovie();
     EXPECT_EQ(unreadable->spType(), DateSource::MovieHeaderCreation);
     EXPECT_EQ(unreadable->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));

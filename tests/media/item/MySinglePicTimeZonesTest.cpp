@@ -4,6 +4,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -45,27 +46,27 @@ Bytes offsetTime(const char* offset) { return Bytes(offset) + '\0'; }
 // Records an EXIF or TIFF date field as the intake does (read in the system zone of these tests, UTC, unless it
 // has an offset time).
 void recordField(MySinglePic& pic, const QString& dataKey, const QString& offsetKey,
-                 void (MySinglePic::*setOld)(OptionalDate), const char* stamp, const char* offset = nullptr) {
-    pic.setPicAttribute(exifStamp(stamp), dataKey);
+                 void (ItemDates::*setOld)(OptionalDate), const char* stamp, const char* offset = nullptr) {
+    pic.record().setPicAttribute(exifStamp(stamp), dataKey);
     if (offset) {
-        pic.setPicAttribute(offsetTime(offset), offsetKey);
+        pic.record().setPicAttribute(offsetTime(offset), offsetKey);
     }
-    (pic.*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), offset ? offsetTime(offset) : Bytes()));
+    (pic.dates().*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), offset ? offsetTime(offset) : Bytes()));
 }
 
 void recordOriginal(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
     recordField(pic, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
-                &MySinglePic::setExifDateTimeOriginalOLD, stamp, offset);
+                &ItemDates::setExifDateTimeOriginalOLD, stamp, offset);
     pic.dates().setSpDateTimeOriginal(pic.dates().exifDateTimeOriginalOLD());
 }
 
 void recordDigitized(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
     recordField(pic, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
-                &MySinglePic::setExifDateTimeDigitizedOLD, stamp, offset);
+                &ItemDates::setExifDateTimeDigitizedOLD, stamp, offset);
 }
 
 void recordModify(MySinglePic& pic, const char* stamp) {
-    recordField(pic, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::setTiffDateTimeOLD, stamp);
+    recordField(pic, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::setTiffDateTimeOLD, stamp);
 }
 
 class TimeZoneTestBase : public testing::Test {
@@ -378,7 +379,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         MySingleFolder folder(m_hub, dir.path(), false);
         folder.setTZDefaultsSource(QString::fromLatin1(row.zone), true);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
-        movie->setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
+        movie->record().setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
         // A value the check has to overwrite.
         MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
                                                       ? MySinglePic::DstSpecialCase::NotReproduced
@@ -400,8 +401,8 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         MySingleFolder folder(m_hub, dir.path(), false);
         folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(correction);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieHeaderCreation);
-        movie->setPicAttribute(header, Key::kQTMvhdCreaDateData);
-        movie->setPicAttribute(header, Key::kQTMvhdModDateData);
+        movie->record().setPicAttribute(header, Key::kQTMvhdCreaDateData);
+        movie->record().setPicAttribute(header, Key::kQTMvhdModDateData);
         EXPECT_TRUE(movie->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
         // Without the correction the header holds UTC: the wall-clock digits stand for 02:30 UTC.
         EXPECT_EQ(movie->dates().spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));

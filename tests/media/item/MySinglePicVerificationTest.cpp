@@ -3,6 +3,7 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -120,7 +121,7 @@ protected:
 TEST_F(VerificationTest, EveryRecordedByteCounts) {
     const auto probe = importedJpeg();
     ASSERT_EQ(verify(*probe), FileState::Unchanged);
-    const QVariantMap attributes = probe->singlePicAttributes();
+    const QVariantMap attributes = probe->record().singlePicAttributes();
     const auto offset = [&attributes](const QString& key, const char* part = nullptr) {
         const QVariant value = attributes.value(key);
         return part ? value.toMap().value(QLatin1String(part)).toULongLong() : value.toULongLong();
@@ -182,7 +183,7 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
     };
     const auto probe = imported(QStringLiteral("probe.jpg"));
     ASSERT_EQ(verify(*probe), FileState::Unchanged);
-    const QVariantMap attributes = probe->singlePicAttributes();
+    const QVariantMap attributes = probe->record().singlePicAttributes();
     std::vector<std::pair<QString, uint64_t>> lastBytes;
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
         const uint64_t date = attributes.value(row.dateOffsetKey).toULongLong();
@@ -310,7 +311,8 @@ TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     // Items whose metadata is ignored: only existence, sidecars and attributes.
     const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
     ignored->setSpType(DateSource::StillMetadataIgnored);
-    ASSERT_TRUE(flipByteAt(ignored->spPath(), ignored->picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
+    ASSERT_TRUE(
+        flipByteAt(ignored->spPath(), ignored->record().picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
     EXPECT_EQ(verify(*ignored), FileState::Unchanged);
 
     if (geteuid() != 0) {
@@ -403,7 +405,7 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
         MySinglePic pic(QStringLiteral("fields.bin"), m_folder, dateSource::fromNumber(c.type), utcDate(2021, 7, 4));
         pic.intake().setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         for (auto it = c.attributes.cbegin(); it != c.attributes.cend(); ++it) {
-            pic.setPicAttribute(it.value(), it.key());
+            pic.record().setPicAttribute(it.value(), it.key());
         }
         EXPECT_EQ(verify(pic), c.expected);
     }

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -47,7 +48,7 @@ public:
 };
 
 OptionalDate recordedDate(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
 
@@ -100,16 +101,16 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
 
 TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {
     MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
-    const QVariant creationBefore = pic->picAttributeForKey(Key::kFileCreationDate);
+    const QVariant creationBefore = pic->record().picAttributeForKey(Key::kFileCreationDate);
     const auto timesBefore = FileTimes::atPath(pic->spPath());
     pic->dates().setFileCreationDateNEW(utcDate(2001, 1, 1));
     pic->dates().setFileModificationDateNEW(std::nullopt);
 
     EXPECT_TRUE(pic->updateFinderDates());
 
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kFileModificationDate).isValid());
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kFileModificationDate).isValid());
     EXPECT_FALSE(pic->dates().fileModificationDateOLD());
-    EXPECT_EQ(pic->picAttributeForKey(Key::kFileCreationDate), creationBefore);
+    EXPECT_EQ(pic->record().picAttributeForKey(Key::kFileCreationDate), creationBefore);
     EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, timesBefore->modification);
 }
 
@@ -121,7 +122,7 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesFailureRecordsNothing) {
         const QString gone = QStringLiteral("gone.jpg");
         MySinglePic* pic = isDependent ? folder_testing::addDependent(m_folder, *master, gone)
                                        : folder_testing::addItem(m_folder, gone, utcDate(2021, 6, 1));
-        pic->setPicAttribute(QVariant::fromValue(utcDate(2020, 1, 1)), Key::kFileModificationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(utcDate(2020, 1, 1)), Key::kFileModificationDate);
         pic->dates().setFileModificationDateNEW(utcDate(2022, 1, 1));
         m_hub.errorIds.clear();
 
@@ -140,8 +141,8 @@ TEST_F(MySinglePicAfterSaveTest, ResetFinderDatesPutsTheRecordedModificationDate
         MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
         const Date recordedModification = utcDate(2020, 5, 6, 7, 8, 9);
         const Date recordedCreation = utcDate(2020, 6, 7, 8, 9, 10);
-        pic->setPicAttribute(QVariant::fromValue(recordedModification), Key::kFileModificationDate);
-        pic->setPicAttribute(QVariant::fromValue(recordedCreation), Key::kFileCreationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(recordedModification), Key::kFileModificationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(recordedCreation), Key::kFileCreationDate);
         using Normalization = MySinglePic::Normalization;
         pic->changeStates().setNormalizationType(
             modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
@@ -168,7 +169,7 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     const OptionalDate originalBefore = pic->dates().exifDateTimeOriginalOLD();
     // A file made long before the save: its new birth time after the rewrite lies far from the recorded one.
     if (const OptionalDate created = recordedDate(*pic, Key::kFileCreationDate)) {
-        pic->setPicAttribute(QVariant::fromValue(created->addingTimeInterval(-86400)), Key::kFileCreationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(created->addingTimeInterval(-86400)), Key::kFileCreationDate);
     }
     ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
                                 {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
@@ -183,7 +184,7 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
     EXPECT_FALSE(pic->needsInternalDataRefresh());
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), originalBefore);
-    EXPECT_EQ(pic->picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
+    EXPECT_EQ(pic->record().picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
 }
 
 // --- Would a new read help ------------------------------------------------------------------------------------------
@@ -271,8 +272,8 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         ZoneMovingFolder folder(hub, QStringLiteral("/nowhere"));
         folder.moves = c.folderMovesZones;
         MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, readInUtc);
-        pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
-        pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
+        pic.record().setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
+        pic.record().setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
         pic.dates().setExifDateTimeOriginalOLD(readInUtc);
         pic.zones().setIsUnsavedDueToTZC(true);
         const std::optional<TimeZone> target =

@@ -6,6 +6,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -162,7 +163,7 @@ protected:
     }
     // Every recorded GPS field's data is what the file holds at its offset.
     static void expectRecordsEqualFile(const MySinglePic& pic) {
-        const QVariantMap location = pic.picAttributeForKey(Key::kGPSLocation).toMap();
+        const QVariantMap location = pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
         const QByteArray bytes = readAll(pic.spPath());
         for (const QString& field : kGpsFields) {
             const auto offset = static_cast<qsizetype>(location.value(field + QStringLiteral("_Offset")).toULongLong());
@@ -220,9 +221,9 @@ TEST(LocationSaveByteForms, GpsFieldsOfANewPosition) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(media_testing::neutralHub(), QStringLiteral("a.jpg"), DateSource::ExifOriginal,
                         utcDate(2021, 7, 4));
-        pic.setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
-                                        {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
-                            Key::kGPSLocation);
+        pic.record().setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
+                                                 {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
+                                     Key::kGPSLocation);
         pic.setNewLocationHAccuracy(c.newAccuracy);
         EXPECT_EQ(pic.locationDataFromCoordinateFromLat(c.latitude, c.longitude), c.expected);
     }
@@ -313,7 +314,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     expected.replace(head.size(), 17, "-33.8688+151.2093");   // the altitude and "/" stay
     expected.replace(head.size() + location.size() + middle.size(), accuracy.size(), "5.2500000");
     EXPECT_EQ(readAll(path), expected);
-    const QVariantMap record = pic.picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
+    const QVariantMap record = pic.record().picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
     EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes("-33.8688+151.2093+400.000/"));
     EXPECT_EQ(record.value(QStringLiteral("HAccuracyData")).toByteArray(), Bytes("5.2500000"));
     EXPECT_FALSE(pic.gpsLatOld());
@@ -335,8 +336,8 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mov");
         write(name, head + location + tail);
         MySinglePic pic(name, m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
-        pic.setPicAttribute(location, Key::kLocationISO6709Data);
-        pic.setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
+        pic.record().setPicAttribute(location, Key::kLocationISO6709Data);
+        pic.record().setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
         pic.intake().convertPre82MovLoc();
         pic.intake().setImageAttributesFromFileAttributes();
         m_folder.movieDict = c.readAgain ? QVariantMap{{Key::kLocationISO6709Data, location},
@@ -348,7 +349,7 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
 
         EXPECT_TRUE(save(pic).ok);
         EXPECT_EQ(readAll(pic.spPath()), head + Bytes(c.expected) + tail);
-        const QVariantMap record = pic.picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
+        const QVariantMap record = pic.record().picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
         EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes(c.expected));
         EXPECT_FALSE(record.contains(QStringLiteral("needsRefresh")));
     }
@@ -382,7 +383,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         const QByteArray after = readAll(pic->spPath());
         ASSERT_EQ(after.size(), before.size());
 
-        const QVariantMap location = pic->picAttributeForKey(Key::kGPSLocation).toMap();
+        const QVariantMap location = pic->record().picAttributeForKey(Key::kGPSLocation).toMap();
         const auto fieldAt = [&](const QString& field) {
             return after.mid(static_cast<qsizetype>(location.value(field + QStringLiteral("_Offset")).toULongLong()),
                              location.value(field + QStringLiteral("_Data")).toByteArray().size());
@@ -434,7 +435,7 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     const Saved saved = save(*dependent);
     EXPECT_TRUE(saved.ok);
     EXPECT_TRUE(saved.fileClosed);
-    const QVariantMap location = dependent->picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = dependent->record().picAttributeForKey(Key::kGPSLocation).toMap();
     EXPECT_EQ(location.value(QStringLiteral("latitude_Data")).toByteArray(),
               words({40, 1, 30, 1, 0, 1000}, ByteOrder::Big));
     EXPECT_EQ(location.value(QStringLiteral("longitudeRef_Data")).toByteArray(), Bytes("W", 2));

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
@@ -52,7 +53,7 @@ void setOldDates(MySinglePic& pic, const OldDates& old) {
 }
 
 void recordOffset(MySinglePic& pic, const QString& key, quint64 offset) {
-    pic.setPicAttribute(QVariant::fromValue(offset), key);
+    pic.record().setPicAttribute(QVariant::fromValue(offset), key);
 }
 
 // The folder hub, answering the sidebar's selected folder as well.
@@ -460,7 +461,8 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
                                       {QStringLiteral("offset"), 300},
                                       {QStringLiteral("type"), 1},
                                       {QStringLiteral("subtype"), 0}};
-             pic->setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}}, Key::kXmpDateInfos);
+             pic->record().setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
+                                           Key::kXmpDateInfos);
              return pic;
          },
          {ErrorKey::kOutOfRange},
@@ -486,7 +488,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          [](MySingleFolder& f) {
              MySinglePic* movie = addMovie(f, utcDate(2040, 6, 1), DateSource::MovieMetadata);
              recordOffset(*movie, Key::kQTMetaDateOffset, 80);
-             movie->setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
+             movie->record().setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
              return movie;
          },
          {ErrorKey::kOutOfRange},

@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -121,7 +122,7 @@ protected:
         return ids;
     }
     static platform::Date recordedModification(const MySinglePic& pic) {
-        return pic.picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
+        return pic.record().picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
     }
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
@@ -181,8 +182,8 @@ TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
     ASSERT_TRUE(pic);
     EXPECT_FALSE(pic->gpsLat());
     EXPECT_FALSE(pic->gpsLong());
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSTimeStamp).isValid());
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSTimeStamp).isValid());
 
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
     EXPECT_TRUE(outcome.saved);
@@ -221,7 +222,8 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
          [&](MySinglePic& pic, const QString& path) {
              auto file = platform::PositionedWriter::open(path);
              ASSERT_TRUE(file);
-             ASSERT_TRUE(file->writeAt(pic.picAttributeForKey(Key::kExifDateTimeOriginalOffset).toULongLong(), "9"));
+             ASSERT_TRUE(
+                 file->writeAt(pic.record().picAttributeForKey(Key::kExifDateTimeOriginalOffset).toULongLong(), "9"));
              file.reset();
              shiftModificationDate(pic, 0.0);
          },
@@ -300,7 +302,8 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         const Bytes bytes = stillFile(ByteOrder::Little, {kStamp, 8, 19});
         MySinglePic* pic = importWritten(name, bytes);
         ASSERT_TRUE(pic);
-        ASSERT_EQ(pic->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 19);
+        ASSERT_EQ(pic->record().picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(),
+                  19);
         const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
         const platform::OptionalDate digitized = pic->dates().exifDateTimeDigitizedOLD();
 
@@ -320,7 +323,8 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
         MySinglePic* reread = importFile(name, &reading);
         ASSERT_TRUE(reread);
-        EXPECT_EQ(reread->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
+        EXPECT_EQ(
+            reread->record().picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
         EXPECT_EQ(reread->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
         EXPECT_EQ(reread->dates().exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
     }
@@ -354,7 +358,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         const Bytes bytes = stillFile(ByteOrder::Little, {});
         MySinglePic* pic = importWritten(name, bytes);
         ASSERT_TRUE(pic);
-        const uint64_t digitizedAt = pic->picAttributeForKey(Key::kExifDateTimeDigitizedOffset).toULongLong();
+        const uint64_t digitizedAt = pic->record().picAttributeForKey(Key::kExifDateTimeDigitizedOffset).toULongLong();
         const platform::Date modification = recordedModification(*pic);
         int failures = 0;
         // The digitized date's field takes 15 bytes (its new hour among them) and fails; with failsAgain the write that
@@ -374,7 +378,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
         EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
         const Bytes now = readAll(pic->spPath());
-        EXPECT_EQ(pic->picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
+        EXPECT_EQ(pic->record().picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
                   now.mid(static_cast<qsizetype>(digitizedAt), 19) + '\0');
         EXPECT_EQ(now == bytes, !failsAgain);
         EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
@@ -404,7 +408,7 @@ TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
     // Without a zone of the folder's the stamps stay on the camera's clock (+01:00); converted, they take Paris time.
     m_folder->setZoneMaps({std::nullopt, FolderZoneMap(QStringLiteral("Europe/Paris"))});
     const auto recorded = [pic] {
-        return pic->recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
+        return pic->record().recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
     };
     const MySinglePic::RecordedStamp before = recorded();
     ASSERT_TRUE(shiftAndSave(*pic, kHour).saved);
@@ -527,7 +531,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_FALSE(dependent->shouldReSaveLoc());
     EXPECT_FALSE(dependent->changeStates().shouldAddExifDateTimeTags());
     EXPECT_EQ(dependent->changeStates().saveErrorType(), 0u);
-    EXPECT_TRUE(dependent->picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
+    EXPECT_TRUE(dependent->record().picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
 }
 

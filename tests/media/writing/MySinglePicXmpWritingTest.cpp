@@ -7,6 +7,7 @@
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
@@ -241,7 +242,7 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
-        pic->setPicAttribute(*records, Key::kXmpDateInfos);
+        pic->record().setPicAttribute(*records, Key::kXmpDateInfos);
         pic->dates().setIsCreaXmp(true);
         pic->dates().setExifDateTimeOriginalNEW(c.date);
         folder.setSfDateModificationsFromTimeInterval(1800, false);   // a shift in force: the date is unsaved
@@ -273,7 +274,7 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
     pic->setFileFormatType(FileFormat::kJpeg);
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
+    pic->record().setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
     pic->dates().setIsCreaXmp(true);
     pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 7));
     folder.setSfDateModificationsFromTimeInterval(1807, false);
@@ -316,7 +317,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         folder.setSfDateModificationsFromTimeInterval(3600, false);
         pic->setFileFormatType(FileFormat::kJpeg);
         const QVariantMap records = *Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0);
-        pic->setPicAttribute(records, Key::kXmpDateInfos);
+        pic->record().setPicAttribute(records, Key::kXmpDateInfos);
         pic->dates().setIsCreaXmp(true);
         pic->dates().setIsDigiXmp(true);
         pic->dates().setIsModiXmp(true);
@@ -361,7 +362,7 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     const XmpItemFile file = jpegWithXmpDates(filePath(QStringLiteral("a.jpg")));
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
+    pic->record().setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
     pic->dates().setIsCreaXmp(true);
     pic->dates().setIsModiXmp(true);
     pic->dates().setExifDateTimeOriginalOLD(utcDate(2021, 6, 1, 8, 20, 30));
@@ -490,7 +491,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
             records = pic->xmpDataDictForSync();
             if (!records) {
                 // Without EXIF there is no packet start to synchronise from; the item's own records stand in.
-                records = pic->picAttributeForKey(Key::kXmpDateInfos).toMap();
+                records = pic->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
             }
         }
         ASSERT_TRUE(records && !records->isEmpty());
@@ -673,7 +674,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
-    ASSERT_TRUE(pic->picAttributeForKey(Key::kXmpDateInfos).isValid());
+    ASSERT_TRUE(pic->record().picAttributeForKey(Key::kXmpDateInfos).isValid());
     pic->setTiffHeaderStartOffset(0);   // any start: a PNG's packet is found through its chunk
     pic->dates().setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
     pic->syncXMPDates();

@@ -7,6 +7,7 @@
 #include "map/MapGeometry.h"
 #include "map/pins/MapPinArt.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -315,11 +316,11 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
 
 TEST_F(MapPinsControllerTest, MoviePinsStandOnTheirFilesGridWhileMovingIsOff) {
     MySinglePic& movie = item("clip.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    movie.setPicAttribute(
+    movie.record().setPicAttribute(
         QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(6)}}},
         QStringLiteral("qtLocations"));
     MySinglePic& precise = item("long.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    precise.setPicAttribute(
+    precise.record().setPicAttribute(
         QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(6)}, {QStringLiteral("frac2"), qint64(6)}}},
         QStringLiteral("qtLocations"));
     m_hub.main = &precise;
@@ -385,7 +386,8 @@ TEST_F(MapPinsControllerTest, AMoveActsOnTheGroupMemberHoldingTheLocationAndNeve
     pair(raw, jpeg);
     // A movie whose location text cannot be rewritten in place.
     MySinglePic& locked = item("b.mov", Coordinate{45.0, 13.0}, nullptr, DateSource::MovieHeaderCreation);
-    locked.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("edit"), false}}}, QStringLiteral("qtLocations"));
+    locked.record().setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("edit"), false}}},
+                                    QStringLiteral("qtLocations"));
     m_hub.main = &raw;
     m_hub.multi = {&raw, &locked};
     controller().showAnnotationsForSelectedFolder();
