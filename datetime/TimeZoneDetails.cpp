@@ -56,14 +56,14 @@ public:
     // A local reading: black (red when it differs), or light grey when its hour repeats or it is invalid.
     void localReading(const LocalReading& reading, const QString& baseKey, Wording wording = Wording::Plain,
                       const QString& extension = {}) {
-        if (reading.ambiguity == MySinglePic::DstSpecialCase::None) {
+        if (reading.ambiguity == ItemZones::DstSpecialCase::None) {
             value(reading.date, reading.error ? kError : kBlack);
             describe(baseKey, wording, extension);
         } else {
             value(reading.date, kLight);
             describe(
-                baseKey + (reading.ambiguity == MySinglePic::DstSpecialCase::RepeatedTime ? QStringLiteral("_ambiguous")
-                                                                                          : QStringLiteral("_invalid")),
+                baseKey + (reading.ambiguity == ItemZones::DstSpecialCase::RepeatedTime ? QStringLiteral("_ambiguous")
+                                                                                        : QStringLiteral("_invalid")),
                 wording, extension);
         }
     }
@@ -422,7 +422,7 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
 }
 
 ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, OptionalDate sourceDate,
-                  MySinglePic::DstSpecialCase storedAmbiguity, MySinglePic::DstSpecialCase storedMdtaAmbiguity,
+                  ItemZones::DstSpecialCase storedAmbiguity, ItemZones::DstSpecialCase storedMdtaAmbiguity,
                   bool exifError, bool mdtaError, std::optional<bool> gpsDiffers) {
     ItemFacts facts;
     facts.type = pic.spType();
@@ -450,7 +450,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
             facts.exifWithOffset = TimestampCodecs::dateFromExifData(stamp, offset);
         }
     }
-    using Special = MySinglePic::DstSpecialCase;
+    using Special = ItemZones::DstSpecialCase;
     const Special ambiguity = storedAmbiguity != Special::None        ? storedAmbiguity
                               : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                       : Special::None;

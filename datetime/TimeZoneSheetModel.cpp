@@ -127,7 +127,7 @@ OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 }
 
 // The item's zone-dependent dates handed to its divergence and ambiguity check.
-MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
+ItemZones::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
     const bool correction = isMvhdCorrectionOn(pic);
     const auto correctedModification = [&]() -> OptionalDate {
         const platform::Bytes data = pic.changeStates().modDateMvhdData();
@@ -550,13 +550,13 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     result.systemTargetIdent = !result.dateStringTarget.isNull() && result.dateStringTarget == systemText;
 
     if (relevantM) {
-        const MySinglePic::DstCheck check = checkTempDstDivergence(master, m0, src);
+        const ItemZones::DstCheck check = checkTempDstDivergence(master, m0, src);
         result.dstDiverge = check.divergence;
         result.dstAmbiguousAtImport = check.ambiguity;
     }
     if (dependent) {
         if (relevantD) {
-            const MySinglePic::DstCheck check = checkTempDstDivergence(*dependent, d0, src);
+            const ItemZones::DstCheck check = checkTempDstDivergence(*dependent, d0, src);
             result.dstDivergeDep = check.divergence;
             result.dstAmbiguousAtImportDep = check.ambiguity;
         }

@@ -70,12 +70,12 @@ void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuE
 }
 
 std::vector<QuickSelectionMenuEntry> valueSubmenu(const std::vector<MySinglePic*>& pics,
-                                                  QString (MySinglePic::*value)() const, const char* action,
+                                                  QString (ItemChangeStates::*value)() const, const char* action,
                                                   const char* emptyKey, const QString& emptyValue,
                                                   const QuickSelectionMenuFacts& facts) {
     std::map<QString, int64_t> counts;
     for (const MySinglePic* pic : pics) {
-        ++counts[(pic->*value)()];
+        ++counts[(pic->changeStates().*value)()];
     }
     std::vector<QuickSelectionMenuEntry> menu;
     for (const QString& v : keysInStandardOrder(counts)) {
@@ -402,12 +402,12 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
     // Cameras, lenses and locations wait for the values still to load.
     const bool isDataMissing = missing > 0;
     submenu(100, facts.shouldDiffCamerasBySerialNumber ? "quickSelections_camera" : "quickSelections_cameraType",
-            valueSubmenu(pics, &MySinglePic::pivMakeModelWithSn, "quickSelectCameraType:", "quickSelections_noCamera",
-                         QStringLiteral("-"), facts),
+            valueSubmenu(pics, &ItemChangeStates::pivMakeModelWithSn,
+                         "quickSelectCameraType:", "quickSelections_noCamera", QStringLiteral("-"), facts),
             isDataMissing);
     submenu(135, facts.shouldDiffLensesBySerialNumber ? "quickSelections_lens" : "quickSelections_lensType",
-            valueSubmenu(pics, &MySinglePic::pivMakeModelLensWithSn, "quickSelectLensType:", "quickSelections_noLens",
-                         QString(QLatin1String("")), facts),
+            valueSubmenu(pics, &ItemChangeStates::pivMakeModelLensWithSn,
+                         "quickSelectLensType:", "quickSelections_noLens", QString(QLatin1String("")), facts),
             isDataMissing);
     submenu(101, "quickSelections_fileType", typeSubmenu(pics, facts));
     submenu(102, "quickSelections_datesource", dateSourceSubmenu(pics, facts));

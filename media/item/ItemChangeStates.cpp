@@ -229,7 +229,7 @@ bool ItemChangeStates::hasLocationChange() const {
         const bool followsMaster =
             master && master->gpsLatOld() && (m_pic.gpsLat() || addedLocation::isAdded(m_pic.hasAddedLocation()));
         if (!followsMaster) {
-            return m_pic.newLocationHAccuracy() != kNoAccuracy;
+            return m_pic.newLocationHAccuracy() != MySinglePic::kNoAccuracy;
         }
     }
     const MySinglePic& owner = master ? *master : m_pic;
@@ -242,34 +242,34 @@ bool ItemChangeStates::hasLocationChange() const {
 }
 
 void ItemChangeStates::prefetchChangeStates() const {
-    __builtin_prefetch(&m_bundleDependentImage);
-    __builtin_prefetch(&m_bundleMasterImage);
+    __builtin_prefetch(&m_pic.m_bundleDependentImage);
+    __builtin_prefetch(&m_pic.m_bundleMasterImage);
     __builtin_prefetch(&m_saveErrorType);
-    __builtin_prefetch(&m_isUnsavedDueToTZC);
-    __builtin_prefetch(&m_spType);
-    __builtin_prefetch(&m_spSingleFolder);
+    __builtin_prefetch(&m_pic.zones().m_isUnsavedDueToTZC);
+    __builtin_prefetch(&m_pic.m_spType);
+    __builtin_prefetch(&m_pic.m_spSingleFolder);
     __builtin_prefetch(&m_shouldAddExifDateTimeTags);
     __builtin_prefetch(&m_didAddExifDateTimeTags);
-    __builtin_prefetch(&m_shouldReSaveLoc);
-    __builtin_prefetch(&m_locationBeforeChange);
-    __builtin_prefetch(&m_location);
+    __builtin_prefetch(&m_pic.m_shouldReSaveLoc);
+    __builtin_prefetch(&m_pic.m_locationBeforeChange);
+    __builtin_prefetch(&m_pic.m_location);
 }
 
 void ItemChangeStates::prefetchFilingValues() const {
-    __builtin_prefetch(&m_isKeeper);
-    __builtin_prefetch(&m_isRejected);
-    __builtin_prefetch(&m_bundleDependentImage);
-    __builtin_prefetch(&m_bundleMasterImage);
-    __builtin_prefetch(&m_fileFormatType);
-    __builtin_prefetch(&m_spType);
-    __builtin_prefetch(&m_spSingleFolder);
-    __builtin_prefetch(&m_spSidecarExtensions);
-    __builtin_prefetch(&m_pivMakeModel);
-    __builtin_prefetch(&m_exifDict);
-    __builtin_prefetch(&m_exifAuxDict);
-    __builtin_prefetch(&m_makeModelSnLensDictCached);
-    __builtin_prefetch(&m_spDateTimeOriginal);
-    __builtin_prefetch(&m_cachedModifiedDateComps);
+    __builtin_prefetch(&m_pic.m_isKeeper);
+    __builtin_prefetch(&m_pic.m_isRejected);
+    __builtin_prefetch(&m_pic.m_bundleDependentImage);
+    __builtin_prefetch(&m_pic.m_bundleMasterImage);
+    __builtin_prefetch(&m_pic.m_fileFormatType);
+    __builtin_prefetch(&m_pic.m_spType);
+    __builtin_prefetch(&m_pic.m_spSingleFolder);
+    __builtin_prefetch(&m_pic.m_spSidecarExtensions);
+    __builtin_prefetch(&m_pic.m_pivMakeModel);
+    __builtin_prefetch(&m_pic.m_exifDict);
+    __builtin_prefetch(&m_pic.m_exifAuxDict);
+    __builtin_prefetch(&m_pic.m_makeModelSnLensDictCached);
+    __builtin_prefetch(&m_pic.dates().m_spDateTimeOriginal);
+    __builtin_prefetch(&m_pic.dates().m_cachedModifiedDateComps);
 }
 
 bool ItemChangeStates::hasLocationChangeIgnoringSpecialCases() const {
@@ -298,12 +298,16 @@ bool ItemChangeStates::hasGroupLocationChangeExcludingTrackLink() const {
 
 // --- Errors and warnings ----------------------------------------------------------------------------------
 
-bool ItemChangeStates::hasSaveErrorLocation() const { return (saveErrorType() & SaveError::kLocation) != 0; }
+bool ItemChangeStates::hasSaveErrorLocation() const {
+    return (saveErrorType() & MySinglePic::SaveError::kLocation) != 0;
+}
 
-bool ItemChangeStates::hasSaveErrorTagAdd() const { return (saveErrorType() & SaveError::kTagAddition) != 0; }
+bool ItemChangeStates::hasSaveErrorTagAdd() const {
+    return (saveErrorType() & MySinglePic::SaveError::kTagAddition) != 0;
+}
 
 bool ItemChangeStates::hasSaveErrorTime() const {
-    return (saveErrorType() & SaveError::kDateTime) != 0 || hasSaveErrorTagAdd();
+    return (saveErrorType() & MySinglePic::SaveError::kDateTime) != 0 || hasSaveErrorTagAdd();
 }
 
 bool ItemChangeStates::hasSaveError() const { return hasSaveErrorTime() || hasSaveErrorLocation(); }
@@ -313,12 +317,13 @@ bool ItemChangeStates::hasBundleSaveError() const {
 }
 
 bool ItemChangeStates::hasMajorDateDifference() const {
-    constexpr uint64_t kMajor = MajorDateDifference::kEmbeddedZoneDisagrees | MajorDateDifference::kGroupMembersApart;
+    constexpr uint64_t kMajor =
+        MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees | MySinglePic::MajorDateDifference::kGroupMembersApart;
     return (m_pic.zones().majorDateDifferenceType() & kMajor) != 0;
 }
 
 bool ItemChangeStates::hasGroupDivergence() const {
-    return (m_pic.zones().majorDateDifferenceType() & MajorDateDifference::kGroupDivergence) != 0;
+    return (m_pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kGroupDivergence) != 0;
 }
 
 bool ItemChangeStates::hasBundleMajorDateDifference() const {
@@ -327,13 +332,13 @@ bool ItemChangeStates::hasBundleMajorDateDifference() const {
 
 bool ItemChangeStates::hasBundleDiffTimezone() const {
     return itemOrDependent(m_pic, [](const MySinglePic& pic) {
-        return (pic.zones().majorDateDifferenceType() & MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
+        return (pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
     });
 }
 
 bool ItemChangeStates::hasBundlePossWrongTZ() const {
     return itemOrDependent(m_pic, [](const MySinglePic& pic) {
-        return (pic.zones().majorDateDifferenceType() & MajorDateDifference::kGroupMembersApart) != 0;
+        return (pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kGroupMembersApart) != 0;
     });
 }
 

@@ -60,13 +60,13 @@ template <typename Move>
 void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
     using DateKind = MySinglePic::DateKind;
     const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
-    if (ambiguous & DateKind::kOriginal) {
+    if (ambiguous & MySinglePic::DateKind::kOriginal) {
         pic.dates().setExifDateTimeOriginalOLD(move(pic.dates().exifDateTimeOriginalOLD()));
     }
-    if (ambiguous & DateKind::kDigitized) {
+    if (ambiguous & MySinglePic::DateKind::kDigitized) {
         pic.dates().setExifDateTimeDigitizedOLD(move(pic.dates().exifDateTimeDigitizedOLD()));
     }
-    if (ambiguous & DateKind::kModify) {
+    if (ambiguous & MySinglePic::DateKind::kModify) {
         pic.dates().setTiffDateTimeOLD(move(pic.dates().tiffDateTimeOLD()));
     }
     OptionalDate itemDate = pic.dates().exifDateTimeOriginalOLD();
@@ -242,13 +242,13 @@ void ItemDates::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
     case DateSource::ExifOriginal:
     case DateSource::AviDate:
     case DateSource::MovieHeaderCreation:
-        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kOriginal);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kOriginal);
         break;
     case DateSource::ExifDigitized:
-        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kDigitized);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kDigitized);
         break;
     default:
-        m_pic.zones().setDstAmbiguityAtExportState(DateKind::kModify);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kModify);
         break;
     }
 }
@@ -313,7 +313,7 @@ void ItemDates::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelectio
     }
     const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(&m_pic, [&m_pic, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
+        undo->registerUndo(&m_pic, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
     }
 }
 
@@ -325,7 +325,7 @@ void ItemDates::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
     }
     const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(&m_pic, [&m_pic, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
+        undo->registerUndo(&m_pic, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
     }
 }
 
@@ -360,7 +360,7 @@ void ItemDates::changeTrackStateLinkIsSelection(bool isSelection, const std::opt
     m_pic.clearTypeIconCaches();
     if (platform::UndoManager* undo = hub.uManager()) {
         undo->registerUndo(&m_pic,
-                           [&m_pic, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
+                           [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
     }
 }
 
@@ -378,8 +378,7 @@ void ItemDates::changeTrackStateUnlinkIsSelection(bool isSelection, const std::o
         m_pic.clearTypeIconCaches();
     }
     if (platform::UndoManager* undo = hub.uManager()) {
-        undo->registerUndo(&m_pic,
-                           [&m_pic, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
+        undo->registerUndo(&m_pic, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
     }
 }
 
@@ -400,19 +399,20 @@ void ItemDates::validateMetaNormalization() {
     }
     if (outOfOrder) {
         m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() |
-                                                  Normalization::kMetadataDateEarlier);
+                                                  MySinglePic::Normalization::kMetadataDateEarlier);
     }
 }
 
 void ItemDates::validateFilesystemNormalization() {
-    if ((m_pic.changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+    if ((m_pic.changeStates().normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0) {
         m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() &
-                                                  ~Normalization::kFileModificationBeforeCreation);
+                                                  ~MySinglePic::Normalization::kFileModificationBeforeCreation);
     }
 }
 
 bool ItemDates::needsNormalization() const {
-    constexpr uint64_t kAny = Normalization::kMetadataDateEarlier | Normalization::kFileModificationBeforeCreation;
+    constexpr uint64_t kAny =
+        MySinglePic::Normalization::kMetadataDateEarlier | MySinglePic::Normalization::kFileModificationBeforeCreation;
     return (m_pic.changeStates().normalizationType() & kAny) != 0;
 }
 

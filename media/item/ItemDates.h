@@ -177,6 +177,7 @@ public:
     void setIsGpsXmp(bool value) { m_isGpsXmp.store(value, std::memory_order_relaxed); }
 
 private:
+    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
     MySinglePic& m_pic;
     platform::AtomicDate m_spDateTimeOriginal;
     platform::AtomicDate m_exifDateTimeOriginalOLD;

@@ -275,7 +275,7 @@ void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) 
 // --- Movies --------------------------------------------------------------------------------------------------
 
 void ItemIntake::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
-    using Field = NewDateField;
+    using Field = MySinglePic::NewDateField;
     const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(Field::kQtMetaDate);
     const RecordedFields::MovieStamp& creation = RecordedFields::movieStamp(Field::kMvhdCreaDate);
     const RecordedFields::MovieStamp& modification = RecordedFields::movieStamp(Field::kMvhdModDate);
@@ -607,8 +607,8 @@ void ItemIntake::setLocationFromData() {
         const Bytes ref = location.value(QLatin1String(field)).toByteArray();
         return !ref.isEmpty() && ref.front() == hemisphere;
     };
-    std::optional<double> lat = m_pic.value("latitude_Data");
-    std::optional<double> lon = m_pic.value("longitude_Data");
+    std::optional<double> lat = value("latitude_Data");
+    std::optional<double> lon = value("longitude_Data");
     // A zero denominator divides to an infinite or undefined number that the range test below would not catch.
     if (!lat || !lon) {
         return;
@@ -622,7 +622,7 @@ void ItemIntake::setLocationFromData() {
     if ((*lat == 0.0 && *lon == 0.0) || *lat < -90.0 || *lat > 90.0 || *lon < -180.0 || *lon > 180.0) {
         return;
     }
-    m_pic.setPosition(Coordinate{*lat, *lon});
+    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
 }
 
 void ItemIntake::setQTLocationFromLocDic(QVariantMap& record) {
@@ -666,3 +666,13 @@ double ItemIntake::fileLocationHAccuracy() const {
 }
 
 bool ItemIntake::hasImportAmbiguityForMainDate() const { return m_pic.zones().dstAmbiguityAtImportState() != 0; }
+
+platform::TimeZone ItemIntake::stampWritingZone() const {
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
+    const platform::TimeZone target = folder ? folder->targetTimeZoneForPic(m_pic) : platform::TimeZone::system();
+    if (m_pic.isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(m_pic))) {
+        return target;
+    }
+    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(cameraClockOffsetTime());
+    return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
+}

@@ -97,7 +97,7 @@ bool ItemRecheck::applyData(const QVariantMap& data, int64_t recheckCase) {
 }
 
 bool ItemRecheck::shouldRecheckCaseOne() const {
-    if (m_pic.isMovie() || m_pic.tiffHeaderStartOffset() == kNoTiffHeader) {
+    if (m_pic.isMovie() || m_pic.tiffHeaderStartOffset() == MySinglePic::kNoTiffHeader) {
         return false;
     }
     const QVariantMap exif = m_pic.exifDict();
@@ -181,7 +181,7 @@ bool ItemRecheck::shouldRecheckCaseThree() const {
 }
 
 bool ItemRecheck::applyDataForCaseThree(const QVariantMap& data) {
-    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(NewDateField::kQtMetaDate);
+    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(MySinglePic::NewDateField::kQtMetaDate);
     const auto metaData = entry(data, meta.readerDataKey);
     const auto metaOffset = entry(data, meta.readerOffsetKey);
     if (!metaData || !metaOffset || isRecorded(m_pic, meta.dataKey)) {
@@ -315,7 +315,7 @@ void ItemRecheck::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     if (!(*lat >= -90.0 && *lat <= 90.0 && *lon >= -180.0 && *lon <= 180.0) || (*lat == 0.0 && *lon == 0.0)) {
         return;
     }
-    m_pic.setPosition(Coordinate{*lat, *lon});
+    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
     if (kind == XmpInfos::FromSidecar) {
         m_pic.setRelevantSidecarInfos(values);
     } else {

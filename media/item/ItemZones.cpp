@@ -21,7 +21,7 @@ namespace {
 using Key = MySinglePic::AttributeKey;
 using DateKind = MySinglePic::DateKind;
 using MajorDifference = MySinglePic::MajorDateDifference;
-using SpecialCase = MySinglePic::DstSpecialCase;
+using SpecialCase = ItemZones::DstSpecialCase;
 using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
@@ -184,13 +184,13 @@ struct StillKind {
 const StillKind& stillKind(size_t i) {
     static const StillKind kKinds[] = {
         // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
-        {DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
+        {MySinglePic::DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
          &ItemDates::exifDateTimeOriginalOLD, &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp,
          &XmpDateRecords::xmpCreaDictFrom, DateSource::ExifOriginal},
-        {DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
+        {MySinglePic::DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
          &ItemDates::exifDateTimeDigitizedOLD, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp,
          &XmpDateRecords::xmpDigiDictFrom, DateSource::ExifDigitized},
-        {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
+        {MySinglePic::DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
          &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp, &XmpDateRecords::xmpModDictFrom,
          DateSource::TiffModify},
     };
@@ -408,13 +408,13 @@ void ItemZones::checkImportDivergencyAndAmbiguityUsingZone(const std::optional<T
     }
 }
 
-MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
+ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
     return checkDSTDivergence(zone, m_pic.dates().exifDateTimeOriginalOLD(), m_pic.dates().exifDateTimeDigitizedOLD(),
                               m_pic.dates().tiffDateTimeOLD());
 }
 
-MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
-                                                    OptionalDate digiDate, OptionalDate modeDate) const {
+ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
+                                                  OptionalDate digiDate, OptionalDate modeDate) const {
     const TimeZone zone = zoneOrSystem(zoneOrNone);
     const DateSource type = m_pic.spType();
     DstCheck result;
@@ -479,10 +479,10 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
         };
         if (isUsable(creaDate)) {
             if (diverges(creaDate, Key::kQTMvhdCreaDateData)) {
-                result.divergence |= DateKind::kOriginal;
+                result.divergence |= MySinglePic::DateKind::kOriginal;
             }
             if (isLaterOfRepeatedTime(creaDate, zone)) {
-                result.ambiguity |= DateKind::kOriginal;
+                result.ambiguity |= MySinglePic::DateKind::kOriginal;
             }
         }
         if (!isUsable(modeDate)) {
@@ -490,18 +490,18 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
         }
         if (modeDate == creaDate) {
             if (result.divergence != 0) {
-                result.divergence |= DateKind::kModify;
+                result.divergence |= MySinglePic::DateKind::kModify;
             }
             if (result.ambiguity != 0) {
-                result.ambiguity |= DateKind::kModify;
+                result.ambiguity |= MySinglePic::DateKind::kModify;
             }
             return result;
         }
         if (diverges(modeDate, Key::kQTMvhdModDateData)) {
-            result.divergence |= DateKind::kModify;
+            result.divergence |= MySinglePic::DateKind::kModify;
         }
         if (isLaterOfRepeatedTime(modeDate, zone)) {
-            result.ambiguity |= DateKind::kModify;
+            result.ambiguity |= MySinglePic::DateKind::kModify;
         }
         return result;
     }
@@ -510,10 +510,10 @@ MySinglePic::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone
         const QVariant stored = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString);
         const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
         if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
-            result.divergence |= DateKind::kOriginal;
+            result.divergence |= MySinglePic::DateKind::kOriginal;
         }
         if (isLaterOfRepeatedTime(creaDate, zone)) {
-            result.ambiguity |= DateKind::kOriginal;
+            result.ambiguity |= MySinglePic::DateKind::kOriginal;
         }
     }
     return result;
@@ -525,13 +525,13 @@ bool ItemZones::isDateSourceAmbiguousAtImport() const {
         return false;
     }
     if (m_pic.dates().exifDateTimeOriginalOLD()) {
-        return (state & DateKind::kOriginal) != 0;
+        return (state & MySinglePic::DateKind::kOriginal) != 0;
     }
     if (m_pic.dates().exifDateTimeDigitizedOLD()) {
-        return (state & DateKind::kDigitized) != 0;
+        return (state & MySinglePic::DateKind::kDigitized) != 0;
     }
     if (m_pic.dates().tiffDateTimeOLD()) {
-        return (state & DateKind::kModify) != 0;
+        return (state & MySinglePic::DateKind::kModify) != 0;
     }
     return false;
 }
@@ -700,19 +700,19 @@ bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const Ti
         if (!nearTransition()) {
             return false;
         }
-        uint64_t field = DateKind::kModify;
+        uint64_t field = MySinglePic::DateKind::kModify;
         if (kind == 1 || (kind == 0 && dateSource::namesOriginalTag(type))) {
-            field = DateKind::kOriginal;
+            field = MySinglePic::DateKind::kOriginal;
         } else if (kind == 2 || (kind == 0 && dateSource::namesDigitizedTag(type))) {
-            field = DateKind::kDigitized;
+            field = MySinglePic::DateKind::kDigitized;
         }
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
         bool writesLocalTime = false;
-        if (field == DateKind::kOriginal) {
+        if (field == MySinglePic::DateKind::kOriginal) {
             writesLocalTime = m_pic.dates().isCreaXmp()
                                   ? m_pic.recheck().isSourceDateXmpLocal()
                                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
-        } else if (field == DateKind::kDigitized) {
+        } else if (field == MySinglePic::DateKind::kDigitized) {
             writesLocalTime = m_pic.dates().isDigiXmp()
                                   ? m_pic.recheck().isDigiDateXmpLocal()
                                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();

@@ -155,6 +155,7 @@ public:
     void setIsUnsavedDueToTZC(bool value) { m_isUnsavedDueToTZC.store(value, std::memory_order_relaxed); }
 
 private:
+    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
     MySinglePic& m_pic;
     std::atomic<uint64_t> m_majorDateDifferenceType{0};
     std::atomic<bool> m_hasMinorDateDifference{false};

@@ -301,16 +301,6 @@ platform::TimeZone MySinglePic::targetTimeZone() const {
     return folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
 }
 
-platform::TimeZone MySinglePic::stampWritingZone() const {
-    const MediaFolder* folder = spSingleRealFolder();
-    const platform::TimeZone target = folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
-    if (isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(*this))) {
-        return target;
-    }
-    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(intake().cameraClockOffsetTime());
-    return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
-}
-
 int64_t MySinglePic::spCategory() const {
     MediaFolder* folder = spSingleFolder();
     if (!folder) {

@@ -398,6 +398,7 @@ public:
     [[nodiscard]] const ItemChangeStates& changeStates() const { return *m_changeStates; }
 
 private:
+    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
     std::unique_ptr<ItemChangeStates> m_changeStates;
 
 public:

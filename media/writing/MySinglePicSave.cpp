@@ -1083,7 +1083,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
             }
             type = record.value(kFieldType);
             count = record.value(kFieldCount);
-            record().setPicAttributes({{typeKey, type}, {countKey, count}});
+            this->record().setPicAttributes({{typeKey, type}, {countKey, count}});
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };

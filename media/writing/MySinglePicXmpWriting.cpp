@@ -137,7 +137,7 @@ bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
 // --- The save's XMP step -------------------------------------------------------------------------------------
 
 bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
-    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return true;
     }
@@ -217,7 +217,7 @@ bool MySinglePic::needsXmpSaveSupport() {
     }
     cache.insert(kSupportStampsKey, QVariantMap());
     setTempCache(cache);
-    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     bool needs = false;
     const auto ask = [&](bool isSourced, const std::optional<QVariantMap>& record, OptionalDate date) {
         if (isSourced && record) {
@@ -264,7 +264,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
 }
 
 QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
-    const QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (it->toMap() == record) {
             return it.key();

@@ -277,7 +277,7 @@ TEST_F(FolderZoneMapTest, SaveMovesEachItemIntoTheZoneItsFileIsNowIn) {
     m_folder.validateTZCUnsavedForPic(*failed);
     EXPECT_TRUE(failed->zones().isUnsavedDueToTZC());
     m_folder.validateTZCUnsaved();
-    EXPECT_TRUE(m_folder.zones().isUnsavedDueToTZC());
+    EXPECT_TRUE(m_folder.isUnsavedDueToTZC());
 }
 
 TEST_F(FolderZoneMapTest, SaveWithoutTargetDefaultLeavesEverythingInTheSystemZone) {
@@ -360,11 +360,11 @@ TEST_F(FolderZoneMapTest, FolderUnsavedFlagFollowsItsItems) {
     EXPECT_TRUE(pic->zones().isUnsavedDueToTZC());
     EXPECT_FALSE(fileDated->zones().isUnsavedDueToTZC());   // file-system dates have no zone to convert
     m_folder.validateTZCUnsaved();
-    EXPECT_TRUE(m_folder.zones().isUnsavedDueToTZC());
+    EXPECT_TRUE(m_folder.isUnsavedDueToTZC());
 
     m_folder.setZoneMaps({});
     m_folder.validateTZCUnsaved();
-    EXPECT_FALSE(m_folder.zones().isUnsavedDueToTZC());
+    EXPECT_FALSE(m_folder.isUnsavedDueToTZC());
     EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());
 }
 

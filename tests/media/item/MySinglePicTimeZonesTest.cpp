@@ -21,7 +21,7 @@
 #include <vector>
 
 // Readable failure messages for the check results.
-static void PrintTo(const MySinglePic::DstCheck& check, std::ostream* os) {
+static void PrintTo(const ItemZones::DstCheck& check, std::ostream* os) {
     *os << "{divergence " << check.divergence << ", ambiguity " << check.ambiguity << '}';
 }
 
@@ -131,14 +131,14 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     EXPECT_FALSE(pic->zones().hasImportAmbiguityForDate(c.earlier, zone));
 
     // The earlier instant writes the same stamp but is not the one a reader takes: neither ambiguous nor divergent.
-    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), MySinglePic::DstCheck{});
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), ItemZones::DstCheck{});
     // A date a day away does not give the stamp back: an equal digitized date copies the original's bits, an equal
     // modify date the digitized ones.
     const OptionalDate dayLater = c.later.addingTimeInterval(86400);
     EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
-              (MySinglePic::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
+              (ItemZones::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
     EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, c.later, c.later),
-              (MySinglePic::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
+              (ItemZones::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
 }
 
 TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
@@ -149,21 +149,21 @@ TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
         const char* stamp;
         const char* offset;
         double difference;
-        MySinglePic::DstSpecialCase specialCase;
+        ItemZones::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, MySinglePic::DstSpecialCase::None},
-        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, MySinglePic::DstSpecialCase::RepeatedTime},
-        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, MySinglePic::DstSpecialCase::NotReproduced},
+        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, ItemZones::DstSpecialCase::None},
+        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, ItemZones::DstSpecialCase::RepeatedTime},
+        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, ItemZones::DstSpecialCase::NotReproduced},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, row.stamp, row.offset);
         // A value the check has to overwrite.
-        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
-                                                      ? MySinglePic::DstSpecialCase::NotReproduced
-                                                      : MySinglePic::DstSpecialCase::None;
+        ItemZones::DstSpecialCase specialCase = row.specialCase == ItemZones::DstSpecialCase::None
+                                                    ? ItemZones::DstSpecialCase::NotReproduced
+                                                    : ItemZones::DstSpecialCase::None;
         EXPECT_EQ(pic->zones().checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
@@ -365,13 +365,13 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         const char* stamp;
         const char* zone;
         double difference;
-        MySinglePic::DstSpecialCase specialCase;
+        ItemZones::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, MySinglePic::DstSpecialCase::None},
-        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, MySinglePic::DstSpecialCase::None},
-        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::RepeatedTime},
-        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::None},   // UTC: nothing local
+        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, ItemZones::DstSpecialCase::None},
+        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, ItemZones::DstSpecialCase::None},
+        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, ItemZones::DstSpecialCase::RepeatedTime},
+        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, ItemZones::DstSpecialCase::None},   // UTC: nothing local
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stamp) + " in " + row.zone);
@@ -381,9 +381,9 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
         movie->record().setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
         // A value the check has to overwrite.
-        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
-                                                      ? MySinglePic::DstSpecialCase::NotReproduced
-                                                      : MySinglePic::DstSpecialCase::None;
+        ItemZones::DstSpecialCase specialCase = row.specialCase == ItemZones::DstSpecialCase::None
+                                                    ? ItemZones::DstSpecialCase::NotReproduced
+                                                    : ItemZones::DstSpecialCase::None;
         EXPECT_EQ(movie->zones().checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         movie->zones().validateMovieDatesOnImport();
