@@ -16,6 +16,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tools/RegisteredSettingsHub.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -96,9 +97,9 @@ void BM_ImportFolder(benchmark::State& state) {
         items = 0;
         for (MySingleFolder* folder : collection->droppedFolders()) {
             for (MySinglePic* pic : folder->allImportRelevantFiles()) {
-                items += pic->spDateTimeOriginal() ? 1 : 0;
+                items += pic->dates().spDateTimeOriginal() ? 1 : 0;
                 if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                    items += dependent->spDateTimeOriginal() ? 1 : 0;
+                    items += dependent->dates().spDateTimeOriginal() ? 1 : 0;
                 }
             }
         }

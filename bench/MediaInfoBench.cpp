@@ -4,6 +4,8 @@
 #include "shell/info/MediaInfoView.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "saving/PreSaveAlertModel.h"
 
 #include "bench/BenchFixtures.h"
@@ -37,22 +39,22 @@ InfoBenchItems& infoBenchItems() {
             auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(1000 + i), *made.folder,
                                                      DateSource::ExifOriginal, std::nullopt);
             const platform::Date base = platform::Date::fromSecondsSince1970(1.6e9 + i * 3600.0);
-            pic->setExifDateTimeOriginalOLD(base);
-            pic->setExifDateTimeOriginalNEW(base.addingTimeInterval(120));
-            pic->setExifDateTimeDigitizedOLD(base);
-            pic->setExifDateTimeDigitizedNEW(base.addingTimeInterval(86400));
-            pic->setTiffDateTimeOLD(base);
-            pic->setTiffDateTimeNEW(base);
-            pic->setFileCreationDateOLD(base.addingTimeInterval(40));
-            pic->setFileCreationDateNEW(base.addingTimeInterval(40));
-            pic->setFileModificationDateOLD(base.addingTimeInterval(50));
-            pic->setFileModificationDateNEW(base.addingTimeInterval(50));
+            pic->dates().setExifDateTimeOriginalOLD(base);
+            pic->dates().setExifDateTimeOriginalNEW(base.addingTimeInterval(120));
+            pic->dates().setExifDateTimeDigitizedOLD(base);
+            pic->dates().setExifDateTimeDigitizedNEW(base.addingTimeInterval(86400));
+            pic->dates().setTiffDateTimeOLD(base);
+            pic->dates().setTiffDateTimeNEW(base);
+            pic->dates().setFileCreationDateOLD(base.addingTimeInterval(40));
+            pic->dates().setFileCreationDateNEW(base.addingTimeInterval(40));
+            pic->dates().setFileModificationDateOLD(base.addingTimeInterval(50));
+            pic->dates().setFileModificationDateNEW(base.addingTimeInterval(50));
             pic->setPivMakeModel(QStringLiteral("Canon EOS 5D Mark IV"));
             pic->setPivImageWidth(6720);
             pic->setPivImageHeight(4480);
             pic->setIsSpecDone(true);
             pic->setInfoString2Cache(QStringLiteral("ISO 100   24 mm   0 EV   \u0192/8   1/250"));
-            pic->setIsUnsavedDueToTZC(i % 2 == 0);
+            pic->zones().setIsUnsavedDueToTZC(i % 2 == 0);
             made.pics.push_back(std::move(pic));
         }
         return made;

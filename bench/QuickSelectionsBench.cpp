@@ -11,6 +11,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/UserDefaults.h"
 #include "tools/RegisteredSettingsHub.h"
 
@@ -140,7 +141,7 @@ QVariantMap plainValues(const MySinglePic& pic) {
         }
         values.insert(QStringLiteral("ISO"), exif.value(QStringLiteral("ISOSpeedRatings")).toList().value(0));
     }
-    const platform::OptionalDate date = pic.spDateTimeModified();
+    const platform::OptionalDate date = pic.dates().spDateTimeModified();
     if (date) {
         values.insert(QStringLiteral("year"),
                       QString::number(static_cast<int64_t>(date->secondsSince1970()) / (365 * 86'400)));

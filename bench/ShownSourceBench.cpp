@@ -11,6 +11,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tools/RegisteredSettingsHub.h"
 #include "platform/UserDefaults.h"
 
@@ -95,8 +96,8 @@ void BM_BaselineStableSortLocaleAwareCompare(benchmark::State& state) {
             all.insert(all.end(), own.begin(), own.end());
         }
         std::stable_sort(all.begin(), all.end(), [](const MySinglePic* a, const MySinglePic* b) {
-            const platform::OptionalDate da = a->spDateTimeModified_sort();
-            const platform::OptionalDate db = b->spDateTimeModified_sort();
+            const platform::OptionalDate da = a->dates().spDateTimeModified_sort();
+            const platform::OptionalDate db = b->dates().spDateTimeModified_sort();
             if (da != db) {
                 return da < db;
             }

@@ -13,6 +13,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tools/RegisteredSettingsHub.h"
 
 #include <QtCore/QTemporaryDir>
@@ -117,8 +118,8 @@ void PreviewReference(benchmark::State& state) {
     const std::vector<MySinglePic*>& source = lib.controller->source_filtered();
     int64_t target = 50'000;
     for (auto _ : state) {
-        const double d = source[static_cast<size_t>(target)]->spDateTimeModified_sort()->secondsSince1970() + 1.0 -
-                         lib.dragged.front()->spDateTimeModified_sort()->secondsSince1970();
+        const double d = source[static_cast<size_t>(target)]->dates().spDateTimeModified_sort()->secondsSince1970() +
+                         1.0 - lib.dragged.front()->dates().spDateTimeModified_sort()->secondsSince1970();
         drag_preview::addTempDate(lib.dragged, d);
         std::vector<MySinglePic*> all = source;
         drag_preview::sortByTempDate(all);

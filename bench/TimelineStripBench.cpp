@@ -16,6 +16,7 @@
 #include "bench/TimelineBenchLibrary.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tools/RegisteredSettingsHub.h"
 
 #include <QtCore/QDir>
@@ -88,7 +89,7 @@ void layoutAt(Library& lib, TimelineThumbLayers& layers, double x) {
     TimelineLabelPlanner::Inputs in;
     const int64_t base = std::max<int64_t>(0, visible.location - 64);
     for (int64_t i = base; i < visible.end(); ++i) {
-        in.items.push_back({lib.items[static_cast<size_t>(i)]->spDateTimeModified_sort(), i, false});
+        in.items.push_back({lib.items[static_cast<size_t>(i)]->dates().spDateTimeModified_sort(), i, false});
     }
     in.first = visible.location - base;
     in.end = visible.end() - base;

@@ -10,6 +10,7 @@
 #include "media/AppHub.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
@@ -149,7 +150,7 @@ void BM_LiveCorrectionLinearScan(benchmark::State& state) {
         tracks[kTracks / 2]->setTempCorrection(10.0 * (++step % 30));
         double sum = 0.0;
         for (MySinglePic* pic : world.folder->sortedSfPicDetails_Full()) {
-            const double t = pic->spDateTimeModified_sort()->secondsSince1970();
+            const double t = pic->dates().spDateTimeModified_sort()->secondsSince1970();
             for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
                 const auto& points = track->trackSegments().front()->trackPoints();
                 for (size_t i = 1; i < points.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/NotificationCenter.h"
@@ -24,7 +25,7 @@ double flooredSeconds(platform::Date date) { return std::floor(date.secondsSince
 
 // The current date of the item as the views sort it, floored; none without one.
 std::optional<double> currentFloor(const MySinglePic* pic) {
-    const platform::OptionalDate date = pic->spDateTimeModified_sort();
+    const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
     return date ? std::optional<double>(flooredSeconds(*date)) : std::nullopt;
 }
 
@@ -43,7 +44,7 @@ bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
 }
 
 // The sort item computes its new dates with the current options; the folder owns it, only the view is const.
-MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(pic.sortPic()); }
+MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(pic.dates().sortPic()); }
 
 }   // namespace
 
@@ -166,7 +167,7 @@ void DateAligner::alignByReversingAlt() {
     }
     std::vector<double> times;
     for (const MySinglePic* pic : sorted) {
-        const platform::OptionalDate date = pic->spDateTimeModified_sort();
+        const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
         times.push_back(date ? date->secondsSince1970() : 0.0);
     }
     std::vector<double> gaps;
@@ -194,21 +195,21 @@ bool DateAligner::isCleanDate(platform::OptionalDate date) {
 platform::OptionalDate DateAligner::otherFileDate(const MySinglePic& pic, int64_t tag) {
     switch (tag) {
     case 6:
-        return pic.exifDateTimeDigitizedOLD();
+        return pic.dates().exifDateTimeDigitizedOLD();
     case 7:
-        return pic.exifDateTimeDigitizedNEW();
+        return pic.dates().exifDateTimeDigitizedNEW();
     case 8:
-        return pic.tiffDateTimeOLD();
+        return pic.dates().tiffDateTimeOLD();
     case 9:
-        return pic.tiffDateTimeNEW();
+        return pic.dates().tiffDateTimeNEW();
     case 10:
-        return pic.fileCreationDateOLD();
+        return pic.dates().fileCreationDateOLD();
     case 11:
-        return pic.fileCreationDateNEW();
+        return pic.dates().fileCreationDateNEW();
     case 12:
-        return pic.fileModificationDateOLD();
+        return pic.dates().fileModificationDateOLD();
     case 13:
-        return pic.fileModificationDateNEW();
+        return pic.dates().fileModificationDateNEW();
     default:
         return std::nullopt;
     }
@@ -224,7 +225,7 @@ void DateAligner::alignByCopyingOtherFileDate(int64_t tag) {
         MySinglePic& sortPic = mutableSortPic(*pic);
         sortPic.calculateNewDatesWithCachedPrefSettings(nullptr);
         const platform::OptionalDate date = otherFileDate(sortPic, tag);
-        const platform::OptionalDate current = sortPic.spDateTimeModified();
+        const platform::OptionalDate current = sortPic.dates().spDateTimeModified();
         if (isCleanDate(date) && current) {
             records.push_back({pic, flooredSeconds(*date) - flooredSeconds(*current)});
         }
@@ -250,8 +251,8 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
             break;
         }
         MySinglePic& sortPic = mutableSortPic(*pic);
-        const platform::OptionalDate original = sortPic.spDateTimeOriginal();
-        const platform::OptionalDate modified = sortPic.spDateTimeModified();
+        const platform::OptionalDate original = sortPic.dates().spDateTimeOriginal();
+        const platform::OptionalDate modified = sortPic.dates().spDateTimeModified();
         const auto differsFromMain = [&](platform::OptionalDate date) {
             return isCleanDate(date) && date != original && date != modified;
         };

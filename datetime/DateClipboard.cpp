@@ -5,6 +5,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 
@@ -130,7 +132,7 @@ void DateClipboard::copy(bool alternate) {
         }
         const MediaFolder* folder = main->spSingleRealFolder();
         if (!(folder && folder->isEXIFIgnored())) {
-            date = main->spDateTimeModified_sort();
+            date = main->dates().spDateTimeModified_sort();
         }
         if (const std::optional<MySinglePic::Coordinate> position = main->position()) {
             location = Location{position->latitude, position->longitude};
@@ -184,8 +186,8 @@ namespace {
 
 // The record that gives the item its date as read back; 0 for an item without own shift.
 DateDifferenceInfo removalRecord(MySinglePic* pic) {
-    const platform::OptionalDate shifted = pic->singlePicModeDate();
-    const platform::OptionalDate read = pic->spDateTimeOriginal();
+    const platform::OptionalDate shifted = pic->dates().singlePicModeDate();
+    const platform::OptionalDate read = pic->dates().spDateTimeOriginal();
     return {pic, shifted && read ? read->timeIntervalSince(*shifted) : 0.0};
 }
 
@@ -199,7 +201,7 @@ void nameStep(platform::UndoManager* undo, const QString& key) {
 
 void DateClipboard::removeDate() {
     MySinglePic* main = m_timeline.picSelection();
-    if (!main || !main->singlePicModeDate()) {
+    if (!main || !main->dates().singlePicModeDate()) {
         return;
     }
     std::vector<DateDifferenceInfo> records{removalRecord(main)};
@@ -252,7 +254,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         undo->beginUndoGrouping();
     }
     for (MySinglePic* pic : pics) {
-        if (pic->hasGroupLocationChangeExcludingTrackLink()) {
+        if (pic->changeStates().hasGroupLocationChangeExcludingTrackLink()) {
             pic->removeLocationChange(std::nullopt, pic == main);
         }
     }

@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "datetime/FolderDateShift.h"
 
 #include "datetime/DateEngineSupport.h"
@@ -140,8 +141,8 @@ FolderDateShift::Result FolderDateShift::shiftFolder(double total, MySingleFolde
     }
     const std::vector<MySinglePic*> pics = folder.sortedSfPicDetails_Full();
     if (!pics.empty()) {
-        const platform::OptionalDate first = pics.front()->spDateTimeOriginal();
-        const platform::OptionalDate last = pics.back()->spDateTimeOriginal();
+        const platform::OptionalDate first = pics.front()->dates().spDateTimeOriginal();
+        const platform::OptionalDate last = pics.back()->dates().spDateTimeOriginal();
         if ((first && first->addingTimeInterval(total) < date_engines::minDate()) ||
             (last && last->addingTimeInterval(total) > date_engines::maxDate())) {
             m_views.beep();

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 
@@ -16,7 +17,7 @@ namespace {
 void registerShiftUndo(platform::UndoManager* undo, MySinglePic& pic, double seconds, bool isSelection, int64_t state) {
     if (undo) {
         undo->registerUndo(&pic, [pic = &pic, seconds, isSelection, state] {
-            pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
+            pic->dates().undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
         });
     }
 }
@@ -51,7 +52,7 @@ void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>&
         if (!record.thumb || record.thumb->isMovedToTrash()) {
             continue;
         }
-        record.thumb->updateSinglePicModificationBy(record.dateDifference);
+        record.thumb->dates().updateSinglePicModificationBy(record.dateDifference);
         registerShiftUndo(undo, *record.thumb, record.dateDifference, record.thumb == selection, state);
     }
     recountFolderOf(first, false);
@@ -60,7 +61,7 @@ void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>&
 void SingleDateChanges::quickUpdateThumbValues(const std::vector<DateDifferenceInfo>& records) {
     for (const DateDifferenceInfo& record : records) {
         if (record.thumb && !record.thumb->isMovedToTrash()) {
-            record.thumb->updateSinglePicModificationBy(record.dateDifference);
+            record.thumb->dates().updateSinglePicModificationBy(record.dateDifference);
         }
     }
     recountFolderOf(records.empty() ? nullptr : records.front().thumb, false);
@@ -78,7 +79,7 @@ void SingleDateChanges::dragMovesValuesBy(double seconds, const std::vector<MySi
     }
     for (MySinglePic* pic : pics) {
         if (!pic->isMovedToTrash()) {
-            pic->updateSinglePicModificationBy(seconds);
+            pic->dates().updateSinglePicModificationBy(seconds);
             registerShiftUndo(undo, *pic, seconds, pic == selection, state);
         }
     }
@@ -97,7 +98,7 @@ void SingleDateChanges::quickDragMovesValuesBy(double seconds, const std::vector
     }
     for (MySinglePic* pic : pics) {
         if (!pic->isMovedToTrash()) {
-            pic->updateSinglePicModificationBy(seconds);
+            pic->dates().updateSinglePicModificationBy(seconds);
         }
     }
     recountFolderOf(pics.front(), true);
@@ -113,11 +114,11 @@ void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySingleP
     }
     const std::vector<MySinglePic*> sorted = m_timeline.sortedThumbsArray(selectedThumbs);
     const auto shifted = [moveDateToTarget](const MySinglePic* pic) -> platform::OptionalDate {
-        const platform::OptionalDate read = pic->spDateTimeOriginal();
+        const platform::OptionalDate read = pic->dates().spDateTimeOriginal();
         if (!read) {
             return std::nullopt;
         }
-        return read->addingTimeInterval(pic->singlePicModification() + moveDateToTarget);
+        return read->addingTimeInterval(pic->dates().singlePicModification() + moveDateToTarget);
     };
     if (!sorted.empty()) {
         const platform::OptionalDate earliest = shifted(sorted.front());
@@ -143,7 +144,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     for (size_t i = 0; i < sortedSelectedThumbs.size(); ++i) {
         MySinglePic* pic = sortedSelectedThumbs[i];
         const double target = roundedSeconds(fromDate.secondsSince1970() + static_cast<double>(i + 1) * step);
-        const platform::OptionalDate current = pic->spDateTimeModified_sort();
+        const platform::OptionalDate current = pic->dates().spDateTimeModified_sort();
         if (current && target != current->secondsSince1970()) {
             records.push_back({pic, target - current->secondsSince1970()});
         }
@@ -172,8 +173,8 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
 void SingleDateChanges::dateValuesResetSingleMode() {
     std::vector<DateDifferenceInfo> records;
     for (MySinglePic* pic : date_engines::folderPics(m_app.selectedFolder())) {
-        const platform::OptionalDate shifted = pic->singlePicModeDate();
-        const platform::OptionalDate read = pic->spDateTimeOriginal();
+        const platform::OptionalDate shifted = pic->dates().singlePicModeDate();
+        const platform::OptionalDate read = pic->dates().spDateTimeOriginal();
         if (shifted && read) {
             records.push_back({pic, read->timeIntervalSince(*shifted)});
         }

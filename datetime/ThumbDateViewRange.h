@@ -3,6 +3,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Date.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ namespace tdvrange {
     if (!partner || !partner->isMovie() || !folder || !folder->sortFolderLPsByMov()) {
         return picked;
     }
-    const platform::OptionalDate still = pic.spDateTimeOriginal();
-    const platform::OptionalDate movie = partner->spDateTimeOriginal();
+    const platform::OptionalDate still = pic.dates().spDateTimeOriginal();
+    const platform::OptionalDate movie = partner->dates().spDateTimeOriginal();
     if (!still || !movie) {
         return picked;
     }

@@ -3,6 +3,11 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Localized.h"
 
@@ -51,14 +56,14 @@ public:
     // A local reading: black (red when it differs), or light grey when its hour repeats or it is invalid.
     void localReading(const LocalReading& reading, const QString& baseKey, Wording wording = Wording::Plain,
                       const QString& extension = {}) {
-        if (reading.ambiguity == MySinglePic::DstSpecialCase::None) {
+        if (reading.ambiguity == ItemZones::DstSpecialCase::None) {
             value(reading.date, reading.error ? kError : kBlack);
             describe(baseKey, wording, extension);
         } else {
             value(reading.date, kLight);
             describe(
-                baseKey + (reading.ambiguity == MySinglePic::DstSpecialCase::RepeatedTime ? QStringLiteral("_ambiguous")
-                                                                                          : QStringLiteral("_invalid")),
+                baseKey + (reading.ambiguity == ItemZones::DstSpecialCase::RepeatedTime ? QStringLiteral("_ambiguous")
+                                                                                        : QStringLiteral("_invalid")),
                 wording, extension);
         }
     }
@@ -389,17 +394,17 @@ std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& se
 bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone& zone) {
     OptionalDate date;
     if (pic.isMovie()) {
-        if (pic.isMdtaUtc()) {
+        if (pic.changeStates().isMdtaUtc()) {
             return false;
         }
         date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
-    } else if (pic.isDataSourceXmp()) {
-        if (!xmpDateType::hasZone(pic.sourceXmpDateType())) {
+    } else if (pic.recheck().isDataSourceXmp()) {
+        if (!xmpDateType::hasZone(pic.recheck().sourceXmpDateType())) {
             return false;
         }
-        date = pic.sourceXmpDateUsingTimeZone(zone);
+        date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
     } else {
-        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
         if (stamp.offsetTime.isEmpty()) {
             return false;
         }
@@ -417,26 +422,27 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
 }
 
 ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, OptionalDate sourceDate,
-                  MySinglePic::DstSpecialCase storedAmbiguity, MySinglePic::DstSpecialCase storedMdtaAmbiguity,
+                  ItemZones::DstSpecialCase storedAmbiguity, ItemZones::DstSpecialCase storedMdtaAmbiguity,
                   bool exifError, bool mdtaError, std::optional<bool> gpsDiffers) {
     ItemFacts facts;
     facts.type = pic.spType();
     facts.isMovie = pic.isMovie();
     facts.extension = QFileInfo(pic.spName()).suffix();
     facts.date = sourceDate;
-    facts.fileCreation = pic.fileCreationDateOLD();
+    facts.fileCreation = pic.dates().fileCreationDateOLD();
     const bool modifyType = dateSource::isTiffDated(facts.type);
     // The stamp with its own offset time, read together.
-    const MySinglePic::RecordedStamp recorded = modifyType ? pic.modExifStamp() : pic.sourceExifStamp();
+    const MySinglePic::RecordedStamp recorded =
+        modifyType ? pic.changeStates().modExifStamp() : pic.changeStates().sourceExifStamp();
     const platform::Bytes& stamp = recorded.date;
     const platform::Bytes& offset = recorded.offsetTime;
     facts.hasExifOffset = !offset.isEmpty();
-    facts.xmpWithZone = pic.isSourceDateXmpTZ();
-    facts.xmpUtc = pic.isSourceDateXmpUTC();
-    facts.dataSourceXmp = pic.isDataSourceXmp();
-    facts.xmpType = pic.sourceXmpDateType();
+    facts.xmpWithZone = pic.recheck().isSourceDateXmpTZ();
+    facts.xmpUtc = pic.recheck().isSourceDateXmpUTC();
+    facts.dataSourceXmp = pic.recheck().isDataSourceXmp();
+    facts.xmpType = pic.recheck().sourceXmpDateType();
     if (facts.dataSourceXmp) {
-        facts.xmpDate = pic.sourceXmpDateUsingTimeZone(zone);
+        facts.xmpDate = pic.recheck().sourceXmpDateUsingTimeZone(zone);
     }
     if (!stamp.isEmpty()) {
         facts.exifInZone = TimestampCodecs::dateFromExifData(stamp, zone);
@@ -444,12 +450,12 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
             facts.exifWithOffset = TimestampCodecs::dateFromExifData(stamp, offset);
         }
     }
-    using Special = MySinglePic::DstSpecialCase;
+    using Special = ItemZones::DstSpecialCase;
     const Special ambiguity = storedAmbiguity != Special::None        ? storedAmbiguity
                               : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                       : Special::None;
     facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && xmpDateType::hasZone(facts.xmpType))
-                       ? pic.sourceXmpLocalDateUsingTimeZone(zone)
+                       ? pic.recheck().sourceXmpLocalDateUsingTimeZone(zone)
                        : facts.exifInZone,
                    exifError, ambiguity};
     // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
@@ -457,37 +463,38 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     if (facts.isMovie &&
         (facts.type == DateSource::MovieHeaderModification || facts.type == DateSource::MoviePreferringFileDate)) {
-        facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(pic.sourceDateMvhdData(), facts.mvhdCorrection, zone);
+        facts.mvhdFinal =
+            TimestampCodecs::finalDateFromMVHDData(pic.changeStates().sourceDateMvhdData(), facts.mvhdCorrection, zone);
     }
     const OptionalDate relevant = facts.isMovie         ? facts.mvhdFinal
                                   : facts.dataSourceXmp ? facts.xmpDate
                                   : facts.hasExifOffset ? facts.exifWithOffset
                                                         : facts.exifInZone;
-    facts.younger = pic.isSourceMetaModAndYoungerThanFileCrea(relevant);
+    facts.younger = pic.intake().isSourceMetaModAndYoungerThanFileCrea(relevant);
     const QString mdtaStamp = pic.qTMetaDateString();
     facts.hasMdta = !mdtaStamp.isEmpty();
     if (facts.hasMdta) {
-        facts.mdtaUtc = pic.isMdtaUtc();
+        facts.mdtaUtc = pic.changeStates().isMdtaUtc();
         facts.mdta = TimestampCodecs::dateFromMDTATimeStamp(mdtaStamp, zone);
         const Special mdtaAmbiguity = storedMdtaAmbiguity != Special::None    ? storedMdtaAmbiguity
                                       : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                               : Special::None;
         facts.mdtaLocal = {TimestampCodecs::dateIgnoringFromMDTATimeStamp(mdtaStamp, zone), mdtaError, mdtaAmbiguity};
     }
-    facts.gps = pic.spGpsUTCDate();
+    facts.gps = pic.dates().spGpsUTCDate();
     if (facts.gps && !facts.isMovie) {
-        facts.gpsUpdated = pic.updatedGpsDateWithCreationDate(sourceDate);
-        facts.gpsXmp = pic.isGpsXmp();
-        facts.gpsXmpLocal = pic.isGpsDateXmpLocal();
-        facts.gpsXmpUtc = pic.isGpsDateXmpUTC();
-        facts.gpsOnlyDate = pic.hasOnlyGpsDateStamp();
-        facts.gpsOnlyTime = pic.hasOnlyGpsTimeStamp();
+        facts.gpsUpdated = pic.intake().updatedGpsDateWithCreationDate(sourceDate);
+        facts.gpsXmp = pic.dates().isGpsXmp();
+        facts.gpsXmpLocal = pic.recheck().isGpsDateXmpLocal();
+        facts.gpsXmpUtc = pic.recheck().isGpsDateXmpUTC();
+        facts.gpsOnlyDate = pic.intake().hasOnlyGpsDateStamp();
+        facts.gpsOnlyTime = pic.intake().hasOnlyGpsTimeStamp();
         if (gpsDiffers) {
             facts.gpsDiffers = *gpsDiffers;
             facts.gpsUpdatedDiffers = *gpsDiffers;
         } else {
-            facts.gpsDiffers = pic.differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
-            facts.gpsUpdatedDiffers = pic.differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
+            facts.gpsDiffers = pic.zones().differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
+            facts.gpsUpdatedDiffers = pic.zones().differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
         }
     }
     return facts;

@@ -7,6 +7,11 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
@@ -37,16 +42,16 @@ bool isMvhdCorrectionOn(const MySinglePic& pic) {
 OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool& relevant) {
     const DateSource type = pic.spType();
     const auto creationInstead = [&](OptionalDate date) -> OptionalDate {
-        if (pic.isSourceMetaModAndYoungerThanFileCrea(date)) {
+        if (pic.intake().isSourceMetaModAndYoungerThanFileCrea(date)) {
             relevant = false;
-            return pic.fileCreationDateOLD();
+            return pic.dates().fileCreationDateOLD();
         }
         return date;
     };
     const auto exifDate = [&](const platform::Bytes& data, const platform::Bytes& offset) -> OptionalDate {
         if (data.isEmpty()) {
             relevant = false;   // an item without its recorded stamp keeps its date
-            return pic.spDateTimeOriginal();
+            return pic.dates().spDateTimeOriginal();
         }
         if (!offset.isEmpty()) {
             relevant = false;
@@ -59,15 +64,15 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         if (!correction) {
             relevant = false;
         }
-        return data.isEmpty() ? pic.spDateTimeOriginal()
+        return data.isEmpty() ? pic.dates().spDateTimeOriginal()
                               : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
 
-    if (pic.isDataSourceXmp()) {
-        if (!xmpDateType::isLocal(pic.sourceXmpDateType())) {
+    if (pic.recheck().isDataSourceXmp()) {
+        if (!xmpDateType::isLocal(pic.recheck().sourceXmpDateType())) {
             relevant = false;
         }
-        const OptionalDate date = pic.sourceXmpDateUsingTimeZone(zone);
+        const OptionalDate date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
         return dateSource::isTiffDated(type) ? creationInstead(date) : date;
     }
     switch (type) {
@@ -76,56 +81,56 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         return TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
     case DateSource::ExifOriginal:
     case DateSource::ExifDigitized: {
-        const MySinglePic::RecordedStamp stamp = pic.sourceExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
         return exifDate(stamp.date, stamp.offsetTime);
     }
     case DateSource::TiffModify:
     case DateSource::TiffPreferringFileDate: {
-        const MySinglePic::RecordedStamp stamp = pic.modExifStamp();
+        const MySinglePic::RecordedStamp stamp = pic.changeStates().modExifStamp();
         return creationInstead(exifDate(stamp.date, stamp.offsetTime));
     }
     case DateSource::MovieHeaderCreation:
-        return mvhdDate(pic.sourceDateMvhdData());
+        return mvhdDate(pic.changeStates().sourceDateMvhdData());
     case DateSource::AviDate: {
         const QString stamp = pic.riffDateString();
-        return stamp.isNull() ? pic.spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
+        return stamp.isNull() ? pic.dates().spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
     case DateSource::MovieHeaderModification:
     case DateSource::MoviePreferringFileDate:
-        return creationInstead(mvhdDate(pic.modDateMvhdData()));
+        return creationInstead(mvhdDate(pic.changeStates().modDateMvhdData()));
     default:
         relevant = false;
-        return pic.spDateTimeOriginal();
+        return pic.dates().spDateTimeOriginal();
     }
 }
 
 OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.isDigiXmp()) {
-        return pic.isDigiDateXmpLocal() ? pic.xmpDigiDateUsingTimeZone(zone) : std::nullopt;
+    if (pic.dates().isDigiXmp()) {
+        return pic.recheck().isDigiDateXmpLocal() ? pic.recheck().xmpDigiDateUsingTimeZone(zone) : std::nullopt;
     }
-    const OptionalDate old = pic.exifDateTimeDigitizedOLD();
-    if (pic.digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.digiDateExifData(), zone);
+    const OptionalDate old = pic.dates().exifDateTimeDigitizedOLD();
+    if (pic.changeStates().digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(pic.changeStates().digiDateExifData(), zone);
     }
     return std::nullopt;
 }
 
 OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.isModiXmp()) {
-        return pic.isModDateXmpLocal() ? pic.xmpModDateUsingTimeZone(zone) : std::nullopt;
+    if (pic.dates().isModiXmp()) {
+        return pic.recheck().isModDateXmpLocal() ? pic.recheck().xmpModDateUsingTimeZone(zone) : std::nullopt;
     }
-    const OptionalDate old = pic.tiffDateTimeOLD();
-    if (pic.modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.modDateExifData(), zone);
+    const OptionalDate old = pic.dates().tiffDateTimeOLD();
+    if (pic.changeStates().modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(pic.changeStates().modDateExifData(), zone);
     }
     return std::nullopt;
 }
 
 // The item's zone-dependent dates handed to its divergence and ambiguity check.
-MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
+ItemZones::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
     const bool correction = isMvhdCorrectionOn(pic);
     const auto correctedModification = [&]() -> OptionalDate {
-        const platform::Bytes data = pic.modDateMvhdData();
+        const platform::Bytes data = pic.changeStates().modDateMvhdData();
         return data.isEmpty() ? std::nullopt : TimestampCodecs::finalDateFromMVHDData(data, true, zone);
     };
     OptionalDate creation;
@@ -168,7 +173,7 @@ MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDat
     if (!creation && !digitized && !modification) {
         return {};
     }
-    return pic.checkDSTDivergence(zone, creation, digitized, modification);
+    return pic.zones().checkDSTDivergence(zone, creation, digitized, modification);
 }
 
 QString noName() { return {}; }
@@ -219,8 +224,8 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
     }
     for (MySinglePic* pic : pics) {
         const MySinglePic* dependent = pic->bundleDependentImage();
-        m_rows.push_back({pic, pic->usesAltTimeAtAmbiguityReason(),
-                          dependent ? dependent->usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
+        m_rows.push_back({pic, pic->zones().usesAltTimeAtAmbiguityReason(),
+                          dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
         if (std::find(selected.cbegin(), selected.cend(), pic) != selected.cend()) {
             m_selectedRows.insert(m_rows.size() - 1);
         }
@@ -232,13 +237,14 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
         // items the views show.
         for (size_t row = 0; row < m_rows.size(); ++row) {
             const MySinglePic& pic = *m_rows[row].pic;
-            if (pic.hasBundleMajorDateDifference()) {
+            if (pic.changeStates().hasBundleMajorDateDifference()) {
                 if (pic.indexInFolder_filtered() >= 0) {
                     m_rowToCentre = row;
                 }
                 break;
             }
-            if (!m_rowToCentre && pic.hasBundleMinorDateDifference() && pic.indexInFolder_filtered() >= 0) {
+            if (!m_rowToCentre && pic.changeStates().hasBundleMinorDateDifference() &&
+                pic.indexInFolder_filtered() >= 0) {
                 m_rowToCentre = row;
             }
         }
@@ -369,7 +375,7 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
     // The date differences of items whose daylight-saving choice changed are checked in the zones the folders have
     // now, not in the ones they had before the maps were stored.
     for (MySinglePic* pic : applied.toRevalidate) {
-        pic->validateDateDifferences();
+        pic->zones().validateDateDifferences();
     }
     for (MySingleFolder* folder : targetFolderSubfolders()) {
         folder->validateTZCUnsaved();
@@ -465,23 +471,23 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     bool relevantM = true;
     const OptionalDate m0 = sourceDateForPic(master, src, relevantM);
     OptionalDate m = m0;
-    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.hasImportAmbiguityForDate(m0, src)) {
+    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.zones().hasImportAmbiguityForDate(m0, src)) {
         m = m0->addingTimeInterval(-kAlternativeReading);
     }
     const double shift = m_targetFolder && m_targetFolder->sfEditMode() == EditMode::Folder
                              ? folder->sfDateModificationsTimeInterval()
-                             : master.singlePicModification();
+                             : master.dates().singlePicModification();
     const auto shifted = [shift](OptionalDate date) -> OptionalDate {
         return date && shift != 0.0 ? OptionalDate(date->addingTimeInterval(shift)) : std::nullopt;
     };
     const OptionalDate mShifted = shifted(m);
-    if (master.spGpsUTCDate() && m) {
-        result.diffGPS = master.differenceFromGPSDate(master.updatedGpsDateWithCreationDate(m), m);
+    if (master.dates().spGpsUTCDate() && m) {
+        result.diffGPS = master.zones().differenceFromGPSDate(master.intake().updatedGpsDateWithCreationDate(m), m);
     }
-    if (!master.isMdtaUtc()) {
-        result.diffMDTA = master.checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
+    if (!master.changeStates().isMdtaUtc()) {
+        result.diffMDTA = master.zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
     }
-    result.diffEXXOFF = master.checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
+    result.diffEXXOFF = master.zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
 
     const MySinglePic* dependent = master.bundleDependentImage();
     bool relevantD = true;
@@ -491,17 +497,18 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     if (dependent) {
         d0 = sourceDateForPic(*dependent, src, relevantD);
         d = d0;
-        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->hasImportAmbiguityForDate(d0, src)) {
+        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->zones().hasImportAmbiguityForDate(d0, src)) {
             d = d0->addingTimeInterval(-kAlternativeReading);
         }
-        if (result.diffGPS == 0.0 && dependent->spGpsUTCDate() && d) {
-            result.diffGPS = dependent->differenceFromGPSDate(dependent->updatedGpsDateWithCreationDate(d), d);
+        if (result.diffGPS == 0.0 && dependent->dates().spGpsUTCDate() && d) {
+            result.diffGPS =
+                dependent->zones().differenceFromGPSDate(dependent->intake().updatedGpsDateWithCreationDate(d), d);
         }
-        if (result.diffMDTA == 0.0 && !dependent->isMdtaUtc()) {
-            result.diffMDTA = dependent->checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
+        if (result.diffMDTA == 0.0 && !dependent->changeStates().isMdtaUtc()) {
+            result.diffMDTA = dependent->zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
         }
         if (result.diffEXXOFF == 0.0) {
-            result.diffEXXOFF = dependent->checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
+            result.diffEXXOFF = dependent->zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
         }
         if (m && d) {
             const double bundle = m->timeIntervalSince(*d);
@@ -513,7 +520,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateInSourceDep = d;
     }
 
-    const bool showsMaster = &master.sortPic() == &master || !dependent;
+    const bool showsMaster = &master.dates().sortPic() == &master || !dependent;
     const OptionalDate shown = showsMaster ? m : d;
     const OptionalDate shownShifted = showsMaster ? mShifted : dShifted;
     const OptionalDate toWrite = shift != 0.0 ? shownShifted : shown;
@@ -522,7 +529,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateStringTarget = m_peers.dateText(*toWrite, tgt);
     }
     if (relevantM) {
-        result.dstAmbiguousAtExport = master.hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
+        result.dstAmbiguousAtExport = master.zones().hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
     }
     QString systemText;
     if (toWrite) {
@@ -543,20 +550,20 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     result.systemTargetIdent = !result.dateStringTarget.isNull() && result.dateStringTarget == systemText;
 
     if (relevantM) {
-        const MySinglePic::DstCheck check = checkTempDstDivergence(master, m0, src);
+        const ItemZones::DstCheck check = checkTempDstDivergence(master, m0, src);
         result.dstDiverge = check.divergence;
         result.dstAmbiguousAtImport = check.ambiguity;
     }
     if (dependent) {
         if (relevantD) {
-            const MySinglePic::DstCheck check = checkTempDstDivergence(*dependent, d0, src);
+            const ItemZones::DstCheck check = checkTempDstDivergence(*dependent, d0, src);
             result.dstDivergeDep = check.divergence;
             result.dstAmbiguousAtImportDep = check.ambiguity;
         }
         if (shift != 0.0) {
-            result.dstAmbiguousAtExportDep = dependent->hasDSTAmbiguityForDate(dShifted, 0, tgt);
+            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(dShifted, 0, tgt);
         } else if (relevantD) {
-            result.dstAmbiguousAtExportDep = dependent->hasDSTAmbiguityForDate(d, 0, tgt);
+            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(d, 0, tgt);
         }
     }
     result.dateInSource = shown;
@@ -786,7 +793,7 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
             applied.changed.insert(&pic);
             applied.zoneChanged = true;
             const TimeZone src = folder->sourceTimeZoneForPic(pic, &m_provider).value_or(TimeZone::gmt());
-            pic.updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
+            pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
             continue;
         }
         const QString newT = tempZoneNameForPic(pic, true);
@@ -816,15 +823,15 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
         if (isSkippedType(pic)) {
             continue;
         }
-        if (pic.usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
-            pic.changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
+        if (pic.zones().usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
+            pic.dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
         MySinglePic* dependent = pic.bundleDependentImage();
-        const int64_t dependentReason = dependent ? dependent->usesAltTimeAtAmbiguityReason() : 0;
+        const int64_t dependentReason = dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0;
         if (dependentReason != row.usesAltTimeAtAmbiguityReason_dep && dependent) {
-            dependent->changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
+            dependent->dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
@@ -859,7 +866,7 @@ void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, MySingleFolde
     std::vector<MySinglePic*> changed;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         const TimeZone src = folder.sourceTimeZoneForPic(*pic, nullptr).value_or(TimeZone::gmt());
-        if (pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
+        if (pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
             changed.push_back(pic);
         }
     }

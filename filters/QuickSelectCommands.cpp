@@ -3,6 +3,9 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -34,45 +37,47 @@ const std::vector<CriterionEntry>& criteria() {
         {"quickSelectionsSelectNeutrals", [](const MySinglePic& p, const MediaFolder*) { return p.isNeutral(); }},
         {"quickSelectionsSelectRejects", [](const MySinglePic& p, const MediaFolder*) { return p.isRejected(); }},
         {"quickSelectionsSelectChanges",
-         [](const MySinglePic& p, const MediaFolder*) { return p.singlePicModification() != 0.0; }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.dates().singlePicModification() != 0.0; }},
         {"quickSelectionsSelectLocationChanges",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupLocationChange(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasGroupLocationChange(); }},
         {"quickSelectionsSelectOtherUnsavedModifications",
-         [](const MySinglePic& p, const MediaFolder*) { return p.isUnsavedQS(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().isUnsavedQS(); }},
         {"quickSelectionsSelectGPS", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleLocation(); }},
         {"quickSelectionsSelectRenameErrors",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasRenameError() != 0; }},
         {"quickSelectionsSelectSaveErrors",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleSaveError(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleSaveError(); }},
         {"quickSelectionsSelectInvalidTargetDates",
-         [](const MySinglePic& p, const MediaFolder*) { return p.isMetaLessWith70Problem(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().isMetaLessWith70Problem(); }},
         {"quickSelectionsSelectMajorDateDifferences",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleMajorDateDifference(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleMajorDateDifference(); }},
         {"quickSelectionsSelectDSTDivergences",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstDivergence(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstDivergence(); }},
         {"quickSelectionsSelectDSTAmbiguityAtExport",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtExport(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstAmbiguityAtExport(); }},
         {"quickSelectionsSelectDSTAmbiguityAtImport",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtImport(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstAmbiguityAtImport(); }},
         {"quickSelectionsSelectUnsavedChapters",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasUnsavedMovieChapter(); }},
         {"quickSelectionsSelectGroupDivergence",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupDivergence(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasGroupDivergence(); }},
         {"quickSelectionsSelectHasBundleNormalizationType",
-         [](const MySinglePic& p, const MediaFolder*) { return p.needsBundleNormalization(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return p.dates().needsBundleNormalization(); }},
         {"quickSelectionsSelectMinorDateDifferences",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();
+             return p.changeStates().hasBundleMinorDateDifference() && !p.changeStates().hasBundleMajorDateDifference();
          }},
         {"quickSelectionsSelectExternalDeleted",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.bundleUnchangedState() == MySinglePic::FileState::Missing;
+             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
          }},
         {"quickSelectionsSelectExternalChanged",
-         [](const MySinglePic& p, const MediaFolder*) { return fileState::isChangedOnDisk(p.bundleUnchangedState()); }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return fileState::isChangedOnDisk(p.verification().bundleUnchangedState());
+         }},
         {"quickSelectionsSelectOutdatedData",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.bundleUnchangedState() == MySinglePic::FileState::Outdated;
+             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Outdated;
          }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
@@ -139,18 +144,18 @@ void QuickSelectCommands::selectCameraType(const QString& camera) {
     if (camera.isNull() || visibleOfSelectedFolder().empty()) {
         return;
     }
-    selectWhere([&](const MySinglePic& pic) { return pic.pivMakeModelWithSn() == camera; });
+    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().pivMakeModelWithSn() == camera; });
 }
 
 void QuickSelectCommands::selectLensType(const QString& lens) {
     if (lens.isNull() || visibleOfSelectedFolder().empty()) {
         return;
     }
-    selectWhere([&](const MySinglePic& pic) { return pic.pivMakeModelLensWithSn() == lens; });
+    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().pivMakeModelLensWithSn() == lens; });
 }
 
 void QuickSelectCommands::selectOrientationType(int64_t orientation) {
-    selectWhere([&](const MySinglePic& pic) { return pic.thumbOrientationType() == orientation; });
+    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().thumbOrientationType() == orientation; });
 }
 
 MySinglePic* QuickSelectCommands::nearestTo(const std::vector<MySinglePic*>& sorted, double x) const {

@@ -4,6 +4,8 @@
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 
@@ -68,12 +70,12 @@ void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuE
 }
 
 std::vector<QuickSelectionMenuEntry> valueSubmenu(const std::vector<MySinglePic*>& pics,
-                                                  QString (MySinglePic::*value)() const, const char* action,
+                                                  QString (ItemChangeStates::*value)() const, const char* action,
                                                   const char* emptyKey, const QString& emptyValue,
                                                   const QuickSelectionMenuFacts& facts) {
     std::map<QString, int64_t> counts;
     for (const MySinglePic* pic : pics) {
-        ++counts[(pic->*value)()];
+        ++counts[(pic->changeStates().*value)()];
     }
     std::vector<QuickSelectionMenuEntry> menu;
     for (const QString& v : keysInStandardOrder(counts)) {
@@ -89,7 +91,7 @@ std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySing
                                                         const QuickSelectionMenuFacts& facts) {
     int64_t counts[4] = {0, 0, 0, 0};
     for (const MySinglePic* pic : pics) {
-        const int64_t type = pic->thumbOrientationType();
+        const int64_t type = pic->changeStates().thumbOrientationType();
         if (type >= 0 && type <= 3) {
             ++counts[type];
         }
@@ -120,19 +122,20 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
     };
     std::map<QString, Group> groups;
     for (MySinglePic* pic : pics) {
-        const MySinglePic& q = pic->sortPic();
+        const MySinglePic& q = pic->dates().sortPic();
         DateSource type = q.spType();
         if (type == DateSource::MovieMetadataIgnored) {
             type = DateSource::StillMetadataIgnored;
         }
-        const bool fromXmp = (type == DateSource::TiffModify && q.isModiXmp()) ||
-                             (type == DateSource::ExifDigitized && q.isDigiXmp()) ||
-                             (type == DateSource::ExifOriginal && q.isCreaXmp());
-        const bool adds = q.shouldAddExifDateTimeTags();
+        const bool fromXmp = (type == DateSource::TiffModify && q.dates().isModiXmp()) ||
+                             (type == DateSource::ExifDigitized && q.dates().isDigiXmp()) ||
+                             (type == DateSource::ExifOriginal && q.dates().isCreaXmp());
+        const bool adds = q.changeStates().shouldAddExifDateTimeTags();
         QString key = QString::number(dateSource::number(type));
         if (fromXmp) {
             key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
-        } else if (adds && ((q.tagAddType() & (uint64_t{1} << 1)) != 0 || !q.exifDateTimeOriginalOLD())) {
+        } else if (adds && ((q.changeStates().tagAddType() & (uint64_t{1} << 1)) != 0 ||
+                            !q.dates().exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }
         Group& group = groups[key];
@@ -339,7 +342,7 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
             hits->insert(pic);
         }
         located += pic->hasBundleLocation() ? 1 : 0;
-        missing += pic->isDataMissingAndCanBeLoaded() ? 1 : 0;
+        missing += pic->changeStates().isDataMissingAndCanBeLoaded() ? 1 : 0;
     }
     bool anyShown = false;
     QuickSelectionMenuEntry search;
@@ -399,12 +402,12 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
     // Cameras, lenses and locations wait for the values still to load.
     const bool isDataMissing = missing > 0;
     submenu(100, facts.shouldDiffCamerasBySerialNumber ? "quickSelections_camera" : "quickSelections_cameraType",
-            valueSubmenu(pics, &MySinglePic::pivMakeModelWithSn, "quickSelectCameraType:", "quickSelections_noCamera",
-                         QStringLiteral("-"), facts),
+            valueSubmenu(pics, &ItemChangeStates::pivMakeModelWithSn,
+                         "quickSelectCameraType:", "quickSelections_noCamera", QStringLiteral("-"), facts),
             isDataMissing);
     submenu(135, facts.shouldDiffLensesBySerialNumber ? "quickSelections_lens" : "quickSelections_lensType",
-            valueSubmenu(pics, &MySinglePic::pivMakeModelLensWithSn, "quickSelectLensType:", "quickSelections_noLens",
-                         QString(QLatin1String("")), facts),
+            valueSubmenu(pics, &ItemChangeStates::pivMakeModelLensWithSn,
+                         "quickSelectLensType:", "quickSelections_noLens", QString(QLatin1String("")), facts),
             isDataMissing);
     submenu(101, "quickSelections_fileType", typeSubmenu(pics, facts));
     submenu(102, "quickSelections_datesource", dateSourceSubmenu(pics, facts));
@@ -471,8 +474,8 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
 
 bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
     for (size_t i = 1; i < sorted.size(); ++i) {
-        const platform::OptionalDate a = sorted[i - 1]->spDateTimeModified_sort();
-        const platform::OptionalDate b = sorted[i]->spDateTimeModified_sort();
+        const platform::OptionalDate a = sorted[i - 1]->dates().spDateTimeModified_sort();
+        const platform::OptionalDate b = sorted[i]->dates().spDateTimeModified_sort();
         if (a && b && std::floor(a->secondsSince1970()) == std::floor(b->secondsSince1970())) {
             return true;
         }

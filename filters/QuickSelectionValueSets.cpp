@@ -1,3 +1,5 @@
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "filters/QuickSelectionValueSets.h"
 
 #include "filters/QuickSelectionTexts.h"
@@ -336,20 +338,24 @@ QString QuickSelectionValueSets::cameraKey(const MySinglePic& pic) {
     return key.isEmpty() ? QStringLiteral("-") : key;
 }
 
-QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) { return bodySerialOf(pic.pivBodySn()); }
+QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) {
+    return bodySerialOf(pic.changeStates().pivBodySn());
+}
 
 QString QuickSelectionValueSets::bodySerialOf(const QString& serial) {
     return serial.isEmpty() ? QStringLiteral("-") : serial;
 }
 
-QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.lensInfos()); }
+QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.changeStates().lensInfos()); }
 
 QString QuickSelectionValueSets::lensKeyOf(const std::optional<LensRecord>& lens) {
     const QString key = lens ? lens->makeModel() : QString();
     return key.isNull() ? QStringLiteral("") : key;
 }
 
-QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) { return lensSerialOf(pic.lensInfos()); }
+QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) {
+    return lensSerialOf(pic.changeStates().lensInfos());
+}
 
 QString QuickSelectionValueSets::lensSerialOf(const std::optional<LensRecord>& lens) {
     const QString sn = lens ? lens->sn : QString();
@@ -468,9 +474,9 @@ QString QuickSelectionValueSets::cachedValueKey(double value) const {
     return it->second;
 }
 
-MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, const platform::TimeZone& zone) {
+ItemDates::DateComps QuickSelectionValueSets::dateComps(platform::Date date, const platform::TimeZone& zone) {
     const platform::CivilDateTime local = zone.localFromDate(date);
-    MySinglePic::DateComps comps;
+    ItemDates::DateComps comps;
     comps.era = local.year > 0 ? 1 : 0;
     comps.year = local.year > 0 ? local.year : 1 - local.year;
     comps.month = local.month;
@@ -480,11 +486,11 @@ MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, c
     return comps;
 }
 
-QString QuickSelectionValueSets::yearKey(const MySinglePic::DateComps& comps) {
+QString QuickSelectionValueSets::yearKey(const ItemDates::DateComps& comps) {
     return QStringLiteral("%1 - %2").arg(comps.era).arg(comps.year);
 }
 
-std::array<QString, 3> QuickSelectionValueSets::timePath(const MySinglePic::DateComps& comps) const {
+std::array<QString, 3> QuickSelectionValueSets::timePath(const ItemDates::DateComps& comps) const {
     static const std::array<QString, 32> kNumbers = [] {
         std::array<QString, 32> numbers;
         for (int i = 0; i < 32; ++i) {
@@ -552,7 +558,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
     constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed
     for (size_t i = 0; i < pics.size(); ++i) {
         if (i + kAhead < pics.size() && pics[i + kAhead]) {
-            pics[i + kAhead]->prefetchFilingValues();
+            pics[i + kAhead]->changeStates().prefetchFilingValues();
             m_allAddedMedia.prefetch(pics[i + kAhead]);
         }
         MySinglePic* pic = pics[i];
@@ -581,9 +587,9 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             // The EXIF dictionary is fetched once for the body serial and the settings, the lens record once
             // for the lens and its serial.
             const QVariantMap exif = pic->exifDict();
-            const std::optional<LensRecord> lens = pic->lensInfos();
+            const std::optional<LensRecord> lens = pic->changeStates().lensInfos();
             const TextsKey<4> cameraPath({cameraKey(*pic),
-                                          bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
+                                          bodySerialOf(ItemChangeStates::bodySnIn(exif, pic->exifAuxDict())),
                                           lensKeyOf(lens), lensSerialOf(lens)});
             const std::array<QString, 4>& camera = cameraPath.texts;
             filing.file(lookUp(filing.cameras, cameraPath, [&] {
@@ -605,12 +611,12 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             continue;
         }
         // Date entries for every given item, as addTimes() makes them.
-        const platform::OptionalDate date = pic->spDateTimeModified();
+        const platform::OptionalDate date = pic->dates().spDateTimeModified();
         if (!date) {
             continue;
         }
-        const MySinglePic::DateComps comps = dateComps(*date, m_zone);
-        pic->setCachedModifiedDateComps(comps);
+        const ItemDates::DateComps comps = dateComps(*date, m_zone);
+        pic->dates().setCachedModifiedDateComps(comps);
         const uint64_t day = (static_cast<uint64_t>(static_cast<uint32_t>(comps.era)) << 48) ^
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.year)) << 16) ^
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.month)) << 8) ^
@@ -680,17 +686,17 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
         if (!pic || isIgnoringMetadata(*pic)) {
             continue;
         }
-        const platform::OptionalDate date = pic->spDateTimeModified();
+        const platform::OptionalDate date = pic->dates().spDateTimeModified();
         if (!date) {
             continue;
         }
-        pic->setCachedModifiedDateComps(dateComps(*date, m_zone));
+        pic->dates().setCachedModifiedDateComps(dateComps(*date, m_zone));
         addTimesForPic(*pic);
     }
 }
 
 void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
-    const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
+    const std::optional<ItemDates::DateComps> comps = pic.dates().cachedModifiedDateComps();
     if (comps) {
         joinPath(m_times, timePath(*comps), &pic);
     }
@@ -699,14 +705,14 @@ void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
 bool QuickSelectionValueSets::refreshTimes(const std::vector<MySinglePic*>& pics) {
     bool moved = false;
     for (MySinglePic* pic : pics) {
-        const platform::OptionalDate date = pic->spDateTimeModified();
-        const std::optional<MySinglePic::DateComps> now =
-            date ? std::optional<MySinglePic::DateComps>(dateComps(*date, m_zone)) : std::nullopt;
-        if (now == pic->cachedModifiedDateComps()) {
+        const platform::OptionalDate date = pic->dates().spDateTimeModified();
+        const std::optional<ItemDates::DateComps> now =
+            date ? std::optional<ItemDates::DateComps>(dateComps(*date, m_zone)) : std::nullopt;
+        if (now == pic->dates().cachedModifiedDateComps()) {
             continue;
         }
         removeTimesForPic(*pic);
-        pic->setCachedModifiedDateComps(now);
+        pic->dates().setCachedModifiedDateComps(now);
         addTimesForPic(*pic);
         moved = true;
     }
@@ -722,20 +728,20 @@ void QuickSelectionValueSets::removeTimes(const std::vector<MySinglePic*>& pics)
 }
 
 void QuickSelectionValueSets::removeTimesForPic(MySinglePic& pic) {
-    const std::optional<MySinglePic::DateComps> comps = pic.cachedModifiedDateComps();
+    const std::optional<ItemDates::DateComps> comps = pic.dates().cachedModifiedDateComps();
     if (!comps) {
         return;
     }
     const std::array<QString, 3> path = timePath(*comps);
     leavePath(m_times, {path[0], path[1], path[2]}, &pic);
-    pic.setCachedModifiedDateComps(std::nullopt);
+    pic.dates().setCachedModifiedDateComps(std::nullopt);
 }
 
 void QuickSelectionValueSets::rebuildTimes(const platform::TimeZone& zone) {
     m_zone = zone;
     m_times.clear();
     for (MySinglePic* pic : m_addedInOrder) {
-        pic->setCachedModifiedDateComps(std::nullopt);
+        pic->dates().setCachedModifiedDateComps(std::nullopt);
     }
     addTimes(m_addedInOrder);
 }

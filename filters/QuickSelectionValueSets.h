@@ -3,6 +3,7 @@
 #include "filters/FlatPicSet.h"
 #include "filters/QuickSelectionPics.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "timeline/source/ShownSource.h"
 
@@ -96,8 +97,8 @@ public:
     // The text a setting value is keyed by (and found again by the outline).
     [[nodiscard]] static QString valueKey(double value);
     // Era, year, month, day and weekday (1 Sunday) of a date in a zone (Gregorian calendar).
-    [[nodiscard]] static MySinglePic::DateComps dateComps(platform::Date date, const platform::TimeZone& zone);
-    [[nodiscard]] static QString yearKey(const MySinglePic::DateComps& comps);
+    [[nodiscard]] static ItemDates::DateComps dateComps(platform::Date date, const platform::TimeZone& zone);
+    [[nodiscard]] static QString yearKey(const ItemDates::DateComps& comps);
 
 private:
     enum class Setting : uint8_t { Aperture, FocalLength, ExposureTime, DigitalZoom, Iso };
@@ -119,7 +120,7 @@ private:
     void removeTimesForPic(MySinglePic& pic);
     // valueKey() remembered by the value; the date path's texts (year key, month and day numbers) made once.
     [[nodiscard]] QString cachedValueKey(double value) const;
-    [[nodiscard]] std::array<QString, 3> timePath(const MySinglePic::DateComps& comps) const;
+    [[nodiscard]] std::array<QString, 3> timePath(const ItemDates::DateComps& comps) const;
     [[nodiscard]] static bool isIgnoringMetadata(const MySinglePic& pic);
 
     Titles m_titles;

@@ -1,6 +1,8 @@
 // The outline's rows built from the value sets: category sources, the camera-with-lens tree, dates, unsaved changes
 // and the top level, each row's expansion carried over from the previous build by its key.
 
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "filters/QuickSelections.h"
 
 #include "platform/Localized.h"
@@ -385,7 +387,7 @@ void QuickSelections::rebuildTimesSource() {
         if (year.pics->empty()) {
             continue;
         }
-        const std::optional<MySinglePic::DateComps> comps = year.pics->anyMember()->cachedModifiedDateComps();
+        const std::optional<ItemDates::DateComps> comps = year.pics->anyMember()->dates().cachedModifiedDateComps();
         const QString yearTitle = comps ? QString::number(comps->year) : yearKey.section(QStringLiteral(" - "), 1);
         FiltersItemPtr yearRow =
             makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date, symbol, year.pics);
@@ -402,7 +404,7 @@ void QuickSelections::rebuildTimesSource() {
                             makeRow(monthRow->key + QLatin1Char('/') + QString::number(d), QString::number(d),
                                     QuickSelectionRowType::Date, symbol, day->pics);
                         if (!day->pics->empty()) {
-                            if (const auto dayComps = day->pics->anyMember()->cachedModifiedDateComps()) {
+                            if (const auto dayComps = day->pics->anyMember()->dates().cachedModifiedDateComps()) {
                                 // Sunday 1 ... Saturday 7 as Qt's Monday 1 ... Sunday 7.
                                 const int qtDay = dayComps->weekday == 1 ? 7 : dayComps->weekday - 1;
                                 dayRow->secondaryTitle = locale.standaloneDayName(qtDay, QLocale::LongFormat);
@@ -439,14 +441,14 @@ void QuickSelections::refreshUnsavedChanges() {
     constexpr size_t kAhead = 6;   // items whose states are fetched while one is asked
     for (size_t i = 0; i < all.size(); ++i) {
         if (i + kAhead < all.size()) {
-            all[i + kAhead]->prefetchChangeStates();
+            all[i + kAhead]->changeStates().prefetchChangeStates();
         }
         MySinglePic* pic = all[i];
         const MySinglePic* partner = pic->bundleDependentImage();
-        if (pic->isThisTimeUnsaved() || (partner && partner->isThisTimeUnsaved())) {
+        if (pic->changeStates().isThisTimeUnsaved() || (partner && partner->changeStates().isThisTimeUnsaved())) {
             dates.insert(pic);
         }
-        if (pic->hasLocationChange() || (partner && partner->hasLocationChange())) {
+        if (pic->changeStates().hasLocationChange() || (partner && partner->changeStates().hasLocationChange())) {
             locations.insert(pic);
         }
     }

@@ -13,6 +13,7 @@
 #include "folders/import/SubfolderAnnouncement.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
@@ -927,9 +928,9 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
         }
         const Date date = start.addingTimeInterval(offset);
         if (withoutMetadataDate(type)) {
-            pic.setSpDateTimeOriginal(date);
-        } else if (const platform::OptionalDate original = pic.spDateTimeOriginal()) {
-            pic.updateSinglePicModificationBy(date.timeIntervalSince(*original));
+            pic.dates().setSpDateTimeOriginal(date);
+        } else if (const platform::OptionalDate original = pic.dates().spDateTimeOriginal()) {
+            pic.dates().updateSinglePicModificationBy(date.timeIntervalSince(*original));
         }
         offset += step;
     }

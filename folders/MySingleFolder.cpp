@@ -4,6 +4,9 @@
 #include "folders/import/MediaFileImport.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileNames.h"
 #include "platform/MainThread.h"
@@ -169,28 +172,28 @@ MySingleFolder::DateModifications noDateModifications() {
 
 // An item moved into a folder that ignores metadata shows no metadata date until it is imported again.
 void stripMetadataDates(MySinglePic& pic) {
-    pic.setSpDateTimeOriginal(Date::distantPast());
-    pic.setExifDateTimeOriginalOLD(std::nullopt);
-    pic.setExifDateTimeOriginalNEW(std::nullopt);
-    pic.setExifDateTimeDigitizedOLD(std::nullopt);
-    pic.setExifDateTimeDigitizedNEW(std::nullopt);
-    pic.setTiffDateTimeOLD(std::nullopt);
-    pic.setTiffDateTimeNEW(std::nullopt);
-    pic.setFileCreationDateOLD(std::nullopt);
-    pic.setFileCreationDateNEW(std::nullopt);
-    pic.setFileModificationDateOLD(std::nullopt);
-    pic.setFileModificationDateNEW(std::nullopt);
+    pic.dates().setSpDateTimeOriginal(Date::distantPast());
+    pic.dates().setExifDateTimeOriginalOLD(std::nullopt);
+    pic.dates().setExifDateTimeOriginalNEW(std::nullopt);
+    pic.dates().setExifDateTimeDigitizedOLD(std::nullopt);
+    pic.dates().setExifDateTimeDigitizedNEW(std::nullopt);
+    pic.dates().setTiffDateTimeOLD(std::nullopt);
+    pic.dates().setTiffDateTimeNEW(std::nullopt);
+    pic.dates().setFileCreationDateOLD(std::nullopt);
+    pic.dates().setFileCreationDateNEW(std::nullopt);
+    pic.dates().setFileModificationDateOLD(std::nullopt);
+    pic.dates().setFileModificationDateNEW(std::nullopt);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
-    pic.setHasMinorDateDifference(false);
-    pic.setMajorDateDifferenceType(0);
-    pic.setDstDivergenceState(0);
-    pic.setDstAmbiguityAtExportState(0);
-    pic.setDstAmbiguityAtImportState(0);
-    pic.setSpGpsUTCDate(std::nullopt);
-    pic.setIsCreaXmp(false);
-    pic.setIsDigiXmp(false);
-    pic.setIsModiXmp(false);
-    pic.setIsGpsXmp(false);
+    pic.zones().setHasMinorDateDifference(false);
+    pic.zones().setMajorDateDifferenceType(0);
+    pic.zones().setDstDivergenceState(0);
+    pic.zones().setDstAmbiguityAtExportState(0);
+    pic.zones().setDstAmbiguityAtImportState(0);
+    pic.dates().setSpGpsUTCDate(std::nullopt);
+    pic.dates().setIsCreaXmp(false);
+    pic.dates().setIsDigiXmp(false);
+    pic.dates().setIsModiXmp(false);
+    pic.dates().setIsGpsXmp(false);
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
     if (dateSource::isMovie(pic.spType()) || pic.spType() == DateSource::StillMetadataIgnored) {
         pic.setSpType(DateSource::MovieMetadataIgnored);
@@ -580,7 +583,7 @@ int64_t MySingleFolder::recountPicsFromAndTill() {
         std::vector<OptionalDate> dates;
         dates.reserve(pics.size());
         for (const MySinglePic* pic : pics) {
-            dates.push_back(pic->spDateTimeModified_sort());   // the date the views sort the item by
+            dates.push_back(pic->dates().spDateTimeModified_sort());   // the date the views sort the item by
         }
         // A missing date sorts first, as the platform's ascending sort puts nil first.
         const auto [first, last] = std::minmax_element(dates.cbegin(), dates.cend());
@@ -859,12 +862,12 @@ void MySingleFolder::clearSinglePicModeImages() {
     setFirstChangedPicIndex(-1);
     setLastChangedPicIndex(-2);
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        if (pic->singlePicModification() == 0.0 || pic->hasSaveErrorTime()) {
+        if (pic->dates().singlePicModification() == 0.0 || pic->changeStates().hasSaveErrorTime()) {
             continue;   // an own shift that failed to save stays, and stays counted
         }
-        pic->setSinglePicModification(0.0);
+        pic->dates().setSinglePicModification(0.0);
         if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->setSinglePicModification(0.0);
+            dependent->dates().setSinglePicModification(0.0);
         }
         removeSinglePicModeImage(*pic);
     }
@@ -875,7 +878,7 @@ void MySingleFolder::refreshLocationMovedImages() {
     int64_t moved = 0;
     int64_t byTrack = 0;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        const bool changed = pic->hasGroupLocationChange();
+        const bool changed = pic->changeStates().hasGroupLocationChange();
         setActiveChangeBits(*pic, MySinglePic::ActiveChange::kLocationMoved, changed);
         if (!changed) {
             continue;
@@ -901,28 +904,28 @@ int64_t MySingleFolder::unsavedImagesCount() const {
     }
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::count_if(pics.cbegin(), pics.cend(),
-                         [](const MySinglePic* pic) { return pic->isUnsavedOrGroupHarmonized(); });
+                         [](const MySinglePic* pic) { return pic->changeStates().isUnsavedOrGroupHarmonized(); });
 }
 
 void MySingleFolder::refreshExifDateTimeAddedImages() {
     constexpr uint64_t kTagsToAdd = MySinglePic::ActiveChange::kTagsToAdd;
     int64_t count = 0;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        const bool ownTags = pic->shouldAddExifDateTimeTags();
+        const bool ownTags = pic->changeStates().shouldAddExifDateTimeTags();
         count += ownTags ? 1 : 0;
         setActiveChangeBits(*pic, kTagsToAdd, ownTags);
-        if (pic->didAddExifDateTimeTags()) {
+        if (pic->changeStates().didAddExifDateTimeTags()) {
             pic->setSpType(DateSource::ExifOriginal);
-            pic->setDidAddExifDateTimeTags(false);
+            pic->changeStates().setDidAddExifDateTimeTags(false);
         }
         if (MySinglePic* partner = pic->bundleDependentImage()) {
-            if (partner->shouldAddExifDateTimeTags()) {
+            if (partner->changeStates().shouldAddExifDateTimeTags()) {
                 ++count;
                 setActiveChangeBits(*pic, kTagsToAdd, true);
             }
-            if (partner->didAddExifDateTimeTags()) {
+            if (partner->changeStates().didAddExifDateTimeTags()) {
                 partner->setSpType(DateSource::ExifOriginal);
-                partner->setDidAddExifDateTimeTags(false);
+                partner->changeStates().setDidAddExifDateTimeTags(false);
             }
         }
     }
@@ -953,7 +956,7 @@ void MySingleFolder::countPic(const MySinglePic& pic, int direction) {
     if (pic.hasImportOptionChanges()) {
         setFixedDates(fixedDates() + direction);
     }
-    if (pic.hasBundleSaveError() && !isDependent) {
+    if (pic.changeStates().hasBundleSaveError() && !isDependent) {
         setSaveErrors(saveErrors() + direction);
     }
     if (pic.hasRenameError() != 0 && !isDependent) {
@@ -988,7 +991,7 @@ MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std
     }
     MySinglePic& moved = *pic;
     countPic(moved, +1);
-    if (!isEXIFIgnored() && moved.singlePicModification() != 0.0) {
+    if (!isEXIFIgnored() && moved.dates().singlePicModification() != 0.0) {
         addSinglePicModeImage(moved);
     }
     if (isEXIFIgnored() && !moved.isMetadataIgnored()) {
@@ -1190,15 +1193,15 @@ void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvid
 
 void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const QString& sourceName, const QString& targetName) {
     if (dateSource::isWithoutDateFields(pic.spType())) {   // file-system dates or no metadata: nothing to convert
-        pic.setIsUnsavedDueToTZC(false);
+        pic.zones().setIsUnsavedDueToTZC(false);
         return;
     }
     const QString systemName = TimeZone::system().name();
     const auto normalized = [&systemName](const QString& name) {
         return name.isEmpty() || name == systemName ? FolderZoneMap::kSystem : name;
     };
-    pic.setIsUnsavedDueToTZC(normalized(sourceName) != normalized(targetName) &&
-                             targetName != FolderZoneMap::kUnchangedLeft);
+    pic.zones().setIsUnsavedDueToTZC(normalized(sourceName) != normalized(targetName) &&
+                                     targetName != FolderZoneMap::kUnchangedLeft);
 }
 
 void MySingleFolder::validateTZCUnsaved() {
@@ -1207,14 +1210,14 @@ void MySingleFolder::validateTZCUnsaved() {
     if (folder_zones::isMissingOrEmpty(maps.sourceTimeZones) && folder_zones::isMissingOrEmpty(maps.targetTimeZones)) {
         if (m_isUnsavedDueToTZC.load()) {
             for (MySinglePic* pic : pics) {
-                pic->setIsUnsavedDueToTZC(false);
+                pic->zones().setIsUnsavedDueToTZC(false);
             }
             m_isUnsavedDueToTZC.store(false);
         }
         return;
     }
-    m_isUnsavedDueToTZC.store(
-        std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->isUnsavedDueToTZC(); }));
+    m_isUnsavedDueToTZC.store(std::any_of(pics.cbegin(), pics.cend(),
+                                          [](const MySinglePic* pic) { return pic->zones().isUnsavedDueToTZC(); }));
 }
 
 QString MySingleFolder::changedSourceTimeZoneNameForAllPics() const { return defaultNameOf(sourceTimeZones()); }
@@ -1520,7 +1523,7 @@ bool MySingleFolder::isUnsavedFolder() {
     const std::vector<MySinglePic*> dependents = bundleDependentsRawAndJPG();
     return std::any_of(dependents.cbegin(), dependents.cend(), [](const MySinglePic* dependent) {
         const MySinglePic* master = dependent->bundleMasterImage();
-        return master && master->isGroupHarmonized();
+        return master && master->dates().isGroupHarmonized();
     });
 }
 

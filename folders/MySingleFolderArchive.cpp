@@ -5,6 +5,10 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemZones.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -262,7 +266,7 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
     for (const auto& dependent : livePhotoDependents) {
         if (dependent && dependent->spType() == DateSource::MovieMetadata && dependent->qTMetaDateString().isNull()) {
             const bool hasHeaderDate =
-                dependent->singlePicAttributes().contains(MySinglePic::AttributeKey::kQTMvhdCreaDateData);
+                dependent->record().singlePicAttributes().contains(MySinglePic::AttributeKey::kQTMvhdCreaDateData);
             dependent->setSpType(hasHeaderDate ? DateSource::MovieHeaderCreation : DateSource::MovieHeaderModification);
             retypedMasters.push_back(dependent->bundleMasterImage());
             changed = true;
@@ -275,9 +279,10 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
 // EXIF offset time (or a zoned XMP date source).
 void recheckEmbeddedZoneBit(MySinglePic& pic, const platform::TimeZone& zone) {
     constexpr uint64_t kBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
-    const bool disagrees = pic.checkMDTADateWithTimeZone(zone) != 0.0 || pic.checkEXOFTimeWithTimeZone(zone) != 0.0;
-    const uint64_t bits = pic.majorDateDifferenceType();
-    pic.setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
+    const bool disagrees =
+        pic.zones().checkMDTADateWithTimeZone(zone) != 0.0 || pic.zones().checkEXOFTimeWithTimeZone(zone) != 0.0;
+    const uint64_t bits = pic.zones().majorDateDifferenceType();
+    pic.zones().setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
 }
 
 // Records before version 90 kept major date differences that older checks found: each is recomputed, for an item
@@ -292,13 +297,14 @@ void recheckMajorDateDifferences(const MySingleFolder& folder) {
             }
             return *zone;
         };
-        if (pic->hasMajorDateDifference()) {
+        if (pic->changeStates().hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*pic, sourceZone());
-            const bool apart = pic->validateGroupDeviations();
-            const uint64_t bits = pic->majorDateDifferenceType();
-            pic->setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
+            const bool apart = pic->zones().validateGroupDeviations();
+            const uint64_t bits = pic->zones().majorDateDifferenceType();
+            pic->zones().setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
         }
-        if (MySinglePic* dependent = pic->bundleDependentImage(); dependent && dependent->hasMajorDateDifference()) {
+        if (MySinglePic* dependent = pic->bundleDependentImage();
+            dependent && dependent->changeStates().hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*dependent, sourceZone());
         }
     }
@@ -655,16 +661,16 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     // A folder that cannot be reached: its files count as missing until it is back.
     if (folder->isDisconnected()) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            pic->setFileUnchangedState(MySinglePic::FileState::Missing);
+            pic->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
             if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                dependent->setFileUnchangedState(MySinglePic::FileState::Missing);
+                dependent->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
             }
         }
     }
 
     // Upgrades of older records.
     for (MySinglePic* master : retypedMasters) {
-        master->updateAllDatesAfterUpdatingTimezone();   // with its dependent, now dated by its header
+        master->zones().updateAllDatesAfterUpdatingTimezone();   // with its dependent, now dated by its header
     }
     if (converted) {
         folder->markStateAsConverted();
@@ -675,8 +681,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     if (version <= since::kImportedStates) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            if (dependent && (pic->majorDateDifferenceType() != 0 || dependent->majorDateDifferenceType() != 0)) {
-                pic->validateDateDifferences();
+            if (dependent &&
+                (pic->zones().majorDateDifferenceType() != 0 || dependent->zones().majorDateDifferenceType() != 0)) {
+                pic->zones().validateDateDifferences();
             }
             if (version == since::kImportedStates) {
                 pic->setImportedState(ImportedState::ArchivedValuesComplete);

@@ -4,6 +4,8 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/FileMoves.h"
 
@@ -76,8 +78,8 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     }
     // The movie that stood for its still in date sorting: the still is to keep the date the pair showed.
     platform::OptionalDate shownDate;
-    if (&master->sortPic() == &pic && sfEditMode() == EditMode::SingleItem) {
-        shownDate = pic.spDateTimeModified();
+    if (&master->dates().sortPic() == &pic && sfEditMode() == EditMode::SingleItem) {
+        shownDate = pic.dates().spDateTimeModified();
     }
     if (!dateSource::isMovie(pic.spType())) {
         removeFromDependents(&pic, DependentKind::RawAndJpg);
@@ -100,12 +102,12 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     master->setSpSidecarExtensions(extensions);
     master->setBundleDependentImage(nullptr);
     pic.setBundleMasterImage(nullptr);
-    if (const platform::OptionalDate now = master->spDateTimeModified(); shownDate && now) {
-        master->updateSinglePicModificationBy(shownDate->timeIntervalSince(*now));
+    if (const platform::OptionalDate now = master->dates().spDateTimeModified(); shownDate && now) {
+        master->dates().updateSinglePicModificationBy(shownDate->timeIntervalSince(*now));
     }
-    master->setMajorDateDifferenceType(master->majorDateDifferenceType() &
-                                       ~MySinglePic::MajorDateDifference::kGroupDivergence);
-    master->validateDateDifferences();
+    master->zones().setMajorDateDifferenceType(master->zones().majorDateDifferenceType() &
+                                               ~MySinglePic::MajorDateDifference::kGroupDivergence);
+    master->zones().validateDateDifferences();
     // The badge that showed the pair's kind goes from every view.
     for (const auto& record : master->thumbLayerCaches()) {
         if (record && record->cacheSubLayerType()) {

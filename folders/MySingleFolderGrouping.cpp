@@ -9,6 +9,10 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -101,7 +105,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 // No Live Photo's movie: dated as an ordinary movie.
                 updateQTMovieImport(item, hub);
                 item.setQTMovieLateReadingInfo(std::nullopt);
-                item.validateMovieDatesOnImport();
+                item.zones().validateMovieDatesOnImport();
                 const int type = hub.isThumbCachePurged() ? MyCompleteImportOperation::kMovieWithoutPreview
                                                           : MyCompleteImportOperation::kMovieWithPreview;
                 if (m_finishImportQueue) {
@@ -110,7 +114,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 }
             } else {
                 item.setQTMovieLateReadingInfo(std::nullopt);
-                item.validateMovieDatesOnImport();
+                item.zones().validateMovieDatesOnImport();
                 sendAdvanceProgressBarMessageHalf();
             }
         }
@@ -162,8 +166,8 @@ bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
             return false;
         }
         const DateSource type = pic.spType();
-        if (!(dateSource::hasStillDateTags(type) || type == DateSource::StillFileDate) || raw.hasSaveError() ||
-            pic.hasSaveError()) {
+        if (!(dateSource::hasStillDateTags(type) || type == DateSource::StillFileDate) ||
+            raw.changeStates().hasSaveError() || pic.changeStates().hasSaveError()) {
             return false;
         }
     }
@@ -185,10 +189,12 @@ bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& stil
                 return false;
             }
             const QString camera = movie.pivMakeModel();
-            if (camera.isEmpty() || camera != still.pivMakeModel() || movie.hasSaveError() || still.hasSaveError()) {
+            if (camera.isEmpty() || camera != still.pivMakeModel() || movie.changeStates().hasSaveError() ||
+                still.changeStates().hasSaveError()) {
                 return false;
             }
-            const OptionalDate stillDate = TimestampCodecs::utcDateFromExifData(still.sourceDateExifData());
+            const OptionalDate stillDate =
+                TimestampCodecs::utcDateFromExifData(still.changeStates().sourceDateExifData());
             const OptionalDate movieDate =
                 TimestampCodecs::dateIgnoringFromMDTATimeStamp(movie.qTMetaDateString(), TimeZone::gmt());
             if (!stillDate || !movieDate || !MediaFolder::isBundlingAllowedForUtcDates(*stillDate, *movieDate)) {
@@ -197,7 +203,7 @@ bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& stil
         }
     }
     platform::runOnMainThread([this, &movie, &still] { moveInfosFromDependentToMaster(movie, still); }, true);
-    movie.setImageAttributesFromFileAttributes();
+    movie.intake().setImageAttributesFromFileAttributes();
     return true;
 }
 
@@ -220,10 +226,10 @@ void MySingleFolder::makeImageTheDependentImageTo(MySinglePic& dependent, MySing
 void MySingleFolder::changeDAndM(MySinglePic& dependent, MySinglePic& master) {
     moveTimeZoneInfosFromDependent(dependent, master);
     if (sourceTimeZones() || targetTimeZones()) {
-        master.updateAllDatesAfterUpdatingTimezone();
+        master.zones().updateAllDatesAfterUpdatingTimezone();
     } else {
-        master.validateDateDifferencesUsingTimeZone(TimeZone::system());
-        dependent.validateDateDifferencesUsingTimeZone(TimeZone::system());
+        master.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
+        dependent.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
 }
 
@@ -244,11 +250,11 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
     moveMarker(hub, dependent, master);
     dependent.setMovPositions({});
     dependent.setCurrentMovPosKey(QString());
-    if (sfEditMode() == EditMode::SingleItem && dependent.singlePicModification() != 0.0) {
-        if (master.singlePicModification() != 0.0) {
-            dependent.setSinglePicModification(master.singlePicModification());
+    if (sfEditMode() == EditMode::SingleItem && dependent.dates().singlePicModification() != 0.0) {
+        if (master.dates().singlePicModification() != 0.0) {
+            dependent.dates().setSinglePicModification(master.dates().singlePicModification());
         } else {
-            master.setSinglePicModification(dependent.singlePicModification());
+            master.dates().setSinglePicModification(dependent.dates().singlePicModification());
             addSinglePicModeImage(master);
         }
         removeSinglePicModeImage(dependent);

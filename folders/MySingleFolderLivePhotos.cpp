@@ -1,6 +1,7 @@
 // Live Photos of a folder whose movies overlap in time: consecutive Live Photos of one camera whose movies run into
 // each other are linked as a compound Live Photo (previous and next), which the timelines and the grid can show.
 
+#include "media/item/ItemLivePhotoTimes.h"
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
@@ -55,11 +56,12 @@ void MySingleFolder::doesLP(MySinglePic& a, MySinglePic& b, bool& isHdrBreaker) 
     const MySinglePic* movieA = movieOf(a);
     const MySinglePic* movieB = movieOf(b);
     if (!movieA || !movieB || a.compoundLivePhotoNext() == &b || !movieA->livePhotoStillImageTime().isValid() ||
-        !movieB->livePhotoStillImageTime().isValid() || !a.hasSubSeconds() || !b.hasSubSeconds()) {
+        !movieB->livePhotoStillImageTime().isValid() || !a.livePhotoTimes().hasSubSeconds() ||
+        !b.livePhotoTimes().hasSubSeconds()) {
         return;
     }
-    const OptionalDate startA = a.livePhotoStartTime();
-    const OptionalDate startB = b.livePhotoStartTime();
+    const OptionalDate startA = a.livePhotoTimes().livePhotoStartTime();
+    const OptionalDate startB = b.livePhotoTimes().livePhotoStartTime();
     if (!startA || !startB) {
         return;
     }
@@ -77,7 +79,7 @@ void MySingleFolder::doesLP(MySinglePic& a, MySinglePic& b, bool& isHdrBreaker) 
     if (!isSameCapture(a, *movieA, b, *movieB)) {
         return;
     }
-    if (a.customRendered() != b.customRendered()) {
+    if (a.livePhotoTimes().customRendered() != b.livePhotoTimes().customRendered()) {
         isHdrBreaker = true;
         return;
     }
@@ -95,7 +97,7 @@ std::vector<MySinglePic*> MySingleFolder::sfPicDetails_full_sortedByLivePhotoExa
     };
     std::vector<Keyed> keyed;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        const OptionalDate exact = pic->livePhotoExactTime();
+        const OptionalDate exact = pic->livePhotoTimes().livePhotoExactTime();
         const bool isNumber = exact && !std::isnan(exact->secondsSince1970());
         keyed.push_back({isNumber ? std::optional(exact->secondsSince1970()) : std::nullopt,
                          pic->spSortNameCachedErrorOrReal(), pic});

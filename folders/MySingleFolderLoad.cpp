@@ -1,6 +1,10 @@
 // The folder's side of an import: the queue of prepared file lists, the import filter, the load itself (FolderLoad),
 // the items of a running load, its errors and its progress.
 
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
 
 #include "folders/import/FolderLoad.h"
@@ -238,17 +242,19 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
         return;
     }
     const auto clean = [](const MySinglePic& item) {
-        return item.dstDivergenceState() == 0 && item.dstAmbiguityAtImportState() == 0;
+        return item.zones().dstDivergenceState() == 0 && item.zones().dstAmbiguityAtImportState() == 0;
     };
     const MySinglePic* partner = pic.bundleMasterImage() ? pic.bundleMasterImage() : pic.bundleDependentImage();
-    const bool partnerClean =
-        !partner || (clean(*partner) && !partner->hasMajorDateDifference() && !partner->hasMinorDateDifference());
-    bool fix = clean(pic) && !pic.hasMajorDateDifference() && partnerClean;
-    if (!fix && clean(pic) && pic.hasMajorDateDifference()) {
+    const bool partnerClean = !partner || (clean(*partner) && !partner->changeStates().hasMajorDateDifference() &&
+                                           !partner->zones().hasMinorDateDifference());
+    bool fix = clean(pic) && !pic.changeStates().hasMajorDateDifference() && partnerClean;
+    if (!fix && clean(pic) && pic.changeStates().hasMajorDateDifference()) {
         const bool offsetsKnown =
-            (!pic.sourceOffsetExifData().isNull() || pic.isSourceDateXmpTZ()) &&
-            (!pic.exifDateTimeDigitizedOLD() || !pic.digiOffsetExifData().isNull() || pic.isDigiDateXmpTZ()) &&
-            (!pic.tiffDateTimeOLD() || !pic.modOffsetExifData().isNull() || pic.isModDateXmpTZ());
+            (!pic.changeStates().sourceOffsetExifData().isNull() || pic.recheck().isSourceDateXmpTZ()) &&
+            (!pic.dates().exifDateTimeDigitizedOLD() || !pic.changeStates().digiOffsetExifData().isNull() ||
+             pic.recheck().isDigiDateXmpTZ()) &&
+            (!pic.dates().tiffDateTimeOLD() || !pic.changeStates().modOffsetExifData().isNull() ||
+             pic.recheck().isModDateXmpTZ());
         fix = pic.spType() == DateSource::MovieMetadata || offsetsKnown;
     }
     if (fix) {

@@ -8,6 +8,9 @@
 #include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/FileTimes.h"
@@ -132,17 +135,17 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     MySinglePic* pic = existing;
     if (pic) {
         pic->setSpType(type);
-        pic->setSpDateTimeOriginal(date);
+        pic->dates().setSpDateTimeOriginal(date);
     } else {
         pic = registerImportedPic(std::make_shared<MySinglePic>(name, *this, type, date));
     }
     if (header) {
         if (type == DateSource::AviDate) {
-            pic->setMovieAttributesFromRIFFData(*header);
+            pic->intake().setMovieAttributesFromRIFFData(*header);
         } else if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification ||
                    type == DateSource::EmptyMovieHeaderFileDate || dateSource::hasMdtaDate(type) ||
                    unverifiedType != 0) {
-            pic->setMovieAttributesFromMVHDData(*header);
+            pic->intake().setMovieAttributesFromMVHDData(*header);
         }
         if (const auto info = header->constFind(QStringLiteral("infoString")); info != header->cend()) {
             pic->setPivMakeModel(info->toString());
@@ -151,9 +154,9 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
     if (pic->pivMakeModel().isEmpty()) {
         pic->setPivMakeModel(QStringLiteral("-"));
     }
-    pic->setImageAttributesFromFileAttributes();
+    pic->intake().setImageAttributesFromFileAttributes();
     if (zoneForAll) {
-        pic->validateDateDifferencesUsingTimeZone(*zoneForAll);
+        pic->zones().validateDateDifferencesUsingTimeZone(*zoneForAll);
     }
     return pic;
 }

@@ -5,6 +5,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,12 +18,12 @@ constexpr int64_t kAllLoaded = 0;
 constexpr int64_t kMovieWithoutDuration = 1;
 constexpr int64_t kMetadataMissing = 2;
 
-bool isMissingOnDisk(const MySinglePic& pic) { return pic.fileUnchangedState() == FileState::Missing; }
+bool isMissingOnDisk(const MySinglePic& pic) { return pic.verification().fileUnchangedState() == FileState::Missing; }
 
 // The metadata state one item (or dependent) adds: kMetadataMissing ends the walk, kMovieWithoutDuration is kept.
 int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
     if (pic.importedState() == ImportedState::ToRecheck &&
-        (isDependent || pic.bundleUnchangedState() == MySinglePic::FileState::Unchanged)) {
+        (isDependent || pic.verification().bundleUnchangedState() == MySinglePic::FileState::Unchanged)) {
         return kMetadataMissing;
     }
     if (!pic.isMovie()) {
@@ -47,7 +48,7 @@ bool MySingleFolder::hasSingleChangesOrErrors() const {
 bool MySingleFolder::isInconsistent() const {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
-        return fileState::isMissingOrChanged(pic->bundleUnchangedState());
+        return fileState::isMissingOrChanged(pic->verification().bundleUnchangedState());
     });
 }
 
@@ -84,12 +85,12 @@ int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const 
 
 std::optional<MySinglePic::FileState> MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
     const platform::OptionalDate localChange = lastLocalChange();
-    const platform::OptionalDate checked = pic.lastCheckedAt();
+    const platform::OptionalDate checked = pic.verification().lastCheckedAt();
     if (localChange && checked && *checked >= *localChange) {
         return std::nullopt;   // checked after the application's own last write into the folder
     }
-    const auto updated = pic.updatedUnchangedFileState();
-    return updated != pic.fileUnchangedState() ? std::optional(updated) : std::nullopt;
+    const auto updated = pic.verification().updatedUnchangedFileState();
+    return updated != pic.verification().fileUnchangedState() ? std::optional(updated) : std::nullopt;
 }
 
 std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFilesStatesNeedsOpen() {
@@ -99,8 +100,8 @@ std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFile
             if (!item) {
                 continue;
             }
-            const auto state = item->updatedUnchangedFileState();
-            item->setFileUnchangedState(state);
+            const auto state = item->verification().updatedUnchangedFileState();
+            item->verification().setFileUnchangedState(state);
             if (state != FileState::Unchanged) {
                 changed[state].push_back(item);
             }

@@ -3,6 +3,9 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveUndoRecords.h"
 #include "platform/SharedFileUpdate.h"
 #include "platform/UserDefaults.h"
@@ -64,12 +67,12 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     if (dependent) {
         dependentOpen.emplace(dependent->spPath());
     }
-    pic.setLastCheckedAt(std::nullopt);
+    pic.verification().setLastCheckedAt(std::nullopt);
     if (dependent) {
-        dependent->setLastCheckedAt(std::nullopt);
+        dependent->verification().setLastCheckedAt(std::nullopt);
     }
-    pic.updatedBundleUnchangedState();
-    outcome.preSaveErrors = pic.checkFileUnchangedStateForSaveRenameErrors();
+    pic.verification().updatedBundleUnchangedState();
+    outcome.preSaveErrors = pic.verification().checkFileUnchangedStateForSaveRenameErrors();
 
     // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
     pic.calculateNewDatesWithCachedPrefSettings(&m_options);
@@ -87,7 +90,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
 
     // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
     const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
-                               !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
+                               !pic.changeStates().isUnsavedIgnoringSaveError() && !pic.changeStates().hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
         outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
@@ -98,8 +101,9 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     m_preSaveErrors.clear();
 
     const MediaFolder* folder = pic.spSingleRealFolder();
-    if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem && pic.singlePicModification() != 0.0) {
-        pic.updateSinglePicModificationBy(-pic.singlePicModification());
+    if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem &&
+        pic.dates().singlePicModification() != 0.0) {
+        pic.dates().updateSinglePicModificationBy(-pic.dates().singlePicModification());
     }
 
     std::lock_guard lock(m_errorsMutex);

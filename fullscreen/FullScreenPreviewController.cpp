@@ -10,6 +10,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/Localized.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -100,8 +102,8 @@ public:
         if (!previous || static_cast<int64_t>(previous->sessionUniqueId()) != m_preview.m_lastVisibleId) {
             return std::nullopt;
         }
-        const platform::OptionalDate before = previous->livePhotoExactTime();
-        const platform::OptionalDate now = still.livePhotoExactTime();
+        const platform::OptionalDate before = previous->livePhotoTimes().livePhotoExactTime();
+        const platform::OptionalDate now = still.livePhotoTimes().livePhotoExactTime();
         if (!before || !now) {
             return std::nullopt;
         }
@@ -1426,7 +1428,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
         m_shouldShowFileMissingLayer = true;
         // The picture is not kept: the file may come back.
         m_layerCache.removeKey(key);
-        if (pic.fileUnchangedState() != MySinglePic::FileState::Missing) {
+        if (pic.verification().fileUnchangedState() != MySinglePic::FileState::Missing) {
             m_center.post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, &pic);
         }
     }

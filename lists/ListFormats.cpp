@@ -2,6 +2,8 @@
 
 #include "media/item/InfoNumberFormats.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
 
@@ -114,13 +116,16 @@ NameText nameText(const NameInputs& in) {
 
 int dateSourceKeyForm(const MySinglePic& s) {
     const DateSource type = s.spType();
-    const bool fromXmp = (type == DateSource::ExifOriginal && s.isCreaXmp()) ||
-                         (type == DateSource::ExifDigitized && s.isDigiXmp()) ||
-                         (type == DateSource::TiffModify && s.isModiXmp());
+    const bool fromXmp = (type == DateSource::ExifOriginal && s.dates().isCreaXmp()) ||
+                         (type == DateSource::ExifDigitized && s.dates().isDigiXmp()) ||
+                         (type == DateSource::TiffModify && s.dates().isModiXmp());
     if (fromXmp) {
-        return s.shouldAddExifDateTimeTags() ? 3 : 2;
+        return s.changeStates().shouldAddExifDateTimeTags() ? 3 : 2;
     }
-    return s.shouldAddExifDateTimeTags() && ((s.tagAddType() & 2U) != 0 || !s.exifDateTimeOriginalOLD()) ? 1 : 0;
+    return s.changeStates().shouldAddExifDateTimeTags() &&
+                   ((s.changeStates().tagAddType() & 2U) != 0 || !s.dates().exifDateTimeOriginalOLD())
+               ? 1
+               : 0;
 }
 
 QString dateSourceKey(const MySinglePic& s) {

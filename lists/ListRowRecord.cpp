@@ -4,6 +4,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
 
@@ -75,28 +77,28 @@ void fillDates(ListRowRecord& row, MySinglePic& pic, const MySinglePic* partner,
             row.old_sort = platform::Date::distantPast();
             oldIsNull = true;
         } else {
-            row.old = pic.spDateTimeOriginal();
-            row.old_sort = pic.spDateTimeOriginal_sort();
+            row.old = pic.dates().spDateTimeOriginal();
+            row.old_sort = pic.dates().spDateTimeOriginal_sort();
         }
     }
     if (isShown(c.shown, Col::New) || oldIsNull) {
-        row.newDate = pic.spDateTimeModified();
-        row.new_sort = pic.spDateTimeModified_sort();
-        const MySinglePic::DateInfo live = pic.tempTimeDuringLiveMod();
+        row.newDate = pic.dates().spDateTimeModified();
+        row.new_sort = pic.dates().spDateTimeModified_sort();
+        const ItemDates::DateInfo live = pic.dates().tempTimeDuringLiveMod();
         const bool liveSet = live.has_value() && live->has_value();
         if (c.liveDrag) {
             if (liveSet) {
                 row.new_sort = **live;
                 row.newDate = liveDateShown(pic, **live);
-                row.hasTempNew = row.newDate != pic.spDateTimeModified();
+                row.hasTempNew = row.newDate != pic.dates().spDateTimeModified();
             }
         } else if (c.arrowsLiveMoveEnabled && liveSet && c.isPicEffectedByLiveMove && c.isPicEffectedByLiveMove(pic)) {
             row.hasTempNew = row.newDate != std::optional(liveDateShown(pic, **live));
         }
     }
     if ((oldShown || isShown(c.shown, Col::New)) && partner) {
-        const platform::OptionalDate partnerDate = partner->spDateTimeOriginal();
-        row.doesDepDateDiffer = partnerDate && partnerDate != pic.spDateTimeOriginal();
+        const platform::OptionalDate partnerDate = partner->dates().spDateTimeOriginal();
+        row.doesDepDateDiffer = partnerDate && partnerDate != pic.dates().spDateTimeOriginal();
     }
 }
 
@@ -111,7 +113,7 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
         }
         if (modelShown) {
             if (std::optional<QString> model = listRowText(tiff.value(QStringLiteral("Model")), true)) {
-                const QString serial = c.diffCamerasBySerial ? pic.pivBodySn() : QString();
+                const QString serial = c.diffCamerasBySerial ? pic.changeStates().pivBodySn() : QString();
                 if (!serial.isEmpty()) {
                     row.modelLength = static_cast<int>(model->size());
                     model = QStringLiteral("%1  [%2]").arg(*model, serial);
@@ -126,9 +128,9 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
     const bool lensModelShown = isShown(c.shown, Col::LensModel);
     const bool lensMakeShown = isShown(c.shown, Col::LensMake);
     if (lensModelShown || lensMakeShown) {
-        LensRecord lens = pic.lensInfos().value_or(LensRecord{});
+        LensRecord lens = pic.changeStates().lensInfos().value_or(LensRecord{});
         if (lens.isEmpty() && partner) {
-            lens = partner->lensInfos().value_or(LensRecord{});
+            lens = partner->changeStates().lensInfos().value_or(LensRecord{});
         }
         if (lensModelShown) {
             if (std::optional<QString> model = listRowText(lens.model, false)) {
@@ -251,8 +253,8 @@ platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
     const MySinglePic* partner = pic.bundleDependentImage();
     MediaFolder* folder = pic.spSingleRealFolder();
     if (partner && partner->isMovie() && folder && folder->sortFolderLPsByMov()) {
-        const platform::OptionalDate own = pic.spDateTimeOriginal();
-        const platform::OptionalDate movie = partner->spDateTimeOriginal();
+        const platform::OptionalDate own = pic.dates().spDateTimeOriginal();
+        const platform::OptionalDate movie = partner->dates().spDateTimeOriginal();
         if (own && movie) {
             return live.addingTimeInterval(own->timeIntervalSince(*movie));
         }
@@ -286,13 +288,14 @@ QString germanTypeDescription(const QString& description) {
 void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRowContext& c) {
     row.dot = c.unsavedDot ? c.unsavedDot(pic) : 0;
     if (c.dragWithoutTimelineTempSource) {
-        const platform::OptionalDate saved = pic.tempTimeDuringLiveModSave();
-        const platform::OptionalDate original = pic.spDateTimeOriginal();
+        const platform::OptionalDate saved = pic.dates().tempTimeDuringLiveModSave();
+        const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
         if (saved && original && std::fabs(saved->timeIntervalSince(*original)) > 1.0) {
             row.dot = 1;
         }
     }
-    if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+    if (pic.changeStates().hasBundleSaveError() || pic.hasRenameError() != 0 ||
+        pic.changeStates().isMetaLessWith70Problem()) {
         row.alert = 1;
     } else {
         row.alert = c.hasStaticAlert && c.hasStaticAlert(pic) ? 2 : 0;
@@ -303,7 +306,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     ListRowRecord row;
     MySinglePic* partner = pic.bundleDependentImage();
     row.pic = &pic;
-    row.idx = 1 + (c.liveDrag ? pic.tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+    row.idx = 1 + (c.liveDrag ? pic.dates().tempIdxFullDuringLiveMod() : pic.indexInSource_full());
     row.isMainRow = &pic == c.main && c.multiSelectionCount >= 2;
     row.name = pic.spDisplayName();
     row.nameSearch = c.hideExtensions ? listRowNameWithoutExtension(row.name) : row.name;
@@ -317,7 +320,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
         row.folder = folder ? folder->sfFolder() : QString();
     }
     if (isShown(c.shown, Col::DataSource)) {
-        const MySinglePic& s = pic.sortPic();
+        const MySinglePic& s = pic.dates().sortPic();
         row.dataSource = dateSource::number(s.spType());
         row.dataSourceSort = dataSourceSortText(s);
     }

@@ -5,6 +5,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -1148,7 +1149,7 @@ void MySelectionListController::refreshLiveDatesOn(const std::vector<MySinglePic
 void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pics, bool live) {
     const ListRowContext context = rowContext();
     const auto idxOf = [live](const MySinglePic& pic) {
-        return 1 + (live ? pic.tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+        return 1 + (live ? pic.dates().tempIdxFullDuringLiveMod() : pic.indexInSource_full());
     };
     for (MySinglePic* pic : pics) {
         auto* row = mutableRowFor(pic);
@@ -1157,15 +1158,15 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
         }
         row->idx = idxOf(*pic);
         if (isShown(Col::New)) {
-            const MySinglePic::DateInfo t = pic->tempTimeDuringLiveMod();
+            const ItemDates::DateInfo t = pic->dates().tempTimeDuringLiveMod();
             const bool set = t.has_value() && t->has_value();
-            row->newDate = pic->spDateTimeModified();
-            row->new_sort = pic->spDateTimeModified_sort();
+            row->newDate = pic->dates().spDateTimeModified();
+            row->new_sort = pic->dates().spDateTimeModified_sort();
             row->hasTempNew = false;
             if (live && set) {
                 row->new_sort = **t;
                 row->newDate = list_rows::liveDateShown(*pic, **t);
-                row->hasTempNew = row->newDate != pic->spDateTimeModified();
+                row->hasTempNew = row->newDate != pic->dates().spDateTimeModified();
             } else if (!live && set && context.arrowsLiveMoveEnabled && m_hub.isPicEffectedByLiveMove(*pic)) {
                 row->hasTempNew = row->newDate != std::optional(list_rows::liveDateShown(*pic, **t));
             }
@@ -1218,8 +1219,8 @@ void MySelectionListController::thumbDragWillEnd(bool datesChanged) {
         refreshSource();
     }
     for (MySinglePic* pic : m_hub.fullSource()) {
-        pic->setTempTimeDuringLiveMod(std::nullopt);
-        pic->setTempMoveDateByDuringLiveMod(0.0);
+        pic->dates().setTempTimeDuringLiveMod(std::nullopt);
+        pic->dates().setTempMoveDateByDuringLiveMod(0.0);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "timeline/drawing/TimelineColors.h"
 
 #include <algorithm>
@@ -148,39 +152,39 @@ QString NewDateField::shownText() const {
 // --- Facts ----------------------------------------------------------------------------------------------------------
 
 Facts factsOf(const MySinglePic& pic) {
-    const MySinglePic& sort = pic.sortPic();
+    const MySinglePic& sort = pic.dates().sortPic();
     Facts f;
     f.type = sort.spType();
-    f.oldDate = sort.spDateTimeOriginal();
-    f.newDate = sort.spDateTimeModified();
-    f.fileCreationOld = sort.fileCreationDateOLD();
-    f.fileModificationOld = sort.fileModificationDateOLD();
+    f.oldDate = sort.dates().spDateTimeOriginal();
+    f.newDate = sort.dates().spDateTimeModified();
+    f.fileCreationOld = sort.dates().fileCreationDateOLD();
+    f.fileModificationOld = sort.dates().fileModificationDateOLD();
     f.name = pic.spNameComplete();
     f.displayName = pic.spDisplayName();
     f.renameError = pic.hasRenameError();
     if (f.renameError != 0) {
-        f.renameErrorDescription = pic.renameErrorDescription();
+        f.renameErrorDescription = pic.verification().renameErrorDescription();
     }
-    f.creaXmp = sort.isCreaXmp();
-    f.digiXmp = sort.isDigiXmp();
-    f.modiXmp = sort.isModiXmp();
-    f.addsExifTags = sort.shouldAddExifDateTimeTags();
-    f.tagAddType = sort.tagAddType();
-    f.hasExifOriginalOld = sort.exifDateTimeOriginalOLD().has_value();
+    f.creaXmp = sort.dates().isCreaXmp();
+    f.digiXmp = sort.dates().isDigiXmp();
+    f.modiXmp = sort.dates().isModiXmp();
+    f.addsExifTags = sort.changeStates().shouldAddExifDateTimeTags();
+    f.tagAddType = sort.changeStates().tagAddType();
+    f.hasExifOriginalOld = sort.dates().exifDateTimeOriginalOLD().has_value();
     if (const MediaFolder* folder = sort.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(sort);
     }
-    f.movieHeaderCorrection = sort.isAffectedByQtTimezoneCorrection();
-    f.harmonizationChanged = sort.isThisHarmonizationChanged();
-    f.saveErrorTagAdd = sort.hasSaveErrorTagAdd();
-    f.saveErrorTime = sort.hasSaveErrorTime();
-    f.dstDivergence = sort.dstDivergenceState();
-    f.dstAmbiguityAtImport = sort.dstAmbiguityAtImportState();
-    f.dstAmbiguityAtExport = sort.dstAmbiguityAtExportState();
+    f.movieHeaderCorrection = sort.zones().isAffectedByQtTimezoneCorrection();
+    f.harmonizationChanged = sort.changeStates().isThisHarmonizationChanged();
+    f.saveErrorTagAdd = sort.changeStates().hasSaveErrorTagAdd();
+    f.saveErrorTime = sort.changeStates().hasSaveErrorTime();
+    f.dstDivergence = sort.zones().dstDivergenceState();
+    f.dstAmbiguityAtImport = sort.zones().dstAmbiguityAtImportState();
+    f.dstAmbiguityAtExport = sort.zones().dstAmbiguityAtExportState();
     f.indexInSourceFull = pic.indexInSource_full();
-    f.liveMarkerSet = pic.tempTimeDuringLiveMod().has_value();
-    f.liveDate = pic.tempTimeDuringLiveModSave();
-    f.sortNewDate = pic.spDateTimeModified_sort();
+    f.liveMarkerSet = pic.dates().tempTimeDuringLiveMod().has_value();
+    f.liveDate = pic.dates().tempTimeDuringLiveModSave();
+    f.sortNewDate = pic.dates().spDateTimeModified_sort();
     f.zones = ShownDateZones::of(sort);
     return f;
 }

@@ -2,6 +2,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "timeline/view/DragPreview.h"
@@ -26,7 +28,8 @@ QString previewsKey(const char* name) { return QLatin1String(name); }
 // An item whose folder cannot be reached or whose file is gone shows no cached preview.
 bool previewsItemUnreachable(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleFolder();
-    return (folder && folder->isDisconnected()) || pic.fileUnchangedState() == MySinglePic::FileState::Missing;
+    return (folder && folder->isDisconnected()) ||
+           pic.verification().fileUnchangedState() == MySinglePic::FileState::Missing;
 }
 
 // The bar under a tile's picture: a movie's length (or "??:??" while unknown), a pair's kind, or the location icon
@@ -373,10 +376,10 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             tile.texts = tile_texts::textsFor(&facts, context, tile.displaySize);
             look.hasItem = true;
             look.isActiveTile = out.isActive;
-            look.isMain = &pic->sortPic() == main || pic.get() == main;
+            look.isMain = &pic->dates().sortPic() == main || pic.get() == main;
             look.inMultiSelection = m_host.isInMultiSelection(*pic);
             look.inSelection = pic.get() == main || look.inMultiSelection;
-            look.folderColor = m_host.folderColor(pic->sortPic(), dark);
+            look.folderColor = m_host.folderColor(pic->dates().sortPic(), dark);
             look.darkBlend = m_host.darkFolderBlend();
         } else {
             context.isActiveTile = false;
@@ -552,7 +555,7 @@ QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
 void PreviewsBarController::drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location) {
     // A group whose file or partner is gone, or an item whose last preview failed, shows its thumbnail faded
     // under the veil.
-    const bool error = pic.bundleUnchangedState() == MySinglePic::FileState::Missing ||
+    const bool error = pic.verification().bundleUnchangedState() == MySinglePic::FileState::Missing ||
                        (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
     if (!error) {
         // A preview of another side stands in better than the thumbnail while the right one is built.
@@ -989,7 +992,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
     if (!error && pic->isThumbSuppressed()) {
         m_host.checkThumbsFromPreview();
     }
-    if (error && pic->fileUnchangedState() != MySinglePic::FileState::Missing) {
+    if (error && pic->verification().fileUnchangedState() != MySinglePic::FileState::Missing) {
         platform::NotificationCenter::main().post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, pic.get());
     }
 }

@@ -2,6 +2,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "saving/TrashWording.h"
 
@@ -67,7 +69,7 @@ void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString&
             group.partner->setHasRenameError(mark);
         }
     } else if (actionErrorId::isSaveKind(id)) {
-        if (!anyOfGroup([](const MySinglePic& p) { return p.hasSaveError(); })) {
+        if (!anyOfGroup([](const MySinglePic& p) { return p.changeStates().hasSaveError(); })) {
             if (auto* folder = singleFolderOf(group.main->spSingleRealFolder())) {
                 folder->addSaveError();
             }
@@ -79,7 +81,7 @@ void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString&
         m_lists[id].emplace_back(pic.spXMPPath());
         return;
     }
-    if (group.main->bundleUnchangedState() == MySinglePic::FileState::Outdated) {
+    if (group.main->verification().bundleUnchangedState() == MySinglePic::FileState::Outdated) {
         id = actionErrorId::ofOldState(id);
     }
     m_lists[id].emplace_back(&pic);

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include <cstdlib>
 
@@ -109,7 +110,7 @@ QString FileNameBuilder::cleanedTempName(const QString& name) {
 }
 
 std::optional<QString> FileNameBuilder::dateTextForPic(const MySinglePic& pic) {
-    const platform::OptionalDate date = pic.spDateTimeModified_sort();
+    const platform::OptionalDate date = pic.dates().spDateTimeModified_sort();
     if (!date) {
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -335,13 +337,13 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
 
     // Verified now, not from an earlier check: a changed or missing file is not moved.
     MySinglePic* partner = pic.bundleDependentImage();
-    pic.setLastCheckedAt(std::nullopt);
+    pic.verification().setLastCheckedAt(std::nullopt);
     if (partner) {
-        partner->setLastCheckedAt(std::nullopt);
+        partner->verification().setLastCheckedAt(std::nullopt);
     }
-    if (pic.updatedBundleUnchangedState() != MySinglePic::FileState::Unchanged) {
+    if (pic.verification().updatedBundleUnchangedState() != MySinglePic::FileState::Unchanged) {
         const auto stateError = [&errors, &pic](const MySinglePic& member) {
-            const auto state = member.fileUnchangedState();
+            const auto state = member.verification().fileUnchangedState();
             if (state == MySinglePic::FileState::Missing) {
                 errors.addErrorID(ActionErrorId::MoveMissing, pic);
             } else if (state > MySinglePic::FileState::Missing) {
@@ -492,9 +494,9 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
         for (MySinglePic* pic : result.moved) {
             if (isHeaderDatedMovie(*pic)) {
                 if (MySinglePic* partner = pic->bundleDependentImage()) {
-                    partner->updateAllDatesAfterUpdatingTimezone();
+                    partner->zones().updateAllDatesAfterUpdatingTimezone();
                 }
-                pic->updateAllDatesAfterUpdatingTimezone();
+                pic->zones().updateAllDatesAfterUpdatingTimezone();
             }
         }
         to.sfUpdatePicsFromAndTill();

@@ -2,6 +2,9 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
@@ -204,11 +207,11 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
         text.push_back(margin);
         if (key == Key::kAmbiguousStamp) {
             for (const MySinglePic* member : members) {
-                const std::pair<platform::OptionalDate, int> dates[] = {{member->exifDateTimeOriginalNEW(), 1},
-                                                                        {member->exifDateTimeDigitizedNEW(), 2},
-                                                                        {member->tiffDateTimeNEW(), 3}};
+                const std::pair<platform::OptionalDate, int> dates[] = {{member->dates().exifDateTimeOriginalNEW(), 1},
+                                                                        {member->dates().exifDateTimeDigitizedNEW(), 2},
+                                                                        {member->dates().tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
-                    if (date && member->hasDSTAmbiguityForDate(date, kind, zone, false)) {
+                    if (date && member->zones().hasDSTAmbiguityForDate(date, kind, zone, false)) {
                         text.push_back({formatted(*date, zone), Style::Error});
                         addDateDetails(text, modifiedTypeString(labelFor(*member, kind), *member));
                     }
@@ -220,8 +223,8 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                 if (!member->isMovie()) {
                     continue;
                 }
-                const std::pair<platform::OptionalDate, int> dates[] = {{member->exifDateTimeOriginalNEW(), 1},
-                                                                        {member->tiffDateTimeNEW(), 3}};
+                const std::pair<platform::OptionalDate, int> dates[] = {{member->dates().exifDateTimeOriginalNEW(), 1},
+                                                                        {member->dates().tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
                     if (date && date->secondsSince1970() - k1904 < kEpochTolerance) {
                         text.push_back({formatted(*date, zone), Style::Error});
@@ -232,7 +235,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(completedHelpStringForKey(kMvhd1904Warning));
         } else if (key == Key::kPre1970) {
             for (const MySinglePic* member : members) {
-                if (const platform::OptionalDate created = member->fileCreationDateNEW();
+                if (const platform::OptionalDate created = member->dates().fileCreationDateNEW();
                     created && created->secondsSince1970() < k1970) {
                     const bool isDateSource = member->spType() == DateSource::StillFileDate ||
                                               member->spType() == DateSource::StillImportOption;
@@ -243,7 +246,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                                                              platform::localized(QStringLiteral("pivCreation")));
                     addDateDetails(text, modifiedTypeString(label, *member));
                 }
-                if (const platform::OptionalDate modified = member->fileModificationDateNEW();
+                if (const platform::OptionalDate modified = member->dates().fileModificationDateNEW();
                     modified && modified->secondsSince1970() < k1970) {
                     text.push_back({formatted(*modified, zone), Style::Warning});
                     addDateDetails(text, modifiedTypeString(QStringLiteral("%1 (%2)").arg(
@@ -254,7 +257,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             }
             details.explanations.append(completedHelpStringForKey(kFilesystem1970Warning));
         } else if (key == Key::kLivePhotoDriftingApart) {
-            if (const auto photo = TimestampCodecs::exifDataFromDate(pic.exifDateTimeOriginalNEW(), zone)) {
+            if (const auto photo = TimestampCodecs::exifDataFromDate(pic.dates().exifDateTimeOriginalNEW(), zone)) {
                 if (const auto date = TimestampCodecs::dateFromExifData(*photo, zone)) {
                     text.push_back({formatted(*date, zone), Style::Warning});
                     addDateDetails(text, standardLabel());
@@ -264,8 +267,8 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                 const qsizetype length = movie->qTMetaDateData().size();
                 const int stampLength =
                     length == kMdtaShort || length == kMdtaZoned ? static_cast<int>(length) : kMdtaLong;
-                if (const auto stamp =
-                        TimestampCodecs::mdtaDataOfLength(stampLength, movie->exifDateTimeOriginalNEW(), zone)) {
+                if (const auto stamp = TimestampCodecs::mdtaDataOfLength(
+                        stampLength, movie->dates().exifDateTimeOriginalNEW(), zone)) {
                     if (const auto date = TimestampCodecs::dateFromMDTATimeStamp(QString::fromLatin1(*stamp), zone)) {
                         text.push_back({formatted(*date, zone), Style::Warning});
                         const QString name = movie->spName();
@@ -277,7 +280,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(
                 platform::localized(QStringLiteral("preSaveSummary_error_04_livePhotoDriftingApart_details")));
         } else {
-            text.push_back({pic.bundleUnchangedStateDescription(), Style::Error});
+            text.push_back({pic.verification().bundleUnchangedStateDescription(), Style::Error});
             const bool disconnected = key == kNotFound && folder && folder->isDisconnected();
             details.explanations.append(platform::localized(
                 disconnected ? kDisconnectedDetails : QStringLiteral("preSaveSummary_%1_details").arg(key)));

@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "saving/SavingHub.h"
@@ -207,7 +208,7 @@ QVariant RenameNamesModel::data(const QModelIndex& index, int role) const {
     case OutsideRestrictionRole:
         return m_input.renamed && !m_input.renamed->contains(pic);
     case Qt::ToolTipRole:
-        return pic->hasRenameError() != 0 ? QVariant(pic->renameErrorDescription()) : QVariant();
+        return pic->hasRenameError() != 0 ? QVariant(pic->verification().renameErrorDescription()) : QVariant();
     default:
         return {};
     }

@@ -2,6 +2,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -24,7 +27,7 @@ const QString kChangeType = QStringLiteral("changeType");
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {
     std::vector<MySinglePic*> items;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
-        if (allItems || pic->isUnsavedOrGroupHarmonized()) {
+        if (allItems || pic->changeStates().isUnsavedOrGroupHarmonized()) {
             items.push_back(pic);
         }
     }
@@ -105,14 +108,15 @@ void SavePhases::saveThread(MySingleFolder* folder, SaveRenameProcessType proces
             if (pic->indexInSource_full() < 0) {
                 continue;
             }
-            if (!allItems && !pic->isUnsavedOrGroupHarmonized()) {
+            if (!allItems && !pic->changeStates().isUnsavedOrGroupHarmonized()) {
                 skipped.push_back(pic);
                 continue;
             }
             progress(++count, step, total);
             MySinglePic* dependent = pic->bundleDependentImage();
             bool written = false;
-            if (dependent && !allItems && !pic->isUnsavedIgnoringSaveError() && !pic->hasSaveError()) {
+            if (dependent && !allItems && !pic->changeStates().isUnsavedIgnoringSaveError() &&
+                !pic->changeStates().hasSaveError()) {
                 // Here only because its group was harmonised: the dependent alone is written.
                 written = m_context.itemSave.save(*dependent, FilesOfType::DependentAlone);
             } else {
@@ -153,8 +157,8 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         pic->setCompoundLivePhotoPrev(nullptr);
         pic->setCompoundLivePhotoNext(nullptr);
-        pic->setLivePhotoExactTimeCached(std::nullopt);
-        if (pic->hasSaveErrorTime()) {
+        pic->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
+        if (pic->changeStates().hasSaveErrorTime()) {
             dateFailed.push_back(pic);
         }
     }
@@ -182,9 +186,9 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
         folder.setSfEditMode(EditMode::SingleItem);
     }
     for (MySinglePic* pic : dateFailed) {
-        pic->setSinglePicModification(oldShift);
+        pic->dates().setSinglePicModification(oldShift);
         if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->setSinglePicModification(oldShift);
+            dependent->dates().setSinglePicModification(oldShift);
         }
         folder.addSinglePicModeImage(*pic);
     }
@@ -242,7 +246,8 @@ bool SavePhases::shouldSyncXmpChangesForPic(const MySinglePic& pic) {
     if (!dateSource::hasStillDateTags(pic.spType())) {
         return false;
     }
-    if (pic.isCreaXmp() || pic.isDigiXmp() || pic.isModiXmp() || pic.hasSaveError()) {
+    if (pic.dates().isCreaXmp() || pic.dates().isDigiXmp() || pic.dates().isModiXmp() ||
+        pic.changeStates().hasSaveError()) {
         return false;
     }
     return !pic.isInvalidDueToChangesAfterImport();

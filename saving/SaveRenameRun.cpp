@@ -3,6 +3,8 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -300,7 +302,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
     const auto unsavedCount = [](const MySingleFolder& listed) {
         int64_t unsaved = 0;
         for (const MySinglePic* pic : listed.sfPicDetails_fullArray()) {
-            unsaved += pic->isUnsavedOrGroupHarmonized() ? 1 : 0;
+            unsaved += pic->changeStates().isUnsavedOrGroupHarmonized() ? 1 : 0;
         }
         return unsaved;
     };
@@ -341,7 +343,8 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
                                                 !checking->isEXIFIgnored() && checking->sfPics() > 0);
         }
         for (MySinglePic* pic : checking->sfPicDetails_fullArray()) {
-            if ((subtractsSaved && !pic->isUnsavedOrGroupHarmonized()) || (restricted && !restricted->contains(pic))) {
+            if ((subtractsSaved && !pic->changeStates().isUnsavedOrGroupHarmonized()) ||
+                (restricted && !restricted->contains(pic))) {
                 continue;
             }
             ++counted;
@@ -352,28 +355,28 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
                 continue;
             }
             MySinglePic* dependent = pic->bundleDependentImage();
-            pic->setFileUnchangedState(pic->updatedUnchangedFileState());
+            pic->verification().setFileUnchangedState(pic->verification().updatedUnchangedFileState());
             if (dependent) {
-                dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
+                dependent->verification().setFileUnchangedState(dependent->verification().updatedUnchangedFileState());
             }
             const bool toComplete = pic->importedState() == MySinglePic::ImportedState::ToRecheck ||
                                     (dependent && dependent->importedState() == MySinglePic::ImportedState::ToRecheck);
-            if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
+            if (toComplete && pic->verification().bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
                 for (MySinglePic* member : {pic, dependent}) {
                     if (member && member->importedState() == MySinglePic::ImportedState::ToRecheck) {
                         hub.lateRefreshImportedStateFor(*checking, *member);
                     }
                 }
             }
-            addErrors(pic->checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
+            addErrors(pic->verification().checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
             if (!valueChecks || !options) {
                 continue;
             }
-            if (!allItems && !pic->isUnsavedOrGroupHarmonized()) {
+            if (!allItems && !pic->changeStates().isUnsavedOrGroupHarmonized()) {
                 continue;
             }
             // Rule B: the item's own changes are checked, and its partner's (filed under the item).
-            const bool ownChanges = allItems || pic->isUnsavedIgnoringSaveError();
+            const bool ownChanges = allItems || pic->changeStates().isUnsavedIgnoringSaveError();
             m_context.itemSave.calculateNewDates(*pic, *options);
             if (ownChanges) {
                 addErrors(pic->checkCalculatedValuesForSaveErrors(), *pic, errors);

@@ -2,6 +2,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -31,39 +34,39 @@ bool isBefore1970(const platform::OptionalDate& date) { return date && date->sec
 bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     switch (type) {
     case kSaveError:
-        return pic.hasBundleSaveError();
+        return pic.changeStates().hasBundleSaveError();
     case kRenameError:
         return pic.hasRenameError() != 0;
     case kFileMissing:
-        return pic.bundleUnchangedState() == MySinglePic::FileState::Missing;
+        return pic.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
     case kFileChanged: {
-        const auto state = pic.bundleUnchangedState();
+        const auto state = pic.verification().bundleUnchangedState();
         return state != MySinglePic::FileState::Unchanged && state != MySinglePic::FileState::Missing;
     }
     case kBefore1970:
-        return pic.isMetaLessWith70Problem();
+        return pic.changeStates().isMetaLessWith70Problem();
     case kEmptyMetaTags:
-        return pic.hasEmptyMetaTagsAndThatsImportant();
+        return pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
     case kMinorDateDifferences:
-        return pic.hasBundleMinorDateDifferencesAndThatsImportant();
+        return pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
     case kPossiblyWrongZone:
-        return pic.hasBundlePossWrongTZ();
+        return pic.changeStates().hasBundlePossWrongTZ();
     case kDifferentZone:
-        return pic.hasBundleDiffTimezone();
+        return pic.changeStates().hasBundleDiffTimezone();
     case kGroupDivergence:
-        return pic.hasGroupDivergenceAndThatsImportant();
+        return pic.changeStates().hasGroupDivergenceAndThatsImportant();
     case kIgnoredEmbeddedMetas:
-        return pic.hasIgnoredEmbeddedMetasAndThatsImportant();
+        return pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
     case kPrefersFileDate:
-        return pic.isPreferringFileDateAndThatsImportant();
+        return pic.changeStates().isPreferringFileDateAndThatsImportant();
     case kDstDivergence:
-        return pic.hasBundleDstDivergence();
+        return pic.changeStates().hasBundleDstDivergence();
     case kDstAmbiguityAtExport:
-        return pic.hasBundleDstAmbiguityAtExport();
+        return pic.changeStates().hasBundleDstAmbiguityAtExport();
     case kDstAmbiguityAtImport:
-        return pic.hasBundleDstAmbiguityAtImport();
+        return pic.changeStates().hasBundleDstAmbiguityAtImport();
     case kNeedsNormalization:
-        return pic.needsBundleNormalization();
+        return pic.dates().needsBundleNormalization();
     default:
         return false;
     }
@@ -136,9 +139,9 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
         // Whether the dates start before 1970 is a property of the item's own folder: a list may span folders.
         const auto* folder = singleFolderOf(pic->spSingleRealFolder());
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
-        const bool has14 = pic->hasBundleDstAmbiguityAtExport();
-        const bool has5 =
-            before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) && pic->isMetaLessWith70Problem();
+        const bool has14 = pic->changeStates().hasBundleDstAmbiguityAtExport();
+        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) &&
+                          pic->changeStates().isMetaLessWith70Problem();
         bool changed = false;
         const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
         for (const auto& [type, has] : rechecked) {
@@ -200,7 +203,7 @@ bool StaticAlerts::hasPicStaticAlert(const MySinglePic& pic) const {
             return true;
         }
     }
-    return pic.hasBundleMajorDateDifference();
+    return pic.changeStates().hasBundleMajorDateDifference();
 }
 
 void StaticAlerts::postFilterChange() const {
@@ -265,8 +268,8 @@ bool StaticAlerts::warnedItemBeforeAndAfter(bool& before, bool& after) const {
 void StaticAlerts::validateAlertButtons() {
     if (MySinglePic* main = m_hub.mainItem()) {
         MediaFolder* folder = main->spSingleRealFolder();
-        if (main->fileUnchangedState() == MySinglePic::FileState::Missing && folder && !folder->isDisconnected() &&
-            QFileInfo::exists(main->spPath())) {
+        if (main->verification().fileUnchangedState() == MySinglePic::FileState::Missing && folder &&
+            !folder->isDisconnected() && QFileInfo::exists(main->spPath())) {
             const MySinglePic* partner = main->bundleDependentImage();
             if (!partner || QFileInfo::exists(partner->spPath())) {
                 m_hub.didChangeContentAtFolder(*folder);

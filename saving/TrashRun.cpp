@@ -3,6 +3,7 @@
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -892,9 +893,9 @@ void TrashRun::verifiedRemovePicSelection() {
     }
     // Removal goes ahead: only now are the items marked as files that are gone from the view.
     for (MySinglePic* pic : selected) {
-        pic->setFileUnchangedState(MySinglePic::FileState::Missing);
+        pic->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
         if (MySinglePic* partner = pic->bundleDependentImage()) {
-            partner->setFileUnchangedState(MySinglePic::FileState::Missing);
+            partner->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
         }
         if (auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
             folder->setIsAdvanced(true);

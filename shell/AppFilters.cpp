@@ -9,6 +9,7 @@
 #include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
 #include "shell/AppLateLoading.h"
@@ -66,7 +67,7 @@ void AppController::setUpFilterSourceController() {
     hooks.isAnyDataMissing = [this] {
         const std::vector<MySinglePic*> all = m_timelinesController->source_full();
         return std::any_of(all.begin(), all.end(),
-                           [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); });
+                           [](const MySinglePic* pic) { return pic->changeStates().isDataMissingAndCanBeLoaded(); });
     };
     hooks.loadMissingValues = [this](std::function<void()> done) {
         return lateLoading().loadMissingImageValuesCheckOnlySelected(false, std::move(done));

@@ -9,6 +9,7 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "map/MapOverlays.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/writing/ExifToolDriver.h"
 #include "platform/ArchivedPropertyTree.h"
@@ -111,10 +112,10 @@ void AppController::setHadLocationChange(bool changed) {
     });
 }
 
-void AppController::requestTrackLocationRefresh(MySinglePic& pic) { pic.requestTrackLocationRefresh(); }
+void AppController::requestTrackLocationRefresh(MySinglePic& pic) { pic.dates().requestTrackLocationRefresh(); }
 
 void AppController::validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) {
-    pic.validateDSTAmbiguityAtExportForBundle();
+    pic.dates().validateDSTAmbiguityAtExportForBundle();
 }
 
 void AppController::undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) {

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QFileInfo>
@@ -25,7 +26,7 @@ bool showsOlderReading(MySinglePic& pic, bool& locationChanged) {
         return pic.spType() == DateSource::MovieFileDate || (pic.hasLocation() && !pic.hasLocationEditableData());
     }
     if (!pic.hasLocation() && !pic.isMovie()) {
-        pic.setLocationFromData();
+        pic.intake().setLocationFromData();
         if (pic.hasLocation()) {
             locationChanged = true;
         } else if ((format == FileFormat::kRaw && QFileInfo(pic.spPath()).suffix().toLower() == QLatin1String("cr3")) ||
@@ -60,7 +61,7 @@ FullDataDecision decideFullDataLoad(const std::vector<MySingleFolder*>& folders)
             if (joined) {
                 // Only the format and location fixes for the remaining items.
                 if (!pic->hasLocation() && !pic->isMovie()) {
-                    pic->setLocationFromData();
+                    pic->intake().setLocationFromData();
                     decision.locationChanged = decision.locationChanged || pic->hasLocation();
                 }
                 continue;

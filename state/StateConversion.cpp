@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/readers/MySingleFolderDataReader.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void StateConversion::convertFolder(MySingleFolder& folder, const std::function<
                     pic->setIsPossibleBundlePic(true);
                 }
                 if (const auto dates = MySingleFolderDataReader::savereadDatesAtPath(path, pic->fileFormatType())) {
-                    pic->setGPXAttributesFromTheDatesData(*dates);
+                    pic->intake().setGPXAttributesFromTheDatesData(*dates);
                 }
                 pic->lateCompleteImageValuesWithImageSource(*source);
             }

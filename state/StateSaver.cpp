@@ -7,6 +7,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "codecs/ThumbImageCodec.h"
 #include "platform/FileMoves.h"
@@ -376,11 +378,11 @@ QVariantMap StateSaver::trayPreviewData(const std::vector<MySingleFolder*>& fold
             }
             keepers += pic->isKeeper() ? 1 : 0;
             rejects += pic->isRejected() && !pic->isKeeper() ? 1 : 0;
-            unsaved += pic->isUnsaved() ? 1 : 0;
+            unsaved += pic->changeStates().isUnsaved() ? 1 : 0;
             // The range of the state's source, which is sorted by these dates: the earliest date of a folder
             // whose metadata counts, and the latest date of all, which counts only when its folder's does. The
             // folders' own arrays are not in date order, so their first and last items are not the range.
-            const std::optional<platform::Date> sort = pic->spDateTimeModified_sort();
+            const std::optional<platform::Date> sort = pic->dates().spDateTimeModified_sort();
             if (!sort) {
                 continue;
             }

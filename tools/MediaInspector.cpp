@@ -5,6 +5,12 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/RegularFile.h"
 #include "tools/InspectJson.h"
 
@@ -33,7 +39,7 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
         // The item goes into the report as its JSON text: a map of it would be built only to be written out.
         report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
         report.insert(QStringLiteral("unchanged"),
-                      QVariant::fromValue<qint64>(fileState::number(pic->updatedUnchangedFileState())));
+                      QVariant::fromValue<qint64>(fileState::number(pic->verification().updatedUnchangedFileState())));
     }
     return report;
 }
@@ -68,7 +74,7 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
             report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
             continue;
         }
-        pic->updateSinglePicModificationBy(seconds);
+        pic->dates().updateSinglePicModificationBy(seconds);
     }
     std::vector<MySinglePic*> taken;
     std::copy_if(pics.cbegin(), pics.cend(), std::back_inserter(taken), [](const MySinglePic* pic) { return pic; });
@@ -121,15 +127,15 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
         }
     };
     number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
-    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.dstAmbiguityAtExportState()));
-    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.dstAmbiguityAtImportState()));
-    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.dstDivergenceState()));
-    date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.exifDateTimeDigitizedOLD());
-    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.exifDateTimeOriginalOLD());
-    date(QStringLiteral("fileCreationDateOLD"), pic.fileCreationDateOLD());
+    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtExportState()));
+    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtImportState()));
+    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.zones().dstDivergenceState()));
+    date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.dates().exifDateTimeDigitizedOLD());
+    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.dates().exifDateTimeOriginalOLD());
+    date(QStringLiteral("fileCreationDateOLD"), pic.dates().fileCreationDateOLD());
     number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
-    date(QStringLiteral("fileModificationDateOLD"), pic.fileModificationDateOLD());
-    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.fileUnchangedState()));
+    date(QStringLiteral("fileModificationDateOLD"), pic.dates().fileModificationDateOLD());
+    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.verification().fileUnchangedState()));
     const MySinglePic::LocationParts location = pic.locationParts();
     if (location.latitude) {
         number(QStringLiteral("gpsLat"), *location.latitude);
@@ -137,23 +143,23 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     if (location.longitude) {
         number(QStringLiteral("gpsLong"), *location.longitude);
     }
-    put(QStringLiteral("hasMinorDateDifference"), pic.hasMinorDateDifference());
-    put(QStringLiteral("hasModiXmp"), pic.hasModiXmp());
-    put(QStringLiteral("isCreaXmp"), pic.isCreaXmp());
-    put(QStringLiteral("isDigiXmp"), pic.isDigiXmp());
-    put(QStringLiteral("isGpsXmp"), pic.isGpsXmp());
-    put(QStringLiteral("isModiXmp"), pic.isModiXmp());
-    number(QStringLiteral("locationHAccuracy"), pic.fileLocationHAccuracy());
-    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.majorDateDifferenceType()));
-    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.normalizationType()));
+    put(QStringLiteral("hasMinorDateDifference"), pic.zones().hasMinorDateDifference());
+    put(QStringLiteral("hasModiXmp"), pic.dates().hasModiXmp());
+    put(QStringLiteral("isCreaXmp"), pic.dates().isCreaXmp());
+    put(QStringLiteral("isDigiXmp"), pic.dates().isDigiXmp());
+    put(QStringLiteral("isGpsXmp"), pic.dates().isGpsXmp());
+    put(QStringLiteral("isModiXmp"), pic.dates().isModiXmp());
+    number(QStringLiteral("locationHAccuracy"), pic.intake().fileLocationHAccuracy());
+    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.zones().majorDateDifferenceType()));
+    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.changeStates().normalizationType()));
     put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
-    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.saveErrorType()));
-    put(QStringLiteral("singlePicAttributes"), pic.singlePicAttributes());
-    date(QStringLiteral("spDateTimeOriginal"), pic.spDateTimeOriginal());
-    date(QStringLiteral("spGpsUTCDate"), pic.spGpsUTCDate());
+    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.changeStates().saveErrorType()));
+    put(QStringLiteral("singlePicAttributes"), pic.record().singlePicAttributes());
+    date(QStringLiteral("spDateTimeOriginal"), pic.dates().spDateTimeOriginal());
+    date(QStringLiteral("spGpsUTCDate"), pic.dates().spGpsUTCDate());
     number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
-    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.tagAddType()));
-    date(QStringLiteral("tiffDateTimeOLD"), pic.tiffDateTimeOLD());
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.changeStates().tagAddType()));
+    date(QStringLiteral("tiffDateTimeOLD"), pic.dates().tiffDateTimeOLD());
     number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
 }
 

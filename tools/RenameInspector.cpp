@@ -4,6 +4,7 @@
 #include "folders/MySingleFolder.h"
 #include "tools/ToolAppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "saving/ActionErrors.h"
@@ -169,8 +170,8 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
         }
     }
     std::stable_sort(hub.source.begin(), hub.source.end(), [&collator](const MySinglePic* a, const MySinglePic* b) {
-        const platform::OptionalDate da = a->spDateTimeModified_sort();
-        const platform::OptionalDate db = b->spDateTimeModified_sort();
+        const platform::OptionalDate da = a->dates().spDateTimeModified_sort();
+        const platform::OptionalDate db = b->dates().spDateTimeModified_sort();
         if (da != db) {
             return da < db;
         }

@@ -7,6 +7,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 std::vector<QVariantMap> SourceInspector::shownSource(const QStringList& folderPaths) {
     std::vector<QVariantMap> lines;
@@ -17,7 +18,7 @@ std::vector<QVariantMap> SourceInspector::shownSource(const QStringList& folderP
         const ShownSource source = ShownSourceBuilder::build(inputs);
         for (const MySinglePic* pic : source.full) {
             const MediaFolder* folder = pic->spSingleRealFolder();
-            const platform::OptionalDate date = pic->spDateTimeModified_sort();
+            const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
             lines.push_back(
                 {{QStringLiteral("index"), QVariant::fromValue<qint64>(pic->indexInSource_full())},
                  {QStringLiteral("filteredIndex"), QVariant::fromValue<qint64>(pic->indexInSource_filtered())},

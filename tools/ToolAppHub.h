@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/writing/ExifToolDriver.h"
 #include "folders/watch/FolderUnlockEvents.h"
@@ -59,9 +60,9 @@ public:
     [[nodiscard]] bool shouldDiffLensesBySerialNumber() const override { return true; }
 
     // The items' own follow-ups of a date change.
-    void requestTrackLocationRefresh(MySinglePic& pic) override { pic.requestTrackLocationRefresh(); }
+    void requestTrackLocationRefresh(MySinglePic& pic) override { pic.dates().requestTrackLocationRefresh(); }
     void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override {
-        pic.validateDSTAmbiguityAtExportForBundle();
+        pic.dates().validateDSTAmbiguityAtExportForBundle();
     }
 
     // No tracks list.

@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -622,7 +623,7 @@ void LOTController::placeFolderMedia(MySingleFolder& folder, const LinkedTracksC
     // One pass for all the tracks: an item takes the first linked track that covers it, whichever came last.
     for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
         if (window) {
-            const OptionalDate time = pic->spDateTimeModified_sort();
+            const OptionalDate time = pic->dates().spDateTimeModified_sort();
             if (!*window || !time || time->secondsSince1970() < (*window)->first ||
                 time->secondsSince1970() > (*window)->second) {
                 continue;   // no new track reaches it: it keeps what it has
@@ -688,8 +689,9 @@ std::vector<std::shared_ptr<MyGpxTrack>> LOTController::linkedTracksByStart(cons
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride) {
-    return gpxTrackForPic(pic, ignoringOverride, LinkedTracksCover(gpxTracksForPic(pic)),
-                          m_usesLiveTimes ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort());
+    return gpxTrackForPic(
+        pic, ignoringOverride, LinkedTracksCover(gpxTracksForPic(pic)),
+        m_usesLiveTimes ? pic.dates().tempTimeDuringLiveModCompleted() : pic.dates().spDateTimeModified_sort());
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
@@ -720,7 +722,8 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
 }
 
 void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const LinkedTracksCover* linked) {
-    const OptionalDate time = useTemp ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort();
+    const OptionalDate time =
+        useTemp ? pic.dates().tempTimeDuringLiveModCompleted() : pic.dates().spDateTimeModified_sort();
     std::optional<GPXPointInfos> position;
     QString newKey;
     if (!m_removeFromTrackMode && time) {
@@ -831,7 +834,7 @@ std::optional<GPXPointInfos> LOTController::infosForPic(const MySinglePic& pic) 
         return std::nullopt;
     }
     // The time the item was placed by, so that elevation and accuracy belong to the position written.
-    const OptionalDate time = master->spDateTimeModified_sort();
+    const OptionalDate time = master->dates().spDateTimeModified_sort();
     if (!time) {
         GPXPointInfos unknown;
         unknown.latitude = GeoCoordinate::invalid().latitude;
@@ -1097,22 +1100,22 @@ void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& p
         switch (kind) {
         case 0:
             if (pic->isTrackLinkingPrevented()) {
-                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+                pic->dates().changeTrackStateLinkIsSelection(pic == mainPic, multi);
             }
             break;
         case 1:
             if (!pic->hasBundleLocation() && !alreadyLinked) {
-                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+                pic->dates().changeTrackStateLinkIsSelection(pic == mainPic, multi);
             }
             break;
         case 2:
             if (!alreadyLinked) {
-                pic->changeTrackStateLinkIsSelection(pic == mainPic, multi);
+                pic->dates().changeTrackStateLinkIsSelection(pic == mainPic, multi);
             }
             break;
         default:
             if (pic->linkedToFolderTracksType() != 0) {
-                pic->changeTrackStateUnlinkIsSelection(pic == mainPic, multi);
+                pic->dates().changeTrackStateUnlinkIsSelection(pic == mainPic, multi);
             }
             break;
         }

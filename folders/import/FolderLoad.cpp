@@ -8,6 +8,11 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/readers/XmpDateRecords.h"
@@ -241,7 +246,7 @@ MySinglePic* FolderLoad::importSingleFile(const QString& name) {
     if (pic && pic->qTMovieLateReadingInfo()) {
         m_folder.updateQTMovieImport(*pic, m_imports);
         pic->setQTMovieLateReadingInfo(std::nullopt);
-        pic->validateMovieDatesOnImport();
+        pic->zones().validateMovieDatesOnImport();
     }
     {
         std::lock_guard lock(m_folder.m_mediaMutex);
@@ -482,20 +487,21 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     pic.setPivImageWidth(0);
     pic.setPivImageHeight(0);
     if (!record.isEmpty()) {
-        pic.setImageAttributesFromTheDatesData(record);
+        pic.intake().setImageAttributesFromTheDatesData(record);
     }
     MySinglePic* registered = nullptr;
     registerItem(std::move(created), registered);
-    pic.setImageAttributesFromFileAttributes(times);
+    pic.intake().setImageAttributesFromFileAttributes(times);
 
     // The time-zone checks.
     if (const std::optional<TimeZone> zone = m_folder.changedSourceTimeZoneForAllPics()) {
-        pic.updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
-    } else if (!pic.sourceOffsetExifData().isNull() || (pic.spGpsUTCDate() && !pic.isGpsDateXmpLocal()) ||
-               pic.isSourceDateXmpTZ()) {
-        pic.validateDateDifferencesUsingTimeZone(TimeZone::system());
+        pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*zone);
+    } else if (!pic.changeStates().sourceOffsetExifData().isNull() ||
+               (pic.dates().spGpsUTCDate() && !pic.recheck().isGpsDateXmpLocal()) ||
+               pic.recheck().isSourceDateXmpTZ()) {
+        pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     } else {
-        pic.checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
+        pic.zones().checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
     }
 
     pic.setIsThumbSuppressed(true);
@@ -522,7 +528,7 @@ void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFo
     pic.setIsThumbSuppressed(true);
     MySinglePic* registered = nullptr;
     registerItem(std::move(created), registered);
-    pic.setImageAttributesFromFileAttributes(platform::FileTimes::atPath(path));
+    pic.intake().setImageAttributesFromFileAttributes(platform::FileTimes::atPath(path));
     takeMoveOptions(pic, entry);
     advance(2);
 }
@@ -545,9 +551,9 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
         if (header && metaDate &&
             dateSource::fromNumber(int32_t(header->value(QStringLiteral("movieType")).toLongLong())) ==
                 DateSource::MovieHeaderCreation) {
-            pic->setSpDateTimeOriginal(metaDate);
+            pic->dates().setSpDateTimeOriginal(metaDate);
             pic->setSpType(DateSource::MovieMetadata);
-            pic->setMovieAttributesFromMVHDData(*header);
+            pic->intake().setMovieAttributesFromMVHDData(*header);
             m_needsLatePass = true;
         } else {
             m_folder.updateQTMovieImport(*pic, m_imports);
@@ -564,7 +570,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
     int operationType = MyCompleteImportOperation::kMovieMetadata;
     const bool lateReading = pic->qTMovieLateReadingInfo().has_value();
     if (!lateReading) {
-        pic->validateMovieDatesOnImport();
+        pic->zones().validateMovieDatesOnImport();
         operationType = m_imports.isThumbCachePurged() || entry.moveInfo
                             ? MyCompleteImportOperation::kMovieWithoutPreview
                             : MyCompleteImportOperation::kMovieWithPreview;
@@ -581,17 +587,17 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
             // Nobody answered the first-date sheet (the application quits): the file's creation date dates the
             // movie as it dates one without a usable header, which no import option changed.
             pic->setSpType(DateSource::MovieFileDate);
-            pic->setSpDateTimeOriginal(created);
+            pic->dates().setSpDateTimeOriginal(created);
         } else {
             OptionalDate date = created;
             if (m_emptyTagMode == EmptyTagMode::FixedDate) {
                 date = nextFixedDate();
                 pic->setSpType(DateSource::EmptyMovieHeaderSequence);
             }
-            pic->setSpDateTimeOriginal(date);
-            pic->setExifDateTimeOriginalOLD(Date::distantPast());
-            if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->tiffDateTimeOLD()) {
-                pic->setTiffDateTimeOLD(Date::distantPast());
+            pic->dates().setSpDateTimeOriginal(date);
+            pic->dates().setExifDateTimeOriginalOLD(Date::distantPast());
+            if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->dates().tiffDateTimeOLD()) {
+                pic->dates().setTiffDateTimeOLD(Date::distantPast());
             }
         }
     }
@@ -730,7 +736,7 @@ void FolderLoad::afterLastEntry() {
             }
             m_folder.updateQTMovieImport(*pic, m_imports);
             pic->setQTMovieLateReadingInfo(std::nullopt);
-            pic->validateMovieDatesOnImport();
+            pic->zones().validateMovieDatesOnImport();
             queueCompletion(*pic, purged || m_isMoveImport ? MyCompleteImportOperation::kMovieWithoutPreview
                                                            : MyCompleteImportOperation::kMovieWithPreview);
         }
@@ -846,7 +852,7 @@ void FolderLoad::attachXmpSidecars() {
         }
         if (receiver) {
             receiver->addSidecarExtension(extension);
-            receiver->addRelevantSidecarInfos(sidecar);
+            receiver->recheck().addRelevantSidecarInfos(sidecar);
         } else if (!rescanned) {
             m_folder.addErrorID(ActionErrorId::ImportSidecarAmbiguous, path);
         }
@@ -898,12 +904,14 @@ void FolderLoad::restoreReimportedValues() {
         }
         if (const QVariant modified = record.value(QStringLiteral("spDateTimeModified")); modified.isValid()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            const MySinglePic& target =
-                pic->isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() && dependent ? *dependent
-                                                                                                      : *pic;
+            const MySinglePic& target = pic->dates().isGroupHarmonized() &&
+                                                pic->changeStates().isBundleMasterAffectedByHarmonization() && dependent
+                                            ? *dependent
+                                            : *pic;
             const OptionalDate wanted = dateOfSetting(modified);
-            if (wanted && target.spDateTimeOriginal()) {
-                pic->updateSinglePicModificationBy(wanted->timeIntervalSince(*target.spDateTimeOriginal()));
+            if (wanted && target.dates().spDateTimeOriginal()) {
+                pic->dates().updateSinglePicModificationBy(
+                    wanted->timeIntervalSince(*target.dates().spDateTimeOriginal()));
             }
         }
         if (const QVariant latitude = record.value(QStringLiteral("gpsLat")); latitude.isValid()) {
@@ -924,7 +932,7 @@ void FolderLoad::restoreReimportedValues() {
         if (record.contains(QStringLiteral("shouldBundleAddExifDateTimeTags"))) {
             for (MySinglePic* member : {pic, pic->bundleDependentImage()}) {
                 if (member && member->areExifDateTimeTagsAddable()) {
-                    member->setShouldAddExifDateTimeTags(true);
+                    member->changeStates().setShouldAddExifDateTimeTags(true);
                 }
             }
         }
@@ -937,7 +945,7 @@ void FolderLoad::linkToFolderTracks() {
         if (!pic->gpsLat() && !pic->isLinkedToFolderTracks() && pic->isBundleLocationAddable() &&
             !pic->isTrackLinkingPrevented()) {
             pic->setLinkedToFolderTracksType(1);
-            pic->requestTrackLocationRefresh();
+            pic->dates().requestTrackLocationRefresh();
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "folders/import/ImportItemWork.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
 #include "media/stills/LivePhotoMovieWriter.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ void ImportItemWork::buildThumbDuringImport(MySinglePic& pic) {
 void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
     // The location the recorded GPS fields hold, then size, camera and the rest from the file's image properties.
     if (!pic.gpsLat()) {
-        pic.setLocationFromData();
+        pic.intake().setLocationFromData();
     }
     pic.completeImageValuesDuringImport();
 }

@@ -3,6 +3,11 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -56,7 +61,7 @@ bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std
         for (MySingleFolder* folder : m_hub.openFolders()) {
             const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
             if (std::any_of(pics.begin(), pics.end(),
-                            [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); })) {
+                            [](const MySinglePic* pic) { return pic->changeStates().isDataMissingAndCanBeLoaded(); })) {
                 folders.push_back(folder);
             }
         }
@@ -204,7 +209,7 @@ void LateLoading::relinkLivePhotos() {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             pic->setCompoundLivePhotoPrev(nullptr);
             pic->setCompoundLivePhotoNext(nullptr);
-            pic->setLivePhotoExactTimeCached(std::nullopt);
+            pic->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
         }
         folder->refreshCompoundLivePhotosStates();
     }
@@ -222,7 +227,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
     const auto markForReImport = [&pic, session] {
         pic.setWouldBenefitFromReImport(1);
         pic.setImportStateRefreshId(session);
-        pic.setFileUnchangedState(FileState::Outdated);
+        pic.verification().setFileUnchangedState(FileState::Outdated);
         pic.setDidLateLoadThisSession(true);
     };
     const FileFormat format = pic.fileFormatType();
@@ -232,7 +237,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         return true;
     }
     if (fileFormat::hasMdtaDate(format) && !folder.isDisconnected() &&
-        pic.updatedUnchangedFileState() == FileState::Unchanged) {
+        pic.verification().updatedUnchangedFileState() == FileState::Unchanged) {
         const QVariantMap header = folder.movieDictForMov(pic);
         const bool hasDates = header.contains(QStringLiteral("QtCreationdateData")) ||
                               header.contains(QStringLiteral("creaDateData")) ||
@@ -242,7 +247,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
             return true;
         }
         if (!pic.hasLocationEditableData()) {
-            pic.setMovieLocationAttributesFromMVHDData(header);
+            pic.intake().setMovieLocationAttributesFromMVHDData(header);
         }
     }
     if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||
@@ -258,7 +263,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         pic.setDidLateLoadThisSession(true);
     }
     if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
-        pic.addRelevantSidecarInfos(
+        pic.recheck().addRelevantSidecarInfos(
             MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
         pic.setDidLateLoadThisSession(true);
     }
@@ -271,7 +276,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
         pic.setDidLateLoadThisSession(true);
         return;
     }
-    if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::Unchanged) {
+    if (!folder.isDisconnected() && pic.verification().updatedUnchangedFileState() == FileState::Unchanged) {
         if (pic.isMovie()) {
             if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) &&
                 !importedState::isRechecked(pic.importedState())) {
@@ -300,21 +305,21 @@ void LateLoading::refreshImportedStateFor(MySingleFolder& folder, MySinglePic& p
     }
     const bool benefits = pic.wouldBenefitFromReImport() != 0;
     Imported state = Imported::NothingToAdd;
-    if (pic.shouldRecheck(1)) {
+    if (pic.recheck().shouldRecheck(1)) {
         const QVariantMap data = folder.datesDataForPic(pic);
         if (!data.isEmpty()) {
-            pic.applyData(data, 1);
+            pic.recheck().applyData(data, 1);
         }
         state = benefits ? Imported::WouldBenefitFromReImport : Imported::NothingToAdd;
-    } else if (pic.shouldRecheck(2)) {
+    } else if (pic.recheck().shouldRecheck(2)) {
         const QVariantMap data = folder.datesDataForPic(pic);
-        const bool applied = !data.isEmpty() && pic.applyData(data, 2);
+        const bool applied = !data.isEmpty() && pic.recheck().applyData(data, 2);
         state = benefits  ? Imported::WouldBenefitFromReImport
                 : applied ? Imported::RecheckAddedOffsetTimes
                           : Imported::NothingToAdd;
-    } else if (pic.shouldRecheck(3)) {
+    } else if (pic.recheck().shouldRecheck(3)) {
         const QVariantMap data = folder.movieDictForMov(pic);
-        const bool applied = !data.isEmpty() && pic.applyData(data, 3);
+        const bool applied = !data.isEmpty() && pic.recheck().applyData(data, 3);
         state = benefits  ? Imported::WouldBenefitFromReImport
                 : applied ? Imported::RecheckAddedMovieMetadataDate
                           : Imported::NothingToAdd;

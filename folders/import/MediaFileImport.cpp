@@ -4,6 +4,7 @@
 #include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/PositionedReader.h"
 
@@ -32,7 +33,7 @@ QVariantMap MediaFileImport::datesDataForPic(MySinglePic& pic) {
                                                          : static_cast<uint32_t>(std::min<quint64>(
                                                                header->toULongLong(), MySinglePic::kNoTiffHeader)));
     if (const auto cr3 = record.constFind(MySinglePic::AttributeKey::kCr3XmpOffset); cr3 != record.cend()) {
-        pic.setPicAttribute(*cr3, MySinglePic::AttributeKey::kCr3XmpOffset);
+        pic.record().setPicAttribute(*cr3, MySinglePic::AttributeKey::kCr3XmpOffset);
     }
     return record;
 }

@@ -1,6 +1,9 @@
 #include "folders/import/MediaReimport.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -60,7 +63,7 @@ std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport
 }
 
 bool MediaReimport::matchesType(const MySinglePic& pic) const {
-    const auto state = pic.bundleUnchangedState();
+    const auto state = pic.verification().bundleUnchangedState();
     switch (m_type) {
     case Type::ChangedOnDisk:
         return fileState::isChangedOnDisk(state);
@@ -75,7 +78,7 @@ bool MediaReimport::matchesType(const MySinglePic& pic) const {
 bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
     std::vector<MySinglePic*> missing;
     for (MySinglePic* pic : pics) {
-        if (pic && pic->bundleUnchangedState() == FileState::Missing) {
+        if (pic && pic->verification().bundleUnchangedState() == FileState::Missing) {
             missing.push_back(pic);
         }
     }
@@ -201,7 +204,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
     if (pic.isRejected()) {
         yes("rejected");
     }
-    if (!sameFolder || pic.bundleUnchangedState() == FileState::Outdated) {
+    if (!sameFolder || pic.verification().bundleUnchangedState() == FileState::Outdated) {
         if (const std::optional<QByteArray> thumb = m_hub.cachedThumbData(pic)) {
             record.insert(QStringLiteral("movCurrentThumb_data"), *thumb);
         }
@@ -227,7 +230,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (isInQuickSelection(from, pic)) {
             yes("isPartOfCustomQuickSelection");
         }
-        if (const platform::OptionalDate modified = pic.spDateTimeModified()) {
+        if (const platform::OptionalDate modified = pic.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
         if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
@@ -273,10 +276,10 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         if (isInQuickSelection(from, master)) {
             yes("isPartOfCustomQuickSelection");
         }
-        if (const platform::OptionalDate modified = dependent.spDateTimeModified()) {
+        if (const platform::OptionalDate modified = dependent.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
-        if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
+        if (master.changeStates().hasLocationChange() || master.changeStates().hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"),
                           QVariant::fromValue<qint64>(addedLocation::number(dependent.hasAddedLocation())));
             if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
 #include "platform/NotificationNames.h"
@@ -185,8 +186,8 @@ void FolderWatchController::processDeletionOfFolder(MySingleFolder& folder) {
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         for (MySinglePic* item : {pic, pic->bundleDependentImage()}) {
             if (item) {
-                item->setFileUnchangedState(FileState::Missing);
-                item->setLastCheckedAt(std::nullopt);
+                item->verification().setFileUnchangedState(FileState::Missing);
+                item->verification().setLastCheckedAt(std::nullopt);
             }
         }
     }
@@ -369,8 +370,8 @@ void FolderWatchController::processVerifiedPicsWithChanges() {
     for (const VerifiedState& result : m_verifiedPicsWithChanges) {
         const std::shared_ptr<MySinglePic> pic = result.pic.lock();
         if (pic && result.state) {
-            const auto old = pic->fileUnchangedState();
-            pic->setFileUnchangedState(*result.state);
+            const auto old = pic->verification().fileUnchangedState();
+            pic->verification().setFileUnchangedState(*result.state);
             if (old == FileState::Missing || *result.state == FileState::Missing) {
                 m_host.dropPreviewCaches(*pic);
                 pic->setForcedPreviewMode(ForcedPreview::None);
@@ -383,7 +384,7 @@ void FolderWatchController::processVerifiedPicsWithChanges() {
         }
         if (const std::shared_ptr<MySinglePic> dependent = result.dependent.lock();
             dependent && result.dependentState) {
-            dependent->setFileUnchangedState(*result.dependentState);
+            dependent->verification().setFileUnchangedState(*result.dependentState);
         }
     }
     m_host.setNeedsDisplayOnTimelines();

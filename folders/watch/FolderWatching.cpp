@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 
 void FolderWatching::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
     for (MySingleFolder* folder : folders) {
@@ -30,9 +31,9 @@ void FolderWatching::didModifyFolderExtraVerified(MySingleFolder& folder) {
 void FolderWatching::ownChangeStamp(MySingleFolder& folder, platform::Date now) {
     folder.setLastLocalChange(now);
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
-        pic->setLastCheckedAt(now);
+        pic->verification().setLastCheckedAt(now);
         if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->setLastCheckedAt(now);
+            dependent->verification().setLastCheckedAt(now);
         }
     }
     folder.rememberModDateTimeIsOpen(false);

@@ -4,6 +4,7 @@
 #include "fullscreen/movie/MovieEngine.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "media/stills/LivePhotoMovieWriter.h"
 
 namespace {
@@ -229,7 +230,8 @@ std::vector<MovieEngine::Stretch> LivePhotoPlayback::fullPlaybackStretches(MySin
     std::vector<LivePhotoTiming::ChainItem> chain;
     for (MySinglePic* item = &still; item && stills.size() < 64; item = item->compoundLivePhotoNext()) {
         MySinglePic* itemMovie = livePhotoMovieOf(*item);
-        const platform::OptionalDate start = itemMovie ? item->livePhotoStartTime() : platform::OptionalDate();
+        const platform::OptionalDate start =
+            itemMovie ? item->livePhotoTimes().livePhotoStartTime() : platform::OptionalDate();
         if (itemMovie && (!start || itemMovie->movDuration() <= 0)) {
             return alone;   // a movie not measured yet: the still's own movie
         }

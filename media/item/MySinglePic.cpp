@@ -1,4 +1,12 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -72,7 +80,16 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
+    : m_spType(type), m_hub(hub), m_spName(name) {
+    m_record = std::make_unique<ItemRecord>();
+    m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
+    m_intake = std::make_unique<ItemIntake>(*this);
+    m_verification = std::make_unique<ItemVerification>(*this);
+    m_changeStates = std::make_unique<ItemChangeStates>(*this);
+    m_dates = std::make_unique<ItemDates>(*this);
+    m_recheck = std::make_unique<ItemRecheck>(*this);
+    m_zones = std::make_unique<ItemZones>(*this);
+    m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
     setupThumbCaches();
     if (!thumb.isNull()) {
@@ -118,7 +135,7 @@ QString MySinglePic::uniqueStringWithAddon(int64_t addon) const {
 }
 
 QString MySinglePic::description() const {
-    return QStringLiteral("%1 - %2").arg(spName(), dateDescription(spDateTimeOriginal()));
+    return QStringLiteral("%1 - %2").arg(spName(), dateDescription(dates().spDateTimeOriginal()));
 }
 
 // --- Names and paths ----------------------------------------------------------------------------------
@@ -284,16 +301,6 @@ platform::TimeZone MySinglePic::targetTimeZone() const {
     return folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
 }
 
-platform::TimeZone MySinglePic::stampWritingZone() const {
-    const MediaFolder* folder = spSingleRealFolder();
-    const platform::TimeZone target = folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
-    if (isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(*this))) {
-        return target;
-    }
-    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(cameraClockOffsetTime());
-    return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
-}
-
 int64_t MySinglePic::spCategory() const {
     MediaFolder* folder = spSingleFolder();
     if (!folder) {
@@ -332,7 +339,7 @@ QTMovLocDataMeasure2 MySinglePic::needsLocRounding() const {
     if (!isMovie() || !relevantSidecarInfos().isEmpty()) {
         return measure;
     }
-    const QVariantList locations = picAttributeForKey(QStringLiteral("qtLocations")).toList();
+    const QVariantList locations = record().picAttributeForKey(QStringLiteral("qtLocations")).toList();
     if (locations.isEmpty()) {
         return measure;
     }
@@ -347,7 +354,7 @@ QTMovLocDataMeasure2 MySinglePic::needsLocRounding() const {
 }
 
 platform::Bytes MySinglePic::qTMetaDateData() const {
-    return picAttributeForKey(QStringLiteral("QTMetaDateData")).toByteArray();
+    return record().picAttributeForKey(QStringLiteral("QTMetaDateData")).toByteArray();
 }
 
 QString MySinglePic::qTMetaDateString() const {
@@ -363,19 +370,19 @@ void MySinglePic::transformToLivePhotoMovie() {
     // A stamp that does not read as a date leaves the movie dated by its header.
     const platform::OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(stamp);
     if (!dateSource::hasMdtaDate(spType()) && metaDate) {
-        setSpDateTimeOriginal(metaDate);
+        dates().setSpDateTimeOriginal(metaDate);
         const MediaFolder* folder = spSingleRealFolder();
-        if (tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
-            const platform::Bytes data = picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
+        if (dates().tiffDateTimeOLD() && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()) {
+            const platform::Bytes data = record().picAttributeForKey(QStringLiteral("QTMvhdModDateData")).toByteArray();
             if (const platform::OptionalDate modified =
                     TimestampCodecs::finalDateFromMVHDData(data, false, folder->sourceTimeZoneForPic(*this))) {
-                setTiffDateTimeOLD(modified);
+                dates().setTiffDateTimeOLD(modified);
             }
         }
         setSpType(DateSource::MovieMetadata);
     }
-    setExifDateTimeOriginalOLD(spDateTimeOriginal());
-    setExifDateTimeDigitizedOLD(std::nullopt);
+    dates().setExifDateTimeOriginalOLD(dates().spDateTimeOriginal());
+    dates().setExifDateTimeDigitizedOLD(std::nullopt);
 }
 
 // --- Change bits, type string, preview type, indexes ---------------------------------------------------
@@ -461,60 +468,4 @@ void MySinglePic::updateIndexInFolder_filtered() {
 QString MySinglePic::pivMakeModel() const {
     const QString makeModel = m_pivMakeModel.load();
     return makeModel.isNull() ? QStringLiteral("-") : makeModel;
-}
-
-// --- Attributes ---------------------------------------------------------------------------------------
-
-QVariantMap MySinglePic::singlePicAttributes() const {
-    std::lock_guard lock(m_attributesMutex);
-    return m_singlePicAttributes;
-}
-
-void MySinglePic::setSinglePicAttributes(QVariantMap attributes) {
-    std::lock_guard lock(m_attributesMutex);
-    m_singlePicAttributes.swap(attributes);
-}
-
-QVariant MySinglePic::picAttributeForKey(const QString& key) const {
-    std::lock_guard lock(m_attributesMutex);
-    return m_singlePicAttributes.value(key);
-}
-
-void MySinglePic::setPicAttribute(const QVariant& value, const QString& key) {
-    std::lock_guard lock(m_attributesMutex);
-    // Setting no value removes the key, so that absent fields never linger as invalid entries.
-    if (!value.isValid()) {
-        m_singlePicAttributes.remove(key);
-        return;
-    }
-    m_singlePicAttributes.insert(key, value);
-}
-
-void MySinglePic::removePicAttributeForKey(const QString& key) {
-    std::lock_guard lock(m_attributesMutex);
-    m_singlePicAttributes.remove(key);
-}
-
-void MySinglePic::setPicAttributes(const QVariantMap& values, const QStringList& removed) {
-    std::lock_guard lock(m_attributesMutex);
-    for (const QString& key : removed) {
-        m_singlePicAttributes.remove(key);
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it->isValid()) {
-            m_singlePicAttributes.insert(it.key(), *it);
-        } else {
-            m_singlePicAttributes.remove(it.key());
-        }
-    }
-}
-
-MySinglePic::RecordedStamp MySinglePic::recordedStamp(const QString& dateDataKey,
-                                                      const QString& offsetTimeDataKey) const {
-    const auto bytesAt = [this](const QString& key) {
-        const auto found = m_singlePicAttributes.constFind(key);
-        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : platform::Bytes();
-    };
-    std::lock_guard lock(m_attributesMutex);
-    return {bytesAt(dateDataKey), clockOffsetTimeLocked(offsetTimeDataKey)};
 }

@@ -12,6 +12,7 @@
 #include "media/item/LivePhotoMovieType.h"
 #include "media/item/MetadataIncludedState.h"
 #include "media/item/PicLocation.h"
+#include "media/item/RecordedStamp.h"
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
@@ -48,6 +49,14 @@
 
 class AppHub;
 class ImageSource;
+class ItemIntake;
+class ItemVerification;
+class ItemChangeStates;
+class ItemDates;
+class ItemRecord;
+class ItemRecheck;
+class ItemZones;
+class ItemLivePhotoTimes;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
@@ -177,18 +186,8 @@ public:
     // One record per view that draws the item: timelines 0 to 2, main grid 3, second grid 4.
     static constexpr std::size_t kThumbLayerCacheCount = 5;
 
-    using DateInfo = std::optional<platform::OptionalDate>;   // none: unset; an empty date: the null marker
     using MovPositionThumbs = QMap<QString, QByteArray>;
     using ThumbLayerCaches = std::array<std::unique_ptr<MyThumbLayerCache>, kThumbLayerCacheCount>;
-    // Calendar fields of the new main date, cached for the quick selections.
-    struct DateComps {
-        int era = 1;
-        int year = 1970;
-        int month = 1;
-        int day = 1;
-        int weekday = 1;
-        bool operator==(const DateComps&) const = default;
-    };
 
     // Draws the next session id; the folder, the item's spType and date come from the import. The item asks the
     // application through its folder's hub.
@@ -355,365 +354,54 @@ public:
     [[nodiscard]] QString pivMakeModel() const;
     void setPivMakeModel(QString makeModel) { m_pivMakeModel.store(std::move(makeModel)); }
 
-    // Field bytes, offsets, size and file-system dates read from the file.
-    [[nodiscard]] QVariantMap singlePicAttributes() const;
-    void setSinglePicAttributes(QVariantMap attributes);
-    [[nodiscard]] QVariant picAttributeForKey(const QString& key) const;
-    void setPicAttribute(const QVariant& value, const QString& key);
-    void removePicAttributeForKey(const QString& key);
-    // Fields that belong together (a stamp with its offset time, a GPS time with its date) set in one step: a
-    // reader sees all of them or none. The keys in `removed` go in the same step.
-    void setPicAttributes(const QVariantMap& values, const QStringList& removed = {});
-    // A recorded EXIF or TIFF stamp with the offset time it is read with (`offsetTimeDataForStamp`), read in one
-    // step; null where not recorded.
-    struct RecordedStamp {
-        platform::Bytes date;
-        platform::Bytes offsetTime;
-    };
-    [[nodiscard]] RecordedStamp recordedStamp(const QString& dateDataKey, const QString& offsetTimeDataKey) const;
+    // The record of what the file looked like when it was read, singlePicAttributes (media/item/ItemRecord.h).
+    [[nodiscard]] ItemRecord& record() { return *m_record; }
+    [[nodiscard]] const ItemRecord& record() const { return *m_record; }
+    using RecordedStamp = ::RecordedStamp;
+    // Keys of singlePicAttributes (media/item/RecordedAttributeKeys.h).
+    using AttributeKey = RecordedFields::AttributeKey;
 
     // ======== Date model ========
-    // The new main date that the views show, the sorting uses and the save writes: the item date moved by the
-    // folder-wide shift (edit mode 1) or by the item's own shift (edit mode 2), or a harmonised group master's.
-    // A shift is a plain number of seconds added to the instant. The own shift of an item whose metadata is
-    // ignored (spType 13, 22) never applies.
+    // The item date, the new main date with the shifts, the OLD and NEW field dates (media/item/ItemDates.h).
+    [[nodiscard]] ItemDates& dates() { return *m_dates; }
+    [[nodiscard]] const ItemDates& dates() const { return *m_dates; }
 
-    // The item date plus the own shift; none while the own shift is 0.
-    [[nodiscard]] platform::OptionalDate singlePicModeDate() const;
-    [[nodiscard]] platform::OptionalDate spDateTimeModified() const;
-    // Asked of a group master: its RAW+JPEG dependent takes the master's new date once the two item dates lie
-    // further apart than the folder's harmonisation allows (option 1: 300 s, option 2: 1 s; 0: never).
-    [[nodiscard]] bool isGroupHarmonized() const;
-    // The item that stands for this one in date sorting: a Live Photo's movie while the folder sorts by it.
-    [[nodiscard]] const MySinglePic& sortPic() const;
-    // The dates of sortPic(); the grid, the timelines and the lists sort by spDateTimeModified_sort().
-    [[nodiscard]] platform::OptionalDate spDateTimeOriginal_sort() const;
-    [[nodiscard]] platform::OptionalDate spDateTimeModified_sort() const;
+private:
+    std::unique_ptr<ItemDates> m_dates;
 
-    // Adds the seconds to the own shift of the item and of its dependent (which takes the item's new value).
-    // The folder counts the item while its own shift is not 0. Also called on the import thread.
-    void updateSinglePicModificationBy(double seconds);
-    // The same as an undo step on the application's undo manager, applied to the group master of a dependent;
-    // undoing applies the opposite seconds and registers the redo the same way.
-    void undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState);
-    // A track-linked item is placed again by the tracks list (not while a state is restored).
-    void requestTrackLocationRefresh();
-
-    // The daylight-saving ambiguity at export of the item and its dependent, in the item's target zone.
-    void validateDSTAmbiguityAtExportForBundle();
-    // dstAmbiguityAtExportState: 0, or the date-kind bit of the date source (original for spType 1, 15 and 16,
-    // digitized for 2, modify for every other type).
-    void setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous);
-    // Whether the new date written as local time in the target zone (none: the folder's for the item) would be
-    // read back as another instant; false while no shift is pending (media/MySinglePicTimeZones.cpp).
-    [[nodiscard]] bool hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(
-        const std::optional<platform::TimeZone>& targetZone,
-        const std::optional<platform::TimeZone>& knownSourceZone) const;
-
-    // Live dates while a drag or a keyboard move shifts items before the change is made. tempTimeDuringLiveMod
-    // is unset, a date, or the null marker (an empty date).
-    // The live date when one is set, else spDateTimeModified_sort(): where the tracks list and the map place it.
-    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModCompleted() const;
-    // The live date; none when unset or the null marker.
-    [[nodiscard]] platform::OptionalDate tempTimeDuringLiveModSave() const;
-    // The live date becomes the sort date (a timeline starts a keyboard move), with no move yet.
-    void cacheCurrentModDate();
-    void clearModDateCache();
-
-    // An ambiguous local time (the interval repeated when daylight-saving time ends) is read as the later instant;
-    // with a reason other than 0 the item uses the alternative, the earlier instant of the same wall-clock time in
-    // its source zone. Turning the alternative on moves each ambiguous OLD date back by its zone's step at that date
-    // (repeatedLocalTimeInterval: 3600 s in most zones, 1800 s on Lord Howe Island; 3600 s where the time no longer
-    // repeats), turning it off moves them forward again.
-    void changeAmbiguityCorrectionStateTo(int64_t reason);
-    // After the OLD dates were read again in the zone (none: the source zone): the alternative applies once more
-    // while a reason is set.
-    void reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone = std::nullopt);
-    // Moves the OLD dates of the kinds in dstAmbiguityAtImportState and takes the item date (and the GPS
-    // instant) from them again.
-    void correctAmbiguousDatesBy(double seconds);
-    // The undoable forms: the user's choice of the alternative time, and the time-zone correction sheet's.
-    void changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection);
-    void changeAmbiguityCorrectionStateFromTZCTo(int64_t reason);
-    // True when the major or minor date-difference warning changed: validateDateDifferencesUsingTimeZone() with
-    // the folder's source zone for the item (media/MySinglePicTimeZones.cpp).
-    bool validateDateDifferences();
-
-    // Undoable link and unlink of the item to its folder's GPS tracks. multi: the items the tracks list changed
-    // along (none for a single item), restored as the multi-selection after undo or redo.
-    void changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
-    void changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
-
-    // Date order, bits of normalizationType: the metadata dates out of order (only ever added). The file
-    // modification date before the file's birth time is no order here: Linux has no call that sets a birth time, so
-    // no save could put them in order (a copy keeps its modification date and is born anew, and a save that dates a
-    // file back makes the same order itself); the file-system check clears that bit wherever it finds it.
-    void validateMetaNormalization();
-    void validateFilesystemNormalization();
-    [[nodiscard]] bool needsNormalization() const;
-    // The item or its dependent.
-    [[nodiscard]] bool needsBundleNormalization() const;
+public:
     // ======== End of date model ========
 
     // ======== Intake of reader results ========
-    // The readers' result maps taken into the item (media/MySinglePicIntake.cpp): the bytes and absolute
-    // offsets of every date, offset-time and GPS field go into singlePicAttributes under the AttributeKey keys, the
-    // dates as found become the OLD dates, the GPS fields give the GPS instant and the location, the file's
-    // size and file-system dates are recorded, and spType is corrected where the file's own dates contradict
-    // each other. singlePicAttributes is the one record of what the file looked like when it was read: the
-    // verification compares against it, the save writes at its offsets, and the archive stores it whole, so
-    // its keys and value forms never change. Runs on the import, save or restoring thread, one thread per item.
+    // The readers' results taken into the item (media/item/ItemIntake.h).
+    [[nodiscard]] ItemIntake& intake() { return *m_intake; }
+    [[nodiscard]] const ItemIntake& intake() const { return *m_intake; }
 
-    // Keys of singlePicAttributes (media/item/RecordedAttributeKeys.h).
-    using AttributeKey = RecordedFields::AttributeKey;
-    // How much later than the file creation date a metadata modify date may be before it is no longer taken
-    // as the capture date: the setting "dateComparisonThresold" (seconds), this when it is not registered.
-    static constexpr int64_t kDefaultDateComparisonThreshold = 3;
+private:
+    std::unique_ptr<ItemIntake> m_intake;
 
-    // Still reader results (MySingleFolderDataReader::savereadDates; with "xmpDateInfos" when the import read
-    // the XMP dates): XMP, EXIF and TIFF dates, the XMP packet start, then the GPS fields.
-    void setImageAttributesFromTheDatesData(const QVariantMap& datesData);
-    // The offset time a recorded EXIF or TIFF stamp is read with: its own (recorded under `offsetTimeDataKey`;
-    // OffsetTime belongs to the TIFF modify date), else the camera clock's (`cameraClockOffsetTime`): a camera writes
-    // all its stamps on one clock, so a stamp without an offset time of its own, in a file that states one for
-    // another stamp, stands on that clock. Null only in a file that states no offset time at all: its stamps are
-    // local and read in the source zone.
-    [[nodiscard]] platform::Bytes offsetTimeDataForStamp(const QString& offsetTimeDataKey) const;
-    // The offset time of the camera's clock: the capture date's (OffsetTimeOriginal), else the digitized date's,
-    // else the modify date's; null when the file states none.
-    [[nodiscard]] platform::Bytes cameraClockOffsetTime() const;
-    // The zone the save writes the item's EXIF stamps and embedded XMP stamps in: the target zone when the folder's
-    // zones convert the item, else the camera clock of a file that states an offset time (so the same file and shift
-    // give the same bytes on every computer), else the target zone.
-    [[nodiscard]] platform::TimeZone stampWritingZone() const;
-    // The OLD dates and the GPS instant from the XMP date records, local stamps read in the source zone.
-    void setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos);
-    // GPS time, date and location fields of a still reader result.
-    void setGPXAttributesFromTheDatesData(const QVariantMap& datesData);
-    // Movie reader results: header and metadata dates by spType (16, 17, 21), then the locations. A type-21
-    // movie whose metadata date is already recorded is left alone.
-    void setMovieAttributesFromMVHDData(const QVariantMap& movieData);
-    // "qtLocations" anew from the three location sources of a movie result; nothing without any.
-    void setMovieLocationAttributesFromMVHDData(const QVariantMap& movieData);
-    // The AVI date (spType 15).
-    void setMovieAttributesFromRIFFData(const QVariantMap& riffData);
-    // The file's size and file-system dates (as statx reports them at spPath()); a metadata modify date later
-    // than the file creation date by more than the threshold gives way to that date (spType 3 to 4, 17 to 18).
-    void setImageAttributesFromFileAttributes();
-    // The same with attributes already read; none leaves the recorded ones as they are.
-    void setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes);
-    // spType 5 and 6 with a TIFF date field, and 19 with a movie modification field: the field's OLD date is
-    // the file modification date (the empty field will be written with the item's dates).
-    void lateSetEmptyMetaModDateFromFileModDate();
-    // Forgets the still-image fields and XMP flags before they are read again after ExifTool changed the file.
-    void cleanupBeforeRefreshInternalData();
-    // The single movie location of an archive before state version 82 becomes one "qtLocations" record.
-    void convertPre82MovLoc();
+public:
+    // ---- Unchanged-file verification ----
+    // The proof that the file is still as it was read (media/item/ItemVerification.h).
+    [[nodiscard]] ItemVerification& verification() { return *m_verification; }
+    [[nodiscard]] const ItemVerification& verification() const { return *m_verification; }
 
-    // GPS instant: spGpsUTCDate from the recorded GPS time and date stamps; a time stamp alone takes its day
-    // from the creation date (the day within 12 hours of it), a date stamp alone its time.
-    void updateGpsDateWithCreationDate(platform::OptionalDate creationDate);
-    [[nodiscard]] platform::OptionalDate updatedGpsDateWithCreationDate(platform::OptionalDate creationDate) const;
-    // The 24 bytes of the time of a "yyyy:MM:dd HH:mm:ss" stamp in the byte order of the recorded GPS time.
-    [[nodiscard]] platform::Bytes gpsTimeDataFromTimeStamp(const QString& stamp) const;
-    // Exactly the GPS time record, or exactly the GPS date record, is recorded.
-    [[nodiscard]] bool hasOnlyGpsTimeStamp() const;
-    [[nodiscard]] bool hasOnlyGpsDateStamp() const;
+private:
+    std::unique_ptr<ItemVerification> m_verification;
 
-    // gpsLat and gpsLong from the recorded GPS fields; nothing for no fields, 0/0, a value out of range, or a
-    // rational with a zero denominator.
-    void setLocationFromData();
-    // Fills a "qtLocations" record's digit counts and "edit", and takes its position when the item has none.
-    void setQTLocationFromLocDic(QVariantMap& record);
-    // The accuracy the file records, in metres: a movie's first location's accuracy text, a still's GPS
-    // positioning error, else the XMP one; 0 when none is known.
-    [[nodiscard]] double fileLocationHAccuracy() const;
-
-    [[nodiscard]] bool hasImportAmbiguityForMainDate() const { return dstAmbiguityAtImportState() != 0; }
-    // spType 3, 4, 17 or 18, and the date later than the file creation date by more than the threshold.
-    [[nodiscard]] bool isSourceMetaModAndYoungerThanFileCrea(platform::OptionalDate date) const;
-
-    // ---- Unchanged-file verification (media/MySinglePicVerification.cpp) ----
-    // Proves that the file is still exactly as it was read, before anything is written at a recorded offset:
-    // existence, sidecars, size and file-system dates, the XMP date records and every recorded field's bytes.
-    // Answers a FileState value (0 to 5). Runs on any thread, never while the same item is being saved.
-
-    // Verifies the item's file and answers the state without storing it; stamps lastCheckedAt. Answers the
-    // stored state unread while lastCheckedAt is not earlier than the folder's lastLocalChange (or the folder
-    // has none yet); a stored kOutdated stays kOutdated.
-    FileState updatedUnchangedFileState();
-    // Stores the fresh state of the item and of its dependent, and answers bundleUnchangedState().
-    FileState updatedBundleUnchangedState();
-    // The stored states of the item and its dependent combined: both 0 gives 0, both missing 1, both outdated
-    // or one outdated and one unchanged 5, anything else kContentChanged.
-    [[nodiscard]] FileState bundleUnchangedState() const;
-    // The tests on a file already open (the save calls it on the handle it will write through): a missing
-    // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
-    // kSizeOrFileDatesChanged, else kUnchanged.
-    [[nodiscard]] FileState fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
-    // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
-    // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
-    [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;
-    // Same size, and file-system dates strictly less than 1 s apart (a date unknown on either side is not
-    // compared); dates before 1970 clamped to the epoch by the volume count as unchanged. False for none.
-    [[nodiscard]] bool areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const;
-    [[nodiscard]] bool areXmpInfosUnchangedAtHandle(const platform::PositionedReader& file) const;
-    // The recorded date, offset-time, GPS and movie fields of the item's spType.
-    [[nodiscard]] bool areRecordedFieldsUnchangedAtHandle(const platform::PositionedReader& file) const;
-    // The pre-save error key of the stored state ("error_05_notFound" ... "error_11_oldVersion_group"); empty
-    // for a clean item.
-    [[nodiscard]] QSet<QString> checkFileUnchangedStateForSaveRenameErrors() const;
-    // The text for the pre-save alert and the media information; null for state 0.
-    [[nodiscard]] QString bundleUnchangedStateDescription() const;
-    // "File name : <target name>" for the rename sheet.
-    [[nodiscard]] QString renameErrorDescription() const;
-    [[nodiscard]] bool isFileUnmoved() const;
+public:
     // ======== End of intake of reader results ========
 
     // ======== Change states, warnings and filter values ========
-    // What the views, the save run, the pre-save check, the quick selections and the filters ask of an item
-    // (media/MySinglePicChangeStates.cpp). The name tells the strength: with This or without a group word the item
-    // alone; with Bundle or Group the item or its dependent (a missing partner answers no); ending in
-    // AndThatsImportant only while the warning's highlight setting is on. The queries read the item, its partner
-    // and its folder and change nothing but two caches (makeModelSnLensDictCached, dstOffsetState). The save
-    // thread asks isUnsaved(), isThisTimeUnsaved(), hasLocationChange() and the stored-bytes accessors.
+    // What the views, the save run, the checks and the filters ask of the item (media/item/ItemChangeStates.h).
+    [[nodiscard]] ItemChangeStates& changeStates() { return *m_changeStates; }
+    [[nodiscard]] const ItemChangeStates& changeStates() const { return *m_changeStates; }
 
-    // Stored field bytes (singlePicAttributes); null where the date source type has no such field. The source's
-    // are those of spType 1 to 4 (EXIF original, digitized, TIFF date twice) and 16 to 18 (movie header).
-    [[nodiscard]] platform::Bytes sourceDateExifData() const;
-    [[nodiscard]] platform::Bytes sourceOffsetExifData() const;
-    // The source's stamp with its offset time, and the TIFF date's, each read in one step.
-    [[nodiscard]] RecordedStamp sourceExifStamp() const;
-    [[nodiscard]] RecordedStamp modExifStamp() const;
-    [[nodiscard]] platform::Bytes digiDateExifData() const;
-    [[nodiscard]] platform::Bytes modDateExifData() const;
-    // The offset times the digitized and modify stamps are read with (`offsetTimeDataForStamp`), as is the source's.
-    [[nodiscard]] platform::Bytes digiOffsetExifData() const;
-    [[nodiscard]] platform::Bytes modOffsetExifData() const;
-    [[nodiscard]] platform::Bytes sourceDateMvhdData() const;
-    [[nodiscard]] platform::Bytes creaDateMvhdData() const;
-    [[nodiscard]] platform::Bytes modDateMvhdData() const;
-    // The QuickTime metadata date is the 20-byte UTC form ending in "Z".
-    [[nodiscard]] bool isMdtaUtc() const;
+private:
+    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
+    std::unique_ptr<ItemChangeStates> m_changeStates;
 
-    // Unsaved changes. isThisUnsaved, first rule that answers: a save error (unless ignored), a time-zone change,
-    // an import-option date (unless ignored), a shift in force (the own one in edit mode 2, the folder's in edit
-    // mode 1), a location change, EXIF date-time tags to add.
-    [[nodiscard]] bool isThisUnsaved(bool ignoreSaveErrors, bool ignoreImportOptions) const;
-    // isThisUnsaved of the item, its dependent or its master.
-    [[nodiscard]] bool isUnsavedIgnoringSaveError(bool ignoreSaveErrors, bool ignoreImportOptions) const;
-    [[nodiscard]] bool isUnsaved() const;
-    [[nodiscard]] bool isUnsavedIgnoringSaveError() const;
-    [[nodiscard]] bool isUnsavedOrHarmonizedIgnoringImportOptionChanges() const;
-    [[nodiscard]] bool isUnsavedOrGroupHarmonized() const;
-    // Date changes of this item: a date or tag-addition save error, a zone change, an import-option date, a
-    // shift in force, a harmonised dependent, tags to add or added by the last save.
-    [[nodiscard]] bool isThisTimeUnsaved() const;
-    // The same without errors and tags.
-    [[nodiscard]] bool isThisPureTimeUnsaved() const;
-    // The quick selection of unsaved media; an item with an own shift in edit mode 2 belongs to the quick
-    // selection of changed dates instead.
-    [[nodiscard]] bool isUnsavedQS() const;
-    // A harmonised dependent: its master is group-harmonised.
-    [[nodiscard]] bool isThisHarmonizationChanged() const;
-    [[nodiscard]] bool isBundleMasterAffectedByHarmonization() const { return false; }
-
-    // Location changes: a location to write again, an old position, a new accuracy alone, or a master's change
-    // that the item follows; a track position saved with the same track and correction changes only with the
-    // item's time.
-    [[nodiscard]] bool hasLocationChange() const;
-    // Except a track position that the dependent holds the backup of, and a RAW file's added location, which
-    // goes into its sidecar alone.
-    [[nodiscard]] bool hasLocationChangeIgnoringSpecialCases() const;
-    // Asks the processor to fetch what isThisTimeUnsaved() and hasLocationChange() read of this item, ahead of a
-    // walk over many items that asks them (no effect on any value).
-    void prefetchChangeStates() const;
-    // The same for what the quick selections file an item by (rating, type, camera and lens, settings, date).
-    void prefetchFilingValues() const;
-    // The master (or the item) or its dependent.
-    [[nodiscard]] bool hasGroupLocationChange() const;
-    [[nodiscard]] bool hasGroupLocationChangeExcludingTrackLink() const;
-
-    // Errors and warnings. A tag-addition error counts as a date error.
-    [[nodiscard]] bool hasSaveErrorLocation() const;
-    [[nodiscard]] bool hasSaveErrorTagAdd() const;
-    [[nodiscard]] bool hasSaveErrorTime() const;
-    [[nodiscard]] bool hasSaveError() const;
-    [[nodiscard]] bool hasBundleSaveError() const;
-    // Bits 1 or 2 of majorDateDifferenceType; bit 4.
-    [[nodiscard]] bool hasMajorDateDifference() const;
-    [[nodiscard]] bool hasGroupDivergence() const;
-    [[nodiscard]] bool hasBundleMajorDateDifference() const;
-    [[nodiscard]] bool hasBundleDiffTimezone() const;
-    [[nodiscard]] bool hasBundlePossWrongTZ() const;
-    [[nodiscard]] bool hasBundleMinorDateDifference() const;
-    [[nodiscard]] bool hasBundleDstDivergence() const;
-    [[nodiscard]] bool hasBundleDstAmbiguityAtExport() const;
-    [[nodiscard]] bool hasBundleDstAmbiguityAtImport() const;
-    // Empty date tags (spType 5 to 10, 19, 20) while "highlightEmptyMetaTags" is on.
-    [[nodiscard]] bool hasEmptyMetaTags() const;
-    [[nodiscard]] bool hasEmptyMetaTagsAndThatsImportant() const;
-    // "highlightMinorDateDifferences", and no major difference in the group.
-    [[nodiscard]] bool hasBundleMinorDateDifferencesAndThatsImportant() const;
-    // Dated without embedded metadata (spType 11, 12, 14) and no tags to add.
-    [[nodiscard]] bool hasIgnoredEmbeddedMetas() const;
-    [[nodiscard]] bool hasIgnoredEmbeddedMetasAndThatsImportant() const;   // "highlightMediaWithoutEmbeddedMetas"
-    [[nodiscard]] bool isPreferringFileDateAndThatsImportant() const;   // "highlightMediaPreferringFileDate"
-    [[nodiscard]] bool hasGroupDivergenceAndThatsImportant() const;   // "highlightGroupDivergence"
-    // A file-dated item (spType 4, 11, 12, 14, 18) whose new date lies before 1970; else the dependent's answer.
-    [[nodiscard]] bool isMetaLessWith70Problem() const;
-
-    // Filter values, read by the filter predicates and the quick selections.
-    // -1 rejected, 1 keeper, 0 neutral.
-    [[nodiscard]] int64_t filter_rating() const;
-    // With a dependent 2 (Live Photo pair) or 3 (RAW+JPEG pair); alone 1 movie, 0 still.
-    [[nodiscard]] int64_t filter_mediaType() const;
-    // 1 when the Live Photo movie overlaps a neighbour's.
-    [[nodiscard]] int64_t filter_mediaType_2() const;
-    // The date source of sortPic(): 0 EXIF, 1 TIFF, 2 movie header, 3 QuickTime metadata, 4 AVI, 5 no metadata
-    // date (spType 11), 6 metadata ignored, 7 file date or import option, 8 an EXIF or TIFF source read from XMP.
-    [[nodiscard]] int64_t filter_dataSource() const;
-    // Unsaved or harmonised; a location in the group; a zone change; a save or rename error; a file changed
-    // (bundleUnchangedState 2 to 4); missing (1); any warning; outdated (5).
-    [[nodiscard]] bool filter_miscState_0() const;
-    [[nodiscard]] bool filter_miscState_1() const;
-    [[nodiscard]] bool filter_miscState_2() const;
-    [[nodiscard]] bool filter_miscState_3() const;
-    [[nodiscard]] bool filter_miscState_4() const;
-    [[nodiscard]] bool filter_miscState_5() const;
-    [[nodiscard]] bool filter_miscState_6() const;
-    [[nodiscard]] bool filter_miscState_7() const;
-    // sortPic()'s new date; none when its metadata is ignored.
-    [[nodiscard]] platform::OptionalDate filter_dateTimeModified() const;
-    // pivMakeModelWithSn(), null when shorter than 2 characters; pivMakeModelLensWithSn(), null when empty.
-    [[nodiscard]] QString filter_pivMakeModel() const;
-    [[nodiscard]] QString filter_pivMakeModelLens() const;
-
-    // Camera and lens texts. The lens record from exifDict, each empty value taken from exifAuxDict. Computed
-    // once and cached in makeModelSnLensDictCached; none while neither dictionary holds anything.
-    [[nodiscard]] std::optional<LensRecord> lensInfos() const;
-    // "make model", the one that exists, or empty.
-    [[nodiscard]] QString pivMakeModelLens() const;
-    // "<lens>  [<serial>]" (two spaces) while lenses are told apart by serial number.
-    [[nodiscard]] QString pivMakeModelLensWithSn() const;
-    // The body serial number: "BodySerialNumber", else "SerialNumber", of exifDict, then of exifAuxDict; trimmed.
-    [[nodiscard]] QString pivBodySn() const;
-    // pivBodySn() from an item's exifDict and exifAuxDict, for a caller that holds them already.
-    [[nodiscard]] static QString bodySnIn(const QVariantMap& exif, const QVariantMap& aux);
-    // "<make model>  [<serial>]" while cameras are told apart by serial number and the make and model say more
-    // than "-"; else pivMakeModel().
-    [[nodiscard]] QString pivMakeModelWithSn() const;
-
-    // The thumbnail's shape: 0 none (or suppressed), 1 landscape, 2 portrait, 3 square (sides less than 10 %
-    // apart).
-    [[nodiscard]] int64_t thumbOrientationType() const;
-    // Values a late load would complete: the location was not searched yet (and the file is there), or it was
-    // searched on an item imported for a re-check (importedState 1 to 7) with a location, not loaded this run.
-    [[nodiscard]] bool isDataMissingAndCanBeLoaded() const;
-    // dstOffsetState against the next item in date order: -1 the same daylight-saving offset of the system zone
-    // at both new sort dates, 2 this one's larger, 1 smaller. Computed once until the shown source is rebuilt
-    // (which resets the state to 0).
-    int64_t validatedDSTOffsetStateWithNext(const MySinglePic& next);
+public:
     // ======== End of change states, warnings and filter values ========
 
     // ======== Location model ========
@@ -880,160 +568,25 @@ public:
     // ======== End of location save ========
 
     // ======== Time zones and daylight saving ========
-    // Most date fields hold a local wall-clock time without a zone; the instant it stands for depends on the zone
-    // the photo was taken in (the source zone). When that zone changes the item reads its local fields again
-    // (media/MySinglePicTimeZones.cpp) and re-validates the checks that mark doubtful dates: an embedded offset,
-    // zoned XMP or metadata stamp that disagrees with the source zone, group members apart, a GPS time apart, a
-    // stored stamp that does not come back when written again in its zone, and a local time that occurs twice in a
-    // zone (at import: the later instant was taken; at export: the new date would be read back as another one).
-    // Runs on the main, import, restoring and save threads, one thread per item; a dependent is updated from within
-    // its master's update. Zones come only through the folder's accessors, which read its maps under their lock.
+    // Local dates read in the source zone and the checks that mark doubtful dates (media/item/ItemZones.h).
+    [[nodiscard]] ItemZones& zones() { return *m_zones; }
+    [[nodiscard]] const ItemZones& zones() const { return *m_zones; }
 
-    // The daylight-saving checks' results (media/item/DstChecks.h).
-    using DstSpecialCase = ::DstSpecialCase;
-    using DstCheck = ::DstCheck;
+private:
+    std::unique_ptr<ItemZones> m_zones;
 
-    // Reads the local fields again in the folder's source zone for the item, with the folder's own zone maps.
-    bool updateAllDatesAfterUpdatingTimezone();
-    // Reads the local fields again in the zone (EXIF and TIFF stamps without offset time, local XMP stamps,
-    // corrected movie header times, the AVI date), takes the item date and date source from them, updates the
-    // dependent, the GPS instant and (with the provider's maps, the folder's own for none) the unsaved-by-zone
-    // flag, and validates the date differences; an alternative-time choice is applied again while the date stays
-    // ambiguous. True when a date may have changed or a difference warning changed.
-    bool updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const platform::TimeZone& zone,
-                                                          const ZoneProvider* provider = nullptr);
-    // The difference checks in the zone: bit 1 of majorDateDifferenceType (embedded zone), bits 2 and 4 (group),
-    // hasMinorDateDifference (GPS), the divergence and import ambiguity, the export ambiguity. True when the major
-    // or the minor warning changed. validateDateDifferences() uses the folder's source zone for the item.
-    bool validateDateDifferencesUsingTimeZone(const platform::TimeZone& zone);
-    // Bit 4 of majorDateDifferenceType: the item and its dependent 301 s or more apart, or RAW+JPEG harmonisation
-    // in force. True (bit 2) when they are that far apart and exactly one of them has a local date source.
-    bool validateGroupDeviations();
-    // The date source holds local time: a movie header read with the folder's correction (types 16, 17, 19, 20);
-    // for stills (not type 4) the first OLD date decides: a local XMP stamp, or an EXIF field without offset time.
-    [[nodiscard]] bool isDataSourceLocal() const;
-    // Types 16 to 20 in a folder that reads movie header times as local time.
-    [[nodiscard]] bool isAffectedByQtTimezoneCorrection() const;
-    // The GPS instant minus the date, when the date source holds local time and they are 1800 s or more apart;
-    // else 0 (also without either date). The ...ToDate form takes spGpsUTCDate.
-    [[nodiscard]] double differenceFromGPSDate(platform::OptionalDate gpsDate, platform::OptionalDate date) const;
-    [[nodiscard]] double differenceFromGPSDateToDate(platform::OptionalDate date) const;
-
-    // dstDivergenceState and, unless an alternative-time reason is set, dstAmbiguityAtImportState from the OLD
-    // dates in the zone (none: the system zone).
-    void checkImportDivergencyAndAmbiguityUsingZone(const std::optional<platform::TimeZone>& zone);
-    // The check with the OLD dates, and with given dates (the time-zone sheet's): per date kind whose stamp can be
-    // tested (a local XMP stamp, an EXIF field without offset time, a corrected movie header time, the AVI date).
-    [[nodiscard]] DstCheck checkDSTDivergence(const std::optional<platform::TimeZone>& zone) const;
-    [[nodiscard]] DstCheck checkDSTDivergence(const std::optional<platform::TimeZone>& zone,
-                                              platform::OptionalDate creaDate, platform::OptionalDate digiDate,
-                                              platform::OptionalDate modeDate) const;
-    // The import ambiguity bit of the first OLD date that is set.
-    [[nodiscard]] bool isDateSourceAmbiguousAtImport() const;
-    // The date is the later instant of a repeated local time in the zone (none: the system zone), for a date source
-    // that holds local time; false without a date.
-    [[nodiscard]] bool hasImportAmbiguityForDate(platform::OptionalDate date,
-                                                 const std::optional<platform::TimeZone>& zone) const;
-    // At a movie's import: bit 1 when its metadata date disagrees with the source zone, then the divergence check.
-    void validateMovieDatesOnImport();
-
-    // The embedded zone minus the source zone, in seconds, for the QuickTime metadata date, the EXIF offset time
-    // (or a zoned XMP date source) and a zoned XMP date source; 0 without such a stamp. A difference that is only
-    // the daylight-saving step answers 0 and reports the special case through specialCase.
-    [[nodiscard]] double checkMDTADateWithTimeZone(const platform::TimeZone& zone,
-                                                   DstSpecialCase* specialCase = nullptr) const;
-    [[nodiscard]] double checkEXOFTimeWithTimeZone(const platform::TimeZone& zone,
-                                                   DstSpecialCase* specialCase = nullptr) const;
-    [[nodiscard]] double checkXmpTZTimeWithTimeZone(const platform::TimeZone& zone,
-                                                    DstSpecialCase* specialCase = nullptr) const;
-    // The stored local XMP stamp of each kind without zone (16 or 19 characters); null when the kind's record is
-    // missing or not local. The ...Subtype forms give the record's subtype as well.
-    [[nodiscard]] QString xmpCreaStampIfLocal() const;
-    [[nodiscard]] QString xmpDigiStampIfLocal() const;
-    [[nodiscard]] QString xmpModStampIfLocal() const;
-    [[nodiscard]] QString xmpCreaStampIfLocalSubtype(int64_t& subtype) const;
-    [[nodiscard]] QString xmpDigiStampIfLocalSubtype(int64_t& subtype) const;
-    [[nodiscard]] QString xmpModStampIfLocalSubtype(int64_t& subtype) const;
-    [[nodiscard]] static QString xmpStampIfLocalFrom(const std::optional<QVariantMap>& record);
-
-    // The seconds between the two instants of the date's wall-clock time in the zone: the zone's daylight-saving step
-    // where the clocks go back (3600, or 1800 on Lord Howe Island); 0 where the time occurs once.
-    [[nodiscard]] static double repeatedLocalTimeInterval(platform::Date date, const platform::TimeZone& zone);
-    // A daylight-saving transition of the zone lies within two hours before or after the date.
-    [[nodiscard]] static bool isDSTAmbiguityAtExportPossibleForDate(platform::Date date,
-                                                                    const platform::TimeZone& zone);
-    // The date written as local time in the zone into the field of the kind (0 the date source, 1 original,
-    // 2 digitized, other: modify) would be read back more than 10 s away. preFilter: only near a transition.
-    [[nodiscard]] bool hasDSTAmbiguityForDate(platform::OptionalDate date, int64_t kind, const platform::TimeZone& zone,
-                                              bool preFilter = true) const;
+public:
     // ======== End of time zones and daylight saving ========
 
     // ======== Re-check after import and XMP information ========
-    // Items restored from an older working state were read by older parsers (media/MySinglePicRecheck.cpp). The
-    // folder's re-check asks the cases in order and applies the first that answers true: 1 EXIF or TIFF dates whose
-    // bytes were never recorded, 2 offset times that may be missing, 3 a movie's missing QuickTime metadata date.
-    // Data that agrees with the recorded dates is added; data that would change them (or a date source only an
-    // import can set) marks the item for a new import instead. Also where and how the item's dates came from XMP,
-    // and a location taken from XMP values. Runs on the thread of the folder's re-check or of the late loading.
+    // The re-check of items read by older parsers, and the item's XMP dates and location (media/item/ItemRecheck.h).
+    [[nodiscard]] ItemRecheck& recheck() { return *m_recheck; }
+    [[nodiscard]] const ItemRecheck& recheck() const { return *m_recheck; }
 
-    // Record of singlePicAttributes: the embedded XMP location values that gave the item its location.
-    static inline const QString kRelevantXmpInfosKey = QStringLiteral("relevantXmpInfos");
-    // Where XMP location values come from.
-    enum class XmpInfos : uint8_t { FromSidecar, Embedded };
+private:
+    std::unique_ptr<ItemRecheck> m_recheck;
 
-    // Case 1, 2, or (any other value) 3.
-    [[nodiscard]] bool shouldRecheck(int64_t recheckCase) const;
-    [[nodiscard]] bool shouldRecheckCaseOne() const;
-    [[nodiscard]] bool shouldRecheckCaseTwo() const;
-    // Opens the movie file with FFmpeg's QuickTime demuxer and looks for "com.apple.quicktime.creationdate".
-    [[nodiscard]] bool shouldRecheckCaseThree() const;
-    // The reader's result for the case (still reader for 1 and 2, movie reader for 3); true when data was added.
-    bool applyData(const QVariantMap& data, int64_t recheckCase);
-    // Marks the item for a new import when the result holds dates whose bytes are not recorded; always false.
-    bool applyDataForCaseOne(const QVariantMap& data);
-    // Adds the offset times that agree with the OLD dates, then a lone GPS date stamp.
-    bool applyDataForCaseTwo(const QVariantMap& data);
-    // Adds the movie's metadata date unless the folder dates movies by it (then only an import can).
-    bool applyDataForCaseThree(const QVariantMap& data);
-    // wouldBenefitFromReImport = the case; the file state is verified anew, or becomes kOutdated from kUnchanged.
-    void markForReimport(int64_t recheckCase);
-    // A result with a GPS date stamp and no GPS time stamp: the stamp is recorded and the GPS instant updated.
-    void verifyGPSDataIn(const QVariantMap& data);
-
-    // The date source value came from XMP (isCreaXmp and type 1, isDigiXmp and type 2, isModiXmp and type 3 or 4).
-    [[nodiscard]] bool isDataSourceXmp() const;
-    // The XMP date record of the date source, and its "type" (1 UTC, 2 with zone, 3 local; 0 without a record).
-    [[nodiscard]] std::optional<QVariantMap> sourceXmpDateInfos() const;
-    [[nodiscard]] XmpDateType sourceXmpDateType() const;
-    [[nodiscard]] bool isSourceDateXmpOfType(XmpDateType type) const;
-    [[nodiscard]] bool isDigiDateXmpOfType(XmpDateType type) const;
-    [[nodiscard]] bool isModDateXmpOfType(XmpDateType type) const;
-    [[nodiscard]] bool isGpsDateXmpOfType(XmpDateType type) const;
-    [[nodiscard]] bool isSourceDateXmpUTC() const { return isSourceDateXmpOfType(XmpDateType::Utc); }
-    [[nodiscard]] bool isDigiDateXmpUTC() const { return isDigiDateXmpOfType(XmpDateType::Utc); }
-    [[nodiscard]] bool isModDateXmpUTC() const { return isModDateXmpOfType(XmpDateType::Utc); }
-    [[nodiscard]] bool isGpsDateXmpUTC() const { return isGpsDateXmpOfType(XmpDateType::Utc); }
-    [[nodiscard]] bool isSourceDateXmpTZ() const { return isSourceDateXmpOfType(XmpDateType::WithZone); }
-    [[nodiscard]] bool isDigiDateXmpTZ() const { return isDigiDateXmpOfType(XmpDateType::WithZone); }
-    [[nodiscard]] bool isModDateXmpTZ() const { return isModDateXmpOfType(XmpDateType::WithZone); }
-    [[nodiscard]] bool isGpsDateXmpTZ() const { return isGpsDateXmpOfType(XmpDateType::WithZone); }
-    [[nodiscard]] bool isSourceDateXmpLocal() const { return isSourceDateXmpOfType(XmpDateType::Local); }
-    [[nodiscard]] bool isDigiDateXmpLocal() const { return isDigiDateXmpOfType(XmpDateType::Local); }
-    [[nodiscard]] bool isModDateXmpLocal() const { return isModDateXmpOfType(XmpDateType::Local); }
-    [[nodiscard]] bool isGpsDateXmpLocal() const { return isGpsDateXmpOfType(XmpDateType::Local); }
-    // Dates of the XMP records in the zone; none without the record (or its flag).
-    [[nodiscard]] platform::OptionalDate sourceXmpDateUsingTimeZone(const platform::TimeZone& zone) const;
-    [[nodiscard]] platform::OptionalDate sourceXmpLocalDateUsingTimeZone(const platform::TimeZone& zone) const;
-    [[nodiscard]] platform::OptionalDate xmpDigiDateUsingTimeZone(const platform::TimeZone& zone) const;
-    [[nodiscard]] platform::OptionalDate xmpModDateUsingTimeZone(const platform::TimeZone& zone) const;
-
-    // XMP location values ("gpsLat", "gpsLon", "gpsLatRef", "gpsLonRef", "gpsPosError") of the item's sidecar
-    // (kind 1) or of the XMP in its file (kind 2). The location is taken only when both coordinates read and lie in
-    // range, and not both are 0; the values are then kept (relevantSidecarInfos, or "relevantXmpInfos") and an
-    // accuracy "n" or "n/d" is recorded under "GPSLocationXmp".
-    void addRelevantSidecarInfos(QVariantMap values);
-    void addRelevantXmpInfos(QVariantMap values);
-    void addRelevantInfos(QVariantMap values, XmpInfos kind);
+public:
     // ======== End of re-check after import and XMP information ========
 
     // ======== New dates and pre-save checks ========
@@ -1270,27 +823,14 @@ public:
     // ======== End of in-place save ========
 
     // ======== Live Photo times ========
-    // When the still of a Live Photo pair was taken, to the millisecond, and when its movie starts
-    // (media/MySinglePicLivePhotoTimes.cpp); the folder links consecutive Live Photos whose movies overlap by them. The
-    // item is the still, its dependent the movie. Asked on the main thread and on the thread restoring a folder.
+    // When the still of a Live Photo pair was taken and when its movie starts (media/item/ItemLivePhotoTimes.h).
+    [[nodiscard]] ItemLivePhotoTimes& livePhotoTimes() { return *m_livePhotoTimes; }
+    [[nodiscard]] const ItemLivePhotoTimes& livePhotoTimes() const { return *m_livePhotoTimes; }
 
-    // The EXIF "CustomRendered" value (exifDict); 0 without one.
-    [[nodiscard]] int64_t customRendered() const;
-    // exifDict holds the capture date's sub-seconds ("SubsecTimeOriginal"), and in a folder that ignores metadata
-    // "DateTimeOriginal" as well.
-    [[nodiscard]] bool hasSubSeconds() const;
-    // The sub-seconds as the decimal fraction their digits write ("5" 0.5 s, "05" 0.05 s); 0 without them.
-    [[nodiscard]] double subSeconds() const;
-    // While the folder sorts Live Photos by their movies: an iPhone 13 or later (the second word of the TIFF model)
-    // is dated by its movie. Cached in usesSimplerLPExactTime_cached once the still's TIFF values are known.
-    [[nodiscard]] bool usesSimplerLPExactTime();
-    // The still's capture instant plus its sub-seconds: the first recorded EXIF original, digitized or (unless the
-    // item is dated by its file, type 4) TIFF date field with its offset time, else read as UTC; the item date
-    // without any. A folder that ignores metadata reads the EXIF or TIFF texts as UTC (none without them). Cached in
-    // livePhotoExactTimeCached. Under the simpler rule the movie's creation date or item date, not cached.
-    [[nodiscard]] platform::OptionalDate livePhotoExactTime();
-    // When the movie starts: the exact time minus the still's position in the movie (not under the simpler rule).
-    [[nodiscard]] platform::OptionalDate livePhotoStartTime();
+private:
+    std::unique_ptr<ItemLivePhotoTimes> m_livePhotoTimes;
+
+public:
     // ======== End of Live Photo times ========
 
     // ======== Display names and information strings ========
@@ -1536,59 +1076,16 @@ public:
     HV_PIC_ATOMIC(bool, tiffHeaderType, setTiffHeaderType);
     HV_PIC_ATOMIC(uint32_t, previewSoiOffset, setPreviewSoiOffset);
     HV_PIC_ATOMIC(uint32_t, previewEoiOffset, setPreviewEoiOffset);
-    HV_PIC_ATOMIC(FileState, fileUnchangedState, setFileUnchangedState);
-    HV_PIC_DATE(lastCheckedAt, setLastCheckedAt);
     HV_PIC_ATOMIC(bool, isInvalidDueToChangesAfterImport, setIsInvalidDueToChangesAfterImport);
     HV_PIC_ATOMIC(bool, isVerifiedDuringSave, setIsVerifiedDuringSave);
     HV_PIC_ATOMIC(bool, isWriteUnnecessaryDuringActiveSave, setIsWriteUnnecessaryDuringActiveSave);
     HV_PIC_ATOMIC(bool, didRefreshTimesAfterSave, setDidRefreshTimesAfterSave);
     HV_PIC_ATOMIC(bool, isMovedToTrash, setIsMovedToTrash);
 
-    // Dates.
-    HV_PIC_DATE(spDateTimeOriginal, setSpDateTimeOriginal);
-    HV_PIC_DATE(exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD);
-    HV_PIC_DATE(exifDateTimeOriginalNEW, setExifDateTimeOriginalNEW);
-    HV_PIC_DATE(exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD);
-    HV_PIC_DATE(exifDateTimeDigitizedNEW, setExifDateTimeDigitizedNEW);
-    HV_PIC_DATE(tiffDateTimeOLD, setTiffDateTimeOLD);
-    HV_PIC_DATE(tiffDateTimeNEW, setTiffDateTimeNEW);
-    HV_PIC_DATE(fileCreationDateOLD, setFileCreationDateOLD);
-    HV_PIC_DATE(fileCreationDateNEW, setFileCreationDateNEW);
-    HV_PIC_DATE(fileModificationDateOLD, setFileModificationDateOLD);
-    HV_PIC_DATE(fileModificationDateNEW, setFileModificationDateNEW);
-    HV_PIC_DATE(spGpsUTCDate, setSpGpsUTCDate);
-    HV_PIC_ATOMIC(double, singlePicModification, setSinglePicModification, 0.0);
-    HV_PIC_ATOMIC(double, singlePicModification_backup, setSinglePicModification_backup, 0.0);
-    HV_PIC_DATE(spDateTimeNewMain, setSpDateTimeNewMain);
-    HV_PIC_VALUE(DateInfo, tempTimeDuringLiveMod, setTempTimeDuringLiveMod);
-    HV_PIC_ATOMIC(double, tempMoveDateByDuringLiveMod, setTempMoveDateByDuringLiveMod, 0.0);
-    HV_PIC_ATOMIC(int64_t, tempIdxFullDuringLiveMod, setTempIdxFullDuringLiveMod);
-    HV_PIC_VALUE(std::optional<DateComps>, cachedModifiedDateComps, setCachedModifiedDateComps);
-    HV_PIC_ATOMIC(bool, isCreaXmp, setIsCreaXmp);
-    HV_PIC_ATOMIC(bool, isDigiXmp, setIsDigiXmp);
-    HV_PIC_ATOMIC(bool, isModiXmp, setIsModiXmp);
-    HV_PIC_ATOMIC(bool, hasModiXmp, setHasModiXmp);
-    HV_PIC_ATOMIC(bool, isGpsXmp, setIsGpsXmp);
-    HV_PIC_DATE(livePhotoExactTimeCached, setLivePhotoExactTimeCached);
-    HV_PIC_ATOMIC(int64_t, usesSimplerLPExactTime_cached, setUsesSimplerLPExactTime_cached);
     HV_PIC_DATE(slideshowMovCreationDateJustForLPComps, setSlideshowMovCreationDateJustForLPComps);
 
     // Changes, errors and warnings.
-    HV_PIC_ATOMIC(uint64_t, saveErrorType, setSaveErrorType);
-    HV_PIC_ATOMIC(uint64_t, tagAddType, setTagAddType);
-    HV_PIC_ATOMIC(uint64_t, normalizationType, setNormalizationType);
-    HV_PIC_ATOMIC(uint64_t, majorDateDifferenceType, setMajorDateDifferenceType);
-    HV_PIC_ATOMIC(bool, hasMinorDateDifference, setHasMinorDateDifference);
-    HV_PIC_ATOMIC(uint64_t, dstDivergenceState, setDstDivergenceState);
-    HV_PIC_ATOMIC(uint64_t, dstAmbiguityAtImportState, setDstAmbiguityAtImportState);
-    HV_PIC_ATOMIC(uint64_t, dstAmbiguityAtExportState, setDstAmbiguityAtExportState);
-    HV_PIC_ATOMIC(int64_t, usesAltTimeAtAmbiguityReason, setUsesAltTimeAtAmbiguityReason);
-    HV_PIC_ATOMIC(int64_t, dstOffsetState, setDstOffsetState);
-    HV_PIC_ATOMIC(bool, isUnsavedDueToTZC, setIsUnsavedDueToTZC);
     HV_PIC_ATOMIC(int32_t, hasRenameError, setHasRenameError);
-    HV_PIC_ATOMIC(bool, shouldAddExifDateTimeTags, setShouldAddExifDateTimeTags);
-    HV_PIC_ATOMIC(bool, didAddExifDateTimeTags, setDidAddExifDateTimeTags);
-    HV_PIC_ATOMIC(bool, isAffectedBySave, setIsAffectedBySave);
     HV_PIC_ATOMIC(ImportedState, importedState, setImportedState);
     HV_PIC_ATOMIC(int64_t, importStateRefreshId, setImportStateRefreshId);
     HV_PIC_ATOMIC(int64_t, wouldBenefitFromReImport, setWouldBenefitFromReImport);
@@ -1698,10 +1195,7 @@ private:
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};
     std::atomic<uint64_t> m_activeChangeType{0};
     platform::AtomicValue<QString> m_pivMakeModel;
-    mutable std::mutex m_attributesMutex;
-    QVariantMap m_singlePicAttributes;
-    // `offsetTimeDataForStamp` with the attributes' lock held; a null key asks for the camera clock alone.
-    [[nodiscard]] platform::Bytes clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const;
+    std::unique_ptr<ItemRecord> m_record;
     ThumbLayerCaches m_thumbLayerCaches;
     // Held for the whole replacement of the item's thumbnail cache entry.
     mutable std::mutex m_thumbMutex;

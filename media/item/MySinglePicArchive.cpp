@@ -4,6 +4,12 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/ArchivedField.h"
 #include "platform/KeyedArchiver.h"
@@ -231,15 +237,18 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"spSidecarExtensions", ArchivedKind::StringList, since::kSidecarList,
              [](const MySinglePic& p) { return QVariant(p.spSidecarExtensions()); },
              [](MySinglePic& p, const QVariant& v) { p.setSpSidecarExtensions(v.toStringList()); }},
-            HV_ITEM_MAP("singlePicAttributes", 0, singlePicAttributes, setSinglePicAttributes),
+            HV_ITEM_MAP("singlePicAttributes", 0, record().singlePicAttributes, record().setSinglePicAttributes),
             HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
             HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
-            HV_ITEM_DATE("spDateTimeOriginal", 0, spDateTimeOriginal, setSpDateTimeOriginal),
-            HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD),
-            HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD),
-            HV_ITEM_DATE("tiffDateTimeOLD", 0, tiffDateTimeOLD, setTiffDateTimeOLD),
-            HV_ITEM_DATE("fileCreationDateOLD", 0, fileCreationDateOLD, setFileCreationDateOLD),
-            HV_ITEM_DATE("fileModificationDateOLD", 0, fileModificationDateOLD, setFileModificationDateOLD),
+            HV_ITEM_DATE("spDateTimeOriginal", 0, dates().spDateTimeOriginal, dates().setSpDateTimeOriginal),
+            HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, dates().exifDateTimeOriginalOLD,
+                         dates().setExifDateTimeOriginalOLD),
+            HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, dates().exifDateTimeDigitizedOLD,
+                         dates().setExifDateTimeDigitizedOLD),
+            HV_ITEM_DATE("tiffDateTimeOLD", 0, dates().tiffDateTimeOLD, dates().setTiffDateTimeOLD),
+            HV_ITEM_DATE("fileCreationDateOLD", 0, dates().fileCreationDateOLD, dates().setFileCreationDateOLD),
+            HV_ITEM_DATE("fileModificationDateOLD", 0, dates().fileModificationDateOLD,
+                         dates().setFileModificationDateOLD),
             // The item's folder: a reference to the folder object (a back reference when read).
             {"spSingleFolder", ArchivedKind::Custom},
             // Stored under its fixed code.
@@ -251,10 +260,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_INT("format", 0, fileFormatType, setFileFormatType, FileFormat),
             HV_ITEM_BOOL("isKeeper", 0, isKeeper, setIsKeeper),
             HV_ITEM_BOOL("isRejected", 0, isRejected, setIsRejected),
-            HV_ITEM_INT("saveErrorType", since::kChangeBits, saveErrorType, setSaveErrorType, uint64_t),
+            HV_ITEM_INT("saveErrorType", since::kChangeBits, changeStates().saveErrorType,
+                        changeStates().setSaveErrorType, uint64_t),
             HV_ITEM_INT("activeChangeType", since::kChangeBits, activeChangeType, setActiveChangeType, uint64_t),
-            HV_ITEM_INT("tagAddType", since::kChangeBits, tagAddType, setTagAddType, uint64_t),
-            HV_ITEM_INT("normalizationType", since::kNormalization, normalizationType, setNormalizationType, uint64_t),
+            HV_ITEM_INT("tagAddType", since::kChangeBits, changeStates().tagAddType, changeStates().setTagAddType,
+                        uint64_t),
+            HV_ITEM_INT("normalizationType", since::kNormalization, changeStates().normalizationType,
+                        changeStates().setNormalizationType, uint64_t),
             HV_ITEM_INT32("hasRenameErrorType", 0, hasRenameError, setHasRenameError, int32_t),
             HV_ITEM_INT32("tiffHeaderStartOffset", 0, tiffHeaderStartOffset, setTiffHeaderStartOffset, uint32_t),
             HV_ITEM_BOOL("tiffHeaderType", 0, tiffHeaderType, setTiffHeaderType),
@@ -313,18 +325,20 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              }},
             HV_ITEM_BOOL("isBundleDependentImage", since::kGroupsAndSearchFlag, isBundleDependentImage,
                          setIsBundleDependentImage),
-            HV_ITEM_BOOL("hasMinorDateDifference", 0, hasMinorDateDifference, setHasMinorDateDifference),
-            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, majorDateDifferenceType,
-                        setMajorDateDifferenceType, uint64_t),
-            HV_ITEM_INT("dstDivergenceState", 0, dstDivergenceState, setDstDivergenceState, uint64_t),
-            HV_ITEM_INT("dstDivergenceStateNew", 0, dstAmbiguityAtExportState, setDstAmbiguityAtExportState, uint64_t),
-            HV_ITEM_INT("dstAmbiguityAtImportState", 0, dstAmbiguityAtImportState, setDstAmbiguityAtImportState,
-                        uint64_t),
-            HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, usesAltTimeAtAmbiguityReason,
-                        setUsesAltTimeAtAmbiguityReason, int64_t),
-            HV_ITEM_BOOL("isUnsavedDueToTZC", 0, isUnsavedDueToTZC, setIsUnsavedDueToTZC),
-            HV_ITEM_DATE("spGpsUTCDate", 0, spGpsUTCDate, setSpGpsUTCDate),
-            HV_ITEM_DOUBLE("singlePicModification", 0, singlePicModification, setSinglePicModification),
+            HV_ITEM_BOOL("hasMinorDateDifference", 0, zones().hasMinorDateDifference,
+                         zones().setHasMinorDateDifference),
+            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, zones().majorDateDifferenceType,
+                        zones().setMajorDateDifferenceType, uint64_t),
+            HV_ITEM_INT("dstDivergenceState", 0, zones().dstDivergenceState, zones().setDstDivergenceState, uint64_t),
+            HV_ITEM_INT("dstDivergenceStateNew", 0, zones().dstAmbiguityAtExportState,
+                        zones().setDstAmbiguityAtExportState, uint64_t),
+            HV_ITEM_INT("dstAmbiguityAtImportState", 0, zones().dstAmbiguityAtImportState,
+                        zones().setDstAmbiguityAtImportState, uint64_t),
+            HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, zones().usesAltTimeAtAmbiguityReason,
+                        zones().setUsesAltTimeAtAmbiguityReason, int64_t),
+            HV_ITEM_BOOL("isUnsavedDueToTZC", 0, zones().isUnsavedDueToTZC, zones().setIsUnsavedDueToTZC),
+            HV_ITEM_DATE("spGpsUTCDate", 0, dates().spGpsUTCDate, dates().setSpGpsUTCDate),
+            HV_ITEM_DOUBLE("singlePicModification", 0, dates().singlePicModification, dates().setSinglePicModification),
             HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
@@ -339,13 +353,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                         MetadataIncludedState),
             HV_ITEM_TEXT("typeString", 0, typeString, setTypeString),
             HV_ITEM_MAP("relevantSidecarInfos", 0, relevantSidecarInfos, setRelevantSidecarInfos),
-            HV_ITEM_BOOL("isCreaXmp", 0, isCreaXmp, setIsCreaXmp),
-            HV_ITEM_BOOL("isDigiXmp", 0, isDigiXmp, setIsDigiXmp),
-            HV_ITEM_BOOL("isModiXmp", 0, isModiXmp, setIsModiXmp),
-            HV_ITEM_BOOL("hasModiXmp", 0, hasModiXmp, setHasModiXmp),
-            HV_ITEM_BOOL("isGpsXmp", 0, isGpsXmp, setIsGpsXmp),
-            HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, shouldAddExifDateTimeTags,
-                         setShouldAddExifDateTimeTags),
+            HV_ITEM_BOOL("isCreaXmp", 0, dates().isCreaXmp, dates().setIsCreaXmp),
+            HV_ITEM_BOOL("isDigiXmp", 0, dates().isDigiXmp, dates().setIsDigiXmp),
+            HV_ITEM_BOOL("isModiXmp", 0, dates().isModiXmp, dates().setIsModiXmp),
+            HV_ITEM_BOOL("hasModiXmp", 0, dates().hasModiXmp, dates().setHasModiXmp),
+            HV_ITEM_BOOL("isGpsXmp", 0, dates().isGpsXmp, dates().setIsGpsXmp),
+            HV_ITEM_BOOL("shouldAddExifDateTimeTags", since::kTrackLocation, changeStates().shouldAddExifDateTimeTags,
+                         changeStates().setShouldAddExifDateTimeTags),
             // A dependent whose location save failed is saved again after a restore.
             HV_ITEM_BOOL("shouldReSaveLoc", since::kReSaveLocation, shouldReSaveLoc, setShouldReSaveLoc),
             HV_ITEM_INT("importedState", 0, importedState, setImportedState, ImportedState),
@@ -353,10 +367,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
                  const MediaFolder* folder = p.spSingleRealFolder();
-                 return integer(fileState::number(folder && folder->isDisconnected() ? FileState::Unchanged
-                                                                                     : p.fileUnchangedState()));
+                 return integer(fileState::number(folder && folder->isDisconnected()
+                                                      ? FileState::Unchanged
+                                                      : p.verification().fileUnchangedState()));
              },
-             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(fileState::fromNumber(v.toLongLong())); }},
+             [](MySinglePic& p, const QVariant& v) {
+                 p.verification().setFileUnchangedState(fileState::fromNumber(v.toLongLong()));
+             }},
             HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
             HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
             // A master's dependent by its position in one of the folder's dependent lists.
@@ -452,8 +469,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         }
     }
     if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
-        pic->setSaveErrorType(pic->saveErrorType() | SaveError::kDateTime);
-        pic->setFileUnchangedState(FileState::Outdated);
+        pic->changeStates().setSaveErrorType(pic->changeStates().saveErrorType() | SaveError::kDateTime);
+        pic->verification().setFileUnchangedState(FileState::Outdated);
     }
     if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);
@@ -466,9 +483,9 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         if (in.decodeBoolForKey("hasGroupDivergence")) {
             major |= MajorDateDifference::kGroupDivergence;
         }
-        pic->setMajorDateDifferenceType(major);
+        pic->zones().setMajorDateDifferenceType(major);
     }
-    if (version < since::kSaveErrorBits && pic->singlePicModification() != 0.0) {
+    if (version < since::kSaveErrorBits && pic->dates().singlePicModification() != 0.0) {
         // Older items kept no change bits; set directly, the sidebar is refreshed after the restore anyway.
         pic->m_activeChangeType.store(pic->activeChangeType() | ActiveChange::kOwnShift, std::memory_order_relaxed);
     }
@@ -500,7 +517,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         if (version >= since::kTrackLocation && version < since::kReSaveLocation) {
             // A track location saved before version 85 may lack the fields only a later save writes.
             pic->setShouldReSaveLoc(!pic->lastSave_locAddedByTrackKey().isNull() &&
-                                    !pic->singlePicAttributes().contains(Attribute::kGPSLocation) &&
+                                    !pic->record().singlePicAttributes().contains(Attribute::kGPSLocation) &&
                                     pic->relevantSidecarInfos().isEmpty());
         }
         if (!pic->isBundleDependentImage()) {
@@ -553,7 +570,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     } else if (version < since::kChangeBits && !pic->isMovie() && pic->fileFormatType() < FileFormat::kPict &&
                pic->tiffHeaderStartOffset() != kNoTiffHeader) {
         // Items read before the offsets of these dates were recorded are checked again.
-        const QVariantMap attributes = pic->singlePicAttributes();
+        const QVariantMap attributes = pic->record().singlePicAttributes();
         const QVariantMap exifDict = pic->exifDict();
         if ((exifDict.contains(QStringLiteral("DateTimeOriginal")) &&
              !attributes.contains(Attribute::kExifDateTimeOriginalData)) ||
@@ -568,11 +585,12 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     if (version < since::kNormalization) {
         if (version < since::kSaveErrorBits && pic->gpsLat() && fileFormat::hasMdtaDate(pic->fileFormatType())) {
-            pic->convertPre82MovLoc();
+            pic->intake().convertPre82MovLoc();
         }
-        pic->validateMetaNormalization();
+        pic->dates().validateMetaNormalization();
     }
-    pic->validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
+    pic->dates()
+        .validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
     pic->setupThumbCaches();
     return pic;
 }
@@ -656,11 +674,11 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
 // --- Conversions ------------------------------------------------------------------------------------------
 
 void MySinglePic::convertPre5stateInfos() {
-    QVariantMap attributes = singlePicAttributes();
+    QVariantMap attributes = record().singlePicAttributes();
     const QString modeDateKey = QStringLiteral("singlePicModeDate");
     if (const QVariant modeDate = attributes.value(modeDateKey); modeDate.metaType() == QMetaType::fromType<Date>()) {
-        if (const OptionalDate original = spDateTimeOriginal()) {
-            setSinglePicModification(modeDate.value<Date>().timeIntervalSince(*original));
+        if (const OptionalDate original = dates().spDateTimeOriginal()) {
+            dates().setSinglePicModification(modeDate.value<Date>().timeIntervalSince(*original));
         }
         attributes.remove(modeDateKey);
     }
@@ -668,8 +686,8 @@ void MySinglePic::convertPre5stateInfos() {
         const QVariant date = attributes.value(key);
         return date.metaType() == QMetaType::fromType<Date>() ? OptionalDate(date.value<Date>()) : std::nullopt;
     };
-    setFileCreationDateOLD(dateAttribute(Attribute::kFileCreationDate));
-    setFileModificationDateOLD(dateAttribute(Attribute::kFileModificationDate));
+    dates().setFileCreationDateOLD(dateAttribute(Attribute::kFileCreationDate));
+    dates().setFileModificationDateOLD(dateAttribute(Attribute::kFileModificationDate));
 
     // Format 4 kept every movie and RIFF date under the EXIF and TIFF keys.
     const DateSource type = spType();
@@ -684,37 +702,38 @@ void MySinglePic::convertPre5stateInfos() {
         const OptionalDate metaDate =
             TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(
                 attributes.value(Attribute::kQTMetaDateData).toByteArray()));
-        setSpDateTimeOriginal(metaDate);
-        setExifDateTimeOriginalOLD(metaDate);
+        dates().setSpDateTimeOriginal(metaDate);
+        dates().setExifDateTimeOriginalOLD(metaDate);
         if (attributes.contains(Attribute::kQTMvhdModDateOffset) &&
             attributes.contains(Attribute::kQTMvhdModDateData)) {
-            setTiffDateTimeOLD(TimestampCodecs::finalDateFromMVHDData(
+            dates().setTiffDateTimeOLD(TimestampCodecs::finalDateFromMVHDData(
                 attributes.value(Attribute::kQTMvhdModDateData).toByteArray(), false, platform::TimeZone::system()));
         }
     } else if (type == DateSource::AviDate) {
         moveAttributePair(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kExifDateTimeOriginalData,
                           Attribute::kRiffCreaDateOffset, Attribute::kRiffCreaDateData);
     }
-    setSinglePicAttributes(attributes);
+    record().setSinglePicAttributes(attributes);
 
     // Format 4 stored the file date of these items as if it were a wall-clock time in GMT.
     if (type == DateSource::StillImportOption || isNullerFile()) {
-        if (const OptionalDate date = spDateTimeOriginal()) {
-            setSpDateTimeOriginal(date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
+        if (const OptionalDate date = dates().spDateTimeOriginal()) {
+            dates().setSpDateTimeOriginal(
+                date->addingTimeInterval(-platform::TimeZone::system().secondsFromGMT(*date)));
         }
     }
-    lateSetEmptyMetaModDateFromFileModDate();
+    intake().lateSetEmptyMetaModDateFromFileModDate();
     // Format 4 read local fields in the system zone without the time-zone checks: read them again and check them.
-    updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
+    zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(platform::TimeZone::system());
 }
 
 void MySinglePic::cleanInternalAttributesWhenChangingToSlideshowMode() {
-    const QVariantMap attributes = singlePicAttributes();
+    const QVariantMap attributes = record().singlePicAttributes();
     QVariantMap kept;
     for (const QString& key : {Attribute::kFileCreationDate, Attribute::kFileModificationDate, Attribute::kFileSize}) {
         if (attributes.contains(key)) {
             kept.insert(key, attributes.value(key));
         }
     }
-    setSinglePicAttributes(kept);
+    record().setSinglePicAttributes(kept);
 }

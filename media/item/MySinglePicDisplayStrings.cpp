@@ -1,6 +1,7 @@
 // Display names of an item with its companion files, movie times as text, and the two information lines.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/InfoNumberFormats.h"
 
 #include "platform/Localized.h"
@@ -188,7 +189,7 @@ QString MySinglePic::infoString1() const {
     const int32_t w = pivImageWidth();
     const int32_t h = pivImageHeight();
     const double duration = movDuration();
-    const QString size = byteCountText(picAttributeForKey(AttributeKey::kFileSize).toULongLong());
+    const QString size = byteCountText(record().picAttributeForKey(AttributeKey::kFileSize).toULongLong());
     if (w <= 0 && h <= 0 && duration <= 0) {
         return size;
     }

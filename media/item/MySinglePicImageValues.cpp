@@ -2,6 +2,10 @@
 // XMP location searched late, and the Live Photo identifier check.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -92,7 +96,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (!tiff.isEmpty()) {
         setTiffDict(tiff);
     }
-    setLivePhotoExactTimeCached(std::nullopt);
+    livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
     setMakeModelSnLensDictCached(std::nullopt);
     if (!exif.isEmpty() || !tiff.isEmpty()) {
         setMetasReadOnSystem(systemVersion());
@@ -193,7 +197,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);
     } else {
-        setLocationFromData();
+        intake().setLocationFromData();
     }
     if (!hasLocation()) {
         lateSearchXmpLocation(isEXIFIgnoredFor(*this));
@@ -220,8 +224,8 @@ void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     setPosition(Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
                            longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
     const QVariant error = gps.value(QStringLiteral("HPositioningError"));
-    if (error.isValid() && !picAttributeForKey(Key::kGPSLocation).isValid()) {
-        setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
+    if (error.isValid() && !record().picAttributeForKey(Key::kGPSLocation).isValid()) {
+        record().setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
     }
 }
 
@@ -231,7 +235,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
     if (fileFormatType() == FileFormat::kPng) {
         offset = MySingleFolderDataReader::xmpStartOffsetFromPNG(path);
     } else {
-        offset = picAttributeForKey(Key::kCr3XmpOffset).toUInt();
+        offset = record().picAttributeForKey(Key::kCr3XmpOffset).toUInt();
         if (offset == 0) {
             if (!alsoReadCr3 || fileFormatType() != FileFormat::kRaw ||
                 QFileInfo(path).suffix().toLower() != QLatin1String("cr3")) {
@@ -242,7 +246,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
             if (!found.isValid()) {
                 return;
             }
-            setPicAttribute(found, Key::kCr3XmpOffset);
+            record().setPicAttribute(found, Key::kCr3XmpOffset);
             offset = found.toUInt();
         }
     }
@@ -250,7 +254,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
         return;
     }
     if (auto values = MySingleFolderDataReader::metadataFromXMPAtPath(path, offset)) {
-        addRelevantXmpInfos(std::move(*values));
+        recheck().addRelevantXmpInfos(std::move(*values));
     }
 }
 

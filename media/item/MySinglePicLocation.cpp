@@ -3,6 +3,9 @@
 // late loading of the location field records.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/item/LocationTarget.h"
 
 #include "media/AppHub.h"
@@ -34,7 +37,7 @@ std::optional<double> numberIn(const QVariantMap& map, const QString& key) {
 }
 
 std::optional<QVariantMap> mapAttribute(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.isValid() && !value.isNull() ? std::optional<QVariantMap>(value.toMap()) : std::nullopt;
 }
 
@@ -298,7 +301,9 @@ MySinglePic* MySinglePic::bundleGroupedImage() const {
 }
 
 bool MySinglePic::hasUiRelevantChange() const {
-    const auto changed = [](const MySinglePic& pic) { return pic.isThisTimeUnsaved() || pic.hasLocationChange(); };
+    const auto changed = [](const MySinglePic& pic) {
+        return pic.changeStates().isThisTimeUnsaved() || pic.changeStates().hasLocationChange();
+    };
     const MySinglePic* dependent = bundleDependentImage();
     return changed(*this) || (dependent && changed(*dependent));
 }
@@ -326,7 +331,7 @@ bool MySinglePic::hasLocationEditableData() const {
     if (!relevantSidecarInfos().isEmpty() || !isMovie()) {
         return true;
     }
-    const QVariant locations = picAttributeForKey(Key::kQtLocations);
+    const QVariant locations = record().picAttributeForKey(Key::kQtLocations);
     if (!locations.isValid()) {
         return false;
     }
@@ -382,7 +387,7 @@ double MySinglePic::locationHAccuracy() const {
         const MySinglePic* dependent = bundleDependentImage();
         return dependent ? dependent->locationHAccuracy() : 0.0;
     }
-    return fileLocationHAccuracy();
+    return intake().fileLocationHAccuracy();
 }
 
 bool MySinglePic::shouldChangeLocationHAccuracy() const {
@@ -403,7 +408,7 @@ std::optional<double> MySinglePic::GPSTrackLocationLon() const {
 }
 
 QList<Bytes> MySinglePic::locationDataFromCoordinateFromLat(double latitude, double longitude) const {
-    const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = record().picAttributeForKey(Key::kGPSLocation).toMap();
     const bool needsConv = location.value(kNeedsConv).toBool();
     // A reference is one letter and its zero byte.
     QList<Bytes> values{latitude < 0.0 ? Bytes("S", 2) : Bytes("N", 2),
@@ -459,12 +464,12 @@ void MySinglePic::backupLocationBeforeTrackLinking() {
     if (const Location own = location(); own.position.latitude) {
         QVariantMap location = positionRecord(own.position.latitude, own.position.longitude);
         location.insert(kAdded, qint64(addedLocation::number(hasAddedLocation())));
-        setPicAttribute(location, Key::kGPSTrackLocation);
+        record().setPicAttribute(location, Key::kGPSTrackLocation);
         if (const LocationParts old = locationBeforeChange(); old.latitude) {
-            setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
+            record().setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
         }
         const qint64 accuracyType = own.newHAccuracy != kNoAccuracy ? 1 : 0;
-        setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
+        record().setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
     }
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->backupLocationBeforeTrackLinking();
@@ -476,7 +481,7 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
         return;   // only a location a track placed has a backup to go back to
     }
     // The backed-up position comes back with the accuracy backed up with it, as one value.
-    const QVariantMap accuracy = picAttributeForKey(Key::kGPSTrackHAcc).toMap();
+    const QVariantMap accuracy = record().picAttributeForKey(Key::kGPSTrackHAcc).toMap();
     const double backedUpAccuracy =
         accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy;
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
@@ -492,7 +497,7 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
     } else {
         setLocationBeforeChange({});
     }
-    setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
+    record().setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
 
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->restoreLocationAfterTrackLinking();
@@ -534,12 +539,12 @@ void MySinglePic::lateLoadEditableLocationData() {
         return;
     }
     if (isMovie()) {
-        setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
+        intake().setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
         return;
     }
     const QVariantMap datesData = folder->datesDataForPic(*this);
     if (const auto location = datesData.constFind(Key::kGPSLocation); location != datesData.cend()) {
-        setPicAttribute(*location, Key::kGPSLocation);
-        removePicAttributeForKey(Key::kGPSLocationXmp);
+        record().setPicAttribute(*location, Key::kGPSLocation);
+        record().removePicAttributeForKey(Key::kGPSLocationXmp);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace RecordedFields {
 
-// Keys of a media item's record of its file as it was read (MySinglePic::singlePicAttributes), which the archive
+// Keys of a media item's record of its file as it was read (ItemRecord::singlePicAttributes), which the archive
 // stores whole: they never change. Offsets are absolute positions in the file: unsigned 32-bit numbers for stills and
 // XMP, unsigned 64-bit for movies and RIFF; 0 means the field is absent. Data are the bytes as read (dates with their
 // zero byte).

@@ -1,3 +1,5 @@
+#include "media/item/ItemDates.h"
+#include "media/item/ItemIntake.h"
 #include "media/item/RecordedFields.h"
 
 #include <algorithm>
@@ -17,8 +19,8 @@ using platform::OptionalDate;
 ExifDate exifDate(uint64_t tagAdd, uint64_t newDateField, QLatin1StringView readerKey,
                   QLatin1StringView offsetTimeReaderKey, const QString& dateOffsetKey, const QString& dateDataKey,
                   const QString& offsetTimeOffsetKey, const QString& offsetTimeDataKey,
-                  OptionalDate (MySinglePic::*oldDate)() const, OptionalDate (MySinglePic::*newDate)() const,
-                  void (MySinglePic::*setOldDate)(OptionalDate), bool (MySinglePic::*isFromXmp)() const) {
+                  OptionalDate (ItemDates::*oldDate)() const, OptionalDate (ItemDates::*newDate)() const,
+                  void (ItemDates::*setOldDate)(OptionalDate), bool (ItemDates::*isFromXmp)() const) {
     return ExifDate{tagAdd,
                     newDateField,
                     readerKey,
@@ -48,18 +50,17 @@ const std::array<ExifDate, 3>& exifDates() {
         exifDate(TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, QLatin1StringView("ExifDateTimeOriginal"),
                  QLatin1StringView("ExifOffsetTimeOriginal"), Key::kExifDateTimeOriginalOffset,
                  Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
-                 &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::exifDateTimeOriginalNEW,
-                 &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp),
+                 &ItemDates::exifDateTimeOriginalOLD, &ItemDates::exifDateTimeOriginalNEW,
+                 &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp),
         exifDate(TagAdd::kCreateDate, Field::kExifDateTimeDigitized, QLatin1StringView("ExifDateTimeDigitized"),
                  QLatin1StringView("ExifOffsetTimeDigitized"), Key::kExifDateTimeDigitizedOffset,
                  Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
-                 Key::kExifOffsetTimeDigitizedData, &MySinglePic::exifDateTimeDigitizedOLD,
-                 &MySinglePic::exifDateTimeDigitizedNEW, &MySinglePic::setExifDateTimeDigitizedOLD,
-                 &MySinglePic::isDigiXmp),
+                 Key::kExifOffsetTimeDigitizedData, &ItemDates::exifDateTimeDigitizedOLD,
+                 &ItemDates::exifDateTimeDigitizedNEW, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp),
         exifDate(TagAdd::kModifyDate, Field::kTiffDateTime, QLatin1StringView("TIFFDateTime"),
                  QLatin1StringView("ExifOffsetTIFFTime"), Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
-                 Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
-                 &MySinglePic::tiffDateTimeNEW, &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp),
+                 Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
+                 &ItemDates::tiffDateTimeNEW, &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp),
     };
     return kDates;
 }
@@ -75,9 +76,9 @@ const std::array<MovieStamp, 4>& movieStamps() {
          nullptr,
          {},
          Field::kQtMetaDate,
-         &MySinglePic::exifDateTimeOriginalOLD,
-         &MySinglePic::exifDateTimeOriginalNEW,
-         &MySinglePic::setExifDateTimeOriginalOLD,
+         &ItemDates::exifDateTimeOriginalOLD,
+         &ItemDates::exifDateTimeOriginalNEW,
+         &ItemDates::setExifDateTimeOriginalOLD,
          dateSource::isQtMovie,
          dateSource::hasMdtaDate},
         {MovieStampForm::HeaderTime,
@@ -89,9 +90,9 @@ const std::array<MovieStamp, 4>& movieStamps() {
          nullptr,
          {},
          Field::kMvhdCreaDate,
-         &MySinglePic::exifDateTimeOriginalOLD,
-         &MySinglePic::exifDateTimeOriginalNEW,
-         &MySinglePic::setExifDateTimeOriginalOLD,
+         &ItemDates::exifDateTimeOriginalOLD,
+         &ItemDates::exifDateTimeOriginalNEW,
+         &ItemDates::setExifDateTimeOriginalOLD,
          dateSource::isQtMovie,
          notMetadataDated},
         {MovieStampForm::HeaderTime,
@@ -103,15 +104,15 @@ const std::array<MovieStamp, 4>& movieStamps() {
          nullptr,
          {},
          Field::kMvhdModDate,
-         &MySinglePic::tiffDateTimeOLD,
-         &MySinglePic::tiffDateTimeNEW,
-         &MySinglePic::setTiffDateTimeOLD,
+         &ItemDates::tiffDateTimeOLD,
+         &ItemDates::tiffDateTimeNEW,
+         &ItemDates::setTiffDateTimeOLD,
          dateSource::isQtMovie,
          anySource},
         {MovieStampForm::Riff, Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, kRiffDateLength,
          QLatin1StringView("creaDateDataOffset"), QLatin1StringView("creaDateData"), &Key::kRiffCreaDateString,
-         QLatin1StringView("creaDateDataString"), Field::kRiffCreaDate, &MySinglePic::exifDateTimeOriginalOLD,
-         &MySinglePic::exifDateTimeOriginalNEW, &MySinglePic::setExifDateTimeOriginalOLD, isAvi, anySource},
+         QLatin1StringView("creaDateDataString"), Field::kRiffCreaDate, &ItemDates::exifDateTimeOriginalOLD,
+         &ItemDates::exifDateTimeOriginalNEW, &ItemDates::setExifDateTimeOriginalOLD, isAvi, anySource},
     }};
     return kStamps;
 }
@@ -159,7 +160,8 @@ TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stam
 const std::array<GpsStamp, 2>& gpsStamps() {
     static const std::array<GpsStamp, 2> kStamps = {{
         {Key::kGPSTimeStamp, kGpsTimeLength,
-         [](const MySinglePic& pic, const QString& stamp) { return pic.gpsTimeDataFromTimeStamp(stamp); }, true, true},
+         [](const MySinglePic& pic, const QString& stamp) { return pic.intake().gpsTimeDataFromTimeStamp(stamp); },
+         true, true},
         {Key::kGPSDateStamp, kGpsDateLength,
          [](const MySinglePic&, const QString& stamp) { return TimestampCodecs::gpsDateDataFromTimeStamp(stamp); },
          false, false},

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class ItemDates;
+
 // The fields of a media file whose place and bytes the item records when it is taken in, and which a save may
 // overwrite in place. The intake records them, the verification compares them with the file, the new dates check
 // what they can hold, the save writes them and the re-check reads them again, all from these tables: what is
@@ -50,10 +52,10 @@ struct ExifDate {
     QString dateCountKey;
     QString offsetTimeTypeKey;
     QString offsetTimeCountKey;
-    platform::OptionalDate (MySinglePic::*oldDate)() const;
-    platform::OptionalDate (MySinglePic::*newDate)() const;
-    void (MySinglePic::*setOldDate)(platform::OptionalDate);
-    bool (MySinglePic::*isFromXmp)() const;
+    platform::OptionalDate (ItemDates::*oldDate)() const;
+    platform::OptionalDate (ItemDates::*newDate)() const;
+    void (ItemDates::*setOldDate)(platform::OptionalDate);
+    bool (ItemDates::*isFromXmp)() const;
 };
 
 // DateTimeOriginal, DateTimeDigitized (CreateDate) and the TIFF DateTime (ModifyDate), in the order the save writes
@@ -79,9 +81,9 @@ struct MovieStamp {
     const QString* textKey;   // the date as text, recorded beside the bytes; null for none
     QLatin1StringView readerTextKey;
     uint64_t newDateField;   // MySinglePic::NewDateField bit
-    platform::OptionalDate (MySinglePic::*oldDate)() const;
-    platform::OptionalDate (MySinglePic::*newDate)() const;
-    void (MySinglePic::*setOldDate)(platform::OptionalDate);
+    platform::OptionalDate (ItemDates::*oldDate)() const;
+    platform::OptionalDate (ItemDates::*newDate)() const;
+    void (ItemDates::*setOldDate)(platform::OptionalDate);
     bool (*isWrittenFor)(DateSource);   // the date sources whose files have this stamp to write
     bool (*givesOldDateFor)(DateSource);   // the date sources whose OLD date this stamp holds once written
 };

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 
 #include "media/AppHub.h"
 #include "media/images/CachedThumbSize.h"
@@ -179,7 +180,7 @@ QSizeF MySinglePic::validatedThumbSizeWithExtraVerification() const {
 }
 
 uint64_t MySinglePic::fileSize() const {
-    return singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
+    return record().singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
 }
 
 // --- Writers ---------------------------------------------------------------------------------------------------

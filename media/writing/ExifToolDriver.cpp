@@ -4,6 +4,9 @@
 #include "media/SaveContext.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
@@ -632,7 +635,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::DateTags;
     m_changeExpected = true;
-    const platform::TimeZone zone = pic.stampWritingZone();
+    const platform::TimeZone zone = pic.intake().stampWritingZone();
     QStringList arguments;
     const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
         const auto parts = date ? stringsForDate(*date, exifDateFormatter(), zone) : std::nullopt;
@@ -640,17 +643,18 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
             arguments << dateTag + QStringLiteral("=\"") + (*parts)[0] + u'"' << offsetTag + u'=' + (*parts)[1];
         }
     };
-    const uint64_t tags = pic.tagAddType();
+    const uint64_t tags = pic.changeStates().tagAddType();
     if (tags & MySinglePic::TagAdd::kDateTimeOriginal) {
-        addDate(pic.exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
+        addDate(pic.dates().exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
                 QStringLiteral("-ExifIFD:OffsetTimeOriginal"));
     }
     if (tags & MySinglePic::TagAdd::kCreateDate) {
-        addDate(pic.exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
+        addDate(pic.dates().exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
                 QStringLiteral("-ExifIFD:OffsetTimeDigitized"));
     }
-    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.isModiXmp()) {
-        addDate(pic.tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"), QStringLiteral("-ExifIFD:OffsetTime"));
+    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.dates().isModiXmp()) {
+        addDate(pic.dates().tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"),
+                QStringLiteral("-ExifIFD:OffsetTime"));
     }
     runCommand(arguments, pic.spPath(), isPng(pic));
 }

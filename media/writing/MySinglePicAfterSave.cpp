@@ -2,6 +2,13 @@
 // the file format refreshed, and the item's times after a save with a zone change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -58,11 +65,11 @@ OptionalDate dateOf(const QVariant& value) {
 
 bool MySinglePic::updateFinderDates() {
     const QString path = spPath();
-    const OptionalDate modification = fileModificationDateNEW();
+    const OptionalDate modification = dates().fileModificationDateNEW();
     if (!modification) {
         // Nothing to set: the creation date cannot be set here, and no modification date is recorded any more.
-        removePicAttributeForKey(Key::kFileModificationDate);
-        setFileModificationDateOLD(std::nullopt);
+        record().removePicAttributeForKey(Key::kFileModificationDate);
+        dates().setFileModificationDateOLD(std::nullopt);
         return true;
     }
     if (!platform::FileTimes::setModificationTime(path, *modification)) {
@@ -77,25 +84,27 @@ bool MySinglePic::updateFinderDates() {
         return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
     // Both dates in one step; no creation date removes the recorded one.
-    setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-                      {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-    setFileCreationDateOLD(now->creation);
-    setFileModificationDateOLD(now->modification);
+    record().setPicAttributes(
+        {{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+         {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
+    dates().setFileCreationDateOLD(now->creation);
+    dates().setFileModificationDateOLD(now->modification);
     return true;
 }
 
 void MySinglePic::resetFinderDates() {
     // Linux records a creation date only where the file system reports one; the modification date alone is what can
     // be put back, so it is the one that must be recorded.
-    const OptionalDate recordedModification = dateOf(picAttributeForKey(Key::kFileModificationDate));
+    const OptionalDate recordedModification = dateOf(record().picAttributeForKey(Key::kFileModificationDate));
     if (!recordedModification) {
         return;
     }
     Date modification = *recordedModification;
-    const OptionalDate recordedCreation = dateOf(picAttributeForKey(Key::kFileCreationDate));
-    if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 && recordedCreation) {
+    const OptionalDate recordedCreation = dateOf(record().picAttributeForKey(Key::kFileCreationDate));
+    if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 &&
+        recordedCreation) {
         modification = *recordedCreation;
-        setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
+        record().setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
     }
     const QString path = spPath();
     if (!platform::FileTimes::setModificationTime(path, modification)) {
@@ -105,9 +114,9 @@ void MySinglePic::resetFinderDates() {
     // A file that ExifTool rewrote is a new file with a birth time of its own.
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
         if (now->creation) {
-            setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
+            record().setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
         } else {
-            removePicAttributeForKey(Key::kFileCreationDate);
+            record().removePicAttributeForKey(Key::kFileCreationDate);
         }
     }
 }
@@ -115,14 +124,14 @@ void MySinglePic::resetFinderDates() {
 // --- Field records ----------------------------------------------------------------------------------------------
 
 void MySinglePic::refreshInternalData() {
-    cleanupBeforeRefreshInternalData();
+    intake().cleanupBeforeRefreshInternalData();
     if (MediaFolder* folder = spSingleRealFolder()) {
-        setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
+        intake().setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
     }
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(spPath())) {
-        setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
+        record().setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
     }
-    if (picAttributeForKey(kRelevantXmpInfosKey).isValid()) {
+    if (record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
         refreshRelevantXmpInfos();
     }
 }
@@ -132,8 +141,8 @@ bool MySinglePic::isWithoutErrorAfterRefreshingInternalData() {
         return true;
     }
     setNeedsInternalDataRefresh(false);
-    setLastCheckedAt(std::nullopt);
-    return updatedUnchangedFileState() == FileState::Unchanged;
+    verification().setLastCheckedAt(std::nullopt);
+    return verification().updatedUnchangedFileState() == FileState::Unchanged;
 }
 
 // --- Sidecar and XMP information -----------------------------------------------------------------------------
@@ -154,10 +163,10 @@ void MySinglePic::refreshRelevantXmpInfos() {
         }
     } else {
         start = static_cast<uint32_t>(
-            std::min<quint64>(picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
+            std::min<quint64>(record().picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
     }
     if (const std::optional<QVariantMap> values = Reader::metadataFromXMPAtPath(path, start)) {
-        addRelevantXmpInfos(*values);
+        recheck().addRelevantXmpInfos(*values);
     }
 }
 
@@ -212,16 +221,16 @@ void MySinglePic::refreshAfterSaveWithSource(const TimeZone& sourceZone, const s
             folder && folder->updateSourceTimeZoneFromTargetTimeZoneForPic(*this, sourceZone, *targetZone);
         const bool rereads = zonesMoved ? needsFullUpdate || !(*targetZone == TimeZone::system()) : needsFullUpdate;
         if (rereads) {
-            updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
+            zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
         } else {
-            validateDateDifferencesUsingTimeZone(*targetZone);
+            zones().validateDateDifferencesUsingTimeZone(*targetZone);
         }
     } else if (needsFullUpdate) {
-        updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
+        zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
     } else {
-        validateDateDifferencesUsingTimeZone(TimeZone::system());
+        zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
-    setIsUnsavedDueToTZC(false);
+    zones().setIsUnsavedDueToTZC(false);
 }
 
 bool MySinglePic::invalidPicErrorID(SaveErrorId errorId, bool whileSaving) {

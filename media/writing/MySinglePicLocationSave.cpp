@@ -2,6 +2,9 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -189,8 +192,8 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
         if (own.longitude) {
             saved.insert(kLon, *own.longitude);
         }
-        setPicAttribute(saved, Key::kGPSTrackLocation);
-        removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+        record().setPicAttribute(saved, Key::kGPSTrackLocation);
+        record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
         setHasAddedLocation(AddedLocation::Own);
         setLastSave_locAddedByTrackKey(QString());
@@ -204,7 +207,9 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
 }
 
 void MySinglePic::cleanupSpecialCasedMaster() {
-    const auto clearLocationError = [this] { setSaveErrorType(saveErrorType() & ~SaveError::kLocation); };
+    const auto clearLocationError = [this] {
+        changeStates().setSaveErrorType(changeStates().saveErrorType() & ~SaveError::kLocation);
+    };
     const std::optional<QVariantMap> saved = GPSTrackLocation();
     if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
         const QString trackKey = locAddedByTrackKey();
@@ -228,10 +233,11 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         master && (addedLocation::isAdded(master->hasAddedLocation()) || master->isLocationFromTrack());
     const MySinglePic* source = nullptr;
     bool isFull = true;
-    if ((gpsLatOld() || (master && shouldReSaveLoc()) || (!master && (hasSaveErrorLocation() || shouldReSaveLoc()))) &&
+    if ((gpsLatOld() || (master && shouldReSaveLoc()) ||
+         (!master && (changeStates().hasSaveErrorLocation() || shouldReSaveLoc()))) &&
         !masterPlacedOrAdded) {
         source = this;
-    } else if (master && (master->gpsLatOld() || master->hasSaveErrorLocation())) {
+    } else if (master && (master->gpsLatOld() || master->changeStates().hasSaveErrorLocation())) {
         source = master;
     } else if (ownAccuracy != kNoAccuracy) {
         source = this;
@@ -250,15 +256,15 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     bool altitudeToAdd = false;
 
     // 2. A movie's ISO 6709 texts and accuracy text.
-    if (const QVariant stored = picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = record().picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
         QVariantList records = stored.toList();
         if (writes.isWriting() && !records.isEmpty() && records.first().toMap().value(kNeedsRefresh).toBool()) {
             const MediaFolder* folder = spSingleRealFolder();
             const QVariantMap movie = folder ? folder->movieDictForMov(*this) : QVariantMap();
             if (std::any_of(kMovieLocationKeys.cbegin(), kMovieLocationKeys.cend(),
                             [&movie](const QString& key) { return movie.contains(key); })) {
-                setMovieLocationAttributesFromMVHDData(movie);
-                records = picAttributeForKey(Key::kQtLocations).toList();
+                intake().setMovieLocationAttributesFromMVHDData(movie);
+                records = record().picAttributeForKey(Key::kQtLocations).toList();
             } else {
                 QVariantMap first = records.first().toMap();
                 first.remove(kNeedsRefresh);
@@ -296,14 +302,14 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             }
             entry = record;
         }
-        setPicAttribute(records, Key::kQtLocations);
+        record().setPicAttribute(records, Key::kQtLocations);
         if (writes.isWriting()) {
             cleanupAfterSavingLocationWithDataSource(*source);
         }
     }
 
     // 3. A still image's GPS fields.
-    if (const QVariant stored = picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = record().picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
         QVariantMap location = stored.toMap();
         const bool needsConv = location.value(kNeedsConv).toBool();
         const QList<Bytes> values =
@@ -335,7 +341,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                     writeGpsField(writes, location, kAltitudeRef, LocationCodecs::altitudeRefDataFrom(*elevation));
                 }
             }
-            setPicAttribute(location, Key::kGPSLocation);
+            record().setPicAttribute(location, Key::kGPSLocation);
             writes.renewPngChecksum();
             if (isFull && writes.isWriting()) {
                 cleanupAfterSavingLocationWithDataSource(*source);
@@ -367,9 +373,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         }
         if (!needsInternalDataRefresh()) {
             if (sourceLocation.newHAccuracy != kNoAccuracy) {
-                setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
+                record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                         Key::kGPSLocationXmp);
             } else if (zeroesAccuracyOnChange(*this)) {
-                removePicAttributeForKey(Key::kGPSLocationXmp);
+                record().removePicAttributeForKey(Key::kGPSLocationXmp);
             }
         }
         refreshRelevantSidecarInfos();
@@ -401,7 +408,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         cleanupAfterSavingLocationWithDataSource(*source);
         return true;
     };
-    const bool hasGpsFields = picAttributeForKey(Key::kGPSLocation).isValid();
+    const bool hasGpsFields = record().picAttributeForKey(Key::kGPSLocation).isValid();
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
         const bool sync = SaveContext::current(*this).userDefaults().boolForKey(kSyncXmpSetting);
@@ -445,13 +452,13 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 6. The additions that ExifTool makes in the same pass.
     bool isTagAdditionFailed = false;
     if (isAllowed && !isStepFailed) {
-        if (shouldAddExifDateTimeTags()) {
+        if (changeStates().shouldAddExifDateTimeTags()) {
             didRunOnMediaFile = true;
             xt.completeFullExifDateTagsFor(*this);
             if (xt.didChangeOnLastAction()) {
                 isFileChanged = true;
                 removeExifDateTimeAddition();
-                setDidAddExifDateTimeTags(true);
+                changeStates().setDidAddExifDateTimeTags(true);
             } else {
                 isTagAdditionFailed = true;
             }
@@ -479,9 +486,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 8. The records follow what ExifTool wrote.
     if (needsInternalDataRefresh() || didRunOnMediaFile) {
         if (didRunSidecar && sourceLocation.newHAccuracy != kNoAccuracy) {
-            setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
+            record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                     Key::kGPSLocationXmp);
         } else if (zeroesAccuracyOnChange(*this)) {
-            removePicAttributeForKey(Key::kGPSLocationXmp);
+            record().removePicAttributeForKey(Key::kGPSLocationXmp);
         }
         refreshInternalData();
         setNeedsInternalDataRefresh(true);
@@ -494,14 +502,14 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
     }
     if (!succeeded) {
-        uint64_t errors = saveErrorType();
+        uint64_t errors = changeStates().saveErrorType();
         if (!isAllowed || isStepFailed) {
             errors |= SaveError::kLocation;
         }
         if (isTagAdditionFailed) {
             errors |= SaveError::kTagAddition;
         }
-        setSaveErrorType(errors);
+        changeStates().setSaveErrorType(errors);
     }
     return succeeded;
 }

@@ -2,6 +2,12 @@
 // tags still to be added, and the pre-save check of the calculated values.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -90,11 +96,12 @@ Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
     c.threshold = static_cast<double>(SaveOptions::dateComparisonThreshold(defaults));
     // A live calculation does not know the moment of the save: the distant future stands for it.
     c.saveTime = c.options.nowDate.value_or(Date::distantFuture());
-    c.newMain = pic.spDateTimeNewMain();
-    c.oldMain = pic.spDateTimeOriginal();
+    c.newMain = pic.dates().spDateTimeNewMain();
+    c.oldMain = pic.dates().spDateTimeOriginal();
     const bool modificationBeforeCreation =
-        (pic.normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
-    c.referenceModification = modificationBeforeCreation ? pic.fileCreationDateOLD() : pic.fileModificationDateOLD();
+        (pic.changeStates().normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
+    c.referenceModification =
+        modificationBeforeCreation ? pic.dates().fileCreationDateOLD() : pic.dates().fileModificationDateOLD();
     return c;
 }
 
@@ -103,19 +110,19 @@ Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
 // modification date R moves with its new value.
 OptionalDate unchangedRule(const MySinglePic& pic, const Calculation& c, int64_t unchangedOption) {
     const OptionalDate r = c.referenceModification;
-    const OptionalDate creation = pic.fileCreationDateOLD();
-    const OptionalDate newCreation = pic.fileCreationDateNEW();
+    const OptionalDate creation = pic.dates().fileCreationDateOLD();
+    const OptionalDate newCreation = pic.dates().fileCreationDateNEW();
     if (unchangedOption == 0) {
         return laterOf(r, newCreation);
     }
     OptionalDate pair = c.oldMain;
     OptionalDate newPair = c.newMain;
-    if (pic.tiffDateTimeOLD()) {
-        pair = pic.tiffDateTimeOLD();
-        newPair = pic.tiffDateTimeNEW();
-    } else if (pic.exifDateTimeDigitizedOLD()) {
-        pair = pic.exifDateTimeDigitizedOLD();
-        newPair = pic.exifDateTimeDigitizedNEW();
+    if (pic.dates().tiffDateTimeOLD()) {
+        pair = pic.dates().tiffDateTimeOLD();
+        newPair = pic.dates().tiffDateTimeNEW();
+    } else if (pic.dates().exifDateTimeDigitizedOLD()) {
+        pair = pic.dates().exifDateTimeDigitizedOLD();
+        newPair = pic.dates().exifDateTimeDigitizedNEW();
     }
     const bool creationMatched = c.matched(r, creation);
     const bool pairMatched = c.matched(r, pair);
@@ -133,46 +140,46 @@ OptionalDate unchangedRule(const MySinglePic& pic, const Calculation& c, int64_t
 void calculateExifRoad(MySinglePic& pic, const Calculation& c) {
     const SaveOptions& o = c.options;
     const OptionalDate n = c.newMain;
-    const OptionalDate originalOld = pic.exifDateTimeOriginalOLD();
-    const OptionalDate digitizedOld = pic.exifDateTimeDigitizedOLD();
-    const OptionalDate tiffOld = pic.tiffDateTimeOLD();
+    const OptionalDate originalOld = pic.dates().exifDateTimeOriginalOLD();
+    const OptionalDate digitizedOld = pic.dates().exifDateTimeDigitizedOLD();
+    const OptionalDate tiffOld = pic.dates().tiffDateTimeOLD();
 
     const OptionalDate originalNew = originalOld ? n : std::nullopt;
-    pic.setExifDateTimeOriginalNEW(originalNew);
+    pic.dates().setExifDateTimeOriginalNEW(originalNew);
 
     if (!digitizedOld) {
-        pic.setExifDateTimeDigitizedNEW(std::nullopt);
+        pic.dates().setExifDateTimeDigitizedNEW(std::nullopt);
     } else if (!originalOld) {
-        pic.setExifDateTimeDigitizedNEW(n);
+        pic.dates().setExifDateTimeDigitizedNEW(n);
     } else {
         switch (o.dateChangeEXIFEXIFDigiDate) {
         case 0:
-            pic.setExifDateTimeDigitizedNEW(n);
+            pic.dates().setExifDateTimeDigitizedNEW(n);
             break;
         case 1:
-            pic.setExifDateTimeDigitizedNEW(o.dateChangeEXIFEXIFDigiDateUnchangedOption != 0 &&
-                                                    c.matched(digitizedOld, c.oldMain)
-                                                ? n
-                                                : laterOf(digitizedOld, originalNew));
+            pic.dates().setExifDateTimeDigitizedNEW(o.dateChangeEXIFEXIFDigiDateUnchangedOption != 0 &&
+                                                            c.matched(digitizedOld, c.oldMain)
+                                                        ? n
+                                                        : laterOf(digitizedOld, originalNew));
             break;
         case 3:
-            pic.setExifDateTimeDigitizedNEW(c.shiftRule(digitizedOld, originalNew));
+            pic.dates().setExifDateTimeDigitizedNEW(c.shiftRule(digitizedOld, originalNew));
             break;
         default:   // 2 (not recomputed) and values outside the range keep the NEW value
             break;
         }
     }
-    const OptionalDate digitizedNew = pic.exifDateTimeDigitizedNEW();
+    const OptionalDate digitizedNew = pic.dates().exifDateTimeDigitizedNEW();
 
     if (!tiffOld) {
-        pic.setTiffDateTimeNEW(std::nullopt);
+        pic.dates().setTiffDateTimeNEW(std::nullopt);
     } else if (!originalOld && !digitizedOld) {
-        pic.setTiffDateTimeNEW(n);
+        pic.dates().setTiffDateTimeNEW(n);
     } else {
         const OptionalDate exifNew = digitizedNew ? digitizedNew : originalNew;
         switch (o.dateChangeEXIFEXIFModDate) {
         case 0:
-            pic.setTiffDateTimeNEW(exifNew);
+            pic.dates().setTiffDateTimeNEW(exifNew);
             break;
         case 1: {
             // The EXIF date the TIFF date went with, and where that date goes now.
@@ -180,64 +187,64 @@ void calculateExifRoad(MySinglePic& pic, const Calculation& c) {
             const OptionalDate exifMoved = digitizedOld ? digitizedNew : n;
             const bool follows =
                 o.dateChangeEXIFEXIFModDateUnchangedOption != 0 && exifOld != exifMoved && c.matched(tiffOld, exifOld);
-            pic.setTiffDateTimeNEW(follows ? exifMoved : laterOf(tiffOld, exifNew));
+            pic.dates().setTiffDateTimeNEW(follows ? exifMoved : laterOf(tiffOld, exifNew));
             break;
         }
         case 2:
-            pic.setTiffDateTimeNEW(c.saveTimeRule(exifNew));
+            pic.dates().setTiffDateTimeNEW(c.saveTimeRule(exifNew));
             break;
         case 3:
-            pic.setTiffDateTimeNEW(c.shiftRule(tiffOld, exifNew));
+            pic.dates().setTiffDateTimeNEW(c.shiftRule(tiffOld, exifNew));
             break;
         default:
             break;
         }
     }
-    const OptionalDate tiffNew = pic.tiffDateTimeNEW();
+    const OptionalDate tiffNew = pic.dates().tiffDateTimeNEW();
 
     if (o.dateChangeEXIFChangeFinderWhenChangingEXIF == 0) {
-        pic.setFileCreationDateNEW(pic.fileCreationDateOLD());
-        pic.setFileModificationDateNEW(c.referenceModification);
+        pic.dates().setFileCreationDateNEW(pic.dates().fileCreationDateOLD());
+        pic.dates().setFileModificationDateNEW(c.referenceModification);
         return;
     }
     const OptionalDate digitizedOrMain = digitizedNew ? digitizedNew : n;
     switch (o.dateChangeEXIFFinderCreaDate2) {
     case 0:
-        pic.setFileCreationDateNEW(n);
+        pic.dates().setFileCreationDateNEW(n);
         break;
     case 1:
-        pic.setFileCreationDateNEW(digitizedOrMain);
+        pic.dates().setFileCreationDateNEW(digitizedOrMain);
         break;
     default:
-        pic.setFileCreationDateNEW(tiffNew ? tiffNew : digitizedOrMain);
+        pic.dates().setFileCreationDateNEW(tiffNew ? tiffNew : digitizedOrMain);
         break;
     }
     switch (o.dateChangeEXIFFinderModDate) {
     case 0:
         if (tiffNew) {
-            pic.setFileModificationDateNEW(tiffNew);
+            pic.dates().setFileModificationDateNEW(tiffNew);
             break;
         }
         switch (o.dateChangeEXIFFinderModDateEXIFModDateOptions) {
         case 0:
-            pic.setFileModificationDateNEW(digitizedNew ? digitizedNew : originalNew);
+            pic.dates().setFileModificationDateNEW(digitizedNew ? digitizedNew : originalNew);
             break;
         case 1:
-            pic.setFileModificationDateNEW(
+            pic.dates().setFileModificationDateNEW(
                 unchangedRule(pic, c, o.dateChangeEXIFFinderModDateEXIFModDateUnchangedOption));
             break;
         case 2:
-            pic.setFileModificationDateNEW(c.saveTimeRule(n));
+            pic.dates().setFileModificationDateNEW(c.saveTimeRule(n));
             break;
         default:
             break;
         }
         break;
     case 1:
-        pic.setFileModificationDateNEW(unchangedRule(pic, c, o.dateChangeEXIFFinderModDateUnchangedOption));
+        pic.dates().setFileModificationDateNEW(unchangedRule(pic, c, o.dateChangeEXIFFinderModDateUnchangedOption));
         break;
     case 2:
-        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        pic.dates().setFileModificationDateNEW(c.saveTimeRule(n));
         break;
     default:
         break;
@@ -249,20 +256,20 @@ void calculateNoExifRoad(MySinglePic& pic, const Calculation& c) {
     const SaveOptions& o = c.options;
     const OptionalDate n = c.newMain;
     const OptionalDate r = c.referenceModification;
-    pic.setFileCreationDateNEW(n);
+    pic.dates().setFileCreationDateNEW(n);
     switch (o.dateChangeNoEXIFFinderModDate) {
     case 0:
-        pic.setFileModificationDateNEW(n);
+        pic.dates().setFileModificationDateNEW(n);
         break;
     case 1:
-        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        pic.dates().setFileModificationDateNEW(c.saveTimeRule(n));
         break;
     case 2:
-        pic.setFileModificationDateNEW(
+        pic.dates().setFileModificationDateNEW(
             o.dateChangeNoEXIFFinderModDateUnchangedOption != 0 && c.matched(r, c.oldMain) ? n : laterOf(r, n));
         break;
     case 3:
-        pic.setFileModificationDateNEW(c.shiftRule(r, n));
+        pic.dates().setFileModificationDateNEW(c.shiftRule(r, n));
         break;
     default:
         break;
@@ -274,41 +281,41 @@ void calculateTiffOnlyRoad(MySinglePic& pic, const Calculation& c) {
     const SaveOptions& o = c.options;
     const OptionalDate n = c.newMain;
     const OptionalDate r = c.referenceModification;
-    const OptionalDate tiffOld = pic.tiffDateTimeOLD();
-    pic.setFileCreationDateNEW(n);
+    const OptionalDate tiffOld = pic.dates().tiffDateTimeOLD();
+    pic.dates().setFileCreationDateNEW(n);
     switch (o.dateChangeNoEXIFButTIFFMetaModDate) {
     case 0:
-        pic.setTiffDateTimeNEW(MySinglePic::cleanDate(n));
+        pic.dates().setTiffDateTimeNEW(MySinglePic::cleanDate(n));
         break;
     case 1:
-        pic.setTiffDateTimeNEW(c.saveTimeRule(n));
+        pic.dates().setTiffDateTimeNEW(c.saveTimeRule(n));
         break;
     case 2:
-        pic.setTiffDateTimeNEW(laterOf(tiffOld, n));
+        pic.dates().setTiffDateTimeNEW(laterOf(tiffOld, n));
         break;
     case 3:
-        pic.setTiffDateTimeNEW(shifted(tiffOld, c.mainShift()));
+        pic.dates().setTiffDateTimeNEW(shifted(tiffOld, c.mainShift()));
         break;
     default:
         break;
     }
-    const OptionalDate tiffNew = pic.tiffDateTimeNEW();
+    const OptionalDate tiffNew = pic.dates().tiffDateTimeNEW();
     switch (o.dateChangeNoEXIFButTIFFFinderModDate) {
     case 0:
-        pic.setFileModificationDateNEW(tiffNew);
+        pic.dates().setFileModificationDateNEW(tiffNew);
         break;
     case 1:
-        pic.setFileModificationDateNEW(c.saveTimeRule(n));
+        pic.dates().setFileModificationDateNEW(c.saveTimeRule(n));
         break;
     case 2: {
         const bool tiffMatched = c.matched(tiffOld, r);
         const bool mainMatched = c.matched(c.oldMain, r);
         if (o.dateChangeNoEXIFButTIFFFinderModDateUnchangedOption == 0 || (!tiffMatched && !mainMatched)) {
-            pic.setFileModificationDateNEW(laterOf(r, n));
+            pic.dates().setFileModificationDateNEW(laterOf(r, n));
         } else if (tiffMatched) {
-            pic.setFileModificationDateNEW(tiffNew == tiffOld ? laterOf(r, n) : tiffNew);
+            pic.dates().setFileModificationDateNEW(tiffNew == tiffOld ? laterOf(r, n) : tiffNew);
         } else {
-            pic.setFileModificationDateNEW(n);
+            pic.dates().setFileModificationDateNEW(n);
         }
         break;
     }
@@ -320,30 +327,31 @@ void calculateTiffOnlyRoad(MySinglePic& pic, const Calculation& c) {
 // The new date a live drag or keyboard move shows for the item; none while none is shown.
 OptionalDate liveModificationDate(const MySinglePic& pic) {
     if (const MySinglePic* master = pic.bundleMasterImage()) {
-        const MySinglePic::DateInfo live = master->tempTimeDuringLiveMod();
-        const double move = master->tempMoveDateByDuringLiveMod();
+        const ItemDates::DateInfo live = master->dates().tempTimeDuringLiveMod();
+        const double move = master->dates().tempMoveDateByDuringLiveMod();
         if (live && *live && move != 0.0) {
-            return shifted(pic.spDateTimeModified(), move);
+            return shifted(pic.dates().spDateTimeModified(), move);
         }
     }
-    const double move = pic.tempMoveDateByDuringLiveMod();
+    const double move = pic.dates().tempMoveDateByDuringLiveMod();
     if (move == 0.0) {
         return std::nullopt;
     }
     const MySinglePic* dependent = pic.bundleDependentImage();
     MediaFolder* folder = pic.spSingleRealFolder();
     if (dependent && dependent->isMovie() && folder && folder->sortFolderLPsByMov()) {
-        return shifted(pic.spDateTimeModified(), move);   // the live date is the movie's, which the pair sorts by
+        return shifted(pic.dates().spDateTimeModified(),
+                       move);   // the live date is the movie's, which the pair sorts by
     }
-    return pic.tempTimeDuringLiveModSave();
+    return pic.dates().tempTimeDuringLiveModSave();
 }
 
 // Nothing the save writes into the file's dates: no date change, and at most a location that goes to the sidecar.
 bool isUnchangedForDates(const MySinglePic& pic) {
-    if (pic.isThisTimeUnsaved() || pic.isThisHarmonizationChanged()) {
+    if (pic.changeStates().isThisTimeUnsaved() || pic.changeStates().isThisHarmonizationChanged()) {
         return false;
     }
-    return !pic.hasLocationChangeIgnoringSpecialCases() || !pic.spXMPPath().isEmpty();
+    return !pic.changeStates().hasLocationChangeIgnoringSpecialCases() || !pic.spXMPPath().isEmpty();
 }
 
 // The pair carries the same Live Photo identifier as far as the two items know it. The identifiers come from the
@@ -363,17 +371,18 @@ bool haveSameLivePhotoIdentifier(const MySinglePic& still, const MySinglePic& mo
 bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone& zone) {
     const MySinglePic* movie = still.bundleDependentImage();
     if (!movie || movie->spType() != DateSource::MovieMetadata || !dateSource::hasStillDateTags(still.spType()) ||
-        still.isGroupHarmonized() || still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
+        still.dates().isGroupHarmonized() || still.isLivePhotoUUIDValidated() ||
+        !still.changeStates().sourceOffsetExifData().isEmpty()) {
         return false;
     }
-    if (const XmpDateType xmpType = still.sourceXmpDateType();
+    if (const XmpDateType xmpType = still.recheck().sourceXmpDateType();
         xmpDateType::isPresent(xmpType) && !xmpDateType::isLocal(xmpType)) {
         return false;
     }
     constexpr int kMovieStampLength = 24;
     const auto movieStamp =
-        TimestampCodecs::mdtaDataOfLength(kMovieStampLength, movie->exifDateTimeOriginalNEW(), zone);
-    const auto stillStamp = TimestampCodecs::exifDataFromDate(still.exifDateTimeOriginalNEW(), zone);
+        TimestampCodecs::mdtaDataOfLength(kMovieStampLength, movie->dates().exifDateTimeOriginalNEW(), zone);
+    const auto stillStamp = TimestampCodecs::exifDataFromDate(still.dates().exifDateTimeOriginalNEW(), zone);
     if (!movieStamp || !stillStamp) {
         return false;
     }
@@ -416,12 +425,12 @@ bool xmpRecordCanHold(const QVariantMap& record, OptionalDate date, const TimeZo
 // The GPS date the save writes: the old one moved by the shift, or the new main date.
 OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& defaults) {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return pic.spDateTimeNewMain();
+        return pic.dates().spDateTimeNewMain();
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
     const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
-                                                                            : pic.singlePicModification();
-    return shifted(pic.spGpsUTCDate(), shift);
+                                                                            : pic.dates().singlePicModification();
+    return shifted(pic.dates().spGpsUTCDate(), shift);
 }
 
 uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
@@ -434,15 +443,16 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
     };
 
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
-        if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)()) {
-            mark(row.newDateField, exifFieldCanHold((pic.*row.newDate)(), zone,
+        if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.dates().*row.oldDate)() &&
+            !(pic.dates().*row.isFromXmp)()) {
+            mark(row.newDateField, exifFieldCanHold((pic.dates().*row.newDate)(), zone,
                                                     offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0));
         }
     }
 
-    const OptionalDate oldGps = pic.spGpsUTCDate();
+    const OptionalDate oldGps = pic.dates().spGpsUTCDate();
     const bool syncsGps = oldGps && SaveOptions::syncGPSDataOnSave(defaults);
-    if (syncsGps && !pic.isGpsXmp()) {
+    if (syncsGps && !pic.dates().isGpsXmp()) {
         const OptionalDate gps = newGpsDate(pic, defaults);
         const auto& stamps = RecordedFields::gpsStamps();
         const bool hasGpsField = std::any_of(stamps.cbegin(), stamps.cend(), [&](const RecordedFields::GpsStamp& gps) {
@@ -474,14 +484,14 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
             mark(field, xmpRecordCanHold(records.value(copyKey).toMap(), date, zone));
         }
     };
-    markXmpKind(Field::kXmpCreaDate, pic.isCreaXmp(), "PhotoshopDateCreated", "ExifDateTimeOriginal",
-                pic.exifDateTimeOriginalNEW());
-    markXmpKind(Field::kXmpDigiDate, pic.isDigiXmp(), "XmpCreateDate", "ExifDateTimeDigitized",
-                pic.exifDateTimeDigitizedNEW());
-    markXmpKind(Field::kXmpModDate, pic.isModiXmp() || pic.hasModiXmp(), "XmpModifyDate", "TiffDateTime",
-                pic.tiffDateTimeNEW());
+    markXmpKind(Field::kXmpCreaDate, pic.dates().isCreaXmp(), "PhotoshopDateCreated", "ExifDateTimeOriginal",
+                pic.dates().exifDateTimeOriginalNEW());
+    markXmpKind(Field::kXmpDigiDate, pic.dates().isDigiXmp(), "XmpCreateDate", "ExifDateTimeDigitized",
+                pic.dates().exifDateTimeDigitizedNEW());
+    markXmpKind(Field::kXmpModDate, pic.dates().isModiXmp() || pic.dates().hasModiXmp(), "XmpModifyDate",
+                "TiffDateTime", pic.dates().tiffDateTimeNEW());
     const QString gpsKey = QStringLiteral("GPSTimeStamp");
-    if (syncsGps && pic.isGpsXmp() && records.contains(gpsKey)) {
+    if (syncsGps && pic.dates().isGpsXmp() && records.contains(gpsKey)) {
         mark(Field::kXmpGpsDate, xmpRecordCanHold(records.value(gpsKey).toMap(), newGpsDate(pic, defaults), zone));
     }
     return unwritable;
@@ -493,12 +503,13 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     uint64_t unwritable = 0;
     for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
-        if (!stamp.isWrittenFor(type) || !(pic.*stamp.oldDate)() || offsetOf(attributes.value(stamp.offsetKey)) == 0) {
+        if (!stamp.isWrittenFor(type) || !(pic.dates().*stamp.oldDate)() ||
+            offsetOf(attributes.value(stamp.offsetKey)) == 0) {
             continue;
         }
         const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
         const auto value =
-            RecordedFields::movieStampValue(stamp, (pic.*stamp.newDate)(), length, type, correction, zone);
+            RecordedFields::movieStampValue(stamp, (pic.dates().*stamp.newDate)(), length, type, correction, zone);
         const auto hasLength = [length](const RecordedFields::MovieStampValue& held) {
             return held.data.size() == length;
         };
@@ -521,24 +532,24 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
     bool forced =
         !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
     DateSource type = spType();
-    if (shouldAddExifDateTimeTags()) {
+    if (changeStates().shouldAddExifDateTimeTags()) {
         forced = true;
         if (prepareExifDateTimeAddition()) {
-            setSpDateTimeOriginal(exifDateTimeOriginalOLD());
+            dates().setSpDateTimeOriginal(dates().exifDateTimeOriginalOLD());
             type = DateSource::ExifOriginal;
         }
     }
-    setSpDateTimeNewMain(spDateTimeModified());
+    dates().setSpDateTimeNewMain(dates().spDateTimeModified());
     if (hub.hasPreviewsTempSource()) {
         if (const OptionalDate live = liveModificationDate(*this)) {
-            setSpDateTimeNewMain(live);
+            dates().setSpDateTimeNewMain(live);
             forced = true;
         }
     }
 
     MySinglePic* dependent = bundleDependentImage();
     const bool savesAnyway =
-        options && (options->isSavingPhotosWithoutDateChangesEnabled || shouldAddExifDateTimeTags());
+        options && (options->isSavingPhotosWithoutDateChangesEnabled || changeStates().shouldAddExifDateTimeTags());
     if (!forced && !savesAnyway && isUnchangedForDates(*this)) {
         afterCalculationSetNewToOldWith(options);
         if (options && dependent) {
@@ -547,7 +558,7 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
         return;
     }
     if (options) {
-        setIsAffectedBySave(true);
+        changeStates().setIsAffectedBySave(true);
     }
 
     const Calculation calculation = calculationFor(*this, options);
@@ -568,13 +579,13 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
 }
 
 void MySinglePic::afterCalculationSetNewToOldWith(const SaveOptions* options) {
-    setExifDateTimeOriginalNEW(exifDateTimeOriginalOLD());
-    setExifDateTimeDigitizedNEW(exifDateTimeDigitizedOLD());
-    setTiffDateTimeNEW(tiffDateTimeOLD());
-    setFileCreationDateNEW(fileCreationDateOLD());
-    setFileModificationDateNEW(fileModificationDateOLD());
+    dates().setExifDateTimeOriginalNEW(dates().exifDateTimeOriginalOLD());
+    dates().setExifDateTimeDigitizedNEW(dates().exifDateTimeDigitizedOLD());
+    dates().setTiffDateTimeNEW(dates().tiffDateTimeOLD());
+    dates().setFileCreationDateNEW(dates().fileCreationDateOLD());
+    dates().setFileModificationDateNEW(dates().fileModificationDateOLD());
     if (options) {
-        setIsAffectedBySave(false);
+        changeStates().setIsAffectedBySave(false);
     }
 }
 
@@ -585,35 +596,35 @@ platform::OptionalDate MySinglePic::cleanDate(OptionalDate date) {
 // --- Tag additions ----------------------------------------------------------------------------------------
 
 bool MySinglePic::prepareExifDateTimeAddition() {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return false;
     }
-    if (tagAddType() == 0) {
+    if (changeStates().tagAddType() == 0) {
         uint64_t missing = 0;
-        missing |= isMissing(exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
-        missing |= isMissing(exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
-        missing |= isMissing(tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
+        missing |= isMissing(dates().exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
+        missing |= isMissing(dates().exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
+        missing |= isMissing(dates().tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
         if (missing != 0) {
-            setTagAddType(missing);
+            changeStates().setTagAddType(missing);
         }
     }
 
     // A base for the calculation: each missing OLD value from the date the item has instead.
-    OptionalDate original = exifDateTimeOriginalOLD();
-    OptionalDate digitized = exifDateTimeDigitizedOLD();
-    OptionalDate tiff = tiffDateTimeOLD();
+    OptionalDate original = dates().exifDateTimeOriginalOLD();
+    OptionalDate digitized = dates().exifDateTimeDigitizedOLD();
+    OptionalDate tiff = dates().tiffDateTimeOLD();
     const bool originalMissing = isMissing(original);
     const bool digitizedMissing = isMissing(digitized);
     const bool tiffMissing = isMissing(tiff);
     switch (spType()) {
     case DateSource::StillFileDate:
-        original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
-        digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
-        tiff = tiffMissing ? cleanDate(fileModificationDateOLD()) : tiff;
+        original = originalMissing ? cleanDate(dates().fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(dates().fileCreationDateOLD()) : digitized;
+        tiff = tiffMissing ? cleanDate(dates().fileModificationDateOLD()) : tiff;
         break;
     case DateSource::TiffPreferringFileDate:
-        original = originalMissing ? cleanDate(fileCreationDateOLD()) : original;
-        digitized = digitizedMissing ? cleanDate(fileCreationDateOLD()) : digitized;
+        original = originalMissing ? cleanDate(dates().fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(dates().fileCreationDateOLD()) : digitized;
         break;
     case DateSource::TiffModify:
         original = originalMissing ? tiff : original;
@@ -625,54 +636,54 @@ bool MySinglePic::prepareExifDateTimeAddition() {
         } else if (digitizedMissing && !originalMissing) {
             digitized = original;
         }
-        tiff = tiffMissing ? cleanDate(fileModificationDateOLD()) : tiff;
+        tiff = tiffMissing ? cleanDate(dates().fileModificationDateOLD()) : tiff;
         break;
     }
-    setExifDateTimeOriginalOLD(original);
-    setExifDateTimeDigitizedOLD(digitized);
-    setTiffDateTimeOLD(tiff);
+    dates().setExifDateTimeOriginalOLD(original);
+    dates().setExifDateTimeDigitizedOLD(digitized);
+    dates().setTiffDateTimeOLD(tiff);
     return true;
 }
 
 void MySinglePic::cleanupExifDateTimeAddition() {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return;
     }
-    const uint64_t tags = tagAddType();
+    const uint64_t tags = changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
-        setExifDateTimeOriginalOLD(Date::distantPast());
+        dates().setExifDateTimeOriginalOLD(Date::distantPast());
     }
     if (tags & TagAdd::kCreateDate) {
-        setExifDateTimeDigitizedOLD(Date::distantPast());
+        dates().setExifDateTimeDigitizedOLD(Date::distantPast());
     }
     if (tags & TagAdd::kModifyDate) {
-        setTiffDateTimeOLD(Date::distantPast());
+        dates().setTiffDateTimeOLD(Date::distantPast());
     }
 }
 
 void MySinglePic::removeExifDateTimeAddition() {
-    setShouldAddExifDateTimeTags(false);
-    const uint64_t tags = tagAddType();
+    changeStates().setShouldAddExifDateTimeTags(false);
+    const uint64_t tags = changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
-        setExifDateTimeOriginalOLD(std::nullopt);
-        setExifDateTimeOriginalNEW(std::nullopt);
+        dates().setExifDateTimeOriginalOLD(std::nullopt);
+        dates().setExifDateTimeOriginalNEW(std::nullopt);
     }
     if (tags & TagAdd::kCreateDate) {
-        setExifDateTimeDigitizedOLD(std::nullopt);
-        setExifDateTimeDigitizedNEW(std::nullopt);
+        dates().setExifDateTimeDigitizedOLD(std::nullopt);
+        dates().setExifDateTimeDigitizedNEW(std::nullopt);
     }
     if (tags & TagAdd::kModifyDate) {
-        setTiffDateTimeOLD(std::nullopt);
-        setTiffDateTimeNEW(std::nullopt);
+        dates().setTiffDateTimeOLD(std::nullopt);
+        dates().setTiffDateTimeNEW(std::nullopt);
     }
-    setTagAddType(0);
+    changeStates().setTagAddType(0);
 }
 
 // --- Pre-save check ---------------------------------------------------------------------------------------
 
 QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
-    const TimeZone zone = stampWritingZone();
+    const TimeZone zone = intake().stampWritingZone();
     const DateSource type = spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
@@ -689,8 +700,8 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
             }
             return correction ? TimestampCodecs::mvhdDateFromCorrectedDate(date, zone) : date;
         };
-        const OptionalDate original = candidate(exifDateTimeOriginalNEW());
-        const OptionalDate tiff = !correction && original ? std::nullopt : candidate(tiffDateTimeNEW());
+        const OptionalDate original = candidate(dates().exifDateTimeOriginalNEW());
+        const OptionalDate tiff = !correction && original ? std::nullopt : candidate(dates().tiffDateTimeNEW());
         const Date firstSecond = epoch.addingTimeInterval(1.0);
         originalPre1904 = original && *original < firstSecond;
         tiffPre1904 = tiff && *tiff < firstSecond;
@@ -699,13 +710,13 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
         }
     }
 
-    if (before1970(fileCreationDateNEW()) || before1970(fileModificationDateNEW())) {
+    if (before1970(dates().fileCreationDateNEW()) || before1970(dates().fileModificationDateNEW())) {
         errors.insert(ErrorKey::kPre1970);
     }
 
-    if ((!originalPre1904 && hasDSTAmbiguityForDate(exifDateTimeOriginalNEW(), 1, zone, false)) ||
-        hasDSTAmbiguityForDate(exifDateTimeDigitizedNEW(), 2, zone, false) ||
-        (!tiffPre1904 && hasDSTAmbiguityForDate(tiffDateTimeNEW(), 3, zone, false))) {
+    if ((!originalPre1904 && zones().hasDSTAmbiguityForDate(dates().exifDateTimeOriginalNEW(), 1, zone, false)) ||
+        zones().hasDSTAmbiguityForDate(dates().exifDateTimeDigitizedNEW(), 2, zone, false) ||
+        (!tiffPre1904 && zones().hasDSTAmbiguityForDate(dates().tiffDateTimeNEW(), 3, zone, false))) {
         errors.insert(ErrorKey::kAmbiguousStamp);
     }
 
@@ -720,8 +731,8 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 }
 
 uint64_t MySinglePic::unwritableNewDateFields() const {
-    const TimeZone zone = stampWritingZone();
-    const QVariantMap attributes = singlePicAttributes();
+    const TimeZone zone = intake().stampWritingZone();
+    const QVariantMap attributes = record().singlePicAttributes();
     const DateSource type = spType();
     uint64_t unwritable = 0;
     if (dateSource::hasStillDateTags(type)) {
@@ -731,16 +742,16 @@ uint64_t MySinglePic::unwritableNewDateFields() const {
     }
 
     // Tags to add are written by ExifTool as EXIF stamps with their offset times, whatever the item's type.
-    if (shouldAddExifDateTimeTags()) {
-        const uint64_t tags = tagAddType();
+    if (changeStates().shouldAddExifDateTimeTags()) {
+        const uint64_t tags = changeStates().tagAddType();
         const struct {
             uint64_t tag;
             uint64_t field;
             OptionalDate date;
         } additions[] = {
-            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, exifDateTimeOriginalNEW()},
-            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, exifDateTimeDigitizedNEW()},
-            {TagAdd::kModifyDate, Field::kTiffDateTime, tiffDateTimeNEW()},
+            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, dates().exifDateTimeOriginalNEW()},
+            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, dates().exifDateTimeDigitizedNEW()},
+            {TagAdd::kModifyDate, Field::kTiffDateTime, dates().tiffDateTimeNEW()},
         };
         for (const auto& addition : additions) {
             if ((tags & addition.tag) && !exifFieldCanHold(addition.date, zone, true)) {

@@ -3,6 +3,12 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 
 #include "media/item/RecordedFields.h"
 #include "media/AppHub.h"
@@ -81,8 +87,8 @@ using MovieStamp = RecordedFields::MovieStamp;
 
 // The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
 bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
-    return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)() &&
-           (pic.*row.newDate)();
+    return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.dates().*row.oldDate)() &&
+           !(pic.dates().*row.isFromXmp)() && (pic.dates().*row.newDate)();
 }
 
 // After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
@@ -102,7 +108,7 @@ public:
 
     bool open(bool forUpdating) {
         close();
-        const PositionedReader::Span span = m_pic.recordedFieldsSpan();
+        const PositionedReader::Span span = m_pic.verification().recordedFieldsSpan();
         if (forUpdating) {
             m_writer = PositionedWriter::open(m_path, span);
         } else {
@@ -163,7 +169,7 @@ public:
     SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError,
              const MySinglePic::LocationFieldWriter& writer)
         : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
-          m_locationWork(pic.hasLocationChange() || pic.hasSaveErrorLocation()) {}
+          m_locationWork(pic.changeStates().hasLocationChange() || pic.changeStates().hasSaveErrorLocation()) {}
 
     bool run();
 
@@ -232,7 +238,7 @@ void SaveRoad::report(SaveErrorId id) {
 
 // Outdated data (state 5) fails the item; reported unless this run has already reported why it fails.
 void SaveRoad::reportOutdated() {
-    if (m_pic.fileUnchangedState() != FileState::Outdated) {
+    if (m_pic.verification().fileUnchangedState() != FileState::Outdated) {
         return;
     }
     if (m_reported) {
@@ -264,20 +270,21 @@ bool SaveRoad::fail() {
 
 void SaveRoad::keepRecordedFileDates() {
     const QString& path = m_file.path();
-    if (const OptionalDate recorded = dateOf(m_pic.picAttributeForKey(Key::kFileModificationDate));
+    if (const OptionalDate recorded = dateOf(m_pic.record().picAttributeForKey(Key::kFileModificationDate));
         recorded && !platform::FileTimes::setModificationTime(path, *recorded)) {
         qCWarning(lcInPlaceSave) << path << "modification date not put back after a failed save";
     }
     const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path);
-    if (!now || m_pic.areTheFileAttributesUnchanged(now)) {
+    if (!now || m_pic.verification().areTheFileAttributesUnchanged(now)) {
         return;
     }
     // The date could not be put back: the records take the file's dates (both in one step; no creation date
     // removes the recorded one), so that the next verification still compares against what the file is.
-    m_pic.setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-                            {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-    m_pic.setFileCreationDateOLD(now->creation);
-    m_pic.setFileModificationDateOLD(now->modification);
+    m_pic.record().setPicAttributes(
+        {{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+         {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
+    m_pic.dates().setFileCreationDateOLD(now->creation);
+    m_pic.dates().setFileModificationDateOLD(now->modification);
 }
 
 // --- Roads --------------------------------------------------------------------------------------------------------
@@ -290,16 +297,17 @@ bool SaveRoad::run() {
     const bool opened = m_ok && m_file.open(!m_pic.isWriteUnnecessaryDuringActiveSave());
     if (!opened && !QFileInfo::exists(m_file.path())) {
         report(SaveErrorId::Missing);
-        m_pic.setFileUnchangedState(FileState::Missing);
+        m_pic.verification().setFileUnchangedState(FileState::Missing);
     } else if (m_ok && !opened) {
         report(SaveErrorId::CannotWrite);
     }
     // The one rule of the verification, on the very handle the writes go through.
     if (m_file.isOpen()) {
-        if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
+        if (const auto state = m_pic.verification().fileUnchangedStateAtHandle(m_file.reader());
+            state != FileState::Unchanged) {
             m_file.close();
             report(SaveErrorId::Changed);
-            m_pic.setFileUnchangedState(state);
+            m_pic.verification().setFileUnchangedState(state);
         }
     }
 
@@ -318,7 +326,7 @@ bool SaveRoad::run() {
         m_pic.setSpType(DateSource::StillFileDate);
         return dispatch();
     }
-    if (m_pic.fileUnchangedState() == FileState::Outdated) {
+    if (m_pic.verification().fileUnchangedState() == FileState::Outdated) {
         reportOutdated();
         return finish();
     }
@@ -343,7 +351,7 @@ bool SaveRoad::stillRoad() {
     bool fileChanged = false;
     if (m_locationWork) {
         runLocationStep(fileChanged);
-    } else if (m_ok && (m_pic.shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
+    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
         runExifToolSteps(fileChanged);
     }
     if (isNothingMoreToWrite(fileChanged)) {
@@ -405,7 +413,7 @@ bool SaveRoad::fileDateRoad() {
     saveDependentFirst();
     bool fileChanged = false;
     if (!m_locationWork) {
-        if (m_ok && m_pic.shouldAddExifDateTimeTags()) {
+        if (m_ok && m_pic.changeStates().shouldAddExifDateTimeTags()) {
             m_file.close();
             m_ok = m_pic.addExifDateTimeTags(fileChanged);
             reportExifToolFailure();
@@ -441,7 +449,7 @@ bool SaveRoad::tail() {
     }
     if (preSave.value(kAmbiguousStamp).contains(&m_pic)) {
         needsFullUpdate = true;
-        m_pic.setUsesAltTimeAtAmbiguityReason(1);
+        m_pic.zones().setUsesAltTimeAtAmbiguityReason(1);
     }
     const DateSource type = m_pic.spType();
     if (dateSource::isModifyDated(type)) {
@@ -453,7 +461,7 @@ bool SaveRoad::tail() {
         m_wroteDates = true;
         return fail();
     }
-    m_pic.setSpDateTimeOriginal(m_pic.spDateTimeNewMain());
+    m_pic.dates().setSpDateTimeOriginal(m_pic.dates().spDateTimeNewMain());
     fetchZones();
     if (m_type == FilesOfType::DependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
@@ -496,7 +504,7 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
 
 void SaveRoad::runExifToolSteps(bool& fileChanged) {
     m_file.close();
-    if (m_pic.shouldAddExifDateTimeTags()) {
+    if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
         m_ok = m_pic.addExifDateTimeTags(fileChanged);
     }
     if (m_ok && m_pic.needsXmpSaveSupport()) {
@@ -523,10 +531,10 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
     m_shortFields.reset();   // the records are read again after ExifTool's rewrite
     m_file.close();
     XtController& xt = SaveContext::current(m_pic).xtController();
-    const uint64_t requested = m_pic.tagAddType();
-    m_pic.setTagAddType(tags);   // the driver's date command writes the fields named here
+    const uint64_t requested = m_pic.changeStates().tagAddType();
+    m_pic.changeStates().setTagAddType(tags);   // the driver's date command writes the fields named here
     xt.completeFullExifDateTagsFor(m_pic);
-    m_pic.setTagAddType(requested);
+    m_pic.changeStates().setTagAddType(requested);
     if (!xt.didChangeOnLastAction()) {
         qCWarning(lcInPlaceSave) << m_file.path() << "date fields too short to be written in place, and ExifTool"
                                  << "did not rewrite them:" << xt.error();
@@ -538,8 +546,8 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
 }
 
 bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
-    return !m_pic.isThisTimeUnsaved() && !SaveContext::current(m_pic).isSavingPhotosWithoutDateChangesEnabled() &&
-           (!m_locationWork || !fileChanged);
+    return !m_pic.changeStates().isThisTimeUnsaved() &&
+           !SaveContext::current(m_pic).isSavingPhotosWithoutDateChangesEnabled() && (!m_locationWork || !fileChanged);
 }
 
 // After ExifTool rewrote the file and the records were read again, they must verify against it.
@@ -557,7 +565,7 @@ void SaveRoad::fetchZones() {
     if (!m_hasZones) {
         m_sourceZone = m_pic.sourceTimeZone();
         m_targetZone = m_pic.targetTimeZone();
-        m_stampZone = m_pic.stampWritingZone();
+        m_stampZone = m_pic.intake().stampWritingZone();
         m_hasZones = true;
     }
 }
@@ -572,9 +580,10 @@ bool SaveRoad::openForWriting() {
         report(SaveErrorId::CannotWrite);
         return false;
     }
-    if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
+    if (const auto state = m_pic.verification().fileUnchangedStateAtHandle(m_file.reader());
+        state != FileState::Unchanged) {
         report(SaveErrorId::Changed);
-        m_pic.setFileUnchangedState(state);
+        m_pic.verification().setFileUnchangedState(state);
         return false;
     }
     return true;
@@ -600,8 +609,8 @@ Bytes SaveRoad::bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) 
 }
 
 RecordsBefore SaveRoad::recordsBefore() const {
-    return {m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.exifDateTimeOriginalOLD(),
-            m_pic.exifDateTimeDigitizedOLD(), m_pic.tiffDateTimeOLD(), m_pic.spGpsUTCDate()};
+    return {m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(), m_pic.dates().exifDateTimeOriginalOLD(),
+            m_pic.dates().exifDateTimeDigitizedOLD(), m_pic.dates().tiffDateTimeOLD(), m_pic.dates().spGpsUTCDate()};
 }
 
 // Writes every field; the first write that fails or stops short ends the writes, and what was written goes back. So
@@ -631,7 +640,7 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
         }
         records.insert(change.records);
     }
-    m_pic.setPicAttributes(records);
+    m_pic.record().setPicAttributes(records);
     for (const DateChange& change : changes) {
         change.onWritten();
     }
@@ -663,7 +672,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
             records.insert(field.key, field.record(bytesNowAt(field.offset, field.oldBytes.size(), field.oldBytes)));
         }
     }
-    m_pic.setPicAttributes(records);
+    m_pic.record().setPicAttributes(records);
     if (!before.xmpDateInfos.isEmpty()) {
         // The stamps the XMP step wrote go back too.
         const PositionedReader& file = m_file.writer()->reader();
@@ -677,26 +686,26 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
                 wroteBack = true;
             }
         }
-        m_pic.setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
+        m_pic.record().setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
         m_pic.refreshXmpDateInfosDataAtHandle(file);
         if (wroteBack && !renewPngChecksum(PngChunk::Xmp) && !m_reported) {
             report(SaveErrorId::CannotWrite);
         }
     }
-    m_pic.setExifDateTimeOriginalOLD(before.original);
-    m_pic.setExifDateTimeDigitizedOLD(before.digitized);
-    m_pic.setTiffDateTimeOLD(before.modification);
-    m_pic.setSpGpsUTCDate(before.gps);
+    m_pic.dates().setExifDateTimeOriginalOLD(before.original);
+    m_pic.dates().setExifDateTimeDigitizedOLD(before.digitized);
+    m_pic.dates().setTiffDateTimeOLD(before.modification);
+    m_pic.dates().setSpGpsUTCDate(before.gps);
 }
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
     bool writable = true;
 
     const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
-    const OptionalDate oldGps = m_pic.spGpsUTCDate();
-    if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
+    const OptionalDate oldGps = m_pic.dates().spGpsUTCDate();
+    if (!m_pic.dates().isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
         const auto isRecorded = [&attributes](const GpsStamp& gps) {
             return !attributes.value(gps.key).toMap().isEmpty();
@@ -709,7 +718,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
                 return false;
             }
             DateChange change;
-            change.onWritten = [this, newGps] { m_pic.setSpGpsUTCDate(newGps); };
+            change.onWritten = [this, newGps] { m_pic.dates().setSpGpsUTCDate(newGps); };
             for (const GpsStamp& gps : gpsStamps) {
                 const QVariantMap record = attributes.value(gps.key).toMap();
                 const QVariant offset = record.value(kGpsStampOffsetKey);
@@ -739,18 +748,18 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
 
     // The offset time the file's stamps without one of their own are read with; its date is rewritten whenever the
     // clock moves to another offset, so that those stamps keep their instants.
-    const Bytes clock = m_pic.cameraClockOffsetTime();
+    const Bytes clock = m_pic.intake().cameraClockOffsetTime();
     for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(m_pic, attributes, row)) {
             continue;
         }
         const uint64_t dateAt = offsetOf(attributes.value(row.dateOffsetKey));
         const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffsetKey));
-        const OptionalDate date = (m_pic.*row.newDate)();
+        const OptionalDate date = (m_pic.dates().*row.newDate)();
         const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
         const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
         const bool setsClock = offsetTimeAt != 0 && !clock.isNull() && oldOffsetTime == clock;
-        if (offsetTimeAt != 0 && !setsClock && date == (m_pic.*row.oldDate)()) {
+        if (offsetTimeAt != 0 && !setsClock && date == (m_pic.dates().*row.oldDate)()) {
             continue;   // a date that keeps its instant keeps its stamp and offset time as they are
         }
         Bytes stamp;
@@ -783,17 +792,18 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         if (offsetTimeAt != 0) {
             change.writes.push_back({offsetTimeAt, oldOffsetTime, offsetTime, row.offsetTimeDataKey, asRecorded});
         }
-        change.onWritten = [this, &row] { (m_pic.*row.setOldDate)((m_pic.*row.newDate)()); };
+        change.onWritten = [this, &row] { (m_pic.dates().*row.setOldDate)((m_pic.dates().*row.newDate)()); };
         changes.push_back(std::move(change));
     }
 
     // Embedded XMP stamps: the XMP step refuses a stamp its form cannot hold; here such a date stops every date write.
-    if (!m_pic.picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
+    if (!m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
         uint64_t xmp = m_pic.unwritableNewDateFields() &
                        (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
-        const std::pair<uint64_t, OptionalDate> written[] = {{Field::kXmpCreaDate, m_pic.exifDateTimeOriginalNEW()},
-                                                             {Field::kXmpDigiDate, m_pic.exifDateTimeDigitizedNEW()},
-                                                             {Field::kXmpModDate, m_pic.tiffDateTimeNEW()}};
+        const std::pair<uint64_t, OptionalDate> written[] = {
+            {Field::kXmpCreaDate, m_pic.dates().exifDateTimeOriginalNEW()},
+            {Field::kXmpDigiDate, m_pic.dates().exifDateTimeDigitizedNEW()},
+            {Field::kXmpModDate, m_pic.dates().tiffDateTimeNEW()}};
         for (const auto& [field, date] : written) {
             if (!date) {
                 xmp &= ~field;   // no new value: nothing is written there
@@ -836,7 +846,7 @@ bool SaveRoad::writeStillDates() {
 }
 
 bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.singlePicAttributes();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     const DateSource type = m_pic.spType();
     const MediaFolder* folder = m_pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
@@ -844,9 +854,9 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
     // Each stamp is written whole, with the length it was recorded with; one that cannot hold its new date stops every
     // date write.
     for (const MovieStamp& stamp : RecordedFields::movieStamps()) {
-        const OptionalDate date = (m_pic.*stamp.newDate)();
+        const OptionalDate date = (m_pic.dates().*stamp.newDate)();
         const uint64_t offset = offsetOf(attributes.value(stamp.offsetKey));
-        if (!stamp.isWrittenFor(type) || !(m_pic.*stamp.oldDate)() || !date || offset == 0) {
+        if (!stamp.isWrittenFor(type) || !(m_pic.dates().*stamp.oldDate)() || !date || offset == 0) {
             continue;
         }
         const qsizetype length = RecordedFields::lengthOf(stamp, attributes);
@@ -865,7 +875,7 @@ bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
         }
         change.onWritten = [this, &stamp, givesOldDate = stamp.givesOldDateFor(type)] {
             if (givesOldDate) {
-                (m_pic.*stamp.setOldDate)((m_pic.*stamp.newDate)());
+                (m_pic.dates().*stamp.setOldDate)((m_pic.dates().*stamp.newDate)());
             }
         };
         changes.push_back(std::move(change));
@@ -902,9 +912,9 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
     const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
     const SaveContext& context = SaveContext::current(*this);
-    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
-    const bool locationWork = hasLocationChange() || hasSaveErrorLocation();
-    const bool tagWork = shouldAddExifDateTimeTags();
+    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || changeStates().isThisPureTimeUnsaved();
+    const bool locationWork = changeStates().hasLocationChange() || changeStates().hasSaveErrorLocation();
+    const bool tagWork = changeStates().shouldAddExifDateTimeTags();
     const QString sidecar = spXMPPath();
     if (!dateWork && !tagWork) {
         const bool toSidecarOnly =
@@ -925,18 +935,21 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     setIsWriteUnnecessaryDuringActiveSave(false);
     if (saved) {
         setShouldReSaveLoc(false);
-        setSaveErrorType(0);
-        if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-            setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
-            validateFilesystemNormalization();
+        changeStates().setSaveErrorType(0);
+        if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+            changeStates().setNormalizationType(changeStates().normalizationType() &
+                                                ~Normalization::kFileModificationBeforeCreation);
+            dates().validateFilesystemNormalization();
         }
     } else {
-        setSaveErrorType((locationWork ? SaveError::kLocation : 0) | (dateWork ? SaveError::kDateTime : 0) |
-                         (tagWork ? SaveError::kTagAddition : 0));
+        changeStates().setSaveErrorType((locationWork ? SaveError::kLocation : 0) |
+                                        (dateWork ? SaveError::kDateTime : 0) |
+                                        (tagWork ? SaveError::kTagAddition : 0));
         // A dependent whose position was written re-saves next time only from its own old position, from its master's
         // change, or when told to: with neither left, it is told to, so its change is not lost with this failure.
         const MySinglePic* master = bundleMasterImage();
-        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() && !master->hasSaveErrorLocation()) {
+        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() &&
+            !master->changeStates().hasSaveErrorLocation()) {
             setShouldReSaveLoc(true);
         }
     }
@@ -945,10 +958,11 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
         refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
     }
     const MySinglePic* dependent = bundleDependentImage();
-    if (!bundleMasterImage() && !hasSaveErrorLocation() && !(dependent && dependent->hasSaveErrorLocation())) {
+    if (!bundleMasterImage() && !changeStates().hasSaveErrorLocation() &&
+        !(dependent && dependent->changeStates().hasSaveErrorLocation())) {
         setNewLocationHAccuracy(kNoAccuracy);
-        setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
-                        AttributeKey::kGPSTrackHAcc);
+        record().setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
+                                 AttributeKey::kGPSTrackHAcc);
     }
     QVariantMap cache = tempCache();
     if (cache.remove(kSupportStampsKey) > 0) {
@@ -962,16 +976,19 @@ bool MySinglePic::realValidatePicWithSavingChanges(bool saving, SaveFilesOfType 
     return SaveRoad(*this, saving, type, isWithoutError, writer).run();
 }
 
-QString MySinglePic::riffDateString() const { return picAttributeForKey(AttributeKey::kRiffCreaDateString).toString(); }
+QString MySinglePic::riffDateString() const {
+    return record().picAttributeForKey(AttributeKey::kRiffCreaDateString).toString();
+}
 
 // --- EXIF date-time tags through ExifTool -------------------------------------------------------------------------
 
 bool MySinglePic::areExifDateTimeTagsAddable() const {
     const DateSource type = spType();
-    const bool anyMissing =
-        isMissing(exifDateTimeOriginalOLD()) || isMissing(exifDateTimeDigitizedOLD()) || isMissing(tiffDateTimeOLD());
-    return !shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing && !isCreaXmp() &&
-           !isDigiXmp() && (!isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
+    const bool anyMissing = isMissing(dates().exifDateTimeOriginalOLD()) ||
+                            isMissing(dates().exifDateTimeDigitizedOLD()) || isMissing(dates().tiffDateTimeOLD());
+    return !changeStates().shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing &&
+           !dates().isCreaXmp() && !dates().isDigiXmp() &&
+           (!dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
            isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
 }
 
@@ -985,8 +1002,8 @@ bool MySinglePic::areBundleExifDateTimeTagsAddable() const {
 bool MySinglePic::shouldBundleAddExifDateTimeTags() const {
     const MySinglePic* dependent = bundleDependentImage();
     const MySinglePic* master = bundleMasterImage();
-    return (dependent && dependent->shouldAddExifDateTimeTags()) || (master && master->shouldAddExifDateTimeTags()) ||
-           shouldAddExifDateTimeTags();
+    return (dependent && dependent->changeStates().shouldAddExifDateTimeTags()) ||
+           (master && master->changeStates().shouldAddExifDateTimeTags()) || changeStates().shouldAddExifDateTimeTags();
 }
 
 void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
@@ -995,8 +1012,8 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
             continue;
         }
         if (add && pic->areExifDateTimeTagsAddable()) {
-            pic->setShouldAddExifDateTimeTags(true);
-        } else if (!add && pic->shouldAddExifDateTimeTags()) {
+            pic->changeStates().setShouldAddExifDateTimeTags(true);
+        } else if (!add && pic->changeStates().shouldAddExifDateTimeTags()) {
             pic->removeExifDateTimeAddition();
         }
     }
@@ -1019,7 +1036,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
 }
 
 bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
-    if (!shouldAddExifDateTimeTags()) {
+    if (!changeStates().shouldAddExifDateTimeTags()) {
         return true;
     }
     XtController& xt = SaveContext::current(*this).xtController();
@@ -1029,7 +1046,7 @@ bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
     }
     isFileChanged = true;
     removeExifDateTimeAddition();
-    setDidAddExifDateTimeTags(true);
+    changeStates().setDidAddExifDateTimeTags(true);
     refreshAfterExifTool(*this);
     return true;
 }
@@ -1046,7 +1063,7 @@ bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
 }
 
 uint64_t MySinglePic::exifDateFieldsForExifTool() {
-    const QVariantMap attributes = singlePicAttributes();
+    const QVariantMap attributes = record().singlePicAttributes();
     std::optional<QVariantMap> reread;   // the still reader's records, read at most once
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
     // reader's record at the same offset, and recorded.
@@ -1066,7 +1083,7 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
             }
             type = record.value(kFieldType);
             count = record.value(kFieldCount);
-            setPicAttributes({{typeKey, type}, {countKey, count}});
+            this->record().setPicAttributes({{typeKey, type}, {countKey, count}});
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };

@@ -2,6 +2,10 @@
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 
 #include "media/AppHub.h"
 #include "media/SaveContext.h"
@@ -133,7 +137,7 @@ bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
 // --- The save's XMP step -------------------------------------------------------------------------------------
 
 bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return true;
     }
@@ -151,19 +155,21 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     };
     // A date whose stamp could not be written keeps its OLD value: the change stays pending instead of being
     // reported as saved while the file still holds the old stamp.
-    if (isCreaXmp() && writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, exifDateTimeOriginalNEW())) {
-        setExifDateTimeOriginalOLD(exifDateTimeOriginalNEW());
+    if (dates().isCreaXmp() &&
+        writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, dates().exifDateTimeOriginalNEW())) {
+        dates().setExifDateTimeOriginalOLD(dates().exifDateTimeOriginalNEW());
     }
-    if (isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, exifDateTimeDigitizedNEW())) {
-        setExifDateTimeDigitizedOLD(exifDateTimeDigitizedNEW());
+    if (dates().isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, dates().exifDateTimeDigitizedNEW())) {
+        dates().setExifDateTimeDigitizedOLD(dates().exifDateTimeDigitizedNEW());
     }
-    if ((isModiXmp() || hasModiXmp()) && writeKind(kXmpModifyDate, kTiffDateTime, tiffDateTimeNEW()) && isModiXmp()) {
-        setTiffDateTimeOLD(tiffDateTimeNEW());
+    if ((dates().isModiXmp() || dates().hasModiXmp()) &&
+        writeKind(kXmpModifyDate, kTiffDateTime, dates().tiffDateTimeNEW()) && dates().isModiXmp()) {
+        dates().setTiffDateTimeOLD(dates().tiffDateTimeNEW());
     }
-    if (isGpsXmp() && spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
+    if (dates().isGpsXmp() && dates().spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate gps = newGpsDateForSave(defaults);
         if (records.contains(kGpsTimeStamp) && writes.write(file, records, kGpsTimeStamp, gps, zone)) {
-            setSpGpsUTCDate(gps);
+            dates().setSpGpsUTCDate(gps);
         }
     }
     if (writes.touched) {
@@ -176,7 +182,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
 }
 
 void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) {
-    QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return;
     }
@@ -187,7 +193,7 @@ void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) 
             *it = updatedXmpInfoDict(it->toMap(), file);
         }
     }
-    setPicAttribute(records, Key::kXmpDateInfos);
+    record().setPicAttribute(records, Key::kXmpDateInfos);
 }
 
 QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const PositionedReader& file) {
@@ -202,7 +208,7 @@ QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const Pos
 // --- Short stamps ----------------------------------------------------------------------------------------------
 
 bool MySinglePic::needsXmpSaveSupport() {
-    if ((!isCreaXmp() && !isDigiXmp() && !isModiXmp()) || !isThisTimeUnsaved()) {
+    if ((!dates().isCreaXmp() && !dates().isDigiXmp() && !dates().isModiXmp()) || !changeStates().isThisTimeUnsaved()) {
         return false;
     }
     QVariantMap cache = tempCache();
@@ -211,16 +217,16 @@ bool MySinglePic::needsXmpSaveSupport() {
     }
     cache.insert(kSupportStampsKey, QVariantMap());
     setTempCache(cache);
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     bool needs = false;
     const auto ask = [&](bool isSourced, const std::optional<QVariantMap>& record, OptionalDate date) {
         if (isSourced && record) {
             needs = needsXmpSaveSupport(*record, date) || needs;
         }
     };
-    ask(isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), exifDateTimeOriginalNEW());
-    ask(isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), exifDateTimeDigitizedNEW());
-    ask(isModiXmp(), XmpDateRecords::xmpModDictFrom(records), tiffDateTimeNEW());
+    ask(dates().isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), dates().exifDateTimeOriginalNEW());
+    ask(dates().isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), dates().exifDateTimeDigitizedNEW());
+    ask(dates().isModiXmp(), XmpDateRecords::xmpModDictFrom(records), dates().tiffDateTimeNEW());
     return needs;
 }
 
@@ -232,7 +238,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     const int64_t type = record.value(kType).toLongLong();
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
     const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
-    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : stampWritingZone();
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : intake().stampWritingZone();
     const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
     if (!full || full->mid(17, 2) == QLatin1String("00")) {
         return false;   // the short stamp stays exact
@@ -258,7 +264,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
 }
 
 QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (it->toMap() == record) {
             return it.key();
@@ -286,11 +292,11 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
     const FileFormat format = fileFormatType();
     uint32_t start = tiffHeaderStartOffset();
     Reader::XmpStart how = Reader::XmpStart::FromContainer;
-    if (const QVariant cr3 = picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
+    if (const QVariant cr3 = record().picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
         how = Reader::XmpStart::KnownPacket;
         start = static_cast<uint32_t>(std::min<quint64>(cr3.toULongLong(), Reader::kNotFound));
     } else if (format == FileFormat::kWebP) {
-        const QVariant chunk = picAttributeForKey(Key::kXmpHeaderStartOffset);
+        const QVariant chunk = record().picAttributeForKey(Key::kXmpHeaderStartOffset);
         if (!chunk.isValid()) {
             return std::nullopt;
         }
@@ -312,14 +318,14 @@ void MySinglePic::syncXMPDates() {
     if (!records || records->isEmpty()) {
         return;
     }
-    if (!exifDateTimeOriginalOLD() && !exifDateTimeDigitizedOLD() && !tiffDateTimeOLD()) {
+    if (!dates().exifDateTimeOriginalOLD() && !dates().exifDateTimeDigitizedOLD() && !dates().tiffDateTimeOLD()) {
         return;
     }
     const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
     OptionalDate gps;
-    if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
-        picAttributeForKey(Key::kGPSDateStamp).isValid()) {
-        gps = spGpsUTCDate();
+    if (SaveOptions::syncGPSDataOnSave(defaults) && record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+        record().picAttributeForKey(Key::kGPSDateStamp).isValid()) {
+        gps = dates().spGpsUTCDate();
     }
 
     const QString sidecar = spXMPPath();
@@ -344,9 +350,9 @@ void MySinglePic::syncXMPDates() {
             const QString& second;
         };
         const SyncRow rows[] = {
-            {exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
-            {exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
-            {tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
+            {dates().exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
+            {dates().exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
+            {dates().tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
             {gps, kGpsTimeStamp, kGpsTimeStamp},
         };
         for (const SyncRow& row : rows) {
@@ -373,7 +379,7 @@ void MySinglePic::syncXMPDates() {
         qCWarning(lcXmpWrite) << "modification date of" << path << "not restored after the XMP synchronisation";
     }
     // Recorded XMP date records of the packet just written follow it, so that the verification still matches.
-    if (picAttributeForKey(Key::kXmpDateInfos).isValid()) {
+    if (record().picAttributeForKey(Key::kXmpDateInfos).isValid()) {
         if (const auto reader = PositionedReader::open(path)) {
             refreshXmpDateInfosDataAtHandle(*reader);
         }
@@ -403,11 +409,11 @@ bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, cons
 
 OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return spDateTimeNewMain();
+        return dates().spDateTimeNewMain();
     }
-    const OptionalDate old = spGpsUTCDate();
+    const OptionalDate old = dates().spGpsUTCDate();
     const MediaFolder* folder = spSingleRealFolder();
     const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
-                                                                            : singlePicModification();
+                                                                            : dates().singlePicModification();
     return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
 }

@@ -1,6 +1,7 @@
 #include "media/writing/SaveUndoRecords.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/RecordedFields.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/PositionedReader.h"
@@ -19,8 +20,8 @@ constexpr PngChunk kPngChunks[] = {PngChunk::Exif, PngChunk::Xmp};
 std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     FileRecord record;
     record.path = pic.spPath();
-    record.size = pic.picAttributeForKey(MySinglePic::AttributeKey::kFileSize).toULongLong();
-    for (RecordedFields::Placed& field : RecordedFields::placedIn(pic.singlePicAttributes())) {
+    record.size = pic.record().picAttributeForKey(MySinglePic::AttributeKey::kFileSize).toULongLong();
+    for (RecordedFields::Placed& field : RecordedFields::placedIn(pic.record().singlePicAttributes())) {
         record.entries.push_back({field.offset, std::move(field.bytes)});
     }
     if (record.entries.empty()) {

@@ -3,6 +3,8 @@
 #include "media/MediaFolder.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/FileTimes.h"
@@ -40,31 +42,31 @@ platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie,
         }
         return SaveOptions::nowDateWithoutSubSeconds();
     }
-    return movie.spDateTimeModified();
+    return movie.dates().spDateTimeModified();
 }
 
 std::unique_ptr<MySinglePic> MovieStillMetadata::makeTemporaryItem(AppHub& hub) {
     auto item = std::make_unique<MySinglePic>(hub, QString(), DateSource::ExifOriginal, std::nullopt);
-    item->setIsUnsavedDueToTZC(true);
+    item->zones().setIsUnsavedDueToTZC(true);
     return item;
 }
 
 MovieStillMetadata::StillDates MovieStillMetadata::calculateDates(MySinglePic& item, platform::Date date,
                                                                   platform::Date now, const SaveOptions& options) {
-    item.setSpDateTimeOriginal(date);
-    item.setExifDateTimeOriginalOLD(date);
-    item.setExifDateTimeDigitizedOLD(date);
-    item.setTiffDateTimeOLD(now);
-    item.setFileCreationDateOLD(now);
-    item.setFileModificationDateOLD(now);
-    item.setExifDateTimeOriginalNEW(std::nullopt);
-    item.setExifDateTimeDigitizedNEW(std::nullopt);
-    item.setTiffDateTimeNEW(std::nullopt);
-    item.setFileCreationDateNEW(std::nullopt);
-    item.setFileModificationDateNEW(std::nullopt);
+    item.dates().setSpDateTimeOriginal(date);
+    item.dates().setExifDateTimeOriginalOLD(date);
+    item.dates().setExifDateTimeDigitizedOLD(date);
+    item.dates().setTiffDateTimeOLD(now);
+    item.dates().setFileCreationDateOLD(now);
+    item.dates().setFileModificationDateOLD(now);
+    item.dates().setExifDateTimeOriginalNEW(std::nullopt);
+    item.dates().setExifDateTimeDigitizedNEW(std::nullopt);
+    item.dates().setTiffDateTimeNEW(std::nullopt);
+    item.dates().setFileCreationDateNEW(std::nullopt);
+    item.dates().setFileModificationDateNEW(std::nullopt);
     item.calculateNewDatesWithCachedPrefSettings(&options);
-    return {item.exifDateTimeOriginalNEW(), item.tiffDateTimeNEW(), item.fileCreationDateNEW(),
-            item.fileModificationDateNEW()};
+    return {item.dates().exifDateTimeOriginalNEW(), item.dates().tiffDateTimeNEW(), item.dates().fileCreationDateNEW(),
+            item.dates().fileModificationDateNEW()};
 }
 
 std::optional<StillMetadata::Gps> MovieStillMetadata::gpsFromLocation(const QString& iso6709,

@@ -13,6 +13,9 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -64,7 +67,7 @@ void refreshAfterChangingLivePhotoSortMode(SourceOptionHost& host) {
         // Sorted by the other member, the stills find their exact times and their overlapping neighbours again.
         for (MySinglePic* movie : movies) {
             if (MySinglePic* still = movie->bundleMasterImage()) {
-                still->setLivePhotoExactTimeCached(std::nullopt);
+                still->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
                 still->setCompoundLivePhotoPrev(nullptr);
                 still->setCompoundLivePhotoNext(nullptr);
             }
@@ -137,9 +140,9 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
             MySinglePic* dependent = pic->bundleDependentImage();
             MySinglePic* movie = dependent && dependent->isMovie() ? dependent : pic;
             if (dateSource::isMovieHeader(movie->spType())) {   // dated by its movie header
-                movie->updateAllDatesAfterUpdatingTimezone();
+                movie->zones().updateAllDatesAfterUpdatingTimezone();
                 if (movie != pic) {
-                    pic->updateAllDatesAfterUpdatingTimezone();
+                    pic->zones().updateAllDatesAfterUpdatingTimezone();
                 }
                 recomputed = true;
             }
@@ -184,8 +187,8 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
         folder->setHarmonizingRawJpgsType(tag);
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             if (MySinglePic* master = dependent->bundleMasterImage()) {
-                master->validateDateDifferences();
-                master->validateDSTAmbiguityAtExportForBundle();
+                master->zones().validateDateDifferences();
+                master->dates().validateDSTAmbiguityAtExportForBundle();
             }
         }
         changed = true;

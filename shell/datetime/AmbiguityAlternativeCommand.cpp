@@ -1,6 +1,9 @@
 #include "shell/datetime/AmbiguityAlternativeCommand.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 
@@ -11,46 +14,46 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
     const int64_t choice = senderState == MenuItemState::On ? 0 : 1;
     for (MySinglePic* pic : selected) {
         MySinglePic* partner = pic->bundleDependentImage();
-        const bool a = pic->hasImportAmbiguityForMainDate();
-        const bool b = partner && partner->hasImportAmbiguityForMainDate();
+        const bool a = pic->intake().hasImportAmbiguityForMainDate();
+        const bool b = partner && partner->intake().hasImportAmbiguityForMainDate();
         const bool isSelection = pic == mainItem;
         bool holds = false;
         switch (tag) {
         case 1:
             holds = a || b;
             if (a) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
             }
             if (b) {
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         case 2:
             holds = partner && a;
             if (holds) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
             }
             break;
         case 3:
             holds = partner && b;
             if (holds) {
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         case 4:
             holds = a && b;
             if (holds) {
-                pic->changeAmbiguityCorrectionStateTo(choice, isSelection);
-                partner->changeAmbiguityCorrectionStateTo(choice, false);
+                pic->dates().changeAmbiguityCorrectionStateTo(choice, isSelection);
+                partner->dates().changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
         default:
             break;
         }
         if (holds) {
-            pic->validateDateDifferences();
+            pic->zones().validateDateDifferences();
         } else {
-            pic->changeAmbiguityCorrectionStateTo(pic->usesAltTimeAtAmbiguityReason(), isSelection);
+            pic->dates().changeAmbiguityCorrectionStateTo(pic->zones().usesAltTimeAtAmbiguityReason(), isSelection);
         }
     }
     undo.setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));

@@ -6,6 +6,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "shell/window/status/StatusTexts.h"
@@ -268,8 +269,8 @@ void FolderShiftBarController::updateChangesUI() {
             s.single->hasDSTJumperType() == DstCrossing::NotComputed) {
             std::vector<std::pair<platform::Date, platform::Date>> pairs;
             for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {
-                const auto from = pic->spDateTimeOriginal_sort();
-                const auto to = pic->spDateTimeModified_sort();
+                const auto from = pic->dates().spDateTimeOriginal_sort();
+                const auto to = pic->dates().spDateTimeModified_sort();
                 if (from && to) {
                     pairs.emplace_back(*from, *to);
                 }

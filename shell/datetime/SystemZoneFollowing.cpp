@@ -15,6 +15,8 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -90,11 +92,12 @@ int64_t SystemZoneFollowing::updateEveryFileDate(const std::vector<MySingleFolde
         }
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            const platform::OptionalDate before = pic->spDateTimeOriginal();
-            const platform::OptionalDate dependentBefore = dependent ? dependent->spDateTimeOriginal() : std::nullopt;
-            pic->updateAllDatesAfterUpdatingTimezone();   // with its dependent
-            if (pic->spDateTimeOriginal() != before ||
-                (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
+            const platform::OptionalDate before = pic->dates().spDateTimeOriginal();
+            const platform::OptionalDate dependentBefore =
+                dependent ? dependent->dates().spDateTimeOriginal() : std::nullopt;
+            pic->zones().updateAllDatesAfterUpdatingTimezone();   // with its dependent
+            if (pic->dates().spDateTimeOriginal() != before ||
+                (dependent && dependent->dates().spDateTimeOriginal() != dependentBefore)) {
                 ++moved;
             }
         }

@@ -5,6 +5,7 @@
 #include "datetime/ThumbDateViewRange.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
@@ -251,14 +252,14 @@ platform::OptionalDate ThumbDateView::oldDate() const {
         return std::nullopt;
     }
     // Folder mode measures from the file's date (the folder's whole shift), single mode from the shown date.
-    return m_folderMode ? m_pic->spDateTimeOriginal() : m_pic->spDateTimeModified_sort();
+    return m_folderMode ? m_pic->dates().spDateTimeOriginal() : m_pic->dates().spDateTimeModified_sort();
 }
 
 bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
     MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
-    const platform::OptionalDate shown = pic ? pic->spDateTimeModified_sort() : std::nullopt;
+    const platform::OptionalDate shown = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
     if (!pic || !folder || !shown || folder->isEXIFIgnored() || m_trackSnap) {
         return false;
     }
@@ -294,7 +295,7 @@ void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFo
     m_moved = {pic};
     if (m_folderMode) {
         for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
-            if (const auto date = item->spDateTimeModified_sort(); date && affected) {
+            if (const auto date = item->dates().spDateTimeModified_sort(); date && affected) {
                 affected->push_back(*date);
             }
             if (item != pic) {
@@ -303,7 +304,7 @@ void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFo
         }
     } else {
         for (MySinglePic* item : timeline.multiSelectionNEW()) {
-            if (const auto date = item->spDateTimeModified_sort(); date && affected) {
+            if (const auto date = item->dates().spDateTimeModified_sort(); date && affected) {
                 affected->push_back(*date);
             }
             if (item != pic && timeline.multiSelectionNEW().size() >= 2) {
@@ -327,7 +328,7 @@ bool ThumbDateView::trackSnapWillStart(const MyLocationController& map) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
     MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
-    if (m_pic || isVisible() || !pic || !folder || !pic->spDateTimeModified_sort() || folder->isEXIFIgnored()) {
+    if (m_pic || isVisible() || !pic || !folder || !pic->dates().spDateTimeModified_sort() || folder->isEXIFIgnored()) {
         return false;
     }
     m_pic = pic;
@@ -363,7 +364,7 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
     }
     MySinglePic* pic = m_pic;
     platform::OptionalDate picked = map.trackSnapCurrentDate();
-    const platform::OptionalDate current = pic ? pic->spDateTimeModified() : std::nullopt;
+    const platform::OptionalDate current = pic ? pic->dates().spDateTimeModified() : std::nullopt;
     // Back at the date it started from (or never away from it): nothing to hand on.
     if (!pic || !picked || !current || *picked == *current) {
         endEdit(true);
@@ -372,7 +373,7 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
     picked = tdvrange::pickedDateForStill(*picked, *pic);
     // The track's time is the item's new date: measured from its date as it stands (folder mode: the file's date,
     // the folder's whole shift).
-    const platform::OptionalDate old = m_folderMode ? pic->spDateTimeOriginal() : current;
+    const platform::OptionalDate old = m_folderMode ? pic->dates().spDateTimeOriginal() : current;
     const bool folderMode = m_folderMode;
     std::vector<MySinglePic*> items = m_moved;
     const double diff = old ? picked->timeIntervalSince(*old) : 0.0;

@@ -38,6 +38,8 @@
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -290,8 +292,9 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
             state.currentIsKeeper = current->isKeeper();
             state.currentIsRejected = current->isRejected();
             state.currentHasDependent = current->bundleDependentImage() != nullptr;
-            state.currentFilesMissing = current->fileUnchangedState() == MySinglePic::FileState::Missing;
-            state.actedOnUnsavedOrHarmonized = current->isUnsavedOrHarmonizedIgnoringImportOptionChanges();
+            state.currentFilesMissing = current->verification().fileUnchangedState() == MySinglePic::FileState::Missing;
+            state.actedOnUnsavedOrHarmonized =
+                current->changeStates().isUnsavedOrHarmonizedIgnoringImportOptionChanges();
             state.actedOnHasDependent = state.currentHasDependent;
         }
         state.isTrashingInProgress = hub.isTrashingInProgress();

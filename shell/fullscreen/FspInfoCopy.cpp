@@ -7,6 +7,8 @@
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "timeline/view/ShownDateZones.h"
 
@@ -59,7 +61,7 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
     in.info2 = info2.isEmpty() ? QStringLiteral("-") : info2;
     const QString stored = pic.pivMakeModel();
     in.camera = stored.isEmpty() ? QStringLiteral("-") : CameraNames::displayOptimizedModelMake(stored);
-    in.lens = lensWithoutMaker(in.camera, pic.pivMakeModelLens());
+    in.lens = lensWithoutMaker(in.camera, pic.changeStates().pivMakeModelLens());
     in.isMovie = pic.isMovie();
     if (in.isMovie) {
         in.title = pic.customDict().value(QStringLiteral("Title")).toString();
@@ -82,10 +84,10 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
     if (!in.showsDates) {
         return in;
     }
-    const MySinglePic& sort = pic.sortPic();
+    const MySinglePic& sort = pic.dates().sortPic();
     // The old date on the clock it was read on, the new one on the clock it is written on.
     const ShownDateZones zones = ShownDateZones::of(sort);
-    const platform::OptionalDate modified = sort.spDateTimeModified();
+    const platform::OptionalDate modified = sort.dates().spDateTimeModified();
     in.newDate = modified ? formatter->stringFromDate(*modified, zones.newDates) : QString();
     in.newShortDate = modified ? formatter->shortStringFromDate(*modified, zones.newDates) : QString();
     platform::OptionalDate old;
@@ -103,8 +105,9 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
         in.oldDate = modified ? formatter->nullDateStringFromDate(*modified, zones.newDates) : QString();
         return in;
     case DateSource::StillImportOption: {
-        const platform::OptionalDate fileDate =
-            sort.fileCreationDateOLD() ? sort.fileCreationDateOLD() : sort.fileModificationDateOLD();
+        const platform::OptionalDate fileDate = sort.dates().fileCreationDateOLD()
+                                                    ? sort.dates().fileCreationDateOLD()
+                                                    : sort.dates().fileModificationDateOLD();
         in.oldDate =
             fileDate ? QStringLiteral("(%1)").arg(formatter->stringFromDate(*fileDate, zones.oldDates)) : QString();
         in.oldShortDate =
@@ -112,7 +115,7 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
         return in;
     }
     default:
-        old = sort.spDateTimeOriginal();
+        old = sort.dates().spDateTimeOriginal();
         break;
     }
     in.oldDate = old ? formatter->stringFromDate(*old, zones.oldDates) : QString();

@@ -16,6 +16,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
@@ -413,7 +414,7 @@ void VQSView::updateLabels() {
     };
     in.dayOf = [&](int64_t i) -> std::optional<int64_t> {
         const MySinglePic* pic = itemAt(i);
-        const platform::OptionalDate date = pic ? pic->spDateTimeModified_sort() : std::nullopt;
+        const platform::OptionalDate date = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
         if (!date) {
             return std::nullopt;
         }
@@ -422,7 +423,7 @@ void VQSView::updateLabels() {
     };
     in.textOf = [&](int64_t i) {
         const MySinglePic* pic = itemAt(i);
-        const platform::OptionalDate date = pic ? pic->spDateTimeModified_sort() : std::nullopt;
+        const platform::OptionalDate date = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
         return date ? m_formatters.get().dateFormatter(0).format(*date, pic->targetTimeZone()) : QString();
     };
     m_labels = GridLabelPlanner::plan(in);

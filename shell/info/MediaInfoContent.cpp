@@ -2,6 +2,10 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "saving/PreSaveAlertModel.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -142,33 +146,33 @@ Palette palette(InfoDisplayMode mode, bool guest, bool dark, QColor label, QColo
 AlertFacts alertFactsOf(const MySinglePic& pic) {
     AlertFacts f;
     const MySinglePic* dep = pic.bundleDependentImage();
-    f.hasBundleSaveError = pic.hasBundleSaveError();
+    f.hasBundleSaveError = pic.changeStates().hasBundleSaveError();
     f.renameError = pic.hasRenameError();
-    f.stateText = pic.bundleUnchangedStateDescription();
-    f.unchangedState = pic.bundleUnchangedState();
+    f.stateText = pic.verification().bundleUnchangedStateDescription();
+    f.unchangedState = pic.verification().bundleUnchangedState();
     f.hasDependent = dep != nullptr;
     const MediaFolder* folder = pic.spSingleRealFolder();
     f.folderDisconnected = folder && folder->isDisconnected();
-    f.needsNormalization = pic.needsBundleNormalization();
-    f.metaLessWith70Problem = pic.isMetaLessWith70Problem();
-    f.dstDivergence = pic.hasBundleDstDivergence();
-    f.dstAmbiguityAtImport = pic.hasBundleDstAmbiguityAtImport();
-    f.itemAmbiguousAtImport = pic.isDateSourceAmbiguousAtImport();
-    f.dependentAmbiguousAtImport = dep && dep->isDateSourceAmbiguousAtImport();
-    f.itemUsesAltTime = pic.usesAltTimeAtAmbiguityReason() != 0;
-    f.dependentUsesAltTime = dep && dep->usesAltTimeAtAmbiguityReason() != 0;
-    f.majorDateDifference = pic.hasBundleMajorDateDifference();
-    f.diffTimezone = pic.hasBundleDiffTimezone();
-    f.possWrongTimezone = pic.hasBundlePossWrongTZ();
-    f.minorDateDifferences = pic.hasBundleMinorDateDifferencesAndThatsImportant();
-    f.unsavedDueToTzc = pic.isUnsavedDueToTZC() && pic.singlePicModification() == 0.0 &&
+    f.needsNormalization = pic.dates().needsBundleNormalization();
+    f.metaLessWith70Problem = pic.changeStates().isMetaLessWith70Problem();
+    f.dstDivergence = pic.changeStates().hasBundleDstDivergence();
+    f.dstAmbiguityAtImport = pic.changeStates().hasBundleDstAmbiguityAtImport();
+    f.itemAmbiguousAtImport = pic.zones().isDateSourceAmbiguousAtImport();
+    f.dependentAmbiguousAtImport = dep && dep->zones().isDateSourceAmbiguousAtImport();
+    f.itemUsesAltTime = pic.zones().usesAltTimeAtAmbiguityReason() != 0;
+    f.dependentUsesAltTime = dep && dep->zones().usesAltTimeAtAmbiguityReason() != 0;
+    f.majorDateDifference = pic.changeStates().hasBundleMajorDateDifference();
+    f.diffTimezone = pic.changeStates().hasBundleDiffTimezone();
+    f.possWrongTimezone = pic.changeStates().hasBundlePossWrongTZ();
+    f.minorDateDifferences = pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
+    f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.dates().singlePicModification() == 0.0 &&
                         (!folder || folder->sfDateModificationsTimeInterval() == 0.0);
-    f.emptyMetaTags = pic.hasEmptyMetaTagsAndThatsImportant();
-    f.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
-    f.preferringFileDate = pic.isPreferringFileDateAndThatsImportant();
-    f.dstAmbiguityAtExport = pic.hasBundleDstAmbiguityAtExport();
-    f.groupDivergence = dep && pic.hasGroupDivergenceAndThatsImportant();
-    f.groupHarmonized = pic.isGroupHarmonized();
+    f.emptyMetaTags = pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
+    f.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
+    f.preferringFileDate = pic.changeStates().isPreferringFileDateAndThatsImportant();
+    f.dstAmbiguityAtExport = pic.changeStates().hasBundleDstAmbiguityAtExport();
+    f.groupDivergence = dep && pic.changeStates().hasGroupDivergenceAndThatsImportant();
+    f.groupHarmonized = pic.dates().isGroupHarmonized();
     return f;
 }
 
@@ -286,19 +290,19 @@ QString alertToolTip(const QString& alertText) {
 TypeFacts typeFactsOf(const MySinglePic& pic) {
     TypeFacts f;
     f.type = pic.spType();
-    f.hasTiffOld = pic.tiffDateTimeOLD().has_value();
+    f.hasTiffOld = pic.dates().tiffDateTimeOLD().has_value();
     f.hasExifOriginalOrDigitizedOld =
-        pic.exifDateTimeOriginalOLD().has_value() || pic.exifDateTimeDigitizedOLD().has_value();
-    f.creaXmp = pic.isCreaXmp();
-    f.digiXmp = pic.isDigiXmp();
-    f.modiXmp = pic.isModiXmp();
-    f.addsExifTags = pic.shouldAddExifDateTimeTags();
+        pic.dates().exifDateTimeOriginalOLD().has_value() || pic.dates().exifDateTimeDigitizedOLD().has_value();
+    f.creaXmp = pic.dates().isCreaXmp();
+    f.digiXmp = pic.dates().isDigiXmp();
+    f.modiXmp = pic.dates().isModiXmp();
+    f.addsExifTags = pic.changeStates().shouldAddExifDateTimeTags();
     if (const MediaFolder* folder = pic.spSingleRealFolder()) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(pic);
         f.movieHeaderCorrection = folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     }
-    f.harmonizationChanged = pic.isThisHarmonizationChanged();
-    f.saveErrorTagAdd = pic.hasSaveErrorTagAdd();
+    f.harmonizationChanged = pic.changeStates().isThisHarmonizationChanged();
+    f.saveErrorTagAdd = pic.changeStates().hasSaveErrorTagAdd();
     return f;
 }
 
@@ -373,16 +377,16 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
 
 std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
-    const uint64_t tagAdd = pic.shouldAddExifDateTimeTags() ? pic.tagAddType() : 0;
-    const uint64_t dst = pic.dstDivergenceState() | pic.dstAmbiguityAtImportState();
+    const uint64_t tagAdd = pic.changeStates().shouldAddExifDateTimeTags() ? pic.changeStates().tagAddType() : 0;
+    const uint64_t dst = pic.zones().dstDivergenceState() | pic.zones().dstAmbiguityAtImportState();
     const MediaFolder* folder = pic.spSingleRealFolder();
     const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
-        {pic.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalNEW()},
-        {pic.exifDateTimeDigitizedOLD(), pic.exifDateTimeDigitizedNEW()},
-        {pic.tiffDateTimeOLD(), pic.tiffDateTimeNEW()},
-        {pic.fileCreationDateOLD(), pic.fileCreationDateNEW()},
-        {pic.fileModificationDateOLD(), pic.fileModificationDateNEW()},
+        {pic.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalNEW()},
+        {pic.dates().exifDateTimeDigitizedOLD(), pic.dates().exifDateTimeDigitizedNEW()},
+        {pic.dates().tiffDateTimeOLD(), pic.dates().tiffDateTimeNEW()},
+        {pic.dates().fileCreationDateOLD(), pic.dates().fileCreationDateNEW()},
+        {pic.dates().fileModificationDateOLD(), pic.dates().fileModificationDateNEW()},
     }};
     for (int i = 0; i < 5; ++i) {
         DateRowFacts& r = rows[size_t(i)];
@@ -390,8 +394,8 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
         r.oldDate = dates[size_t(i)].first;
         r.newDate = dates[size_t(i)].second;
         r.type = pic.spType();
-        r.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
-        r.saveErrorTime = pic.hasSaveErrorTime();
+        r.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
+        r.saveErrorTime = pic.changeStates().hasSaveErrorTime();
         r.displayMode = displayMode;
         r.zones = zones;
         if (i < 3) {
@@ -401,9 +405,9 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
             // Asked of every new date: a new target zone alone changes the row.
             if (r.newDate) {
                 if (i == 0) {
-                    r.ambiguousNewDate = pic.dstAmbiguityAtExportState() != 0;
+                    r.ambiguousNewDate = pic.zones().dstAmbiguityAtExportState() != 0;
                 } else if (folder) {
-                    r.ambiguousNewDate = pic.hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
+                    r.ambiguousNewDate = pic.zones().hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
                 }
             }
         }
@@ -564,10 +568,10 @@ LocationFacts locationFactsOf(const MySinglePic& pic) {
     f.addedLocation = pic.hasAddedLocation();
     const MySinglePic* master = pic.bundleMasterImage();
     const MySinglePic& ref = master ? *master : pic;
-    f.refGroupLocationChange = ref.hasGroupLocationChange();
+    f.refGroupLocationChange = ref.changeStates().hasGroupLocationChange();
     f.refAddedLocation = addedLocation::isAdded(ref.hasAddedLocation());
     f.refLinkedToTracks = ref.isLinkedToFolderTracks();
-    f.saveErrorLocation = pic.hasSaveErrorLocation();
+    f.saveErrorLocation = pic.changeStates().hasSaveErrorLocation();
     return f;
 }
 
@@ -739,8 +743,8 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     // colour.
     if (context.liveMoveShown) {
         const MySinglePic& liveRef = master ? *master : shown;
-        const platform::OptionalDate live = liveRef.tempTimeDuringLiveModSave();
-        c.liveDateDiffers = live && live != shown.spDateTimeModified();
+        const platform::OptionalDate live = liveRef.dates().tempTimeDuringLiveModSave();
+        c.liveDateDiffers = live && live != shown.dates().spDateTimeModified();
     }
 
     c.type = typeLine(typeFactsOf(shown), context.text);
@@ -751,7 +755,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     c.name = master ? shown.spNameDependentOnly() : shown.spNameComplete();
     const bool renameError = shown.hasRenameError() != 0 || (master && master->hasRenameError() != 0);
     c.nameTone = renameError ? Tone::Alert : Tone::Std;
-    c.nameToolTip = renameError ? shown.renameErrorDescription() : c.name;
+    c.nameToolTip = renameError ? shown.verification().renameErrorDescription() : c.name;
     c.nameMatch = nameSearchMatch(c.name, shown.spDisplayName(), context.imageSearch, context.guest);
 
     LocationFacts location = locationFactsOf(shown);
@@ -763,9 +767,9 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     const QString stored = shown.pivMakeModel();
     QString camera = stored.isEmpty() ? QString() : (context.cameraName ? context.cameraName(stored) : stored);
     c.camera = camera.isEmpty() ? dash : camera;
-    c.cameraToolTip = c.camera == dash ? QString() : shown.pivMakeModelWithSn();
-    c.lens = lensText(c.camera, shown.pivMakeModelLens());
-    c.lensToolTip = c.lens == dash ? QString() : shown.pivMakeModelLensWithSn();
+    c.cameraToolTip = c.camera == dash ? QString() : shown.changeStates().pivMakeModelWithSn();
+    c.lens = lensText(c.camera, shown.changeStates().pivMakeModelLens());
+    c.lensToolTip = c.lens == dash ? QString() : shown.changeStates().pivMakeModelLensWithSn();
 
     c.dimensions = shown.infoString1();
     const QString misc = shown.infoString2();

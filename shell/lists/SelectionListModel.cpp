@@ -5,6 +5,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "timeline/view/ShownDateZones.h"
@@ -64,7 +65,7 @@ bool SelectionListModel::oldReadsAsNew(const ListRowRecord& r) const {
         return r.old_sort == r.new_sort;
     }
     // Each on its clock: a new target zone alone is a change.
-    const ShownDateZones zones = ShownDateZones::of(r.pic->sortPic());
+    const ShownDateZones zones = ShownDateZones::of(r.pic->dates().sortPic());
     return dates().stringFromDate(*r.old_sort, zones.oldDates) == dates().stringFromDate(*r.new_sort, zones.newDates);
 }
 
@@ -157,15 +158,15 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     case Col::Rating:
         return r.rating == 2 ? QStringLiteral("\u2713") : r.rating == 0 ? QStringLiteral("\u2717") : QString();
     case Col::New: {
-        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.dates().sortPic());
         return listDateText(dates(), twoRows ? r.newDate : r.new_sort, r.new_sort, zones.newDates);
     }
     case Col::Old: {
-        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.dates().sortPic());
         return listDateText(dates(), twoRows ? r.old : r.old_sort, twoRows ? r.newDate : r.new_sort, zones.oldDates);
     }
     case Col::DataSource:
-        return r.dataSource ? list_formats::dateSourceText(pic.sortPic()) : QString();
+        return r.dataSource ? list_formats::dateSourceText(pic.dates().sortPic()) : QString();
     case Col::Location:
         return r.location ? QStringLiteral("\u25C9") : QString();
     case Col::Model:
@@ -221,13 +222,13 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
     case Col::Name:
         return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
     case Col::New:
-        return r.doesDepDateDiffer
-                   ? listDateText(dates(), partner->spDateTimeModified(), {}, ShownDateZones::of(*partner).newDates)
-                   : QString();
+        return r.doesDepDateDiffer ? listDateText(dates(), partner->dates().spDateTimeModified(), {},
+                                                  ShownDateZones::of(*partner).newDates)
+                                   : QString();
     case Col::Old:
-        return r.doesDepDateDiffer
-                   ? listDateText(dates(), partner->spDateTimeOriginal(), {}, ShownDateZones::of(*partner).oldDates)
-                   : QString();
+        return r.doesDepDateDiffer ? listDateText(dates(), partner->dates().spDateTimeOriginal(), {},
+                                                  ShownDateZones::of(*partner).oldDates)
+                                   : QString();
     case Col::DataSource: {
         const QString own = list_formats::dateSourceText(pic);
         const QString dependent = list_formats::dateSourceText(*partner);

@@ -25,6 +25,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/DragPreview.h"
@@ -599,7 +600,7 @@ std::vector<MySinglePic*> SelectionListPlace::filteredSource() const { return ti
 
 bool SelectionListPlace::timelineHasTempSource() const { return timeline().tempSource().has_value(); }
 
-int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.isUnsaved() ? 1 : 0; }
+int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.changeStates().isUnsaved() ? 1 : 0; }
 
 bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().timeline_shelf() != nullptr; }
 

@@ -30,6 +30,7 @@
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -782,7 +783,8 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
         const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
         const bool loadable = std::any_of(items.begin(), items.end(), [&](const MySinglePic* pic) {
-            return pic->isDataMissingAndCanBeLoaded() && (visible.contains(pic) || !inSource.contains(pic));
+            return pic->changeStates().isDataMissingAndCanBeLoaded() &&
+                   (visible.contains(pic) || !inSource.contains(pic));
         });
         if (loadable) {
             qualifying.push_back(single);
@@ -1321,7 +1323,7 @@ void MapPlaceController::updateOverlays() {
             const GeoCoordinate b{backup->latitude, backup->longitude};
             center = b.isValid() ? b : current;
         }
-        const bool inactive = main->hasGroupLocationChange();
+        const bool inactive = main->changeStates().hasGroupLocationChange();
         m_overlayIds.push_back(m_view->addCircle(
             mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
     }

@@ -1,3 +1,5 @@
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "shell/map/MyLocationController.h"
 
 #include "map/MapGeometry.h"
@@ -691,7 +693,8 @@ mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const MySinglePic* valid = isMainGroup ? validMainSelection() : nullptr;
     const MediaFolder* real = pin.relatedPic() ? pin.relatedPic()->spSingleRealFolder() : nullptr;
     return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection,
-                                pin.isMultiSelected, moveHandleShown(), valid && valid->hasGroupLocationChange(),
+                                pin.isMultiSelected, moveHandleShown(),
+                                valid && valid->changeStates().hasGroupLocationChange(),
                                 real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
 }
 
@@ -1231,7 +1234,7 @@ mapplacing::SnapOutcome MyLocationController::trackSnapStep(const GeoCoordinate&
 
 void MyLocationController::startTrackSnap(int64_t kind) {
     MySinglePic* main = m_hub.mainSelection();
-    const platform::OptionalDate start = main ? main->spDateTimeModified() : std::nullopt;
+    const platform::OptionalDate start = main ? main->dates().spDateTimeModified() : std::nullopt;
     if (!start) {
         return;
     }
@@ -1462,7 +1465,7 @@ void MyLocationController::pasteLocation(const GeoCoordinate& target, const QStr
 namespace {
 
 mapplacing::LineItem locLineItemOf(const MySinglePic& pic, bool selected) {
-    const platform::OptionalDate date = pic.spDateTimeModified();
+    const platform::OptionalDate date = pic.dates().spDateTimeModified();
     return {pic.hasBundleLocation(), pic.isBundleLocationEditable(), selected, date ? date->secondsSince1970() : 0.0};
 }
 
@@ -1679,7 +1682,7 @@ void MyLocationController::updateFilteredAnnotations() {
         const MapPin& pin = *pins[i];
         const MySinglePic* pic = pin.relatedPic();
         mapfilter::PinFacts& f = facts[i];
-        const platform::OptionalDate time = pic->tempTimeDuringLiveModCompleted();
+        const platform::OptionalDate time = pic->dates().tempTimeDuringLiveModCompleted();
         f.time = time ? time->secondsSince1970() : 0.0;
         f.accuracy = pic->locationHAccuracy();
         f.placedByTrack = pic->locAddedByTrackKey();

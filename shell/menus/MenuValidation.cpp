@@ -22,6 +22,9 @@
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -291,8 +294,8 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.picIsKeeper = pic->isKeeper();
         c.picIsRejected = pic->isRejected();
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
-        c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
-        c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
+        c.picHasSinglePicModeDate = pic->dates().singlePicModeDate().has_value();
+        c.picHasGroupLocationChange = pic->changeStates().hasGroupLocationChangeExcludingTrackLink();
         c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
         // A movie whose chapters were not read yet may have positions: the export reads them first.
         const auto mayHavePositions = [](const MySinglePic& p) {
@@ -303,10 +306,11 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
             c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
-            c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
-            c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();
+            c.anySelUnsaved = c.anySelUnsaved || selected->changeStates().isUnsavedOrGroupHarmonized();
+            c.anySelHasSinglePicModeDate =
+                c.anySelHasSinglePicModeDate || selected->dates().singlePicModeDate().has_value();
             c.anySelHasGroupLocationChange =
-                c.anySelHasGroupLocationChange || selected->hasGroupLocationChangeExcludingTrackLink();
+                c.anySelHasGroupLocationChange || selected->changeStates().hasGroupLocationChangeExcludingTrackLink();
             c.anySelShouldAddExifDateTimeTags =
                 c.anySelShouldAddExifDateTimeTags || selected->shouldBundleAddExifDateTimeTags();
             c.anySelExifDateTimeTagsAddable =
@@ -315,7 +319,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
         const auto missing = [](const MySinglePic* item) {
-            return item->bundleUnchangedState() == MySinglePic::FileState::Missing;
+            return item->verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
         };
         const auto& multi = origin.multiSelectionNEW();
         if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {

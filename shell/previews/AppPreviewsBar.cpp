@@ -30,6 +30,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -313,7 +314,7 @@ bool AppPreviewsBar::liveMoveAffects(const MySinglePic& pic) const {
         return true;
     }
     // A folder shifted as a whole moves every item of it.
-    const MediaFolder* folder = pic.sortPic().spSingleFolder();
+    const MediaFolder* folder = pic.dates().sortPic().spSingleFolder();
     return folder && folder == m_app.selectedFolder() && folder->sfEditMode() == EditMode::Folder;
 }
 

@@ -15,6 +15,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
@@ -495,9 +496,10 @@ void MyTimelineView::updateScene() {
     s.hasActiveHighlighting = &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
     const std::vector<MySinglePic*>& full = m_timeline.controller().source_full();
     s.dateDisplayMode =
-        full.empty() ? 1
-                     : DateDisplayMode::full(static_cast<int64_t>(full.size()), full.front()->spDateTimeModified_sort(),
-                                             full.back()->spDateTimeModified_sort(), platform::Date::now(), m_calendar);
+        full.empty()
+            ? 1
+            : DateDisplayMode::full(static_cast<int64_t>(full.size()), full.front()->dates().spDateTimeModified_sort(),
+                                    full.back()->dates().spDateTimeModified_sort(), platform::Date::now(), m_calendar);
     s.calendar = &m_calendar;
     m_colors = std::make_unique<TimelineColors>(
         m_context.folderColors ? m_context.folderColors() : std::vector<QColor>{TimelineColors::white(0.5)},
@@ -592,9 +594,9 @@ void MyTimelineView::updateLabels() {
     for (int64_t i = base; i < range.end(); ++i) {
         const MySinglePic& pic = *items[static_cast<size_t>(i)];
         // Each date in the zone it is shown and written in (a folder's time-zone correction names it).
-        in.items.push_back({previewed ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort(),
-                            previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic),
-                            pic.targetTimeZone()});
+        in.items.push_back(
+            {previewed ? pic.dates().tempTimeDuringLiveModCompleted() : pic.dates().spDateTimeModified_sort(),
+             previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic), pic.targetTimeZone()});
     }
     in.first = range.location - base;
     in.end = range.end() - base;
@@ -1549,7 +1551,7 @@ void MyTimelineView::scrollByDateChapter(bool next) {
     std::vector<DateChapters::Item> chapterItems;
     chapterItems.reserve(items.size());
     for (MySinglePic* pic : items) {
-        chapterItems.push_back({pic->spDateTimeModified_sort(), folderIgnoresMetadata(*pic)});
+        chapterItems.push_back({pic->dates().spDateTimeModified_sort(), folderIgnoresMetadata(*pic)});
     }
     const DateChapters chapters(chapterItems, m_scene.dateDisplayMode, m_calendar);
     const QRectF v = visibleRect();

@@ -14,6 +14,8 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemZones.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
@@ -144,9 +146,9 @@ void fillAmbiguity(Host& hub, MyTimeline& timeline, QMenu& menu) {
     TimeZoneSheetModel::AmbiguityCounts counts;
     for (const MySinglePic* item : selected) {
         const MySinglePic* partner = item->bundleDependentImage();
-        counts.add(item->hasImportAmbiguityForMainDate(), item->usesAltTimeAtAmbiguityReason() != 0, partner != nullptr,
-                   partner && partner->hasImportAmbiguityForMainDate(),
-                   partner && partner->usesAltTimeAtAmbiguityReason() != 0);
+        counts.add(item->intake().hasImportAmbiguityForMainDate(), item->zones().usesAltTimeAtAmbiguityReason() != 0,
+                   partner != nullptr, partner && partner->intake().hasImportAmbiguityForMainDate(),
+                   partner && partner->zones().usesAltTimeAtAmbiguityReason() != 0);
     }
     for (const TimeZoneSheetModel::MenuEntry& entry : TimeZoneSheetModel::ambiguityMenuFor(counts)) {
         if (entry.isSeparator) {

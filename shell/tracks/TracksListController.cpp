@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -1402,7 +1403,7 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
             placed = pic;
         }
         if (!free && !freeBlocked && !pic->isLinkedToFolderTracks()) {
-            const platform::OptionalDate at = pic->spDateTimeModified_sort();
+            const platform::OptionalDate at = pic->dates().spDateTimeModified_sort();
             if (at && track->includesTime(*at)) {
                 const bool covered = std::any_of(overlapping.begin(), overlapping.end(), [&](const auto& other) {
                     return other->includesTime(*at) != nullptr;

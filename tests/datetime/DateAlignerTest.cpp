@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -72,8 +73,8 @@ TEST(DateAligner, ByFileNameHandsTheDatesOutInNaturalNameOrder) {
     f.engines.timeline.selection = ten;
     const auto before = f.dates();
     f.aligner.realignSelection(3);
-    EXPECT_EQ(nine->spDateTimeModified(), utc(2021, 7, 4, 10));
-    EXPECT_EQ(ten->spDateTimeModified(), utc(2021, 7, 4, 11));
+    EXPECT_EQ(nine->dates().spDateTimeModified(), utc(2021, 7, 4, 10));
+    EXPECT_EQ(ten->dates().spDateTimeModified(), utc(2021, 7, 4, 11));
     f.expectUndoRedo(before, QStringLiteral("alignByFileName"));
 
     // Already in name order: nothing, and no undo step.
@@ -116,15 +117,15 @@ TEST(DateAligner, TooFewItemsChangeNothing) {
 TEST(DateAligner, CopyingAFileDateSkipsDatesThatAreNotClean) {
     AlignerFixture f;
     f.select({at(0, 0), at(5, 0)});
-    f.pics[0]->setFileModificationDateOLD(platform::Date::distantPast());
-    f.pics[1]->setFileModificationDateOLD(utc(2021, 7, 1, 8, 0, 0));
+    f.pics[0]->dates().setFileModificationDateOLD(platform::Date::distantPast());
+    f.pics[1]->dates().setFileModificationDateOLD(utc(2021, 7, 1, 8, 0, 0));
     const auto before = f.dates();
 
     EXPECT_EQ(f.aligner.validateForAlignByCopyingOtherFileDate().titleKey,
               QStringLiteral("menu_copyOtherFileDate_selection"));
     f.aligner.realignSelection(12);
-    EXPECT_EQ(f.pics[0]->spDateTimeModified(), at(0, 0));
-    EXPECT_EQ(f.pics[1]->spDateTimeModified(), utc(2021, 7, 1, 8, 0, 0));
+    EXPECT_EQ(f.pics[0]->dates().spDateTimeModified(), at(0, 0));
+    EXPECT_EQ(f.pics[1]->dates().spDateTimeModified(), utc(2021, 7, 1, 8, 0, 0));
     f.expectUndoRedo(before, QStringLiteral("alignByCopyingOtherFileDate"));
 
     f.engines.timeline.multi.clear();

@@ -1,3 +1,5 @@
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 
 #include "datetime/DateClipboard.h"
@@ -209,13 +211,13 @@ TEST(DateClipboard, CopiedDatePastedOntoAnotherItemUndoesAndRedoes) {
     ASSERT_EQ(f.peers.tdvDates.size(), 1u);
     // The thumb date view accepts the date for the main item.
     f.engines.singleChanges.updateThumbValues(
-        {{target, f.peers.tdvDates.front().timeIntervalSince(*target->spDateTimeModified())}}, target);
+        {{target, f.peers.tdvDates.front().timeIntervalSince(*target->dates().spDateTimeModified())}}, target);
     f.engines.endPass();
-    EXPECT_EQ(target->spDateTimeModified(), source->spDateTimeModified());
+    EXPECT_EQ(target->dates().spDateTimeModified(), source->dates().spDateTimeModified());
     f.engines.hub.undo.undo();
-    EXPECT_EQ(target->spDateTimeModified(), utc(2021, 7, 4, 12, 30));
+    EXPECT_EQ(target->dates().spDateTimeModified(), utc(2021, 7, 4, 12, 30));
     f.engines.hub.undo.redo();
-    EXPECT_EQ(target->spDateTimeModified(), utc(2021, 7, 4, 10));
+    EXPECT_EQ(target->dates().spDateTimeModified(), utc(2021, 7, 4, 10));
 }
 
 TEST(DateClipboard, RemovingTheMainDateBringsTheOthersBackIntoTheSelectionOnUndo) {
@@ -230,18 +232,18 @@ TEST(DateClipboard, RemovingTheMainDateBringsTheOthersBackIntoTheSelectionOnUndo
     f.engines.endPass();
     EXPECT_FALSE(f.engines.hub.undo.canUndo());
 
-    pics[1]->updateSinglePicModificationBy(600.0);
+    pics[1]->dates().updateSinglePicModificationBy(600.0);
     f.clipboard.removeDate();
     f.engines.endPass();
-    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 0.0);
     EXPECT_EQ(f.engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("menu_removeDate_single")));
     f.engines.timeline.clearSelection();
     f.engines.hub.undo.undo();
-    EXPECT_EQ(pics[1]->singlePicModification(), 600.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 600.0);
     EXPECT_EQ(f.engines.timeline.multi, pics);
     EXPECT_EQ(f.engines.timeline.selection, pics[1]);
     f.engines.hub.undo.redo();
-    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 0.0);
 }
 
 TEST(DateClipboard, RemovingAllDatesFollowsTheEditMode) {
@@ -259,18 +261,18 @@ TEST(DateClipboard, RemovingAllDatesFollowsTheEditMode) {
         f.engines.hub.selected = folder.get();
         MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
         if (c.singleMode) {
-            pic->updateSinglePicModificationBy(90.0);
+            pic->dates().updateSinglePicModificationBy(90.0);
         } else {
             folder->setSfDateModificationsFromTimeInterval(90.0, false);
         }
         f.clipboard.removeAllDates();
         f.engines.endPass();
-        EXPECT_EQ(pic->spDateTimeModified(), utc(2021, 7, 4, 9));
+        EXPECT_EQ(pic->dates().spDateTimeModified(), utc(2021, 7, 4, 9));
         EXPECT_EQ(f.engines.hub.undo.undoActionName(), platform::localized(QString::fromLatin1(c.actionKey)));
         f.engines.hub.undo.undo();
-        EXPECT_EQ(pic->spDateTimeModified(), utc(2021, 7, 4, 9, 1, 30));
+        EXPECT_EQ(pic->dates().spDateTimeModified(), utc(2021, 7, 4, 9, 1, 30));
         f.engines.hub.undo.redo();
-        EXPECT_EQ(pic->spDateTimeModified(), utc(2021, 7, 4, 9));
+        EXPECT_EQ(pic->dates().spDateTimeModified(), utc(2021, 7, 4, 9));
     }
 }
 
@@ -286,7 +288,7 @@ TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     pic->setGpsLongOld(11.0);
     pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
     f.engines.endPass();
-    ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());
+    ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     f.engines.timeline.selection = pic;
 
     EXPECT_FALSE(f.clipboard.removeLocationsFrom({}, QStringLiteral("removeLocationChange_selection")));

@@ -1,6 +1,7 @@
 // Copies of real photos changed by the date engines (a folder-mode shift and an align in single-item mode), each
 // change undone and redone, then saved in place: exiftool reads the new dates.
 
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -36,8 +37,8 @@ std::vector<MySinglePic*> importCopies(MySingleFolder& folder, int count) {
         }
         const QString copy = testing_support::copyRealFixture(fixture, folder.sfFolderPath());
         MySinglePic* pic = copy.isEmpty() ? nullptr : MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
-        if (!pic || pic->spType() != DateSource::ExifOriginal || !pic->spDateTimeOriginal() ||
-            pic->spDateTimeOriginal()->isDistantPast()) {
+        if (!pic || pic->spType() != DateSource::ExifOriginal || !pic->dates().spDateTimeOriginal() ||
+            pic->dates().spDateTimeOriginal()->isDistantPast()) {
             continue;
         }
         pic->setIndexInFolder_full(static_cast<int64_t>(pics.size()) + 1);
@@ -96,7 +97,7 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     std::vector<platform::Date> expected;
     QStringList paths;
     for (MySinglePic* pic : all) {
-        expected.push_back(*pic->spDateTimeModified());
+        expected.push_back(*pic->dates().spDateTimeModified());
         paths.append(pic->spPath());
     }
     {
@@ -123,6 +124,6 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     // Reversed: the earliest item took the latest time and so on, in whole seconds.
     for (size_t i = 0; i < inTimeOrder.size(); ++i) {
         const double handedOut = beforeAlign[inTimeOrder.size() - 1 - i]->secondsSince1970();
-        EXPECT_EQ(inTimeOrder[i]->spDateTimeModified()->secondsSince1970(), std::floor(handedOut));
+        EXPECT_EQ(inTimeOrder[i]->dates().spDateTimeModified()->secondsSince1970(), std::floor(handedOut));
     }
 }

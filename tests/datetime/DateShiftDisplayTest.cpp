@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "datetime/DateShiftControls.h"
@@ -323,7 +324,7 @@ TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovie
     MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
     MySinglePic* movie =
         folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieHeaderCreation);
-    movie->setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
+    movie->dates().setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
     MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_2.CR2"), taken);
     folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_2.JPG"), DateSource::ExifOriginal);
     const platform::Date picked = taken.addingTimeInterval(3600.0);

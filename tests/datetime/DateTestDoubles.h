@@ -8,6 +8,7 @@
 #include "datetime/UndoRestoration.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/CivilTime.h"
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -115,8 +116,8 @@ public:
     std::vector<MySinglePic*> sortedThumbsArray(const std::vector<MySinglePic*>& pics) const override {
         std::vector<MySinglePic*> sorted = pics;
         std::stable_sort(sorted.begin(), sorted.end(), [](const MySinglePic* a, const MySinglePic* b) {
-            const auto da = a->spDateTimeModified_sort();
-            const auto db = b->spDateTimeModified_sort();
+            const auto da = a->dates().spDateTimeModified_sort();
+            const auto db = b->dates().spDateTimeModified_sort();
             return da != db ? da < db : a->spName() < b->spName();
         });
         return sorted;
@@ -269,7 +270,7 @@ struct DateEngines {
 inline std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePic*>& pics) {
     std::vector<platform::OptionalDate> dates;
     for (const MySinglePic* pic : pics) {
-        dates.push_back(pic->spDateTimeModified());
+        dates.push_back(pic->dates().spDateTimeModified());
     }
     return dates;
 }

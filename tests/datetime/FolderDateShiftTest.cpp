@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -49,11 +50,11 @@ TEST(FolderDateShift, ShiftUndoneAndRedoneGivesTheSameDatesAndRestoresTheSelecti
     engines.hub.selected = folder.get();
     MySinglePic* first = folder->sfPicDetailsAtIndex(0);
     engines.timeline.selection = first;
-    const auto before = first->spDateTimeModified();
+    const auto before = first->dates().spDateTimeModified();
 
     engines.folderShift.dragChangedDates(3600.0, Sender::None);
     engines.endPass();
-    const auto shifted = first->spDateTimeModified();
+    const auto shifted = first->dates().spDateTimeModified();
     ASSERT_TRUE(shifted);
     EXPECT_EQ(*shifted, before->addingTimeInterval(3600));
     EXPECT_EQ(folder->sfFrom(), shifted);
@@ -62,10 +63,10 @@ TEST(FolderDateShift, ShiftUndoneAndRedoneGivesTheSameDatesAndRestoresTheSelecti
     engines.timeline.selection = nullptr;
     engines.hub.undo.undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
-    EXPECT_EQ(first->spDateTimeModified(), before);
+    EXPECT_EQ(first->dates().spDateTimeModified(), before);
     EXPECT_EQ(engines.timeline.selection, first);   // the selection of the change comes back
     engines.hub.undo.redo();
-    EXPECT_EQ(first->spDateTimeModified(), shifted);
+    EXPECT_EQ(first->dates().spDateTimeModified(), shifted);
     EXPECT_EQ(folder->sfDateModifications().value(MySingleFolder::kDmHours), QStringLiteral("1"));
     // Undo and redo announce no change of their own.
     EXPECT_EQ(engines.changes.kinds, std::vector<int64_t>{2});

@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 
 #include "platform/Localized.h"
@@ -21,7 +22,7 @@ TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUnd
     EXPECT_EQ(after[0], utc(2021, 7, 4, 10, 0, 3));
     EXPECT_EQ(after[1], utc(2021, 7, 4, 10, 0, 5));
     EXPECT_EQ(after[2], utc(2021, 7, 4, 10, 0, 8));
-    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 0.0);
     EXPECT_EQ(engines.hub.undo.undoActionName(), QStringLiteral("Spread Dates of Photos"));
     EXPECT_EQ(engines.changes.kinds, std::vector<int64_t>{1});
 
@@ -37,7 +38,7 @@ TEST(SingleDateChanges, OneItemBetweenTwoSecondsGoesToTheLaterSecond) {
     auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.dragChangedSinglePicAltModeDates({pic}, utc(2021, 7, 4, 10), utc(2021, 7, 4, 10, 0, 1));
-    EXPECT_EQ(pic->spDateTimeModified(), utc(2021, 7, 4, 10, 0, 1));
+    EXPECT_EQ(pic->dates().spDateTimeModified(), utc(2021, 7, 4, 10, 0, 1));
 }
 
 TEST(SingleDateChanges, MoveSkipsTrashedItemsAndIsOneNamedStep) {
@@ -50,11 +51,11 @@ TEST(SingleDateChanges, MoveSkipsTrashedItemsAndIsOneNamedStep) {
     engines.timeline.multi = {kept, trashed};
 
     engines.singleChanges.dragChangedSinglePicModeDate({kept, trashed}, 60.0);
-    EXPECT_EQ(kept->spDateTimeModified(), utc(2021, 7, 4, 9, 1));
-    EXPECT_EQ(trashed->singlePicModification(), 0.0);
+    EXPECT_EQ(kept->dates().spDateTimeModified(), utc(2021, 7, 4, 9, 1));
+    EXPECT_EQ(trashed->dates().singlePicModification(), 0.0);
     EXPECT_EQ(engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("dragInSingleMode")));
     engines.hub.undo.undo();
-    EXPECT_EQ(kept->spDateTimeModified(), utc(2021, 7, 4, 9));
+    EXPECT_EQ(kept->dates().spDateTimeModified(), utc(2021, 7, 4, 9));
     EXPECT_FALSE(engines.hub.undo.canUndo());
     EXPECT_EQ(engines.timeline.selection, kept);
 }
@@ -69,10 +70,10 @@ TEST(SingleDateChanges, MoveOfZeroRefreshesWithoutAChangeAndOutOfRangeIsRefused)
 
     engines.singleChanges.dragChangedSinglePicModeDate({pic}, 60.0);
     EXPECT_EQ(engines.views.beeps, 1);
-    EXPECT_EQ(pic->singlePicModification(), 0.0);
+    EXPECT_EQ(pic->dates().singlePicModification(), 0.0);
     EXPECT_FALSE(engines.hub.undo.canUndo());
     engines.singleChanges.dragChangedSinglePicModeDate({pic}, 59.0);
-    EXPECT_EQ(pic->singlePicModification(), 59.0);
+    EXPECT_EQ(pic->dates().singlePicModification(), 59.0);
 }
 
 TEST(SingleDateChanges, ZeroRecordsComeBackIntoTheSelectionOnUndo) {
@@ -85,7 +86,7 @@ TEST(SingleDateChanges, ZeroRecordsComeBackIntoTheSelectionOnUndo) {
     engines.timeline.clearSelection();
 
     engines.hub.undo.undo();
-    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 0.0);
     EXPECT_EQ(engines.timeline.multi, pics);   // source order
     EXPECT_EQ(engines.timeline.selection, pics[1]);
 }
@@ -95,14 +96,14 @@ TEST(SingleDateChanges, ResetGivesEveryChangedItemItsDateAsRead) {
     auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
     engines.hub.selected = folder.get();
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
-    pics[0]->updateSinglePicModificationBy(120.0);
-    pics[1]->updateSinglePicModificationBy(-7.5);
+    pics[0]->dates().updateSinglePicModificationBy(120.0);
+    pics[1]->dates().updateSinglePicModificationBy(-7.5);
     engines.singleChanges.dateValuesResetSingleMode();
     engines.endPass();
-    EXPECT_EQ(pics[0]->singlePicModification(), 0.0);
-    EXPECT_EQ(pics[1]->singlePicModification(), 0.0);
+    EXPECT_EQ(pics[0]->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 0.0);
     EXPECT_EQ(engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("resetAllInSingleMode")));
     engines.hub.undo.undo();
-    EXPECT_EQ(pics[0]->singlePicModification(), 120.0);
-    EXPECT_EQ(pics[1]->singlePicModification(), -7.5);
+    EXPECT_EQ(pics[0]->dates().singlePicModification(), 120.0);
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), -7.5);
 }

@@ -1,3 +1,6 @@
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -23,16 +26,16 @@ TimeZone zoneNamed(const char* name) { return TimeZone::named(QString::fromLatin
 // The item dated by a recorded EXIF original stamp (with its offset time when given), read in the zone.
 MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, const char* offset = nullptr) {
     const Bytes data = Bytes(stamp) + '\0';
-    pic->setPicAttribute(data, Key::kExifDateTimeOriginalData);
+    pic->record().setPicAttribute(data, Key::kExifDateTimeOriginalData);
     Bytes offsetData;
     if (offset) {
         offsetData = Bytes(offset) + '\0';
-        pic->setPicAttribute(offsetData, Key::kExifOffsetTimeOriginalData);
+        pic->record().setPicAttribute(offsetData, Key::kExifOffsetTimeOriginalData);
     }
     const platform::OptionalDate date =
         offset ? TimestampCodecs::dateFromExifData(data, offsetData) : TimestampCodecs::dateFromExifData(data, zone);
-    pic->setExifDateTimeOriginalOLD(date);
-    pic->setSpDateTimeOriginal(date);
+    pic->dates().setExifDateTimeOriginalOLD(date);
+    pic->dates().setSpDateTimeOriginal(date);
     return pic;
 }
 
@@ -65,8 +68,8 @@ TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndU
     folder.setTimeZonesDefaultName(false, QStringLiteral("Europe/Berlin"));
     MySinglePic* a = addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", berlin);
     MySinglePic* b = addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 12:00:00", berlin);
-    const auto berlinA = a->spDateTimeOriginal();
-    const auto berlinB = b->spDateTimeOriginal();
+    const auto berlinA = a->dates().spDateTimeOriginal();
+    const auto berlinB = b->dates().spDateTimeOriginal();
     EXPECT_EQ(berlinA, utc(2021, 7, 4, 8, 30));
 
     f.sheet.openPickerForFolder(&folder);
@@ -81,19 +84,19 @@ TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndU
     EXPECT_EQ(changed->size(), 2);
     EXPECT_FALSE(f.sheet.isOpen());
     EXPECT_EQ(f.peers.silenced, 0);
-    EXPECT_EQ(a->spDateTimeOriginal(), berlinA->addingTimeInterval(-7 * 3600));
-    EXPECT_EQ(b->spDateTimeOriginal(), berlinB->addingTimeInterval(-7 * 3600));
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), berlinA->addingTimeInterval(-7 * 3600));
+    EXPECT_EQ(b->dates().spDateTimeOriginal(), berlinB->addingTimeInterval(-7 * 3600));
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(f.engines.changes.kinds, std::vector<int64_t>{3});
     EXPECT_EQ(f.engines.hub.undo.undoActionName(), platform::localized(QStringLiteral("tzc_ui_undoRedo_full")));
 
     f.engines.hub.undo.undo();
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Europe/Berlin"));
-    EXPECT_EQ(a->spDateTimeOriginal(), berlinA);
-    EXPECT_EQ(b->spDateTimeOriginal(), berlinB);
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), berlinA);
+    EXPECT_EQ(b->dates().spDateTimeOriginal(), berlinB);
     f.engines.hub.undo.redo();
     EXPECT_EQ(folder.changedSourceTimeZoneNameForAllPics(), QStringLiteral("Asia/Tokyo"));
-    EXPECT_EQ(a->spDateTimeOriginal(), utc(2021, 7, 4, 1, 30));
+    EXPECT_EQ(a->dates().spDateTimeOriginal(), utc(2021, 7, 4, 1, 30));
 }
 
 TEST(TimeZoneSheetModel, ConfirmingWithoutChangesRegistersAndPostsNothing) {
@@ -203,16 +206,16 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
     EXPECT_EQ(f.sheet.rows()[0].usesAltTimeAtAmbiguityReason, 1);
 
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 0, 30));
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utc(2021, 10, 31, 0, 30));
     EXPECT_EQ(f.engines.hub.undo.undoActionName(),
               QStringLiteral("%1 %2 %3")
                   .arg(platform::localized(QStringLiteral("tzc_ui_undoRedo_full")),
                        platform::localized(QStringLiteral("and")),
                        platform::localized(QStringLiteral("ambiguityCorrection_undoRedo"))));
     f.engines.hub.undo.undo();
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 0);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utc(2021, 10, 31, 2, 30));
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utc(2021, 10, 31, 2, 30));
     EXPECT_FALSE(folder.sourceTimeZones() && !folder.sourceTimeZones()->defaultName().isNull());
 }
 
@@ -225,14 +228,16 @@ TEST(TimeZoneSheetModel, DateDifferencesAreCheckedInTheZonesStoredByTheConfirmat
     addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 09:00:00", TimeZone::system());
     MySinglePic* offsetItem =
         addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 18:00:00", TimeZone::system(), "+09:00");
-    offsetItem->validateDateDifferences();
-    ASSERT_NE(offsetItem->majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees, 0u);
+    offsetItem->zones().validateDateDifferences();
+    ASSERT_NE(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
+              0u);
 
     f.sheet.openPickerForFolder(&folder);
     f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::SourceFolder);
     f.sheet.applyAmbiguityCorrections({{0, 1, 0}});
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(offsetItem->majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees, 0u);
+    EXPECT_EQ(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
+              0u);
 }
 
 TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
@@ -367,10 +372,10 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
     f.sheet.undoManager().redo();
 
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(raw->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(single->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
+    EXPECT_EQ(raw->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(single->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), utc(2021, 10, 31, 0, 40));   // the earlier instant, +02:00
 }
 
 // Several selected folders are corrected as one: one undo step holds a record per member folder, and undo gives each
@@ -426,7 +431,7 @@ TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) 
     ASSERT_TRUE(changed);
     EXPECT_EQ(*changed, QSet<MySinglePic*>{pics[2]});
     for (MySinglePic* pic : pics) {
-        EXPECT_EQ(pic->isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
+        EXPECT_EQ(pic->zones().isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
     }
 }
 
@@ -440,10 +445,10 @@ TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZ
         pics.push_back(addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system()));
         pics.back()->setIndexInFolder_filtered(static_cast<int64_t>(pics.size()) - 1);
     }
-    pics[1]->setHasMinorDateDifference(true);
-    pics[2]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[1]->zones().setHasMinorDateDifference(true);
+    pics[2]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
     pics[2]->setIndexInFolder_filtered(-1);   // hidden by a filter: not centred, and the walk ends there
-    pics[3]->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[3]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
     f.sheet.openPickerForFolder(&folder);
     EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(1));
     EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_single")));

@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "platform/NotificationNames.h"
 
@@ -101,7 +102,7 @@ TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOt
     closing.reset();
     ASSERT_TRUE(engines.hub.undo.canUndo());
     engines.hub.undo.undo();   // the staying folder's step, nothing of the closed one
-    EXPECT_EQ(other->singlePicModification(), 0.0);
+    EXPECT_EQ(other->dates().singlePicModification(), 0.0);
     EXPECT_FALSE(engines.hub.undo.canUndo());
 }
 

@@ -1,6 +1,8 @@
 // Selecting by criteria: the one operation that turns a set into the selection (edit mode, main item), criteria,
 // custom selections, the keepers of a folder, and the quick-selection menu built over the shown media.
 
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelectionMenuModel.h"
 
@@ -208,8 +210,8 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     const std::vector<MySinglePic*>& p = f.itemsB;   // four items
     p[0]->setSpType(DateSource::ExifOriginal);
     p[1]->setSpType(DateSource::ExifOriginal);
-    p[1]->setIsCreaXmp(true);
-    p[1]->setShouldAddExifDateTimeTags(true);
+    p[1]->dates().setIsCreaXmp(true);
+    p[1]->changeStates().setShouldAddExifDateTimeTags(true);
     p[2]->setSpType(DateSource::StillMetadataIgnored);
     p[3]->setSpType(DateSource::MovieMetadataIgnored);
     QuickSelectionMenuFacts mode2;
@@ -395,9 +397,9 @@ TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
 TEST(QuickSelectionMenu, IdenticalTimesToTheWholeSecond) {
     TimelinesFixture f(3, 0);
     const platform::Date ten = testing_support::utcDate(2024, 6, 1, 10);
-    f.itemsA[0]->setSpDateTimeOriginal(ten.addingTimeInterval(0.2));
-    f.itemsA[1]->setSpDateTimeOriginal(ten.addingTimeInterval(0.9));
-    f.itemsA[2]->setSpDateTimeOriginal(ten.addingTimeInterval(1.0));
+    f.itemsA[0]->dates().setSpDateTimeOriginal(ten.addingTimeInterval(0.2));
+    f.itemsA[1]->dates().setSpDateTimeOriginal(ten.addingTimeInterval(0.9));
+    f.itemsA[2]->dates().setSpDateTimeOriginal(ten.addingTimeInterval(1.0));
     EXPECT_TRUE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[0], f.itemsA[1]}));
     EXPECT_FALSE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[1], f.itemsA[2]}));
     EXPECT_FALSE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[0]}));

@@ -1,6 +1,7 @@
 // The outline's rows built from the value sets: the top level, ratings, the camera-with-lens tree, colliding camera
 // names, setting titles, dates and their rebuild in another zone, expansion kept across rebuilds.
 
+#include "media/item/ItemDates.h"
 #include "tests/filters/FiltersTestSupport.h"
 
 #include "platform/Localized.h"
@@ -142,7 +143,7 @@ TEST(QuickSelectionOutline, DatesExpansionAndAnotherZone) {
     f.qs().rebuildDates(*platform::TimeZone::named(QStringLiteral("Asia/Tokyo")));
     EXPECT_EQ(f.childKeys(year + QStringLiteral("/11")),
               (std::vector<QString>{year + QStringLiteral("/11/15"), year + QStringLiteral("/11/16")}));
-    EXPECT_EQ(f.items[0]->cachedModifiedDateComps()->day, 15);
+    EXPECT_EQ(f.items[0]->dates().cachedModifiedDateComps()->day, 15);
 }
 
 TEST(QuickSelectionOutline, DateUnitsOfTheSelection) {

@@ -1,6 +1,7 @@
 // The value sets the quick selections pick media by: camera settings keyed as the rows show them, media of folders
 // that ignore metadata, items without camera or lens, and unregistering.
 
+#include "media/item/ItemDates.h"
 #include "tests/filters/FiltersTestSupport.h"
 
 #include "filters/QuickSelectionTexts.h"
@@ -71,7 +72,7 @@ TEST(QuickSelectionValueSets, WhereAnItemIsFiled) {
     EXPECT_TRUE(sets.types().at(sets.titles().photos)->pics->contains(ignored));
     EXPECT_FALSE(sets.cameras().at(QStringLiteral("Cam"))->pics->contains(ignored));
     EXPECT_FALSE(sets.camSettings().at(sets.titles().aperture)->pics->contains(ignored));
-    EXPECT_FALSE(ignored->cachedModifiedDateComps().has_value());
+    EXPECT_FALSE(ignored->dates().cachedModifiedDateComps().has_value());
     EXPECT_EQ(sets.times().size(), 1u);
 
     // Registering again changes nothing; a rating change moves the item to exactly one rating set.
@@ -323,7 +324,8 @@ TEST(QuickSelectionValueSets, NodesStandForTheItemsBelowThem) {
         return paths;
     };
     const PathsOf times = [&sets](MySinglePic* p) {
-        const MySinglePic::DateComps comps = QuickSelectionValueSets::dateComps(*p->spDateTimeModified(), sets.zone());
+        const ItemDates::DateComps comps =
+            QuickSelectionValueSets::dateComps(*p->dates().spDateTimeModified(), sets.zone());
         return std::vector<std::vector<QString>>{
             {QuickSelectionValueSets::yearKey(comps), QString::number(comps.month), QString::number(comps.day)}};
     };

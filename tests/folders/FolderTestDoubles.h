@@ -5,6 +5,8 @@
 #include "folders/FolderZoneMap.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -45,7 +47,7 @@ inline QVariantMap fieldsOf(const MySinglePic& pic) {
     fields.insert(QStringLiteral("master"), pic.bundleMasterImage() ? pic.bundleMasterImage()->spName() : QString());
     fields.insert(QStringLiteral("dependent"),
                   pic.bundleDependentImage() ? pic.bundleDependentImage()->spName() : QString());
-    fields.insert(QStringLiteral("isUnsaved"), pic.isUnsaved());
+    fields.insert(QStringLiteral("isUnsaved"), pic.changeStates().isUnsaved());
     return fields;
 }
 
@@ -127,8 +129,8 @@ inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, co
                                  DateSource type = DateSource::ExifOriginal) {
     const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg
                                                  : MySingleFolder::DependentKind::LivePhoto;
-    MySinglePic* dependent =
-        folder.addDependentPic(std::make_unique<MySinglePic>(name, folder, type, master.spDateTimeOriginal()), kind);
+    MySinglePic* dependent = folder.addDependentPic(
+        std::make_unique<MySinglePic>(name, folder, type, master.dates().spDateTimeOriginal()), kind);
     master.setBundleDependentImage(dependent);
     dependent->setBundleMasterImage(&master);
     dependent->setIsBundleDependentImage(true);

@@ -1,3 +1,4 @@
+#include "media/item/ItemZones.h"
 #include "folders/FolderZoneMap.h"
 #include "folders/MySingleFolder.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -93,7 +94,7 @@ TEST_F(FolderZoneMapTest, ResolvesSourceAndTargetZonesOfAnItem) {
                   QString::fromLatin1(c.expectedTarget));
         if (c.unsaved) {
             m_folder.validateTZCUnsavedForPic(*pic);
-            EXPECT_EQ(pic->isUnsavedDueToTZC(), *c.unsaved);
+            EXPECT_EQ(pic->zones().isUnsavedDueToTZC(), *c.unsaved);
         }
     }
     // The interface form answers the process default zone (GMT) for a zone the database does not know.
@@ -263,7 +264,7 @@ TEST_F(FolderZoneMapTest, SaveMovesEachItemIntoTheZoneItsFileIsNowIn) {
         EXPECT_EQ(nameOf(m_folder.sourceTimeZoneForPic(*pic, nullptr)), zone);
         EXPECT_EQ(nameOf(m_folder.targetTimeZoneForPic(*pic, nullptr, std::nullopt)), zone);
         m_folder.validateTZCUnsavedForPic(*pic);
-        EXPECT_FALSE(pic->isUnsavedDueToTZC());
+        EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());
     }
     EXPECT_EQ(m_folder.sourceTimeZones()->ownNameForPic(*ownTarget), kNewYork);
     EXPECT_EQ(m_folder.targetTimeZones()->ownNameForPic(*ownTarget), FolderZoneMap::kUnchangedLeft);
@@ -274,7 +275,7 @@ TEST_F(FolderZoneMapTest, SaveMovesEachItemIntoTheZoneItsFileIsNowIn) {
     EXPECT_EQ(nameOf(m_folder.sourceTimeZoneForPic(*failed, nullptr)), kBerlin);
     EXPECT_EQ(nameOf(m_folder.targetTimeZoneForPic(*failed, nullptr, std::nullopt)), kLondon);
     m_folder.validateTZCUnsavedForPic(*failed);
-    EXPECT_TRUE(failed->isUnsavedDueToTZC());
+    EXPECT_TRUE(failed->zones().isUnsavedDueToTZC());
     m_folder.validateTZCUnsaved();
     EXPECT_TRUE(m_folder.isUnsavedDueToTZC());
 }
@@ -285,11 +286,11 @@ TEST_F(FolderZoneMapTest, SaveWithoutTargetDefaultLeavesEverythingInTheSystemZon
     m_folder.setTZDefaultsSource(kLondon, true);   // ignored: the folder has maps
     EXPECT_FALSE(m_folder.targetTimeZones());
     m_folder.validateTZCUnsavedForPic(*pic);
-    EXPECT_TRUE(pic->isUnsavedDueToTZC());
+    EXPECT_TRUE(pic->zones().isUnsavedDueToTZC());
     m_folder.cleanupTimeZones();
     EXPECT_EQ(nameOf(m_folder.sourceTimeZoneForPic(*pic, nullptr)), kTokyo);
     m_folder.validateTZCUnsavedForPic(*pic);
-    EXPECT_FALSE(pic->isUnsavedDueToTZC());
+    EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());
 
     MySingleFolder alt(m_hub, m_dir.path(), false);
     alt.setTZDefaultsSource(kBerlin, true);
@@ -356,15 +357,15 @@ TEST_F(FolderZoneMapTest, FolderUnsavedFlagFollowsItsItems) {
     m_folder.setZoneMaps({FolderZoneMap(kBerlin), std::nullopt});
     m_folder.validateTZCUnsavedForPic(*pic);
     m_folder.validateTZCUnsavedForPic(*fileDated);
-    EXPECT_TRUE(pic->isUnsavedDueToTZC());
-    EXPECT_FALSE(fileDated->isUnsavedDueToTZC());   // file-system dates have no zone to convert
+    EXPECT_TRUE(pic->zones().isUnsavedDueToTZC());
+    EXPECT_FALSE(fileDated->zones().isUnsavedDueToTZC());   // file-system dates have no zone to convert
     m_folder.validateTZCUnsaved();
     EXPECT_TRUE(m_folder.isUnsavedDueToTZC());
 
     m_folder.setZoneMaps({});
     m_folder.validateTZCUnsaved();
     EXPECT_FALSE(m_folder.isUnsavedDueToTZC());
-    EXPECT_FALSE(pic->isUnsavedDueToTZC());
+    EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());
 }
 
 }   // namespace

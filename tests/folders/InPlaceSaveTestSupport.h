@@ -8,6 +8,9 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Bytes.h"
 #include "platform/UserDefaults.h"
@@ -68,7 +71,7 @@ protected:
     }
     // Gives the item its own shift and saves it as a save run does.
     SingleItemSaveRun::Outcome shiftAndSave(MySinglePic& pic, double seconds = kHour) {
-        pic.updateSinglePicModificationBy(seconds);
+        pic.dates().updateSinglePicModificationBy(seconds);
         return m_run->saveItem(pic);
     }
     static QByteArray readAll(const QString& path) {
@@ -77,8 +80,8 @@ protected:
     }
     // A verification that reads the file whatever was checked before.
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     media_testing::ScopedSystemZone m_zone{"Europe/Berlin"};
@@ -92,7 +95,7 @@ protected:
 // The byte ranges [offset, offset + length) of the date fields the item records: EXIF and TIFF stamps (19 bytes)
 // with their offset times, GPS stamps, XMP date records, movie header and metadata dates, the RIFF date.
 inline std::vector<std::pair<qsizetype, qsizetype>> recordedDateRanges(const MySinglePic& pic) {
-    const QVariantMap attributes = pic.singlePicAttributes();
+    const QVariantMap attributes = pic.record().singlePicAttributes();
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     const auto add = [&ranges](const QVariant& offset, qsizetype length) {
         if (offset.toLongLong() != 0 && length > 0) {

@@ -1,3 +1,4 @@
+#include "media/item/ItemZones.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/FolderZoneMap.h"
 #include "folders/MySingleFolder.h"
@@ -285,9 +286,9 @@ TEST_F(MyCompoundFolderTest, TheFolderInterfaceReachesTheMembersOwnAnswers) {
     // The working copies of the time-zone sheet: the item converted from Tokyo to New York is unsaved.
     ZoneProvider sheet{FolderZoneMap(QStringLiteral("Asia/Tokyo")), FolderZoneMap(QStringLiteral("America/New_York"))};
     folder.validateTZCUnsavedForPic(*a, &sheet);
-    EXPECT_TRUE(a->isUnsavedDueToTZC());
+    EXPECT_TRUE(a->zones().isUnsavedDueToTZC());
     folder.validateTZCUnsavedForPic(*a, nullptr);   // the members' own maps: no change
-    EXPECT_FALSE(a->isUnsavedDueToTZC());
+    EXPECT_FALSE(a->zones().isUnsavedDueToTZC());
 
     EXPECT_EQ(folder.unlockedSecUrl(), one.sfFolderPath());
     ASSERT_TRUE(QDir(one.sfFolderPath()).removeRecursively());

@@ -1,3 +1,6 @@
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "folders/MySingleFolder.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/IndexSet.h"
@@ -456,8 +459,8 @@ TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
     EXPECT_FALSE(back.sfFolderReference());
     const MySinglePic* backRaw = named(back, QStringLiteral("m.CR2"));
     ASSERT_TRUE(backRaw && backRaw->bundleDependentImage());
-    EXPECT_EQ(backRaw->fileUnchangedState(), MySinglePic::FileState::Missing);
-    EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(backRaw->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(backRaw->bundleDependentImage()->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
     EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
 
     const Restored second = restored(m_hub, archived(back));
@@ -620,7 +623,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
     const Bytes headerData = TimestampCodecs::mvhdDataFromDate(header).value();
     const auto bits = [](const MySingleFolder& folder, const char* name) {
         const MySinglePic* pic = named(folder, QString::fromLatin1(name));
-        return pic ? pic->majorDateDifferenceType() : ~0ull;
+        return pic ? pic->zones().majorDateDifferenceType() : ~0ull;
     };
 
     const DateUpgradeCase kCases[] = {
@@ -637,7 +640,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              // Only the JPEG holds local time: the pair diverges and its members are apart.
              EXPECT_EQ(bits(folder, "g.cr2"), kApartBit | kDivergenceBit);
              ASSERT_EQ(folder.bundleDependentsRawAndJPG().size(), 1u);
-             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), 0u);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), 0u);
          }},
         {"v90KeepsTheStoredDifferences",
          90,
@@ -649,7 +652,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              EXPECT_EQ(bits(folder, "agrees.jpg"), kZoneBit);
              EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
              EXPECT_EQ(bits(folder, "g.cr2"), kZoneBit);
-             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), kZoneBit);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), kZoneBit);
          }},
         {"v63RetypedLivePhotoMovieIsDatedByItsHeader",
          63,
@@ -668,8 +671,8 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              ASSERT_EQ(folder.bundleDependentsLivePhotos().size(), 1u);
              const MySinglePic* movie = folder.bundleDependentsLivePhotos()[0];
              EXPECT_EQ(movie->spType(), DateSource::MovieHeaderCreation);
-             EXPECT_EQ(movie->spDateTimeOriginal(), header);
-             EXPECT_EQ(movie->exifDateTimeOriginalOLD(), header);
+             EXPECT_EQ(movie->dates().spDateTimeOriginal(), header);
+             EXPECT_EQ(movie->dates().exifDateTimeOriginalOLD(), header);
          }},
         {"FormatFourItemsAreReadAndCheckedInTheSystemZone",
          40,
@@ -681,10 +684,10 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          [&](MySingleFolder& folder) {
              const MySinglePic* local = named(folder, QStringLiteral("local.jpg"));
              ASSERT_TRUE(local);
-             EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));   // 10:30 in Tokyo
-             EXPECT_EQ(local->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 1, 30));
+             EXPECT_EQ(local->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));   // 10:30 in Tokyo
+             EXPECT_EQ(local->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 1, 30));
              // An offset time names its instant, which Tokyo's reading of the stamp misses by seven hours.
-             EXPECT_EQ(named(folder, QStringLiteral("offset.jpg"))->spDateTimeOriginal(), july);
+             EXPECT_EQ(named(folder, QStringLiteral("offset.jpg"))->dates().spDateTimeOriginal(), july);
              EXPECT_EQ(bits(folder, "offset.jpg"), kZoneBit);
          }},
     };

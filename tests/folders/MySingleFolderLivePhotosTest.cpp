@@ -3,6 +3,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
@@ -64,19 +67,20 @@ protected:
 TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSeconds) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
-    EXPECT_EQ(still->livePhotoExactTime(), kFirst.addingTimeInterval(0.5));   // no field: the item date
-    EXPECT_EQ(still->livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
+    EXPECT_EQ(still->livePhotoTimes().livePhotoExactTime(),
+              kFirst.addingTimeInterval(0.5));   // no field: the item date
+    EXPECT_EQ(still->livePhotoTimes().livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
 
     // A recorded field with its offset time names the instant; the cache answers until it is cleared.
     MySinglePic* fielded = addLivePhoto(folder, {"b", 0});
     using Key = MySinglePic::AttributeKey;
-    fielded->setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
-    fielded->setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
-    fielded->setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
-    fielded->setLivePhotoExactTimeCached(std::nullopt);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));
+    fielded->record().setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
+    fielded->record().setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    fielded->record().setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    fielded->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));
 }
 
 struct OverlapCase {
@@ -212,8 +216,8 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
     folder.setSfEditMode(EditMode::SingleItem);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
     MySinglePic* movie = still->bundleDependentImage();
-    movie->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
-    ASSERT_EQ(&still->sortPic(), movie);
+    movie->dates().setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    ASSERT_EQ(&still->dates().sortPic(), movie);
     int badgesRemoved = 0;
     auto badge = std::make_shared<MyThumbSublayer>();
     badge->setSuperlayerRemoval([&badgesRemoved] { ++badgesRemoved; });
@@ -221,17 +225,17 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
 
     folder.deletePossibleDependentForMaster(*movie);
     EXPECT_EQ(still->bundleDependentImage(), nullptr);
-    EXPECT_EQ(still->spDateTimeModified(), kFirst.addingTimeInterval(3.0));
-    EXPECT_EQ(still->singlePicModification(), 3.0);
+    EXPECT_EQ(still->dates().spDateTimeModified(), kFirst.addingTimeInterval(3.0));
+    EXPECT_EQ(still->dates().singlePicModification(), 3.0);
     EXPECT_EQ(badgesRemoved, 1);
     EXPECT_EQ(still->thumbLayerCache(0).cacheSubLayerType(), nullptr);
 
     // In a folder shifted as a whole the still keeps its own date.
     MySingleFolder whole(m_hub, m_dir.path(), false);
     MySinglePic* other = addLivePhoto(whole, {"b", 0});
-    other->bundleDependentImage()->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
+    other->bundleDependentImage()->dates().setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
     whole.deletePossibleDependentForMaster(*other->bundleDependentImage());
-    EXPECT_EQ(other->singlePicModification(), 0.0);
+    EXPECT_EQ(other->dates().singlePicModification(), 0.0);
 }
 
 }   // namespace

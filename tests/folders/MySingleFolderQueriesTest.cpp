@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -79,7 +80,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         pic->setWasLocationDataSearched(i.locationSearched);
         pic->setIsThumbSuppressed(i.thumbSuppressed);
         pic->setMovDuration(i.duration);
-        pic->setFileUnchangedState(i.fileState);
+        pic->verification().setFileUnchangedState(i.fileState);
         pic->setDidLateLoadThisSession(i.lateLoaded);
         if (i.hasMovieDependent) {
             MySinglePic* movie = addDependent(folder, *pic, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
@@ -114,9 +115,9 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
     EXPECT_TRUE(folder.hasSingleChangesOrErrors());
 
     // The group's state: one member changed on disk makes the folder inconsistent; an outdated one does not.
-    dependent->setFileUnchangedState(FileState::Outdated);
+    dependent->verification().setFileUnchangedState(FileState::Outdated);
     EXPECT_FALSE(folder.isInconsistent());
-    dependent->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
+    dependent->verification().setFileUnchangedState(FileState::SizeOrFileDatesChanged);
     EXPECT_TRUE(folder.isInconsistent());
 }
 
@@ -140,7 +141,7 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     MySinglePic* gone = addItem(folder, QStringLiteral("gone.jpg"), utcDate(2021, 7, 4));
     MySinglePic* old = addItem(folder, QStringLiteral("old.jpg"), utcDate(2021, 7, 4));
     MySinglePic* goneDependent = addDependent(folder, *old, QStringLiteral("old.cr2"));
-    old->setFileUnchangedState(FileState::Outdated);   // an outdated item stays so without being read
+    old->verification().setFileUnchangedState(FileState::Outdated);   // an outdated item stays so without being read
     {
         QFile file(m_dir.filePath(QStringLiteral("old.cr2")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -151,20 +152,20 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     ASSERT_TRUE(states);
     EXPECT_EQ(*states, (MySingleFolder::PicsByFileState{{FileState::Missing, {gone, goneDependent}},
                                                         {FileState::Outdated, {old}}}));
-    EXPECT_EQ(gone->fileUnchangedState(), FileState::Missing);
-    EXPECT_EQ(goneDependent->fileUnchangedState(), FileState::Missing);
+    EXPECT_EQ(gone->verification().fileUnchangedState(), FileState::Missing);
+    EXPECT_EQ(goneDependent->verification().fileUnchangedState(), FileState::Missing);
 
     // The single question answers a state that differs from the stored one, without storing it.
     MySinglePic* asked = addItem(folder, QStringLiteral("asked.jpg"), utcDate(2021, 7, 4));
     EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::Missing);
-    EXPECT_EQ(asked->fileUnchangedState(), FileState::Unchanged);
+    EXPECT_EQ(asked->verification().fileUnchangedState(), FileState::Unchanged);
     EXPECT_FALSE(folder.unchangedFileStateIfModifiedFor(*old).has_value());
 
     // Checked after the application's own last write into the folder: the check still holds.
     MySingleFolder other(m_hub, m_dir.path(), false);
     MySinglePic* fresh = addItem(other, QStringLiteral("fresh.jpg"), utcDate(2021, 7, 4));
     other.setLastLocalChange(Date::now().addingTimeInterval(-60));
-    fresh->setLastCheckedAt(Date::now());
+    fresh->verification().setLastCheckedAt(Date::now());
     EXPECT_FALSE(other.unchangedFileStateIfModifiedFor(*fresh).has_value());
     EXPECT_FALSE(other.picsUnchangedFilesStatesNeedsOpen());
 }

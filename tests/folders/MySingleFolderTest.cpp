@@ -1,3 +1,6 @@
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "folders/FolderReference.h"
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
@@ -195,7 +198,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
 
     // Single-item mode ignores the folder's shift and takes each item's own.
     folder.setSfEditMode(EditMode::SingleItem);
-    early->setSinglePicModification(-86400.0);
+    early->dates().setSinglePicModification(-86400.0);
     folder.sfUpdatePicsFromAndTill();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 3, 10));
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 5, 12));
@@ -214,7 +217,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("l.heic"), utcDate(2021, 7, 4, 10));
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), DateSource::MovieHeaderCreation);
-    movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
+    movie->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
     MySinglePic* late = addItem(folder, QStringLiteral("z.jpg"), utcDate(2021, 7, 4, 12));
 
     folder.setSortLPsByMovModifier(1);
@@ -225,7 +228,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 9, 59, 58));
 
     folder.setSfEditMode(EditMode::SingleItem);
-    late->setSinglePicModification(60.0);
+    late->dates().setSinglePicModification(60.0);
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 4, 12, 1));
 }
@@ -325,12 +328,12 @@ TEST_F(MySingleFolderTest, CountersFollowChangeBitsAndDistinctChanges) {
     folder.removeSinglePicModeImage(*a);
     EXPECT_EQ(folder.distinctChanges(), 0);
 
-    b->setShouldAddExifDateTimeTags(true);
+    b->changeStates().setShouldAddExifDateTimeTags(true);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.distinctChanges(), 1);
     folder.addSinglePicModeImage(*b);
     EXPECT_EQ(folder.distinctChanges(), 1);
-    b->setShouldAddExifDateTimeTags(false);
+    b->changeStates().setShouldAddExifDateTimeTags(false);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.distinctChanges(), 1);   // the own shift remains
     folder.removeSinglePicModeImage(*b);
@@ -342,15 +345,15 @@ TEST_F(MySingleFolderTest, ExifTagAdditionsCountBothHalvesOfAPair) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* raw = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* jpg = addDependent(folder, *raw, QStringLiteral("a.jpg"));
-    raw->setShouldAddExifDateTimeTags(true);
-    jpg->setShouldAddExifDateTimeTags(true);
-    jpg->setDidAddExifDateTimeTags(true);
+    raw->changeStates().setShouldAddExifDateTimeTags(true);
+    jpg->changeStates().setShouldAddExifDateTimeTags(true);
+    jpg->changeStates().setDidAddExifDateTimeTags(true);
     jpg->setSpType(DateSource::TiffModify);
     folder.refreshExifDateTimeAddedImages();
     EXPECT_EQ(folder.exifDateTimeAddedImages(), 2);
     EXPECT_EQ(raw->activeChangeType(), MySinglePic::ActiveChange::kTagsToAdd);
     EXPECT_EQ(jpg->spType(), DateSource::ExifOriginal);
-    EXPECT_FALSE(jpg->didAddExifDateTimeTags());
+    EXPECT_FALSE(jpg->changeStates().didAddExifDateTimeTags());
 }
 
 TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave) {
@@ -359,17 +362,17 @@ TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave
     MySinglePic* failed = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
     MySinglePic* savedDependent = addDependent(folder, *saved, QStringLiteral("a.cr2"));
     for (MySinglePic* pic : {saved, savedDependent, failed}) {
-        pic->setSinglePicModification(60.0);
+        pic->dates().setSinglePicModification(60.0);
     }
     folder.addSinglePicModeImage(*saved);
     folder.addSinglePicModeImage(*failed);
-    failed->setSaveErrorType(MySinglePic::SaveError::kDateTime);
+    failed->changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime);
     folder.setFirstChangedPicIndex(4);
 
     folder.clearSinglePicModeImages();
-    EXPECT_EQ(saved->singlePicModification(), 0.0);
-    EXPECT_EQ(savedDependent->singlePicModification(), 0.0);
-    EXPECT_EQ(failed->singlePicModification(), 60.0);
+    EXPECT_EQ(saved->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(savedDependent->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(failed->dates().singlePicModification(), 60.0);
     EXPECT_EQ(failed->activeChangeType(), MySinglePic::ActiveChange::kOwnShift);
     EXPECT_EQ(folder.singlePicModeImages(), 1);
     EXPECT_EQ(folder.firstChangedPicIndex(), -1);
@@ -383,10 +386,10 @@ TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
     MySingleFolder target(m_hub, m_dir.path(), false);
     MySinglePic* pic = addItem(source, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* dependent = addDependent(source, *pic, QStringLiteral("a.jpg"));
-    pic->setSinglePicModification(30.0);
+    pic->dates().setSinglePicModification(30.0);
     pic->setIsKeeper(true);
     pic->setHasRenameError(1);
-    dependent->setSaveErrorType(MySinglePic::SaveError::kLocation);
+    dependent->changeStates().setSaveErrorType(MySinglePic::SaveError::kLocation);
 
     source.removeMovedThumb(*pic);
     EXPECT_EQ(m_hub.removedFromStaticAlerts, std::vector<const MySinglePic*>{pic});   // it left the warnings too
@@ -418,19 +421,19 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
     express.setIsEXIFIgnored(true);
     MySinglePic* still = addItem(source, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
-    still->setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
+    still->dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4));
     still->setTiffHeaderStartOffset(12);
-    still->setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
-    still->setSinglePicModification(30.0);
+    still->record().setSinglePicAttributes({{QStringLiteral("NSFileSize"), 10}, {QStringLiteral("exifOffset"), 40}});
+    still->dates().setSinglePicModification(30.0);
     movie->setPivMakeModel(QStringLiteral("Apple iPhone"));
 
     for (MySinglePic* pic : {still, movie}) {
         express.addMovedThumb(std::move(source.takePic(pic).pic));
     }
-    EXPECT_EQ(still->spDateTimeOriginal(), Date::distantPast());
-    EXPECT_FALSE(still->exifDateTimeOriginalOLD());
+    EXPECT_EQ(still->dates().spDateTimeOriginal(), Date::distantPast());
+    EXPECT_FALSE(still->dates().exifDateTimeOriginalOLD());
     EXPECT_EQ(still->tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
-    EXPECT_EQ(still->singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
+    EXPECT_EQ(still->record().singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 10}}));
     EXPECT_EQ(still->spType(), DateSource::StillMetadataIgnored);
     EXPECT_EQ(movie->spType(), DateSource::MovieMetadataIgnored);
     EXPECT_EQ(movie->pivMakeModel(), QStringLiteral("-"));

@@ -6,6 +6,9 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
@@ -75,8 +78,8 @@ protected:
         pic.setGpsLong(longitude);
     }
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     folder_testing::RecordingHub m_hub;
@@ -88,7 +91,7 @@ protected:
 // The byte ranges [offset, offset + length) the item records for its location fields.
 std::vector<std::pair<qsizetype, qsizetype>> recordedLocationRanges(const MySinglePic& pic) {
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
-    const QVariantMap location = pic.picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
     for (auto it = location.cbegin(); it != location.cend(); ++it) {
         if (it.key().endsWith(QLatin1String("_Offset"))) {
             const QString field = it.key().chopped(7);
@@ -96,7 +99,7 @@ std::vector<std::pair<qsizetype, qsizetype>> recordedLocationRanges(const MySing
             ranges.emplace_back(it.value().toLongLong(), length);
         }
     }
-    for (const QVariant& entry : pic.picAttributeForKey(Key::kQtLocations).toList()) {
+    for (const QVariant& entry : pic.record().picAttributeForKey(Key::kQtLocations).toList()) {
         const QVariantMap record = entry.toMap();
         ranges.emplace_back(record.value(QStringLiteral("offset")).toLongLong(),
                             record.value(QStringLiteral("data")).toByteArray().size());
@@ -126,8 +129,10 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         ASSERT_EQ(verify(*pic), FileState::Unchanged);
         const QByteArray before = readAll(pic->spPath());
         moveTo(*pic, kLatitude, kLongitude);
-        const bool hasAccuracyField =
-            pic->picAttributeForKey(Key::kGPSLocation).toMap().contains(QStringLiteral("hPositioningError_Data"));
+        const bool hasAccuracyField = pic->record()
+                                          .picAttributeForKey(Key::kGPSLocation)
+                                          .toMap()
+                                          .contains(QStringLiteral("hPositioningError_Data"));
         if (hasAccuracyField) {
             pic->setNewLocationHAccuracy(4.236);
         }
@@ -152,7 +157,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
             EXPECT_DOUBLE_EQ(oracle->value(QStringLiteral("GPS:GPSHPositioningError")).toDouble(), 4.24);
         }
         EXPECT_FALSE(pic->gpsLatOld());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
@@ -161,7 +166,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
     MySinglePic* pic = importCopy(QStringLiteral("jpeg/Canon.jpg"));
     ASSERT_TRUE(pic);
     ASSERT_FALSE(pic->hasLocation());
-    ASSERT_FALSE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
+    ASSERT_FALSE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     moveTo(*pic, kLatitude, kLongitude);
     ASSERT_TRUE(pic->willAddNewLocation());
 
@@ -178,7 +183,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
     EXPECT_FALSE(QFileInfo::exists(m_copies.filePath(QStringLiteral("Canon.xmp"))));
 
     // The records were read again from the rewritten file: they hold its new GPS fields and verify.
-    EXPECT_TRUE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
+    EXPECT_TRUE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(pic->gpsLatOld());
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());

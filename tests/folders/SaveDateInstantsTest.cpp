@@ -10,6 +10,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/TimeZone.h"
@@ -288,13 +289,13 @@ Saved saveShifted(const Fixture& fixture, const Container& container, ZoneChoice
     }
     EXPECT_EQ(pic->spType(), DateSource::ExifOriginal);
     // The item's capture date is the instant the file names.
-    EXPECT_EQ(pic->spDateTimeOriginal(), OptionalDate(saved.before.at("ExifDateTimeOriginal")));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), OptionalDate(saved.before.at("ExifDateTimeOriginal")));
     if (choice == ZoneChoice::Tokyo) {
         folder.setZoneMaps({std::nullopt, FolderZoneMap(QStringLiteral("Asia/Tokyo"))});
         folder.validateTZCUnsavedForPic(*pic, nullptr);
         EXPECT_EQ(pic->targetTimeZone().name(), QStringLiteral("Asia/Tokyo"));
     }
-    pic->updateSinglePicModificationBy(kHour);
+    pic->dates().updateSinglePicModificationBy(kHour);
     SingleItemSaveRun run(hub, hub.defaults);
     const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
     EXPECT_TRUE(outcome.errorIds.empty());

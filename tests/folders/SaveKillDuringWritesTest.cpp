@@ -9,6 +9,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/InPlaceUndoJournal.h"
 #include "platform/PositionedReader.h"
 #include "tests/folders/ImportTestSupport.h"
@@ -65,7 +66,7 @@ TEST(SaveKillDuringWrites, SavingProcess) {
     for (const QString& name : QDir(filesFolder(base)).entryList(QDir::Files, QDir::Name)) {
         MySinglePic* pic = MediaFileImport::importFile(folder, name);
         ASSERT_NE(pic, nullptr) << name.toStdString();
-        pic->updateSinglePicModificationBy(3600.0);
+        pic->dates().updateSinglePicModificationBy(3600.0);
         pics.push_back(pic);
     }
     SingleItemSaveRun run(hub, hub.defaults, false, journalFolder(base));

@@ -1,3 +1,4 @@
+#include "media/item/ItemVerification.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspSlideshow.h"
 #include "fullscreen/movie/LivePhotoPlayback.h"
@@ -672,7 +673,7 @@ TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissi
     EXPECT_NEAR(qAlpha(moved.pixel(250, 187)), 38, 1);
 
     MySinglePic* missing = items.main().picSelection();
-    missing->setFileUnchangedState(MySinglePic::FileState::Missing);
+    missing->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     preview.nextThumb();
     preview.prevThumb();
     host.deliverAll();

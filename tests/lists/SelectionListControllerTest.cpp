@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "tests/lists/ListTestSupport.h"
 
 #include "lists/ListFormats.h"
@@ -190,7 +191,7 @@ TEST(SelectionListSorting, OrdersTiesAndMissingValues) {
             f.items[i]->setExifDict({{QStringLiteral("LensModel"), lenses[i]}});
         }
     }
-    f.items[1]->setSpDateTimeOriginal(f.items[3]->spDateTimeOriginal());   // N1 and N3 share a date
+    f.items[1]->dates().setSpDateTimeOriginal(f.items[3]->dates().spDateTimeOriginal());   // N1 and N3 share a date
     f.controller.refreshSource();
     const auto names = [](std::initializer_list<const char*> list) {
         std::vector<QString> v;
@@ -575,10 +576,10 @@ TEST(SelectionListLive, AKeyboardMoveRewritesOnlyTheRowsItMoved) {
         f.table.visible = {0.0, 400.0};   // every row in view
         f.table.centred.clear();
         f.table.broughtIntoView.clear();
-        const platform::OptionalDate before = f.items[0]->spDateTimeModified();
-        f.items[0]->updateSinglePicModificationBy(-30.0);
+        const platform::OptionalDate before = f.items[0]->dates().spDateTimeModified();
+        f.items[0]->dates().updateSinglePicModificationBy(-30.0);
         // The move: N3 from :03 to :06, after N5; the positions 3 to 5 changed.
-        f.items[3]->updateSinglePicModificationBy(3.0);
+        f.items[3]->dates().updateSinglePicModificationBy(3.0);
         f.items[3]->setIndexInSource_full(5);
         f.items[4]->setIndexInSource_full(3);
         f.items[5]->setIndexInSource_full(4);
@@ -592,9 +593,10 @@ TEST(SelectionListLive, AKeyboardMoveRewritesOnlyTheRowsItMoved) {
         EXPECT_EQ(f.shownNames(), c.names);
         const ListRowRecord& row = *f.controller.rowForPic(f.items[3]);
         EXPECT_EQ(row.idx, 6);
-        EXPECT_EQ(row.newDate, f.items[3]->spDateTimeModified());
+        EXPECT_EQ(row.newDate, f.items[3]->dates().spDateTimeModified());
         EXPECT_EQ(f.controller.rowForPic(f.items[4])->idx, 4);
-        EXPECT_EQ(f.controller.rowForPic(f.items[0])->newDate, c.itemLeft ? f.items[0]->spDateTimeModified() : before);
+        EXPECT_EQ(f.controller.rowForPic(f.items[0])->newDate,
+                  c.itemLeft ? f.items[0]->dates().spDateTimeModified() : before);
         if (!c.itemLeft) {
             EXPECT_EQ(&row, moved);   // the same row, rewritten
         }
@@ -619,24 +621,24 @@ TEST(SelectionListLive, TheKeyboardMoveMarksTheNewDatesOfItsItems) {
         return marked;
     };
     for (MySinglePic* pic : {f.items[1], f.items[2], f.items[3]}) {
-        pic->cacheCurrentModDate();
+        pic->dates().cacheCurrentModDate();
     }
     f.hub.liveMoveArmed = true;
     f.hub.liveMoved = picSetOf({f.items[1], f.items[2]});
-    f.items[1]->updateSinglePicModificationBy(10.0);   // moved by the keys
-    f.items[3]->updateSinglePicModificationBy(5.0);   // changed otherwise: not the move's
+    f.items[1]->dates().updateSinglePicModificationBy(10.0);   // moved by the keys
+    f.items[3]->dates().updateSinglePicModificationBy(5.0);   // changed otherwise: not the move's
     f.hub.affected = {f.items[1], f.items[2], f.items[3]};
     f.hub.setCurrentActionAffectedType(2);
     f.controller.refreshSource();
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(f.controller.rowForPic(f.items[1])->newDate, f.items[1]->spDateTimeModified());
+    EXPECT_EQ(f.controller.rowForPic(f.items[1])->newDate, f.items[1]->dates().spDateTimeModified());
     f.hub.setCurrentActionAffectedType(0);
     f.controller.refreshSource();
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
 
     f.hub.liveMoveArmed = false;
     for (MySinglePic* pic : f.items) {
-        pic->clearModDateCache();
+        pic->dates().clearModDateCache();
     }
     f.hub.setCurrentActionAffectedType(2);
     f.controller.refreshSource();
@@ -652,8 +654,8 @@ TEST(SelectionListLive, DateDragSteps) {
     f.controller.thumbDragWillStart();
     EXPECT_EQ(f.hub.currentActionAffectedType(), 3);
     const platform::Date later = platform::Date::fromSecondsSince1970(1'700'000'000);
-    f.items[0]->setTempTimeDuringLiveMod(platform::OptionalDate(later));
-    f.items[0]->setTempIdxFullDuringLiveMod(4);
+    f.items[0]->dates().setTempTimeDuringLiveMod(platform::OptionalDate(later));
+    f.items[0]->dates().setTempIdxFullDuringLiveMod(4);
     f.hub.affected = {f.items[0]};
     const std::vector<MySinglePic*> moved = {f.items[1], f.items[2], f.items[3], f.items[4], f.items[0]};
     f.controller.thumbDragUpdated(moved, std::nullopt);
@@ -662,7 +664,7 @@ TEST(SelectionListLive, DateDragSteps) {
     EXPECT_TRUE(row.hasTempNew);
     EXPECT_EQ(row.idx, 5);
     // The drag leaves the item again: the next step refreshes its row with the stored date.
-    f.items[0]->setTempTimeDuringLiveMod(std::nullopt);
+    f.items[0]->dates().setTempTimeDuringLiveMod(std::nullopt);
     f.hub.affected = {f.items[1]};
     f.controller.thumbDragUpdated(moved, std::nullopt);
     EXPECT_FALSE(f.controller.rowForPic(f.items[0])->hasTempNew);
@@ -671,12 +673,12 @@ TEST(SelectionListLive, DateDragSteps) {
     f.hub.affected = {f.items[4], f.items[0]};
     f.items[4]->setIndexInSource_filtered(40);   // beyond the source
     f.controller.refreshSource();
-    f.items[2]->setTempTimeDuringLiveMod(platform::OptionalDate(later));
+    f.items[2]->dates().setTempTimeDuringLiveMod(platform::OptionalDate(later));
     f.controller.thumbDragWillEnd(true);
     EXPECT_EQ(f.hub.currentActionAffectedType(), 0);
     for (MySinglePic* pic : f.items) {
-        EXPECT_FALSE(pic->tempTimeDuringLiveMod().has_value());
-        EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+        EXPECT_FALSE(pic->dates().tempTimeDuringLiveMod().has_value());
+        EXPECT_EQ(pic->dates().tempMoveDateByDuringLiveMod(), 0.0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/writing/ExifToolDriver.h"
 #include "platform/TimeZone.h"
@@ -152,11 +153,11 @@ public:
     void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
     void requestTrackLocationRefresh(MySinglePic& pic) override {
         ++trackRefreshes;
-        pic.requestTrackLocationRefresh();
+        pic.dates().requestTrackLocationRefresh();
     }
     void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override {
         ++dstValidations;
-        pic.validateDSTAmbiguityAtExportForBundle();
+        pic.dates().validateDSTAmbiguityAtExportForBundle();
     }
     void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override {
         std::lock_guard lock(mutex);

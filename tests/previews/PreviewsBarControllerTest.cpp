@@ -2,6 +2,7 @@
 #include "tests/previews/PreviewsHostDouble.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -287,7 +288,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     // A file already known to be missing is not reported again; a preview that then succeeds clears the mark.
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
     reported.clear();
-    host.items[9]->setFileUnchangedState(MySinglePic::FileState::Missing);
+    host.items[9]->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     controller->refreshJustImages();
     ASSERT_TRUE(testing_support::waitUntil([&] {
         QCoreApplication::processEvents();
@@ -295,7 +296,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(reported.empty());
-    host.items[9]->setFileUnchangedState(MySinglePic::FileState::Unchanged);
+    host.items[9]->verification().setFileUnchangedState(MySinglePic::FileState::Unchanged);
     framesFail = false;
     controller->refreshJustImages();
     ASSERT_TRUE(testing_support::waitUntil([&] {
@@ -340,7 +341,7 @@ TEST_F(PreviewsBarControllerTest, AnItemWhoseFileIsGoneShowsNoCachedPreview) {
         return !controller->tiles()[0].image.isNull();
     }));
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
-    host.items[4]->setFileUnchangedState(MySinglePic::FileState::Missing);
+    host.items[4]->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     select(3);
     select(4);
     EXPECT_TRUE(controller->tiles()[0].image.isNull());

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -32,8 +33,8 @@ protected:
 TEST_F(ActionErrorsTest, OlderStateGroupsAreListedApartWithTheGroupNote) {
     MySinglePic* raw = addItem(m_folder, u"a.CR2"_s, utcDate(2020, 1, 1));
     MySinglePic* jpeg = addDependent(m_folder, *raw, u"a.JPG"_s);
-    raw->setFileUnchangedState(MySinglePic::FileState::Outdated);
-    jpeg->setFileUnchangedState(MySinglePic::FileState::Outdated);
+    raw->verification().setFileUnchangedState(MySinglePic::FileState::Outdated);
+    jpeg->verification().setFileUnchangedState(MySinglePic::FileState::Outdated);
     m_errors.addErrorID(ActionErrorId::Changed, *jpeg);
     const auto lists = m_errors.takeAll();
     ASSERT_EQ(lists[ActionErrorId::ChangedOldState].size(), 1u);

@@ -1,3 +1,4 @@
+#include "media/item/ItemRecord.h"
 #include "saving/MoveToFolder.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -60,7 +61,7 @@ protected:
     static void record(MySinglePic& pic) {
         const auto times = platform::FileTimes::atPath(pic.spPath());
         ASSERT_TRUE(times);
-        pic.setPicAttribute(QVariant::fromValue<qulonglong>(times->size), Key::kFileSize);
+        pic.record().setPicAttribute(QVariant::fromValue<qulonglong>(times->size), Key::kFileSize);
     }
     void select(std::vector<MySinglePic*> pics) { m_hub.selection1 = std::move(pics); }
     void move(MySingleFolder& target, MoveToFolder::Threading threading = MoveToFolder::Threading::OnCaller) {

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "saving/ActionErrors.h"
@@ -55,7 +56,7 @@ TEST(RunItemSave, EachRunCollectsItsOwnItemsFailuresWhateverHubTheProcessHas) {
     for (int i = 0; i < 2; ++i) {
         threads[i] = std::thread([&runs, &pics, i] {
             for (int check = 0; check < kChecks; ++check) {
-                pics[i]->setLastCheckedAt(std::nullopt);
+                pics[i]->verification().setLastCheckedAt(std::nullopt);
                 EXPECT_FALSE(runs[i].verify(*pics[i]));
             }
         });

@@ -1,3 +1,5 @@
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "saving/SavePhases.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -41,7 +43,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     const std::vector<MySinglePic*> pics = items(3);
     m_folder.setSfDateModificationsFromTimeInterval(3600, false);
     m_itemSave.failingSaves = {pics[1]};
-    pics[1]->setSaveErrorType(MySinglePic::SaveError::kDateTime);
+    pics[1]->changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_itemSave.saved.size(), 3u);
     EXPECT_EQ(m_folder.sfEditMode(), EditMode::SingleItem);
@@ -51,9 +53,9 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
          {MySingleFolder::kDmDays, MySingleFolder::kDmHours, MySingleFolder::kDmMinutes, MySingleFolder::kDmSeconds}) {
         EXPECT_EQ(shift.value(key), u"0"_s);
     }
-    EXPECT_EQ(pics[1]->singlePicModification(), 3600.0);
-    EXPECT_EQ(pics[0]->singlePicModification(), 0.0);
-    EXPECT_EQ(pics[1]->spDateTimeModified(), utcDate(2020, 1, 1, 1, 0, 1));
+    EXPECT_EQ(pics[1]->dates().singlePicModification(), 3600.0);
+    EXPECT_EQ(pics[0]->dates().singlePicModification(), 0.0);
+    EXPECT_EQ(pics[1]->dates().spDateTimeModified(), utcDate(2020, 1, 1, 1, 0, 1));
 }
 
 TEST_F(SavePhasesTest, AWholeFolderSaveWithoutFailuresStaysInFolderMode) {
@@ -69,7 +71,7 @@ TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
     m_folder.setSfEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*> pics = items(10);
     for (int i : {2, 5, 7}) {
-        pics[i]->updateSinglePicModificationBy(60);
+        pics[i]->dates().updateSinglePicModificationBy(60);
     }
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_ui.panel.maxValue(), 3.0);
@@ -109,8 +111,9 @@ TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
         {"TiffDated", 10, [](MySinglePic&) {}, true},
         {"FileDated", 11, [](MySinglePic&) {}, false},
         {"NoDateSource", 0, [](MySinglePic&) {}, false},
-        {"DateFromXmp", 1, [](MySinglePic& p) { p.setIsCreaXmp(true); }, false},
-        {"SaveError", 1, [](MySinglePic& p) { p.setSaveErrorType(MySinglePic::SaveError::kDateTime); }, false},
+        {"DateFromXmp", 1, [](MySinglePic& p) { p.dates().setIsCreaXmp(true); }, false},
+        {"SaveError", 1, [](MySinglePic& p) { p.changeStates().setSaveErrorType(MySinglePic::SaveError::kDateTime); },
+         false},
         {"ChangedOnDisk", 1, [](MySinglePic& p) { p.setIsInvalidDueToChangesAfterImport(true); }, false},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,6 @@
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "saving/StaticAlerts.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -63,8 +66,8 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     MySinglePic* missing = item(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* clean = item(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
     both->setHasRenameError(1);
-    both->setSaveErrorType(MySinglePic::SaveError::kLocation);
-    missing->setFileUnchangedState(MySinglePic::FileState::Missing);
+    both->changeStates().setSaveErrorType(MySinglePic::SaveError::kLocation);
+    missing->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
 
     m_alerts.validateStaticAlertsForPics(m_hub.source);
     EXPECT_EQ(m_alerts.picsWithStaticAlerts(), (QSet<const MySinglePic*>{both, missing}));
@@ -79,7 +82,7 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     EXPECT_TRUE(m_alerts.hasPicStaticAlert(*both));
 
     // An item without any warning leaves the register and asks for a rebuild.
-    missing->setFileUnchangedState(MySinglePic::FileState::Unchanged);
+    missing->verification().setFileUnchangedState(MySinglePic::FileState::Unchanged);
     m_alerts.validateStaticAlertsForPics({missing});
     EXPECT_FALSE(m_alerts.picsWithStaticAlerts().contains(missing));
     EXPECT_TRUE(m_alerts.didStaticAlertsChange());
@@ -143,7 +146,7 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     MySinglePic* embedded = item(old, u"c.jpg"_s, utcDate(1966, 5, 1), DateSource::ExifOriginal);
     recent.sfUpdatePicsFromAndTill();
     old.sfUpdatePicsFromAndTill();
-    ASSERT_TRUE(early->isMetaLessWith70Problem());
+    ASSERT_TRUE(early->changeStates().isMetaLessWith70Problem());
 
     int posted = 0;
     const auto token = platform::NotificationCenter::main().observe(StaticAlerts::kFilterRelevantChangeWasMade,
@@ -155,7 +158,7 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     EXPECT_EQ(posted, 1);
 
     // Shifted back past 1970 the item leaves type 5 (the emptied set goes) and the register.
-    early->setSpDateTimeOriginal(utcDate(1975, 5, 1));
+    early->dates().setSpDateTimeOriginal(utcDate(1975, 5, 1));
     old.sfUpdatePicsFromAndTill();
     m_alerts.validateSpecialAlertsForPics({early});
     EXPECT_FALSE(m_alerts.hasTypeSet(StaticAlerts::kBefore1970));

@@ -1,3 +1,4 @@
+#include "media/item/ItemVerification.h"
 #include "saving/TrashRun.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -336,13 +337,13 @@ TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
     m_hub.selectionListActive = true;
     m_hub.activePics = {b};
     run().verifiedRemovePicSelection();
-    EXPECT_EQ(a->fileUnchangedState(), MySinglePic::FileState::Unchanged);
+    EXPECT_EQ(a->verification().fileUnchangedState(), MySinglePic::FileState::Unchanged);
     EXPECT_TRUE(m_hub.removedFromView.empty());
     EXPECT_TRUE(m_changeTypes.empty());
 
     m_hub.activePics = {a, b};
     m_run->verifiedRemovePicSelection();
-    EXPECT_EQ(a->fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(a->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
     EXPECT_EQ(m_hub.removedFromView, std::vector<MySinglePic*>{a});
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{b});
     EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
@@ -394,7 +395,7 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
                                   : TrashRun::removeSelectionWithChaptersAlert(1).informative);
             EXPECT_TRUE(m_ui.confirmations[0].showsSuppressionBox);
         }
-        EXPECT_EQ(movie->fileUnchangedState() == MySinglePic::FileState::Missing, c.removed);
+        EXPECT_EQ(movie->verification().fileUnchangedState() == MySinglePic::FileState::Missing, c.removed);
         EXPECT_EQ(m_hub.selectedThumbs.empty() ? nullptr : m_hub.selectedThumbs.back(), c.removed ? next : nullptr);
         EXPECT_EQ(defaults.boolForKey(u"removeChaptersAlertSuppressed"_s), c.suppressed || c.suppressTicked);
         // Every way out lets imports and the slideshow go on.

@@ -5,6 +5,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -26,7 +27,7 @@ TEST(AppControllerSource, ImportAndClosingRebuildTheShownSource) {
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }));
     const std::vector<MySinglePic*>& full = controller.timelinesController().source_full();
     for (size_t i = 0; i + 1 < full.size(); ++i) {
-        EXPECT_LE(full[i]->spDateTimeModified_sort(), full[i + 1]->spDateTimeModified_sort());
+        EXPECT_LE(full[i]->dates().spDateTimeModified_sort(), full[i + 1]->dates().spDateTimeModified_sort());
     }
     EXPECT_EQ(controller.timelinesController().source_filtered(), full);
 

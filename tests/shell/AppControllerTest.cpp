@@ -16,6 +16,9 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/UndoManager.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/state/ShellStateViews.h"
@@ -216,7 +219,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
     ASSERT_NE(marked, pics.end());
     EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::Outdated);
+    EXPECT_EQ((*marked)->verification().fileUnchangedState(), MySinglePic::FileState::Outdated);
 }
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
@@ -283,13 +286,14 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
         MySingleFolder::DependentKind::LivePhoto);
     still->setBundleDependentImage(movie);
     movie->setBundleMasterImage(still);
-    still->setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
+    still->livePhotoTimes().setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
 
     const bool byMovie = defaults.boolForKey(QStringLiteral("sortLPsByMov"));
     controller.perform(CommandId::ChangeLivePhotoSortMode, byMovie ? 0 : 1);
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("sortLPsByMov")), !byMovie);
     // The stale exact time is gone (the refresh may have found the still's exact time again).
-    EXPECT_NE(still->livePhotoExactTimeCached(), std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
+    EXPECT_NE(still->livePhotoTimes().livePhotoExactTimeCached(),
+              std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
     menus.validate();
     EXPECT_TRUE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1)->isChecked());
     EXPECT_FALSE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 1 : 0)->isChecked());
@@ -561,14 +565,14 @@ TEST(AppController, DateStepsAreUndoneThroughTheApplicationAndGoWithTheirFolder)
     MySinglePic* first = folder->sortedSfPicDetails_Full().front();
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.setPicSelection(first);
-    const platform::OptionalDate before = first->spDateTimeModified();
+    const platform::OptionalDate before = first->dates().spDateTimeModified();
 
     controller.dateEngines().folderShift().dragChangedDates(3600.0, folder, FolderDateShift::Sender::None);
     ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
     timeline.clearSelection();
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
-    EXPECT_EQ(first->spDateTimeModified(), before);
+    EXPECT_EQ(first->dates().spDateTimeModified(), before);
     // The undo restoration took the step's bookkeeping through the application hub and gave the timeline its item
     // back (as the selection target while no folder is selected in the sidebar).
     EXPECT_EQ(controller.dateEngines().undoRestoration().lastAffectedFolders(), std::vector<MySingleFolder*>{folder});

@@ -5,6 +5,7 @@
 // drags begun near the start of a narrowed strip.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/timeline/MyTimelineView.h"
@@ -46,7 +47,7 @@ inline void wait(int ms) {
     }
 }
 
-inline double secondsOf(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
+inline double secondsOf(const MySinglePic* pic) { return pic->dates().spDateTimeModified_sort()->secondsSince1970(); }
 
 // The strip narrowed to `width` points, so that it scrolls, and scrolled to its start; answers its scroll bar, or none
 // when the narrowed strip does not scroll.

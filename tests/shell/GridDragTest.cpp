@@ -15,6 +15,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "timeline/drawing/StripItemLook.h"
 #include "platform/UndoManager.h"
@@ -121,13 +122,13 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     };
     ASSERT_LT(at(target), static_cast<ptrdiff_t>(order.size()));
     EXPECT_EQ(at(moved), at(target) + 1);
-    EXPECT_EQ(moved->tempMoveDateByDuringLiveMod(), targetDate + 1.0 - before);
+    EXPECT_EQ(moved->dates().tempMoveDateByDuringLiveMod(), targetDate + 1.0 - before);
 
     mouse(viewport, QEvent::MouseButtonRelease, over, Qt::NoButton);
     EXPECT_FALSE(grid.isMovingSelection());
     EXPECT_FALSE(f.controller.timelinesController().hasAnyDrag());
     ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == targetDate + 1.0; }, 5000));
-    EXPECT_EQ(moved->tempMoveDateByDuringLiveMod(), 0.0);
+    EXPECT_EQ(moved->dates().tempMoveDateByDuringLiveMod(), 0.0);
     EXPECT_EQ(timeline.picSelection(), moved);
     EXPECT_EQ(moved->indexInSource_filtered(), 6);   // the grid shows it after its new neighbour
 

@@ -5,6 +5,7 @@
 
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tracks/GeoCoordinate.h"
 #include "tracks/LOTController.h"
 #include "tracks/MyGpxTrack.h"
@@ -39,7 +40,7 @@ inline void placeByTrack(LOTController& lot, const std::shared_ptr<MyGpxTrack>& 
                          const std::vector<MySinglePic*>& pics) {
     lot.updateStateLink(2, pics, pics.front());
     const double start = track->startTime()->secondsSince1970();
-    const double taken = pics.front()->spDateTimeModified_sort()->secondsSince1970();
+    const double taken = pics.front()->dates().spDateTimeModified_sort()->secondsSince1970();
     lot.trackDateValuesModify({track}, {.direction = taken - 120.0 < start ? -1 : 1,
                                         .days = 0,
                                         .hours = 0,

@@ -1,3 +1,4 @@
+#include "media/item/ItemRecord.h"
 #include "state/RestoreCompletion.h"
 
 #include "media/readers/LocationCodecs.h"
@@ -18,11 +19,12 @@ QString text(const char* key, int n) { return text(key).arg(n); }
 
 // Stored GPS bytes as a still's reader records them, 48.5° N 11.25° E.
 void giveStoredGps(MySinglePic& pic) {
-    pic.setPicAttribute(QVariantMap{{QStringLiteral("latitude_Data"), LocationCodecs::coordDataFrom(48.5, false)},
-                                    {QStringLiteral("latitudeRef_Data"), QByteArray("N")},
-                                    {QStringLiteral("longitude_Data"), LocationCodecs::coordDataFrom(11.25, false)},
-                                    {QStringLiteral("longitudeRef_Data"), QByteArray("E")}},
-                        MySinglePic::AttributeKey::kGPSLocation);
+    pic.record().setPicAttribute(
+        QVariantMap{{QStringLiteral("latitude_Data"), LocationCodecs::coordDataFrom(48.5, false)},
+                    {QStringLiteral("latitudeRef_Data"), QByteArray("N")},
+                    {QStringLiteral("longitude_Data"), LocationCodecs::coordDataFrom(11.25, false)},
+                    {QStringLiteral("longitudeRef_Data"), QByteArray("E")}},
+        MySinglePic::AttributeKey::kGPSLocation);
 }
 
 TEST(RestoreCompletionTest, FoldersOfOlderVersionsJoinTheFullLoadByTheirItems) {

@@ -1,5 +1,7 @@
 // Real fixture folders, imported as the application imports them, changed, saved as the quit-time state, and
 // restored as the next start restores them.
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "state/StateController.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
@@ -42,10 +44,10 @@ StateView viewOf(const std::vector<MySingleFolder*>& folders) {
                     continue;
                 }
                 QVariantMap report = MediaInspector::itemReport(*item);
-                if (const auto date = item->spDateTimeModified_sort()) {
+                if (const auto date = item->dates().spDateTimeModified_sort()) {
                     report.insert(QStringLiteral("new"), date->secondsSince1970());
                 }
-                report.insert(QStringLiteral("unsaved"), item->isUnsaved());
+                report.insert(QStringLiteral("unsaved"), item->changeStates().isUnsaved());
                 view.reports.insert(item->spPath(), report);
             }
         }
@@ -97,7 +99,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
         pinned.setGpsLatOld(pinned.gpsLat());
         pinned.setGpsLongOld(pinned.gpsLong());
         pinned.updateCoord(MySinglePic::Coordinate{48.1372, 11.5755}, true, true, std::nullopt);
-        ASSERT_TRUE(pinned.isUnsaved());
+        ASSERT_TRUE(pinned.changeStates().isUnsaved());
         // A zone map on the third.
         FolderZoneMap zones(QStringLiteral("America/New_York"));
         zones.addPic(*folders[2]->sfPicDetails_fullArray().at(0), QStringLiteral("Asia/Tokyo"));

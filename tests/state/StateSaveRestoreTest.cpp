@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "state/StateArchives.h"
 #include "codecs/PropertyList.h"
 #include "platform/IndexSet.h"
@@ -188,7 +189,7 @@ TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
     std::optional<platform::Date> latest;
     for (const MySingleFolder* folder : pointers(m_folders)) {
         for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            if (const auto date = pic->spDateTimeModified_sort()) {
+            if (const auto date = pic->dates().spDateTimeModified_sort()) {
                 earliest = !earliest || *date < *earliest ? date : earliest;
                 latest = !latest || *latest < *date ? date : latest;
             }

@@ -7,6 +7,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -28,7 +29,7 @@ namespace {
 class TracksHub : public folder_testing::RecordingHub {
 public:
     void refreshPositionForPic(MySinglePic& pic) override { lot->refreshPositionForPic(pic); }
-    void requestTrackLocationRefresh(MySinglePic& pic) override { pic.requestTrackLocationRefresh(); }
+    void requestTrackLocationRefresh(MySinglePic& pic) override { pic.dates().requestTrackLocationRefresh(); }
     void removedTrackFromUsageSilent(const QString& key) override { lot->removedTrackFromUsageSilent(key); }
     double timeCorrectionForTrackKey(const QString& key) const override { return lot->timeCorrectionForTrackKey(key); }
     std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override { return lot->infosForPic(pic); }
@@ -156,7 +157,7 @@ TEST_F(LOTControllerTest, ADraggedItemTakesTheTrackThatCoversItsLiveTime) {
     const QString keyB = import(b);
     ASSERT_EQ(pic->locAddedByTrackKey(), keyA);
 
-    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(platform::OptionalDate(at(3600.0))));   // 11:00
+    pic->dates().setTempTimeDuringLiveMod(ItemDates::DateInfo(platform::OptionalDate(at(3600.0))));   // 11:00
     m_lot->setUsesLiveTimes(true);
     m_lot->refreshSelectionTrackLocations({pic}, true);
     EXPECT_EQ(m_lot->gpxTrackForPic(*pic), b);

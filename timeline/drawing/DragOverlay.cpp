@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 
@@ -64,8 +65,8 @@ void paintPreviewRow(QPainter& painter, double centreX, double top, double side,
         } else {
             painter.drawImage(frame, picture);
         }
-        const bool moved =
-            preview.items[i]->tempMoveDateByDuringLiveMod() != 0.0 || static_cast<int64_t>(i) == preview.mainPosition;
+        const bool moved = preview.items[i]->dates().tempMoveDateByDuringLiveMod() != 0.0 ||
+                           static_cast<int64_t>(i) == preview.mainPosition;
         painter.setPen(QPen(moved ? accent : QColor(Qt::gray), moved ? 2.0 : 1.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(frame);

@@ -2,6 +2,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "timeline/drawing/CountBadge.h"
@@ -414,8 +416,8 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
     const double s = g.theThumbMargin;
     const double gapX = g.borderMarginHorizontal + g.pitch() * static_cast<double>(index) + t + s / 2.0 - 1.0;
     const double h = scene.height;
-    const platform::OptionalDate a = pic.spDateTimeModified_sort();
-    const platform::OptionalDate b = next.spDateTimeModified_sort();
+    const platform::OptionalDate a = pic.dates().spDateTimeModified_sort();
+    const platform::OptionalDate b = next.dates().spDateTimeModified_sort();
     if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
         // The boundaries where the labels find them: each date on the clock its item is shown on.
         if (const auto percent =
@@ -427,7 +429,7 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
         }
     }
     if (scene.displayDstMarkers && a && b) {
-        const int64_t state = pic.validatedDSTOffsetStateWithNext(next);
+        const int64_t state = pic.changeStates().validatedDSTOffsetStateWithNext(next);
         if (state == 1 || state == 2) {
             const int width = GapBands::dstMarkerWidth(t);
             const double x = gapX - (width / 2.0 - 1.0);
@@ -591,11 +593,12 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         const QRectF f = innerSquare(g, place.frame);
         // j. Highlight and warning colours (drawn in l; the pairing bars make room for them).
         std::optional<QColor> highlight;
-        if (pic.isUnsaved()) {
+        if (pic.changeStates().isUnsaved()) {
             highlight = scene.isDark ? TimelineColors::white(0.75) : QColor(Qt::darkGray);
         }
         std::optional<QColor> warning;
-        if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
+        if (pic.changeStates().hasBundleSaveError() || pic.hasRenameError() != 0 ||
+            pic.changeStates().isMetaLessWith70Problem()) {
             warning = QColor(Qt::red);
         } else if (scene.hasStaticAlert && scene.hasStaticAlert(pic)) {
             warning = TimelineColors::white(0.6);

@@ -5,6 +5,8 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/ParallelRanges.h"
 
@@ -20,7 +22,7 @@ constexpr size_t kItemsPerRange = 4096;
 
 // Items without a date (and a date that is not a number) sort before every dated item.
 double sortSeconds(const MySinglePic& pic) {
-    const platform::OptionalDate date = pic.spDateTimeModified_sort();
+    const platform::OptionalDate date = pic.dates().spDateTimeModified_sort();
     if (!date || std::isnan(date->secondsSince1970())) {
         return -std::numeric_limits<double>::infinity();
     }
@@ -183,7 +185,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             MySinglePic* pic = source.full[i];
             pic->setIndexInSource_full(static_cast<int64_t>(i));
             pic->setIndexInSource_filtered(static_cast<int64_t>(i));
-            pic->setDstOffsetState(0);
+            pic->zones().setDstOffsetState(0);
             if (MediaFolder* folder = pic->spSingleRealFolder()) {
                 const int64_t inFolder = counters.next(folder);
                 pic->setIndexInFolder_full(inFolder);
@@ -203,7 +205,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
     const auto resetDst = [&] {
         if (dstResetPending) {
             for (MySinglePic* pic : source.full) {
-                pic->setDstOffsetState(0);
+                pic->zones().setDstOffsetState(0);
             }
             dstResetPending = false;
         }
@@ -248,7 +250,7 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             for (size_t i = begin; i < end; ++i) {
                 MySinglePic* pic = source.full[i];
                 if (resetting) {
-                    pic->setDstOffsetState(0);
+                    pic->zones().setDstOffsetState(0);
                 }
                 passed[i] = passes(pic) ? 1 : 0;
             }

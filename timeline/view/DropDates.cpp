@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kLastGapIndex = static_cast<int>(kOuterEdgeGaps.size()) - 1;
 
 std::optional<double> dateOf(const MySinglePic* pic) {
-    return pic ? wholeSeconds(pic->spDateTimeModified_sort()) : std::nullopt;
+    return pic ? wholeSeconds(pic->dates().spDateTimeModified_sort()) : std::nullopt;
 }
 
 }   // namespace
@@ -121,7 +122,7 @@ DropDateChange commitDrop(const CommitInput& in) {
     const bool folderMode = in.selectedFolderMode == EditMode::Folder;
     const std::optional<double> t = dateOf(target);
     const std::optional<double> reference =
-        folderMode ? wholeSeconds(in.main->spDateTimeOriginal_sort()) : dateOf(in.main);
+        folderMode ? wholeSeconds(in.main->dates().spDateTimeOriginal_sort()) : dateOf(in.main);
     if (!t || !reference) {
         return change;
     }

@@ -8,6 +8,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/NotificationNames.h"
@@ -17,7 +18,7 @@
 namespace {
 
 double liveMoveDateOf(const MySinglePic* pic) {
-    return drop_dates::wholeSeconds(pic->spDateTimeModified_sort()).value_or(0.0);
+    return drop_dates::wholeSeconds(pic->dates().spDateTimeModified_sort()).value_or(0.0);
 }
 
 }   // namespace
@@ -197,7 +198,7 @@ void KeyboardLiveMove::cacheStartDates(MySinglePic* main, const PicSet& moving) 
     clearStartDates();
     m_cached.reserve(moving.size() + 1);
     const auto cache = [this](MySinglePic* pic) {
-        pic->cacheCurrentModDate();
+        pic->dates().cacheCurrentModDate();
         m_cached.push_back(pic->weak_from_this());
     };
     cache(main);
@@ -212,7 +213,7 @@ void KeyboardLiveMove::clearStartDates() {
     // An item closed with its folder meanwhile holds nothing any more.
     for (const std::weak_ptr<MySinglePic>& cached : m_cached) {
         if (const std::shared_ptr<MySinglePic> pic = cached.lock()) {
-            pic->clearModDateCache();
+            pic->dates().clearModDateCache();
         }
     }
     m_cached.clear();

@@ -2,6 +2,9 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include <optional>
 
@@ -10,17 +13,18 @@ namespace {
 // The time an exact Live Photo time is measured from: the movie's creation stamp (or the still's original date)
 // under the simpler rule, else the item's own original date with its sub-seconds.
 std::optional<double> baseTime(MySinglePic& pic) {
-    if (pic.usesSimplerLPExactTime()) {
+    if (pic.livePhotoTimes().usesSimplerLPExactTime()) {
         MySinglePic* dependent = pic.bundleDependentImage();
         if (!dependent) {
             return std::nullopt;
         }
         const platform::OptionalDate movie = dependent->slideshowMovCreationDateJustForLPComps();
-        const platform::OptionalDate date = movie ? movie : dependent->spDateTimeOriginal();
+        const platform::OptionalDate date = movie ? movie : dependent->dates().spDateTimeOriginal();
         return date ? std::optional<double>(date->secondsSince1970()) : std::nullopt;
     }
-    const platform::OptionalDate original = pic.spDateTimeOriginal();
-    return original ? std::optional<double>(original->secondsSince1970() + pic.subSeconds()) : std::nullopt;
+    const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
+    return original ? std::optional<double>(original->secondsSince1970() + pic.livePhotoTimes().subSeconds())
+                    : std::nullopt;
 }
 
 bool isAt(const std::vector<MySinglePic*>& source, int64_t index, const MySinglePic* pic) {
@@ -35,12 +39,12 @@ bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
         return false;
     }
     if (folder && folder->sfEditMode() == EditMode::SingleItem &&
-        pic.singlePicModification() != partner.singlePicModification()) {
+        pic.dates().singlePicModification() != partner.dates().singlePicModification()) {
         return true;
     }
-    if (pic.isUnsavedDueToTZC() || partner.isUnsavedDueToTZC()) {
-        const platform::OptionalDate own = pic.livePhotoExactTime();
-        const platform::OptionalDate other = partner.livePhotoExactTime();
+    if (pic.zones().isUnsavedDueToTZC() || partner.zones().isUnsavedDueToTZC()) {
+        const platform::OptionalDate own = pic.livePhotoTimes().livePhotoExactTime();
+        const platform::OptionalDate other = partner.livePhotoTimes().livePhotoExactTime();
         const std::optional<double> ownBase = baseTime(pic);
         const std::optional<double> otherBase = baseTime(partner);
         if (own && other && ownBase && otherBase &&

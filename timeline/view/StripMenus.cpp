@@ -6,6 +6,10 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 
 #include <algorithm>
 
@@ -405,15 +409,15 @@ bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& co
 
 PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     PicFacts facts;
-    facts.hasSinglePicModeDate = pic.singlePicModeDate().has_value();
-    facts.hasGroupLocationChange = pic.hasGroupLocationChangeExcludingTrackLink();
+    facts.hasSinglePicModeDate = pic.dates().singlePicModeDate().has_value();
+    facts.hasGroupLocationChange = pic.changeStates().hasGroupLocationChangeExcludingTrackLink();
     facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
     facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();
-    facts.ambiguous = pic.hasImportAmbiguityForMainDate();
+    facts.ambiguous = pic.intake().hasImportAmbiguityForMainDate();
     const MySinglePic* dependent = pic.bundleDependentImage();
-    facts.dependentAmbiguous = dependent && dependent->hasImportAmbiguityForMainDate();
+    facts.dependentAmbiguous = dependent && dependent->intake().hasImportAmbiguityForMainDate();
     facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.hasBundleLocation();
-    facts.unchangedState = pic.bundleUnchangedState();
+    facts.unchangedState = pic.verification().bundleUnchangedState();
     facts.isPair = dependent != nullptr;
     facts.isMain = &pic == main;
     return facts;

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -85,7 +86,7 @@ TEST_F(FolderImportRealFilesTest, EveryFileIsClassifiedAsExiftoolsFileTypeSays) 
             }
             ASSERT_NE(pic, nullptr);
             EXPECT_EQ(pic->fileFormatType(), expected) << fileType.toStdString();
-            EXPECT_TRUE(pic->spDateTimeOriginal().has_value());
+            EXPECT_TRUE(pic->dates().spDateTimeOriginal().has_value());
         }
         EXPECT_EQ(folder.sfPics(), int64_t(items.size()));
     }

@@ -3,6 +3,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
@@ -147,7 +149,7 @@ TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
             EXPECT_EQ(pics[i]->spType(), dateSource::fromNumber(c.type));
             const OptionalDate expected = c.fixedDates ? OptionalDate(start.addingTimeInterval(600.0 * double(i)))
                                                        : creationOf(pics[i]->spPath());
-            EXPECT_EQ(pics[i]->spDateTimeOriginal(), expected);
+            EXPECT_EQ(pics[i]->dates().spDateTimeOriginal(), expected);
         }
         EXPECT_EQ(folder.fixedDates(), 3);
         if (c.fixedDates) {
@@ -211,7 +213,7 @@ TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
         ASSERT_NE(named("ZERO.MOV"), nullptr);
         EXPECT_EQ(named("ZERO.MOV")->spType(), c.movie);
         if (c.movie != DateSource::EmptyMovieHeaderSequence) {
-            EXPECT_EQ(named("ZERO.MOV")->spDateTimeOriginal(), creationOf(movie));
+            EXPECT_EQ(named("ZERO.MOV")->dates().spDateTimeOriginal(), creationOf(movie));
         }
         ASSERT_EQ(named("empty.jpg") != nullptr, c.still.has_value());
         if (c.still) {
@@ -234,10 +236,10 @@ TEST_F(FolderLoadTest, RepeatedLocalTimeTakesTheLaterInstantAndIsMarkedAmbiguous
     loadFolder(folder(), m_bookkeeping);
     ASSERT_NE(item("repeated.jpg"), nullptr);
     ASSERT_NE(item("later.jpg"), nullptr);
-    EXPECT_EQ(item("repeated.jpg")->spDateTimeOriginal(), utcDate(2021, 10, 31, 1, 30, 0));
-    EXPECT_NE(item("repeated.jpg")->dstAmbiguityAtImportState(), 0u);
-    EXPECT_EQ(item("later.jpg")->spDateTimeOriginal(), utcDate(2021, 10, 31, 3, 30, 0));
-    EXPECT_EQ(item("later.jpg")->dstAmbiguityAtImportState(), 0u);
+    EXPECT_EQ(item("repeated.jpg")->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 1, 30, 0));
+    EXPECT_NE(item("repeated.jpg")->zones().dstAmbiguityAtImportState(), 0u);
+    EXPECT_EQ(item("later.jpg")->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 3, 30, 0));
+    EXPECT_EQ(item("later.jpg")->zones().dstAmbiguityAtImportState(), 0u);
 }
 
 // Every listed entry advances the bar by one full step, whatever becomes of it, and the completion by the last unit:
@@ -300,14 +302,14 @@ TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
     loadFolder(folder(), m_bookkeeping);
     ASSERT_NE(item("ZERO.MOV"), nullptr);
     EXPECT_EQ(item("ZERO.MOV")->spType(), DateSource::EmptyMovieHeaderFileDate);
-    EXPECT_EQ(item("ZERO.MOV")->spDateTimeOriginal(), creationOf(zero));
+    EXPECT_EQ(item("ZERO.MOV")->dates().spDateTimeOriginal(), creationOf(zero));
 
     // A QuickTime movie read quickly whose header is of no type a date is read from.
     MySinglePic* movie = item("ZERO.MOV");
     movie->setQTMovieLateReadingInfo(QVariantMap{{"movieType", 18}});
     folder().updateQTMovieImport(*movie, m_bookkeeping);
     EXPECT_EQ(movie->spType(), DateSource::MovieFileDate);
-    EXPECT_EQ(movie->spDateTimeOriginal(), creationOf(zero));
+    EXPECT_EQ(movie->dates().spDateTimeOriginal(), creationOf(zero));
 }
 
 // A file whose name is not valid UTF-8 is imported like any other: its item keeps the name's bytes (the date is read
@@ -346,8 +348,8 @@ TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported)
     EXPECT_EQ(platform::encodeFileName(cafe->spPath()), latin1);
     EXPECT_EQ(cafe->spDisplayName(), QStringLiteral("caf\uFFFD.jpg"));
     EXPECT_EQ(cafe->spType(), DateSource::ExifOriginal);
-    EXPECT_EQ(cafe->spDateTimeOriginal(), item("plain.jpg")->spDateTimeOriginal());
-    EXPECT_TRUE(cafe->spDateTimeOriginal());
+    EXPECT_EQ(cafe->dates().spDateTimeOriginal(), item("plain.jpg")->dates().spDateTimeOriginal());
+    EXPECT_TRUE(cafe->dates().spDateTimeOriginal());
 
     const QString path = folder().sfFolderPath();
     QStringList expected{path + "/dangling.JPG: is a link that leads to no file",

@@ -6,6 +6,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/MainThread.h"
 #include "tests/folders/DropFixture.h"
 #include "tests/folders/ImportTestSupport.h"
@@ -156,7 +157,7 @@ TEST_F(ImportQueueTest, DateSequenceOfADelayedImport) {
         const auto pic =
             std::find_if(pics.cbegin(), pics.cend(), [&e](const MySinglePic* p) { return p->spName() == e.name; });
         ASSERT_NE(pic, pics.cend());
-        EXPECT_EQ((*pic)->spDateTimeModified(), utcDate(2022, 3, 1, 10, e.minute, 0));
+        EXPECT_EQ((*pic)->dates().spDateTimeModified(), utcDate(2022, 3, 1, 10, e.minute, 0));
     }
     EXPECT_EQ(modeChanges, 1);
 }

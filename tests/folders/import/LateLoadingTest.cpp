@@ -5,6 +5,8 @@
 #include "folders/import/LateLoading.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
@@ -203,7 +205,7 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
         ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
         m_loading.waitUntilDone();
         EXPECT_EQ(pic->wouldBenefitFromReImport() == 1, c.marked);
-        EXPECT_EQ(pic->fileUnchangedState() == MySinglePic::FileState::Outdated, c.marked);
+        EXPECT_EQ(pic->verification().fileUnchangedState() == MySinglePic::FileState::Outdated, c.marked);
         EXPECT_TRUE(pic->didLateLoadThisSession());
         if (c.marked) {
             EXPECT_EQ(pic->importStateRefreshId(), m_loading.lateLoadSessionId());
@@ -256,7 +258,7 @@ TEST_F(LateLoadingTest, TheEndLinksOverlappingLivePhotosAgainAndRedraws) {
     }
     // Before the movie values were known: the first still's time cached far off, the last one linked to nothing
     // that overlaps it any more.
-    stills[0]->setLivePhotoExactTimeCached(taken.addingTimeInterval(-600));
+    stills[0]->livePhotoTimes().setLivePhotoExactTimeCached(taken.addingTimeInterval(-600));
     stills[2]->setCompoundLivePhotoNext(stills[0]);
     m_hub.open = {&photos};
 

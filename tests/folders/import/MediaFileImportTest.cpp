@@ -4,6 +4,9 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "platform/FileTimes.h"
 #include "platform/PositionedReader.h"
 #include "platform/TimeZone.h"
@@ -121,9 +124,9 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
             continue;
         }
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(*c.type));
-        EXPECT_EQ(pic->spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
         EXPECT_EQ(pic->spSingleRealFolder(), &folder);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+        EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
     }
 }
 
@@ -141,8 +144,8 @@ TEST(MediaFileImportTest, ModifyDateYoungerThanTheFileTakesTheCreationDate) {
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("late.jpg"));
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->spType(), DateSource::TiffPreferringFileDate);
-    EXPECT_EQ(pic->spDateTimeOriginal(), times->creation);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), TimeZone::system().dateFromLocal({2090, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), times->creation);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), TimeZone::system().dateFromLocal({2090, 1, 1, 0, 0, 0}));
 }
 
 // --- Real files against exiftool ---------------------------------------------------------------------------
@@ -249,7 +252,7 @@ void expectSameDate(const QString& file, const char* what, OptionalDate ours, st
 
 // The first recorded offset of the item, whatever kind of field it belongs to; 0 for none.
 uint64_t firstRecordedOffset(const MySinglePic& pic) {
-    const QVariantMap attributes = pic.singlePicAttributes();
+    const QVariantMap attributes = pic.record().singlePicAttributes();
     for (const QString* key : {&Key::kExifDateTimeOriginalOffset, &Key::kExifDateTimeDigitizedOffset,
                                &Key::kTIFFDateTimeOffset, &Key::kQTMvhdCreaDateOffset, &Key::kQTMvhdModDateOffset,
                                &Key::kQTMetaDateOffset, &Key::kRiffCreaDateOffset}) {
@@ -315,33 +318,33 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             const bool exifType = dateSource::isStillFieldDated(type);
             if (pic->isMovie()) {
                 // Movie header times are UTC (the folder does not correct them by zone); the AVI date is local.
-                expectSameDate(file, "original", pic->exifDateTimeOriginalOLD(),
+                expectSameDate(file, "original", pic->dates().exifDateTimeOriginalOLD(),
                                type == DateSource::AviDate ? oracleDate(exif, {{"RIFF:DateTimeOriginal", nullptr}})
                                : type == DateSource::MovieHeaderCreation || type == DateSource::EmptyMovieHeaderFileDate
                                    ? oracleDate(exif, {{"QuickTime:CreateDate", nullptr}}, true)
                                    : std::nullopt,
                                false);
                 if (dateSource::isMovieHeaderDated(type)) {
-                    expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
+                    expectSameDate(file, "modify", pic->dates().tiffDateTimeOLD(),
                                    oracleDate(exif, {{"QuickTime:ModifyDate", nullptr}}, true), false);
                 }
             } else {
-                expectSameDate(file, "original", pic->exifDateTimeOriginalOLD(),
-                               pic->isCreaXmp()
+                expectSameDate(file, "original", pic->dates().exifDateTimeOriginalOLD(),
+                               pic->dates().isCreaXmp()
                                    ? oracleDate(exif, {{"XMP-photoshop:DateCreated", nullptr},
                                                        {"XMP-exif:DateTimeOriginal", nullptr}})
                                    : oracleDate(exif, {{"ExifIFD:DateTimeOriginal", "ExifIFD:OffsetTimeOriginal"},
                                                        {"IFD0:DateTimeOriginal", "IFD0:OffsetTimeOriginal"}}),
                                exifType);
                 expectSameDate(
-                    file, "digitized", pic->exifDateTimeDigitizedOLD(),
-                    pic->isDigiXmp()
+                    file, "digitized", pic->dates().exifDateTimeDigitizedOLD(),
+                    pic->dates().isDigiXmp()
                         ? oracleDate(exif, {{"XMP-xmp:CreateDate", nullptr}, {"XMP-exif:DateTimeDigitized", nullptr}})
                         : oracleDate(exif, {{"ExifIFD:CreateDate", "ExifIFD:OffsetTimeDigitized"},
                                             {"IFD0:CreateDate", "IFD0:OffsetTimeDigitized"}}),
                     exifType);
-                expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
-                               pic->isModiXmp()
+                expectSameDate(file, "modify", pic->dates().tiffDateTimeOLD(),
+                               pic->dates().isModiXmp()
                                    ? oracleDate(exif, {{"XMP-xmp:ModifyDate", nullptr}, {"XMP-tiff:DateTime", nullptr}})
                                    : oracleDate(exif, {{"IFD0:ModifyDate", "ExifIFD:OffsetTime"}}),
                                exifType);
@@ -356,7 +359,7 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
                     EXPECT_NEAR(*pic->gpsLong(), exif.value(QStringLiteral("Composite:GPSLongitude")).toDouble(), 1e-7);
                 }
             }
-            EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+            EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
 
             // One recorded byte changed in a copy, its file dates kept: the content changed.
             const uint64_t offset = firstRecordedOffset(*pic);
@@ -367,10 +370,10 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             ASSERT_FALSE(copy.isEmpty());
             MySinglePic* copied = MediaFileImport::importFile(copiesFolder, QFileInfo(copy).fileName());
             ASSERT_TRUE(copied);
-            ASSERT_EQ(copied->updatedUnchangedFileState(), FileState::Unchanged);
+            ASSERT_EQ(copied->verification().updatedUnchangedFileState(), FileState::Unchanged);
             ASSERT_TRUE(flipByteAt(copy, offset));
-            copied->setLastCheckedAt(std::nullopt);
-            EXPECT_EQ(copied->updatedUnchangedFileState(), FileState::ContentChanged);
+            copied->verification().setLastCheckedAt(std::nullopt);
+            EXPECT_EQ(copied->verification().updatedUnchangedFileState(), FileState::ContentChanged);
             ++flipped;
         }
     }

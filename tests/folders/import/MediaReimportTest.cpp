@@ -4,6 +4,7 @@
 #include "folders/import/MediaReimport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "platform/MediaTime.h"
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -149,10 +150,10 @@ TEST_F(MediaReimportTest, ReimportSplitsTheSetByFolder) {
     MySinglePic* a2 = add(m_a, QStringLiteral("a2.jpg"));
     MySinglePic* b1 = add(m_b, QStringLiteral("b1.jpg"));
     MySinglePic* b2 = add(m_b, QStringLiteral("b2.jpg"));
-    a1->setFileUnchangedState(FileState::ContentChanged);
-    a2->setFileUnchangedState(FileState::Unchanged);
-    b1->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
-    b2->setFileUnchangedState(FileState::Outdated);
+    a1->verification().setFileUnchangedState(FileState::ContentChanged);
+    a2->verification().setFileUnchangedState(FileState::Unchanged);
+    b1->verification().setFileUnchangedState(FileState::SizeOrFileDatesChanged);
+    b2->verification().setFileUnchangedState(FileState::Outdated);
     m_reimport.startReimport(MediaReimport::Type::ChangedOnDisk);
     ASSERT_TRUE(m_reimport.reimportUnverified({a1, b1, a2, b2}));
 
@@ -183,10 +184,10 @@ TEST_F(MediaReimportTest, TheLastLateLoadSessionIsReimportedShelfFirst) {
     MySinglePic* lost = add(m_b, QStringLiteral("l.jpg"));
     m_reimport.setLateLoadSessionId(4);
     for (MySinglePic* pic : {shelved, plain, lost}) {
-        pic->setFileUnchangedState(FileState::Outdated);
+        pic->verification().setFileUnchangedState(FileState::Outdated);
         pic->setImportStateRefreshId(4);
     }
-    otherPass->setFileUnchangedState(FileState::Outdated);
+    otherPass->verification().setFileUnchangedState(FileState::Outdated);
     otherPass->setImportStateRefreshId(3);
     current->setImportStateRefreshId(4);   // refreshed, but not outdated
     m_b.setIsDisconnected(true);
@@ -213,10 +214,10 @@ TEST_F(MediaReimportTest, RemovalTakesMissingMediaOutOfTheirOwnFolders) {
     MySinglePic* jpeg = folder_testing::addDependent(m_a, *raw, QStringLiteral("r.jpg"));
     MySinglePic* keptA = add(m_a, QStringLiteral("k.jpg"));
     MySinglePic* goneB = add(m_b, QStringLiteral("g.jpg"));
-    raw->setFileUnchangedState(FileState::Missing);
-    jpeg->setFileUnchangedState(FileState::Missing);
-    goneB->setFileUnchangedState(FileState::Missing);
-    keptA->setFileUnchangedState(FileState::ContentChanged);
+    raw->verification().setFileUnchangedState(FileState::Missing);
+    jpeg->verification().setFileUnchangedState(FileState::Missing);
+    goneB->verification().setFileUnchangedState(FileState::Missing);
+    keptA->verification().setFileUnchangedState(FileState::ContentChanged);
 
     ASSERT_TRUE(m_reimport.removeData({raw, keptA, goneB}));
     EXPECT_EQ(m_a.sfPicDetails_fullArray(), std::vector<MySinglePic*>{keptA});

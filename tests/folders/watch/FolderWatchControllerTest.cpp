@@ -7,6 +7,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
@@ -150,18 +151,18 @@ TEST_F(FolderWatchControllerTest, AnOutsideChangeIsSeenAndVerifiedAgain) {
     MySinglePic* changed = item(QStringLiteral("a.jpg"));
     MySinglePic* kept = item(QStringLiteral("b.jpg"));
     ASSERT_TRUE(changed && kept);
-    ASSERT_EQ(changed->fileUnchangedState(), FileState::Unchanged);
+    ASSERT_EQ(changed->verification().fileUnchangedState(), FileState::Unchanged);
     ASSERT_TRUE(appendTo(changed->spPath(), "trailing bytes of another program"));
-    ASSERT_TRUE(runUntil([&] { return changed->fileUnchangedState() != FileState::Unchanged; }, 5000));
-    EXPECT_EQ(changed->fileUnchangedState(), FileState::SizeOrFileDatesChanged);
-    EXPECT_EQ(kept->fileUnchangedState(), FileState::Unchanged);
+    ASSERT_TRUE(runUntil([&] { return changed->verification().fileUnchangedState() != FileState::Unchanged; }, 5000));
+    EXPECT_EQ(changed->verification().fileUnchangedState(), FileState::SizeOrFileDatesChanged);
+    EXPECT_EQ(kept->verification().fileUnchangedState(), FileState::Unchanged);
     ASSERT_TRUE(runUntil([&] { return !m_watch.isVerifying(); }, 5000));
     EXPECT_GE(m_host.timelineRedraws, 1);
     EXPECT_GE(m_host.alertRevalidations, 1);
 
     // A file removed by another program makes its item missing.
     ASSERT_TRUE(QFile::remove(kept->spPath()));
-    ASSERT_TRUE(runUntil([&] { return kept->fileUnchangedState() == FileState::Missing; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return kept->verification().fileUnchangedState() == FileState::Missing; }, 5000));
 }
 
 // The application's own writes, bracketed by a run or by an item's save, start no verification, neither while they
@@ -196,13 +197,14 @@ TEST_F(FolderWatchControllerTest, OwnWritesAreNotTakenForOutsideChanges) {
             ASSERT_TRUE(QFile::remove(path(QStringLiteral("a.tmp"))));
         });
         EXPECT_TRUE(staysQuiet(1300));   // longer than the verification's delay
-        EXPECT_EQ(saved->fileUnchangedState(), FileState::Unchanged);
+        EXPECT_EQ(saved->verification().fileUnchangedState(), FileState::Unchanged);
     }
 
     // Past the quiet time, another program's change is seen again.
     runFor(1100);
     ASSERT_TRUE(appendTo(other->spPath(), "another program"));
-    ASSERT_TRUE(runUntil([&] { return other->fileUnchangedState() == FileState::SizeOrFileDatesChanged; }, 5000));
+    ASSERT_TRUE(runUntil(
+        [&] { return other->verification().fileUnchangedState() == FileState::SizeOrFileDatesChanged; }, 5000));
 }
 
 // A folder deleted on disk is marked disconnected with all its items missing.
@@ -211,8 +213,8 @@ TEST_F(FolderWatchControllerTest, ADeletedFolderIsReported) {
     ASSERT_TRUE(runUntil([&] { return m_folder->isDisconnected(); }, 5000));
     ASSERT_TRUE(runUntil([&] { return !m_watch.isVerifying(); }, 5000));
     for (MySinglePic* pic : m_folder->sfPicDetails_fullArray()) {
-        EXPECT_EQ(pic->fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
-        EXPECT_FALSE(pic->lastCheckedAt().has_value());
+        EXPECT_EQ(pic->verification().fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
+        EXPECT_FALSE(pic->verification().lastCheckedAt().has_value());
     }
     EXPECT_GE(m_host.timelineRedraws, 1);
 }
@@ -243,7 +245,7 @@ TEST_F(FolderWatchControllerTest, ARenamedFolderIsFollowed) {
     MySinglePic* pic = item(QStringLiteral("a.jpg"));
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->spPath(), moved + QStringLiteral("/a.jpg"));
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
 }
 
 // A path that cannot be watched answers -1 and leaves no descriptor open; a watch is never one of the standard

@@ -1,6 +1,7 @@
 #include "fullscreen/movie/LivePhotoPlayback.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "tests/fullscreen/movie/ScriptedMovieEngine.h"
 #include "tests/media/stills/WrittenQuickTimeMovie.h"
@@ -191,8 +192,8 @@ TEST_F(LivePhotoPlaybackTest, OverlapsPlayAsOneJoinedMovie) {
     still->setCompoundLivePhotoNext(next.get());
     // Movies of 3 s each with the still 1.5 s in; the second still a second after the first.
     const platform::Date t0 = platform::Date::fromSecondsSince1970(1'650'000'000.0);
-    still->setLivePhotoExactTimeCached(t0.addingTimeInterval(1.5));
-    next->setLivePhotoExactTimeCached(t0.addingTimeInterval(2.5));
+    still->livePhotoTimes().setLivePhotoExactTimeCached(t0.addingTimeInterval(1.5));
+    next->livePhotoTimes().setLivePhotoExactTimeCached(t0.addingTimeInterval(2.5));
     movie->setMovDuration(3.0);
     nextMovie->setMovDuration(3.0);
 

@@ -1,4 +1,10 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -140,14 +146,14 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     const QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), QByteArray("2021:07:04 10:30:00\0", 20)},
                                  {QStringLiteral("ExifDateTimeOriginalOffset"), qint64(4242)},
                                  {QStringLiteral("NSFileCreationDate"), QVariant::fromValue(utcDate(2021, 7, 5))}};
-    pic.setSinglePicAttributes(attributes);
-    pic.setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
-    pic.setFileModificationDateOLD(utcDate(2021, 7, 6));
+    pic.record().setSinglePicAttributes(attributes);
+    pic.dates().setExifDateTimeOriginalOLD(utcDate(2021, 7, 4, 10, 30));
+    pic.dates().setFileModificationDateOLD(utcDate(2021, 7, 6));
     pic.setFileFormatType(FileFormat::kRaw);
     pic.setIsKeeper(true);
-    pic.setSaveErrorType(5);
+    pic.changeStates().setSaveErrorType(5);
     pic.setActiveChangeType(4);
-    pic.setNormalizationType(5);
+    pic.changeStates().setNormalizationType(5);
     pic.setHasRenameError(17);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     pic.setPreviewEoiOffset(0x80000010u);
@@ -158,15 +164,15 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setGpsLong(-11.5);
     pic.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
-    pic.setMajorDateDifferenceType(6);
-    pic.setDstAmbiguityAtExportState(2);
-    pic.setSinglePicModification(-3600.5);
+    pic.zones().setMajorDateDifferenceType(6);
+    pic.zones().setDstAmbiguityAtExportState(2);
+    pic.dates().setSinglePicModification(-3600.5);
     pic.setExifDict(
         {{QStringLiteral("PixelXDimension"), qint64(6000)}, {QStringLiteral("PixelYDimension"), qint64(4000)}});
     pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
     pic.setRecheckImageSizeType(2);
     pic.setMetasReadOnSystem({14, 2, 1});
-    pic.setFileUnchangedState(MySinglePic::FileState::ContentChanged);
+    pic.verification().setFileUnchangedState(MySinglePic::FileState::ContentChanged);
     pic.setUUID(QStringLiteral("5A1C-22"));
     pic.setIndexInSource_full(12);
 
@@ -180,17 +186,18 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.spName(), pic.spName());
     EXPECT_EQ(copy.spNameAtImport(), pic.spNameAtImport());
     EXPECT_EQ(copy.spSidecarExtensions(), pic.spSidecarExtensions());
-    EXPECT_EQ(copy.singlePicAttributes(), attributes);
-    EXPECT_EQ(copy.spDateTimeOriginal(), pic.spDateTimeOriginal());
-    EXPECT_EQ(copy.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalOLD());
-    EXPECT_EQ(copy.fileModificationDateOLD(), pic.fileModificationDateOLD());
-    EXPECT_FALSE(copy.tiffDateTimeOLD());
+    EXPECT_EQ(copy.record().singlePicAttributes(), attributes);
+    EXPECT_EQ(copy.dates().spDateTimeOriginal(), pic.dates().spDateTimeOriginal());
+    EXPECT_EQ(copy.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalOLD());
+    EXPECT_EQ(copy.dates().fileModificationDateOLD(), pic.dates().fileModificationDateOLD());
+    EXPECT_FALSE(copy.dates().tiffDateTimeOLD());
     EXPECT_EQ(copy.spType(), DateSource::TiffPreferringFileDate);
     EXPECT_EQ(copy.fileFormatType(), FileFormat::kRaw);
     EXPECT_TRUE(copy.isKeeper());
-    EXPECT_EQ(copy.saveErrorType(), 5u);
+    EXPECT_EQ(copy.changeStates().saveErrorType(), 5u);
     EXPECT_EQ(copy.activeChangeType(), 4u);
-    EXPECT_EQ(copy.normalizationType(), 1u);   // a file modified before its birth time is no order to keep
+    EXPECT_EQ(copy.changeStates().normalizationType(),
+              1u);   // a file modified before its birth time is no order to keep
     EXPECT_EQ(copy.hasRenameError(), 17);
     EXPECT_EQ(copy.tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
     EXPECT_EQ(copy.previewEoiOffset(), 0x80000010u);
@@ -206,11 +213,11 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_FALSE(copy.gpsLongOld());
     EXPECT_EQ(copy.lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
     EXPECT_EQ(copy.newLocationHAccuracy(), MySinglePic::kNoAccuracy);
-    EXPECT_EQ(copy.majorDateDifferenceType(), 6u);
-    EXPECT_EQ(copy.dstAmbiguityAtExportState(), 2u);
-    EXPECT_EQ(copy.singlePicModification(), -3600.5);
+    EXPECT_EQ(copy.zones().majorDateDifferenceType(), 6u);
+    EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
+    EXPECT_EQ(copy.dates().singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::ContentChanged);
+    EXPECT_EQ(copy.verification().fileUnchangedState(), MySinglePic::FileState::ContentChanged);
     EXPECT_EQ(copy.UUID(), QStringLiteral("5A1C-22"));
     EXPECT_EQ(copy.indexInSource_full(), 12);
     EXPECT_EQ(copy.indexInSource_filtered(), 12);
@@ -270,9 +277,9 @@ TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
         pic.setMetaDataIncludedState(metadataIncludedState::fromNumber(row.stored));
         const QVariantMap record{{QStringLiteral("data"), Bytes("2021-07-04T10:30:00Z")},
                                  {QStringLiteral("type"), QVariant::fromValue<qint64>(row.stored)}};
-        pic.setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
-                            MySinglePic::AttributeKey::kXmpDateInfos);
-        pic.setIsCreaXmp(true);
+        pic.record().setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
+                                     MySinglePic::AttributeKey::kXmpDateInfos);
+        pic.dates().setIsCreaXmp(true);
         const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
         ASSERT_TRUE(restored.root);
         ASSERT_EQ(restored.root->decodedPics.size(), 1u);
@@ -280,10 +287,10 @@ TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
         EXPECT_EQ(metadataIncludedState::number(copy.metaDataIncludedState()), row.stored);
         EXPECT_EQ(metadataIncludedState::isIncluded(copy.metaDataIncludedState()), row.included);
         EXPECT_EQ(metadataIncludedState::isReadByReader(copy.metaDataIncludedState()), row.byReader);
-        EXPECT_EQ(xmpDateType::number(copy.sourceXmpDateType()), row.stored);
-        EXPECT_EQ(copy.isSourceDateXmpUTC(), row.utc);
-        EXPECT_EQ(copy.isSourceDateXmpTZ(), row.zoned);
-        EXPECT_EQ(copy.isSourceDateXmpLocal(), row.local);
+        EXPECT_EQ(xmpDateType::number(copy.recheck().sourceXmpDateType()), row.stored);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpUTC(), row.utc);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpTZ(), row.zoned);
+        EXPECT_EQ(copy.recheck().isSourceDateXmpLocal(), row.local);
     }
 }
 
@@ -297,7 +304,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     still.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&still);
     folder.pics = {&movie};
-    movie.setFileUnchangedState(MySinglePic::FileState::Missing);
+    movie.verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     movie.setMovCurrentTime(MediaTime{1200, 600, MediaTime::kValid, 0});
     movie.setMovChapterTime(MediaTime{300, 600, MediaTime::kValid, 0});
     movie.setLivePhotoStillImageTime(MediaTime{5, 30, MediaTime::kValid, 0});
@@ -317,7 +324,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     EXPECT_EQ(copy.movDuration(), 3.2);
     EXPECT_EQ(copy.movPositions(), positions);
     EXPECT_TRUE(copy.isSpecDone());
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::Unchanged);
+    EXPECT_EQ(copy.verification().fileUnchangedState(), MySinglePic::FileState::Unchanged);
 }
 
 // Every key of the item's table set to a value no new item holds, archived, read and compared: a still, and
@@ -379,8 +386,9 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
             expectedKeys.insert(QString::fromLatin1(field.key));
             if (qstrcmp(field.key, "normalizationType") == 0) {
                 // A file modified before its birth time is no order Linux could repair: that bit goes.
-                EXPECT_EQ(copy.normalizationType(),
-                          pic.normalizationType() & ~MySinglePic::Normalization::kFileModificationBeforeCreation);
+                EXPECT_EQ(copy.changeStates().normalizationType(),
+                          pic.changeStates().normalizationType() &
+                              ~MySinglePic::Normalization::kFileModificationBeforeCreation);
                 continue;
             }
             EXPECT_EQ(field.get(copy), field.get(pic));
@@ -406,23 +414,23 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
         {"v79SaveErrorFlagBecomesDateErrorAndOutdated", 79,
          [](KeyedArchiver& out) { out.encodeBool(true, "hasSaveError"); },
          [](const MySinglePic& pic) {
-             EXPECT_EQ(pic.saveErrorType(), MySinglePic::SaveError::kDateTime);
-             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::Outdated);
+             EXPECT_EQ(pic.changeStates().saveErrorType(), MySinglePic::SaveError::kDateTime);
+             EXPECT_EQ(pic.verification().fileUnchangedState(), MySinglePic::FileState::Outdated);
          }},
         {"v81ReadsBothSaveErrorForms", 81,
          [](KeyedArchiver& out) {
              out.encodeInt64(1, "saveErrorType");
              out.encodeBool(true, "hasSaveError");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.saveErrorType(), 5u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.changeStates().saveErrorType(), 5u); }},
         {"v82IgnoresTheSaveErrorFlag", 82,
          [](KeyedArchiver& out) {
              out.encodeBool(true, "hasSaveError");
              out.encodeInt64(3, "fileUnchangedState");
          },
          [](const MySinglePic& pic) {
-             EXPECT_EQ(pic.saveErrorType(), 0u);
-             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
+             EXPECT_EQ(pic.changeStates().saveErrorType(), 0u);
+             EXPECT_EQ(pic.verification().fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
          [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::ToRecheck); }},
@@ -452,13 +460,13 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              out.encodeBool(true, "hasGroupDivergence");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 5u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 5u); }},
         {"v91ReadsTheBits", 91,
          [](KeyedArchiver& out) {
              out.encodeBool(true, "hasMajorDateDifference");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.majorDateDifferenceType(), 2u); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 2u); }},
         {"v45XmpSidecarByName", 45,
          [](KeyedArchiver& out) { out.encodeString(QStringLiteral("IMG_1.XMP"), "spXMPName"); },
          [](const MySinglePic& pic) { EXPECT_EQ(pic.spSidecarExtensions(), QStringList{QStringLiteral("XMP")}); }},
@@ -623,28 +631,29 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
 TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
     FakeFolder folder(m_hub, QStringLiteral("/photos"));
     MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
-    pic.setSinglePicAttributes(
+    pic.record().setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 10}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
-    EXPECT_TRUE(pic.singlePicAttributes().isEmpty());
-    pic.setSinglePicAttributes({{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
+    EXPECT_TRUE(pic.record().singlePicAttributes().isEmpty());
+    pic.record().setSinglePicAttributes(
+        {{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
-    EXPECT_EQ(pic.singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 99}}));
+    EXPECT_EQ(pic.record().singlePicAttributes(), (QVariantMap{{QStringLiteral("NSFileSize"), 99}}));
 }
 
 // Format-4 states kept movie dates under the EXIF keys and a per-item date instead of a shift.
 TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
     FakeFolder folder(m_hub, QStringLiteral("/photos"));
     MySinglePic movie(QStringLiteral("clip.mov"), folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
-    movie.setSinglePicAttributes(
+    movie.record().setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
          {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
          {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},
          {QStringLiteral("NSFileModificationDate"), QVariant::fromValue(utcDate(2016, 1, 1))}});
     movie.convertPre5stateInfos();
-    const QVariantMap attributes = movie.singlePicAttributes();
-    EXPECT_EQ(movie.singlePicModification(), 86400.0);
-    EXPECT_EQ(movie.fileModificationDateOLD(), utcDate(2016, 1, 1));
+    const QVariantMap attributes = movie.record().singlePicAttributes();
+    EXPECT_EQ(movie.dates().singlePicModification(), 86400.0);
+    EXPECT_EQ(movie.dates().fileModificationDateOLD(), utcDate(2016, 1, 1));
     EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateOffset")), QVariant(44));
     EXPECT_EQ(attributes.value(QStringLiteral("QTMvhdCreaDateData")), QVariant(QByteArray("abcd")));
     EXPECT_FALSE(attributes.contains(QStringLiteral("ExifDateTimeOriginalOffset")));

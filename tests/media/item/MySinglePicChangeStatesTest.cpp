@@ -3,6 +3,10 @@
 // and the daylight-saving offset state.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/TimeZone.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -64,15 +68,16 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
     using Error = MySinglePic::SaveError;
     const UnsavedCase cases[] = {
         {"Clean", [](MySinglePic&, EditableFolder&) {}, false, false, false, false},
-        {"DateSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kDateTime); }, true, false,
+        {"DateSaveError", [](MySinglePic& p, EditableFolder&) { p.changeStates().setSaveErrorType(Error::kDateTime); },
+         true, false, true, false},
+        {"LocationSaveError",
+         [](MySinglePic& p, EditableFolder&) { p.changeStates().setSaveErrorType(Error::kLocation); }, true, false,
          true, false},
-        {"LocationSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kLocation); }, true,
-         false, true, false},
         // A zone change answers even when errors are ignored.
         {"SaveErrorAndZoneChange",
          [](MySinglePic& p, EditableFolder&) {
-             p.setSaveErrorType(Error::kTagAddition);
-             p.setIsUnsavedDueToTZC(true);
+             p.changeStates().setSaveErrorType(Error::kTagAddition);
+             p.zones().setIsUnsavedDueToTZC(true);
          },
          true, true, true, true},
         {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(DateSource::EmptyOriginalFileDate); },
@@ -80,16 +85,16 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
         {"SaveErrorAndImportOptionDate",
          [](MySinglePic& p, EditableFolder&) {
              p.setSpType(DateSource::EmptyModifyFileDate);
-             p.setSaveErrorType(Error::kDateTime);
+             p.changeStates().setSaveErrorType(Error::kDateTime);
          },
          true, true, true, false},
         // An own shift counts only in single-item mode, the folder's only in folder mode.
-        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.setSinglePicModification(60); }, false, false,
-         false, false},
+        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.dates().setSinglePicModification(60); }, false,
+         false, false, false},
         {"OwnShiftInSingleItemMode",
          [](MySinglePic& p, EditableFolder& f) {
              f.editMode = EditMode::SingleItem;
-             p.setSinglePicModification(60);
+             p.dates().setSinglePicModification(60);
          },
          true, true, true, true},
         {"FolderShiftInFolderMode", [](MySinglePic&, EditableFolder& f) { f.shift = 3600; }, true, true, true, true},
@@ -107,7 +112,7 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
         {"ImportOptionDateWithTagsToAdd",
          [](MySinglePic& p, EditableFolder&) {
              p.setSpType(DateSource::StillImportOption);
-             p.setShouldAddExifDateTimeTags(true);
+             p.changeStates().setShouldAddExifDateTimeTags(true);
          },
          true, true, true, true},
     };
@@ -116,10 +121,10 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
         m_folder = EditableFolder(m_hub);
         const auto item = pic();
         c.setup(*item, m_folder);
-        EXPECT_EQ(item->isThisUnsaved(false, false), c.plain);
-        EXPECT_EQ(item->isThisUnsaved(true, false), c.ignoringErrors);
-        EXPECT_EQ(item->isThisUnsaved(false, true), c.ignoringOptions);
-        EXPECT_EQ(item->isThisUnsaved(true, true), c.ignoringBoth);
+        EXPECT_EQ(item->changeStates().isThisUnsaved(false, false), c.plain);
+        EXPECT_EQ(item->changeStates().isThisUnsaved(true, false), c.ignoringErrors);
+        EXPECT_EQ(item->changeStates().isThisUnsaved(false, true), c.ignoringOptions);
+        EXPECT_EQ(item->changeStates().isThisUnsaved(true, true), c.ignoringBoth);
     }
 }
 
@@ -129,19 +134,19 @@ TEST_F(MySinglePicChangeStatesTest, SaveErrorBitsAndTheirStrengths) {
     const auto jpeg = pic();
     group(*raw, *jpeg);
 
-    jpeg->setSaveErrorType(Error::kTagAddition);
-    EXPECT_TRUE(jpeg->hasSaveErrorTime());   // a failed tag addition is a failed date
-    EXPECT_FALSE(jpeg->hasSaveErrorLocation());
-    EXPECT_TRUE(jpeg->isThisTimeUnsaved());
-    EXPECT_FALSE(raw->hasSaveError());
-    EXPECT_TRUE(raw->hasBundleSaveError());
-    EXPECT_TRUE(raw->filter_miscState_3());
+    jpeg->changeStates().setSaveErrorType(Error::kTagAddition);
+    EXPECT_TRUE(jpeg->changeStates().hasSaveErrorTime());   // a failed tag addition is a failed date
+    EXPECT_FALSE(jpeg->changeStates().hasSaveErrorLocation());
+    EXPECT_TRUE(jpeg->changeStates().isThisTimeUnsaved());
+    EXPECT_FALSE(raw->changeStates().hasSaveError());
+    EXPECT_TRUE(raw->changeStates().hasBundleSaveError());
+    EXPECT_TRUE(raw->changeStates().filter_miscState_3());
 
-    jpeg->setSaveErrorType(Error::kLocation);
-    EXPECT_FALSE(jpeg->hasSaveErrorTime());
-    EXPECT_FALSE(jpeg->isThisTimeUnsaved());
-    EXPECT_TRUE(raw->isUnsaved());
-    EXPECT_FALSE(raw->isUnsavedIgnoringSaveError());
+    jpeg->changeStates().setSaveErrorType(Error::kLocation);
+    EXPECT_FALSE(jpeg->changeStates().hasSaveErrorTime());
+    EXPECT_FALSE(jpeg->changeStates().isThisTimeUnsaved());
+    EXPECT_TRUE(raw->changeStates().isUnsaved());
+    EXPECT_FALSE(raw->changeStates().isUnsavedIgnoringSaveError());
 }
 
 TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
@@ -154,29 +159,29 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
     raw->setGpsLatOld(47.0);
     raw->setGpsLongOld(11.0);
     // A dependent without a location of its own does not follow its master's move...
-    EXPECT_FALSE(jpeg->hasLocationChange());
-    EXPECT_TRUE(jpeg->isUnsaved());   // ...but is unsaved with its master
-    EXPECT_TRUE(jpeg->hasGroupLocationChange());
+    EXPECT_FALSE(jpeg->changeStates().hasLocationChange());
+    EXPECT_TRUE(jpeg->changeStates().isUnsaved());   // ...but is unsaved with its master
+    EXPECT_TRUE(jpeg->changeStates().hasGroupLocationChange());
     // ...while one with a location (or an added one) does.
     jpeg->setHasAddedLocation(AddedLocation::ByUser);
-    EXPECT_TRUE(jpeg->hasLocationChange());
+    EXPECT_TRUE(jpeg->changeStates().hasLocationChange());
 
     raw->setGpsLatOld(std::nullopt);
     jpeg->setHasAddedLocation(AddedLocation::Own);
-    jpeg->setShouldAddExifDateTimeTags(true);
-    EXPECT_TRUE(raw->isUnsaved());
-    EXPECT_FALSE(raw->isThisUnsaved(false, false));
-    EXPECT_TRUE(raw->isUnsavedQS());
+    jpeg->changeStates().setShouldAddExifDateTimeTags(true);
+    EXPECT_TRUE(raw->changeStates().isUnsaved());
+    EXPECT_FALSE(raw->changeStates().isThisUnsaved(false, false));
+    EXPECT_TRUE(raw->changeStates().isUnsavedQS());
     EXPECT_TRUE(raw->hasUiRelevantChange());
 
     // A dependent that the harmonisation dates by its master counts as a date change of its own.
-    jpeg->setShouldAddExifDateTimeTags(false);
+    jpeg->changeStates().setShouldAddExifDateTimeTags(false);
     m_folder.harmonizing = 1;
-    jpeg->setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
-    EXPECT_TRUE(jpeg->isThisHarmonizationChanged());
-    EXPECT_TRUE(jpeg->isThisPureTimeUnsaved());
-    EXPECT_FALSE(raw->isThisTimeUnsaved());
-    EXPECT_TRUE(raw->isUnsavedOrGroupHarmonized());
+    jpeg->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
+    EXPECT_TRUE(jpeg->changeStates().isThisHarmonizationChanged());
+    EXPECT_TRUE(jpeg->changeStates().isThisPureTimeUnsaved());
+    EXPECT_FALSE(raw->changeStates().isThisTimeUnsaved());
+    EXPECT_TRUE(raw->changeStates().isUnsavedOrGroupHarmonized());
 }
 
 struct TrackChangeCase {
@@ -205,9 +210,9 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
         item->setLocAddedByTrackKey(QStringLiteral("track-1"));
         item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
         item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
-        item->setSinglePicModification(c.ownShift);
+        item->dates().setSinglePicModification(c.ownShift);
         m_hub.corrections.insert(QStringLiteral("track-1"), c.currentCorrection);
-        EXPECT_EQ(item->hasLocationChange(), c.changed);
+        EXPECT_EQ(item->changeStates().hasLocationChange(), c.changed);
     }
 }
 
@@ -218,8 +223,8 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     raw->setGpsLat(1.0);
     raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     raw->setHasAddedLocation(AddedLocation::ByUser);
-    EXPECT_TRUE(raw->hasLocationChange());
-    EXPECT_FALSE(raw->hasLocationChangeIgnoringSpecialCases());
+    EXPECT_TRUE(raw->changeStates().hasLocationChange());
+    EXPECT_FALSE(raw->changeStates().hasLocationChangeIgnoringSpecialCases());
 
     // A track position whose backup the dependent holds, the item none.
     const auto master = pic();
@@ -228,15 +233,17 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     master->setGpsLat(2.0);
     master->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     master->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    dependent->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
-    EXPECT_FALSE(master->hasLocationChangeIgnoringSpecialCases());
-    master->setPicAttribute(QVariantMap{{"lat", 5.0}, {"lon", 6.0}}, MySinglePic::AttributeKey::kGPSTrackLocation);
-    EXPECT_TRUE(master->hasLocationChangeIgnoringSpecialCases());
+    dependent->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}},
+                                        MySinglePic::AttributeKey::kGPSTrackLocation);
+    EXPECT_FALSE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
+    master->record().setPicAttribute(QVariantMap{{"lat", 5.0}, {"lon", 6.0}},
+                                     MySinglePic::AttributeKey::kGPSTrackLocation);
+    EXPECT_TRUE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
 
     // A group linked to the folder's tracks is left to the tracks.
     master->setLinkedToFolderTracksType(1);
-    EXPECT_TRUE(master->hasGroupLocationChange());
-    EXPECT_FALSE(master->hasGroupLocationChangeExcludingTrackLink());
+    EXPECT_TRUE(master->changeStates().hasGroupLocationChange());
+    EXPECT_FALSE(master->changeStates().hasGroupLocationChangeExcludingTrackLink());
 }
 
 TEST_F(MySinglePicChangeStatesTest, ThumbnailShape) {
@@ -254,11 +261,11 @@ TEST_F(MySinglePicChangeStatesTest, ThumbnailShape) {
         SCOPED_TRACE(c.name);
         const auto item = pic();
         item->setSpThumb(QImage(c.width, c.height, QImage::Format_RGB32));
-        EXPECT_EQ(item->thumbOrientationType(), c.expected);
+        EXPECT_EQ(item->changeStates().thumbOrientationType(), c.expected);
         item->setIsThumbSuppressed(true);
-        EXPECT_EQ(item->thumbOrientationType(), 0);
+        EXPECT_EQ(item->changeStates().thumbOrientationType(), 0);
     }
-    EXPECT_EQ(pic()->thumbOrientationType(), 0);   // no thumbnail
+    EXPECT_EQ(pic()->changeStates().thumbOrientationType(), 0);   // no thumbnail
 }
 
 struct DataSourceCase {
@@ -293,22 +300,22 @@ TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
     for (const DataSourceCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic(dateSource::fromNumber(c.type));
-        item->setIsCreaXmp(c.fromXmp && c.type == 1);
-        item->setIsDigiXmp(c.fromXmp && c.type == 2);
-        item->setIsModiXmp(c.fromXmp && c.type >= 3);
-        EXPECT_EQ(item->filter_dataSource(), c.expected);
+        item->dates().setIsCreaXmp(c.fromXmp && c.type == 1);
+        item->dates().setIsDigiXmp(c.fromXmp && c.type == 2);
+        item->dates().setIsModiXmp(c.fromXmp && c.type >= 3);
+        EXPECT_EQ(item->changeStates().filter_dataSource(), c.expected);
     }
 
     // A Live Photo sorted by its movie answers for the movie.
     const auto still = pic(DateSource::ExifOriginal);
     const auto movie = pic(DateSource::MovieMetadata);
     group(*still, *movie);
-    EXPECT_EQ(still->filter_dataSource(), 0);
+    EXPECT_EQ(still->changeStates().filter_dataSource(), 0);
     m_folder.livePhotosByMovie = true;
-    EXPECT_EQ(still->filter_dataSource(), 3);
-    EXPECT_EQ(still->filter_mediaType(), 2);
+    EXPECT_EQ(still->changeStates().filter_dataSource(), 3);
+    EXPECT_EQ(still->changeStates().filter_mediaType(), 2);
     movie->setSpType(DateSource::MovieMetadataIgnored);
-    EXPECT_EQ(still->filter_dateTimeModified(), std::nullopt);   // a movie whose metadata is ignored
+    EXPECT_EQ(still->changeStates().filter_dateTimeModified(), std::nullopt);   // a movie whose metadata is ignored
 }
 
 TEST_F(MySinglePicChangeStatesTest, LensRecordAndTexts) {
@@ -316,56 +323,56 @@ TEST_F(MySinglePicChangeStatesTest, LensRecordAndTexts) {
     item->setExifDict({{"LensMake", " Canon "}, {"LensModel", ""}, {"LensSerialNumber", "0000"}});
     item->setExifAuxDict({{"LensModel", "EF 50mm f/1.8"}, {"LensSerialNumber", "12"}});
     // The EXIF serial of zeros is no serial and is not replaced: the auxiliary one stands in for empty values only.
-    EXPECT_EQ(item->lensInfos(), (LensRecord{"Canon", "EF 50mm f/1.8", {}}));
-    EXPECT_EQ(item->pivMakeModelLens(), "Canon EF 50mm f/1.8");
-    EXPECT_EQ(item->filter_pivMakeModelLens(), "Canon EF 50mm f/1.8");
+    EXPECT_EQ(item->changeStates().lensInfos(), (LensRecord{"Canon", "EF 50mm f/1.8", {}}));
+    EXPECT_EQ(item->changeStates().pivMakeModelLens(), "Canon EF 50mm f/1.8");
+    EXPECT_EQ(item->changeStates().filter_pivMakeModelLens(), "Canon EF 50mm f/1.8");
 
     // Computed once: later dictionary changes keep the cached record.
     item->setExifDict({{"LensSerialNumber", " 0815 "}});
-    EXPECT_EQ(item->lensInfos()->model, "EF 50mm f/1.8");
+    EXPECT_EQ(item->changeStates().lensInfos()->model, "EF 50mm f/1.8");
 
     const auto serial = pic();
     serial->setExifDict({{"LensModel", "RF 24-70"}, {"LensSerialNumber", " 0815 "}});
-    EXPECT_EQ(serial->lensInfos(), (LensRecord{{}, "RF 24-70", "0815"}));
-    EXPECT_EQ(serial->pivMakeModelLensWithSn(), "RF 24-70  [0815]");
+    EXPECT_EQ(serial->changeStates().lensInfos(), (LensRecord{{}, "RF 24-70", "0815"}));
+    EXPECT_EQ(serial->changeStates().pivMakeModelLensWithSn(), "RF 24-70  [0815]");
 
-    EXPECT_EQ(pic()->lensInfos(), std::nullopt);
-    EXPECT_TRUE(pic()->filter_pivMakeModelLens().isNull());
+    EXPECT_EQ(pic()->changeStates().lensInfos(), std::nullopt);
+    EXPECT_TRUE(pic()->changeStates().filter_pivMakeModelLens().isNull());
 
     // Camera bodies: a serial extends a make and model, never "-".
     const auto body = pic();
     body->setExifAuxDict({{"SerialNumber", " 42 "}});
-    EXPECT_TRUE(body->filter_pivMakeModel().isNull());   // "-" alone
+    EXPECT_TRUE(body->changeStates().filter_pivMakeModel().isNull());   // "-" alone
     body->setPivMakeModel(QStringLiteral("Canon EOS R5"));
-    EXPECT_EQ(body->filter_pivMakeModel(), "Canon EOS R5  [42]");
+    EXPECT_EQ(body->changeStates().filter_pivMakeModel(), "Canon EOS R5  [42]");
 }
 
 TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
     const auto item = pic(DateSource::EmptyOriginalFileDate);
-    EXPECT_FALSE(item->hasEmptyMetaTags());
-    EXPECT_FALSE(item->hasEmptyMetaTagsAndThatsImportant());
+    EXPECT_FALSE(item->changeStates().hasEmptyMetaTags());
+    EXPECT_FALSE(item->changeStates().hasEmptyMetaTagsAndThatsImportant());
     m_hub.defaults.setValue(QStringLiteral("highlightEmptyMetaTags"), true);
-    EXPECT_TRUE(item->hasEmptyMetaTagsAndThatsImportant());
-    EXPECT_TRUE(item->filter_miscState_6());
+    EXPECT_TRUE(item->changeStates().hasEmptyMetaTagsAndThatsImportant());
+    EXPECT_TRUE(item->changeStates().filter_miscState_6());
 
     const auto minor = pic();
-    minor->setHasMinorDateDifference(true);
-    EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
+    minor->zones().setHasMinorDateDifference(true);
+    EXPECT_FALSE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     m_hub.defaults.setValue(QStringLiteral("highlightMinorDateDifferences"), true);
-    EXPECT_TRUE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
+    EXPECT_TRUE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     // A major difference in the group takes the place of the minor one.
-    minor->setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
-    EXPECT_FALSE(minor->hasBundleMinorDateDifferencesAndThatsImportant());
-    EXPECT_TRUE(minor->hasBundlePossWrongTZ());
-    EXPECT_FALSE(minor->hasBundleDiffTimezone());
+    minor->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    EXPECT_FALSE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
+    EXPECT_TRUE(minor->changeStates().hasBundlePossWrongTZ());
+    EXPECT_FALSE(minor->changeStates().hasBundleDiffTimezone());
 
     // A file-dated item before 1970, or its dependent.
     const auto master = pic(DateSource::ExifOriginal, utcDate(1969, 12, 31, 23, 59));
     const auto dependent = pic(DateSource::StillFileDate, utcDate(1969, 12, 31, 23, 59));
-    EXPECT_FALSE(master->isMetaLessWith70Problem());
+    EXPECT_FALSE(master->changeStates().isMetaLessWith70Problem());
     group(*master, *dependent);
-    EXPECT_TRUE(master->isMetaLessWith70Problem());
-    EXPECT_FALSE(pic(DateSource::StillFileDate, utcDate(1970, 1, 1))->isMetaLessWith70Problem());
+    EXPECT_TRUE(master->changeStates().isMetaLessWith70Problem());
+    EXPECT_FALSE(pic(DateSource::StillFileDate, utcDate(1970, 1, 1))->changeStates().isMetaLessWith70Problem());
 }
 
 TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
@@ -373,10 +380,10 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
     const auto item = pic();
     const QByteArray original("2021:07:04 10:30:00", 20);
     const QByteArray tiff("2021:07:05 10:30:00", 20);
-    item->setPicAttribute(original, Key::kExifDateTimeOriginalData);
-    item->setPicAttribute(tiff, Key::kTIFFDateTimeData);
-    item->setPicAttribute(QByteArray("header-created"), Key::kQTMvhdCreaDateData);
-    item->setPicAttribute(QByteArray("header-modified"), Key::kQTMvhdModDateData);
+    item->record().setPicAttribute(original, Key::kExifDateTimeOriginalData);
+    item->record().setPicAttribute(tiff, Key::kTIFFDateTimeData);
+    item->record().setPicAttribute(QByteArray("header-created"), Key::kQTMvhdCreaDateData);
+    item->record().setPicAttribute(QByteArray("header-modified"), Key::kQTMvhdModDateData);
     const struct {
         int32_t type;
         QByteArray exif, mvhd;
@@ -391,13 +398,13 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         item->setSpType(dateSource::fromNumber(c.type));
-        EXPECT_EQ(item->sourceDateExifData(), c.exif);
-        EXPECT_EQ(item->sourceDateMvhdData(), c.mvhd);
+        EXPECT_EQ(item->changeStates().sourceDateExifData(), c.exif);
+        EXPECT_EQ(item->changeStates().sourceDateMvhdData(), c.mvhd);
     }
-    item->setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), Key::kQTMetaDateData);
-    EXPECT_TRUE(item->isMdtaUtc());
-    item->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), Key::kQTMetaDateData);
-    EXPECT_FALSE(item->isMdtaUtc());
+    item->record().setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), Key::kQTMetaDateData);
+    EXPECT_TRUE(item->changeStates().isMdtaUtc());
+    item->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), Key::kQTMetaDateData);
+    EXPECT_FALSE(item->changeStates().isMdtaUtc());
 }
 
 // Neighbours in date order on either side of a daylight-saving change in the system zone.
@@ -406,14 +413,14 @@ TEST_F(MySinglePicChangeStatesTest, DaylightSavingOffsetStateAgainstTheNextItem)
     const auto winter = pic(DateSource::ExifOriginal, utcDate(2021, 3, 27, 12));
     const auto summer = pic(DateSource::ExifOriginal, utcDate(2021, 3, 28, 12));
     const auto laterSummer = pic(DateSource::ExifOriginal, utcDate(2021, 7, 1, 12));
-    EXPECT_EQ(winter->validatedDSTOffsetStateWithNext(*summer), 1);
-    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*winter), 2);
-    EXPECT_EQ(summer->dstOffsetState(), 2);
-    EXPECT_EQ(laterSummer->validatedDSTOffsetStateWithNext(*summer), -1);
+    EXPECT_EQ(winter->changeStates().validatedDSTOffsetStateWithNext(*summer), 1);
+    EXPECT_EQ(summer->changeStates().validatedDSTOffsetStateWithNext(*winter), 2);
+    EXPECT_EQ(summer->zones().dstOffsetState(), 2);
+    EXPECT_EQ(laterSummer->changeStates().validatedDSTOffsetStateWithNext(*summer), -1);
     // Kept until the shown source is rebuilt, which resets it.
-    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), 2);
-    summer->setDstOffsetState(0);
-    EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), -1);
+    EXPECT_EQ(summer->changeStates().validatedDSTOffsetStateWithNext(*laterSummer), 2);
+    summer->zones().setDstOffsetState(0);
+    EXPECT_EQ(summer->changeStates().validatedDSTOffsetStateWithNext(*laterSummer), -1);
 }
 
 }   // namespace

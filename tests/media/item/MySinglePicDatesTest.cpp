@@ -3,6 +3,10 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -86,12 +90,12 @@ TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
         auto folder = makeFolder(c.editMode);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken, dateSource::fromNumber(c.spType));
         folder->setSfDateModificationsFromTimeInterval(c.folderShift, c.folderShift < 0);
-        pic->setSinglePicModification(c.ownShift);
+        pic->dates().setSinglePicModification(c.ownShift);
 
-        EXPECT_EQ(pic->spDateTimeModified(), at(c.expectedShift));
-        EXPECT_EQ(pic->spDateTimeModified_sort(), at(c.expectedShift));
-        EXPECT_EQ(pic->spDateTimeOriginal_sort(), kTaken);
-        EXPECT_EQ(pic->singlePicModeDate(), c.ownShift == 0 ? OptionalDate() : at(c.ownShift));
+        EXPECT_EQ(pic->dates().spDateTimeModified(), at(c.expectedShift));
+        EXPECT_EQ(pic->dates().spDateTimeModified_sort(), at(c.expectedShift));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal_sort(), kTaken);
+        EXPECT_EQ(pic->dates().singlePicModeDate(), c.ownShift == 0 ? OptionalDate() : at(c.ownShift));
     }
 }
 
@@ -99,21 +103,21 @@ TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
-    pic->setSinglePicModification(-90);
-    EXPECT_EQ(pic->spDateTimeModified(), at(3600));
+    pic->dates().setSinglePicModification(-90);
+    EXPECT_EQ(pic->dates().spDateTimeModified(), at(3600));
     folder->setSfEditMode(EditMode::SingleItem);
-    EXPECT_EQ(pic->spDateTimeModified(), at(-90));
+    EXPECT_EQ(pic->dates().spDateTimeModified(), at(-90));
 }
 
 TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
     MySinglePic loose(m_hub, QStringLiteral("a.jpg"), DateSource::ExifOriginal, kTaken);
-    loose.setSinglePicModification(60);
-    EXPECT_EQ(loose.spDateTimeModified(), kTaken);
+    loose.dates().setSinglePicModification(60);
+    EXPECT_EQ(loose.dates().spDateTimeModified(), kTaken);
 
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* undated = addItem(*folder, QStringLiteral("b.jpg"), std::nullopt);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
-    EXPECT_EQ(undated->spDateTimeModified(), std::nullopt);
+    EXPECT_EQ(undated->dates().spDateTimeModified(), std::nullopt);
 }
 
 struct HarmonizeCase {
@@ -135,11 +139,11 @@ TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
         MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
         MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
         folder->setSfDateModificationsFromTimeInterval(60, false);
-        jpeg->setSpDateTimeOriginal(at(c.apart));
+        jpeg->dates().setSpDateTimeOriginal(at(c.apart));
 
-        EXPECT_EQ(raw->isGroupHarmonized(), c.harmonized);
-        EXPECT_EQ(raw->spDateTimeModified(), at(60));
-        EXPECT_EQ(jpeg->spDateTimeModified(), c.harmonized ? at(60) : at(c.apart + 60));
+        EXPECT_EQ(raw->dates().isGroupHarmonized(), c.harmonized);
+        EXPECT_EQ(raw->dates().spDateTimeModified(), at(60));
+        EXPECT_EQ(jpeg->dates().spDateTimeModified(), c.harmonized ? at(60) : at(c.apart + 60));
     }
 }
 
@@ -148,40 +152,40 @@ TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) 
     folder->setHarmonizingRawJpgsType(2);
     MySinglePic* photo = addItem(*folder, QStringLiteral("IMG_1.HEIC"), kTaken);
     MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
-    movie->setSpDateTimeOriginal(at(-2));
+    movie->dates().setSpDateTimeOriginal(at(-2));
 
-    EXPECT_FALSE(photo->isGroupHarmonized());
-    EXPECT_EQ(movie->spDateTimeModified(), at(-2));
+    EXPECT_FALSE(photo->dates().isGroupHarmonized());
+    EXPECT_EQ(movie->dates().spDateTimeModified(), at(-2));
 
     folder->setSortLPsByMovModifier(2);
-    EXPECT_EQ(&photo->sortPic(), movie);
-    EXPECT_EQ(photo->spDateTimeModified_sort(), at(-2));
-    EXPECT_EQ(photo->spDateTimeOriginal_sort(), at(-2));
+    EXPECT_EQ(&photo->dates().sortPic(), movie);
+    EXPECT_EQ(photo->dates().spDateTimeModified_sort(), at(-2));
+    EXPECT_EQ(photo->dates().spDateTimeOriginal_sort(), at(-2));
     folder->setSortLPsByMovModifier(1);
-    EXPECT_EQ(&photo->sortPic(), photo);
-    EXPECT_EQ(photo->spDateTimeModified_sort(), kTaken);
+    EXPECT_EQ(&photo->dates().sortPic(), photo);
+    EXPECT_EQ(photo->dates().spDateTimeModified_sort(), kTaken);
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) {
     auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-    jpeg->setSinglePicModification(7);   // the dependent takes the master's value, not its own plus the step
+    jpeg->dates().setSinglePicModification(7);   // the dependent takes the master's value, not its own plus the step
 
-    raw->updateSinglePicModificationBy(60);
-    raw->updateSinglePicModificationBy(60);
-    EXPECT_EQ(raw->singlePicModification(), 120);
-    EXPECT_EQ(jpeg->singlePicModification(), 120);
-    EXPECT_EQ(raw->spDateTimeModified(), at(120));
+    raw->dates().updateSinglePicModificationBy(60);
+    raw->dates().updateSinglePicModificationBy(60);
+    EXPECT_EQ(raw->dates().singlePicModification(), 120);
+    EXPECT_EQ(jpeg->dates().singlePicModification(), 120);
+    EXPECT_EQ(raw->dates().spDateTimeModified(), at(120));
     EXPECT_EQ(folder->singlePicModeImages(), 1);
     EXPECT_EQ(folder->distinctChanges(), 1);
     EXPECT_EQ(raw->activeChangeType() & MySinglePic::ActiveChange::kOwnShift, MySinglePic::ActiveChange::kOwnShift);
     ASSERT_FALSE(m_hub.dateRefreshBatches.empty());
     EXPECT_EQ(m_hub.dateRefreshBatches.back(), std::vector<MySinglePic*>{raw});
 
-    raw->updateSinglePicModificationBy(-120);
-    EXPECT_EQ(raw->singlePicModification(), 0);
-    EXPECT_EQ(jpeg->singlePicModification(), 0);
+    raw->dates().updateSinglePicModificationBy(-120);
+    EXPECT_EQ(raw->dates().singlePicModification(), 0);
+    EXPECT_EQ(jpeg->dates().singlePicModification(), 0);
     EXPECT_EQ(folder->singlePicModeImages(), 0);
     EXPECT_EQ(folder->distinctChanges(), 0);
     EXPECT_EQ(raw->activeChangeType(), 0u);
@@ -192,9 +196,9 @@ TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
     for (const int32_t type : {13, 22}) {
         SCOPED_TRACE(type);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), dateSource::fromNumber(type));
-        pic->updateSinglePicModificationBy(60);
-        EXPECT_EQ(pic->singlePicModification(), 0);
-        EXPECT_EQ(pic->spDateTimeModified(), Date::distantPast());
+        pic->dates().updateSinglePicModificationBy(60);
+        EXPECT_EQ(pic->dates().singlePicModification(), 0);
+        EXPECT_EQ(pic->dates().spDateTimeModified(), Date::distantPast());
     }
     EXPECT_EQ(folder->singlePicModeImages(), 0);
 }
@@ -202,16 +206,16 @@ TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
 TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideARestore) {
     auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
-    pic->updateSinglePicModificationBy(10);
+    pic->dates().updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
 
     pic->setLinkedToFolderTracksType(1);
     m_hub.restoring = true;
-    pic->updateSinglePicModificationBy(10);
+    pic->dates().updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
 
     m_hub.restoring = false;
-    pic->updateSinglePicModificationBy(10);
+    pic->dates().updateSinglePicModificationBy(10);
     EXPECT_EQ(m_hub.positionRefreshes, std::vector<MySinglePic*>{pic});
 }
 
@@ -220,9 +224,9 @@ TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppo
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
 
-    jpeg->undoRedoUpdateSinglePicModeDate(120, true, 3);   // a dependent's step moves its master
-    EXPECT_EQ(raw->singlePicModification(), 120);
-    EXPECT_EQ(jpeg->singlePicModification(), 120);
+    jpeg->dates().undoRedoUpdateSinglePicModeDate(120, true, 3);   // a dependent's step moves its master
+    EXPECT_EQ(raw->dates().singlePicModification(), 120);
+    EXPECT_EQ(jpeg->dates().singlePicModification(), 120);
     EXPECT_EQ(m_hub.lastAffectedPic, raw);
     EXPECT_EQ(m_hub.selection, raw);
     EXPECT_EQ(m_hub.firstRespState, 3);
@@ -231,15 +235,15 @@ TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppo
 
     ASSERT_TRUE(m_hub.undo.canUndo());
     m_hub.undo.undo();
-    EXPECT_EQ(raw->singlePicModification(), 0);
-    EXPECT_EQ(jpeg->singlePicModification(), 0);
-    EXPECT_EQ(raw->spDateTimeModified(), kTaken);
+    EXPECT_EQ(raw->dates().singlePicModification(), 0);
+    EXPECT_EQ(jpeg->dates().singlePicModification(), 0);
+    EXPECT_EQ(raw->dates().spDateTimeModified(), kTaken);
     EXPECT_EQ(folder->singlePicModeImages(), 0);
 
     ASSERT_TRUE(m_hub.undo.canRedo());
     m_hub.undo.redo();
-    EXPECT_EQ(raw->singlePicModification(), 120);
-    EXPECT_EQ(raw->spDateTimeModified(), at(120));
+    EXPECT_EQ(raw->dates().singlePicModification(), 120);
+    EXPECT_EQ(raw->dates().spDateTimeModified(), at(120));
     EXPECT_EQ(folder->singlePicModeImages(), 1);
     EXPECT_TRUE(m_hub.undo.canUndo());
 
@@ -253,36 +257,36 @@ TEST_F(MySinglePicDatesTest, LiveDateWinsWhileSet) {
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(600, false);
 
-    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(600));
-    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), std::nullopt);
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModCompleted(), at(600));
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModSave(), std::nullopt);
 
-    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(at(-5000)));
-    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(-5000));
-    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), at(-5000));
+    pic->dates().setTempTimeDuringLiveMod(ItemDates::DateInfo(at(-5000)));
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModCompleted(), at(-5000));
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModSave(), at(-5000));
 
-    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(OptionalDate()));   // the null marker
-    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), at(600));
-    EXPECT_EQ(pic->tempTimeDuringLiveModSave(), std::nullopt);
+    pic->dates().setTempTimeDuringLiveMod(ItemDates::DateInfo(OptionalDate()));   // the null marker
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModCompleted(), at(600));
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModSave(), std::nullopt);
 
-    pic->setTempMoveDateByDuringLiveMod(30);
-    pic->cacheCurrentModDate();
-    EXPECT_EQ(pic->tempTimeDuringLiveMod(), MySinglePic::DateInfo(at(600)));
-    EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+    pic->dates().setTempMoveDateByDuringLiveMod(30);
+    pic->dates().cacheCurrentModDate();
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveMod(), ItemDates::DateInfo(at(600)));
+    EXPECT_EQ(pic->dates().tempMoveDateByDuringLiveMod(), 0.0);
 
-    pic->setTempMoveDateByDuringLiveMod(30);
-    pic->clearModDateCache();
-    EXPECT_EQ(pic->tempTimeDuringLiveMod(), std::nullopt);
-    EXPECT_EQ(pic->tempMoveDateByDuringLiveMod(), 0.0);
+    pic->dates().setTempMoveDateByDuringLiveMod(30);
+    pic->dates().clearModDateCache();
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveMod(), std::nullopt);
+    EXPECT_EQ(pic->dates().tempMoveDateByDuringLiveMod(), 0.0);
 }
 
 // An item whose original and modify dates fall in the repeated hour (bits 1 and 4) and whose digitized date
 // does not.
 MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
     MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), kTaken);
-    pic->setExifDateTimeOriginalOLD(kTaken);
-    pic->setExifDateTimeDigitizedOLD(at(1));
-    pic->setTiffDateTimeOLD(at(2));
-    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
+    pic->dates().setExifDateTimeOriginalOLD(kTaken);
+    pic->dates().setExifDateTimeDigitizedOLD(at(1));
+    pic->dates().setTiffDateTimeOLD(at(2));
+    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
     return pic;
 }
 
@@ -290,8 +294,9 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addAmbiguousItem(*folder);
     // A GPS date stamp without time takes its time of day from the item date, and follows it.
-    pic->setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}}, QStringLiteral("GPSDateStamp"));
-    pic->setSpGpsUTCDate(kTaken);
+    pic->record().setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}},
+                                  QStringLiteral("GPSDateStamp"));
+    pic->dates().setSpGpsUTCDate(kTaken);
 
     struct Step {
         const char* name;
@@ -306,62 +311,62 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        pic->changeAmbiguityCorrectionStateTo(s.reason);
-        EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), s.reason);
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(s.shift));
-        EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), at(1));
-        EXPECT_EQ(pic->tiffDateTimeOLD(), at(2 + s.shift));
-        EXPECT_EQ(pic->spDateTimeOriginal(), at(s.shift));
-        EXPECT_EQ(pic->spGpsUTCDate(), at(s.shift));
+        pic->dates().changeAmbiguityCorrectionStateTo(s.reason);
+        EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), s.reason);
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), at(s.shift));
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), at(1));
+        EXPECT_EQ(pic->dates().tiffDateTimeOLD(), at(2 + s.shift));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), at(s.shift));
+        EXPECT_EQ(pic->dates().spGpsUTCDate(), at(s.shift));
     }
 
     // After the OLD dates were read again, the chosen alternative applies once more.
-    pic->changeAmbiguityCorrectionStateTo(1);
-    pic->setExifDateTimeOriginalOLD(kTaken);
-    pic->reapplyAmbiguityCorrection();
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
-    pic->setUsesAltTimeAtAmbiguityReason(0);
-    pic->reapplyAmbiguityCorrection();
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), at(-3600));
+    pic->dates().changeAmbiguityCorrectionStateTo(1);
+    pic->dates().setExifDateTimeOriginalOLD(kTaken);
+    pic->dates().reapplyAmbiguityCorrection();
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), at(-3600));
+    pic->zones().setUsesAltTimeAtAmbiguityReason(0);
+    pic->dates().reapplyAmbiguityCorrection();
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), at(-3600));
 }
 
 TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet) {
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
-    pic->setTiffDateTimeOLD(kTaken);
-    pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
-    pic->correctAmbiguousDatesBy(-3600);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), at(-3600));
-    EXPECT_EQ(pic->spDateTimeOriginal(), at(-3600));
+    pic->dates().setTiffDateTimeOLD(kTaken);
+    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
+    pic->dates().correctAmbiguousDatesBy(-3600);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), at(-3600));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), at(-3600));
 }
 
 TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addAmbiguousItem(*folder);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-    jpeg->setExifDateTimeOriginalOLD(kTaken);
-    jpeg->setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
+    jpeg->dates().setExifDateTimeOriginalOLD(kTaken);
+    jpeg->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
 
-    jpeg->changeAmbiguityCorrectionStateTo(1, true);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+    jpeg->dates().changeAmbiguityCorrectionStateTo(1, true);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), at(-3600));
     EXPECT_EQ(m_hub.lastAffectedPic, nullptr);   // the first choice is the caller's to record
 
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 0);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
-    EXPECT_EQ(raw->spDateTimeOriginal(), kTaken);   // the master's own dates are its own choice
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), kTaken);
+    EXPECT_EQ(raw->dates().spDateTimeOriginal(), kTaken);   // the master's own dates are its own choice
     EXPECT_EQ(m_hub.lastAffectedPic, raw);
     EXPECT_EQ(m_hub.selection, raw);
 
     m_hub.undo.redo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), at(-3600));
 
-    jpeg->changeAmbiguityCorrectionStateFromTZCTo(0);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), kTaken);
+    jpeg->dates().changeAmbiguityCorrectionStateFromTZCTo(0);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), kTaken);
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(jpeg->spDateTimeOriginal(), at(-3600));
+    EXPECT_EQ(jpeg->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), at(-3600));
     EXPECT_TRUE(m_hub.preventSelectionChange);
 }
 
@@ -375,11 +380,12 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     pic->setHasAddedLocation(AddedLocation::ByTrack);
     pic->setNewLocationHAccuracy(25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    pic->setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}}, QStringLiteral("GPSTrackLocation"));
-    pic->setPicAttribute(QVariantMap{{"type", 1}, {"hAcc", 5.0}}, QStringLiteral("GPSTrackHAcc"));
+    pic->record().setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}},
+                                  QStringLiteral("GPSTrackLocation"));
+    pic->record().setPicAttribute(QVariantMap{{"type", 1}, {"hAcc", 5.0}}, QStringLiteral("GPSTrackHAcc"));
     const QSet<MySinglePic*> multi{pic, other};
 
-    pic->changeTrackStateUnlinkIsSelection(true, multi);
+    pic->dates().changeTrackStateUnlinkIsSelection(true, multi);
     EXPECT_TRUE(pic->isTrackLinkingPrevented());
     EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
     EXPECT_EQ(pic->gpsLat(), 40.0);
@@ -388,8 +394,8 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
     EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
     EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
-    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
-    EXPECT_FALSE(pic->singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
+    EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
+    EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
     EXPECT_EQ(m_hub.silentlyReleasedTracks, std::vector<QString>{QStringLiteral("track-1")});
     EXPECT_FALSE(m_hub.tracksListInUndoRedo);   // a user's change, not undo or redo
 
@@ -419,7 +425,7 @@ TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAnd
         pic->setHasAddedLocation(AddedLocation::ByTrack);
         pic->setNewLocationHAccuracy(9.0);
     }
-    jpeg->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
+    jpeg->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
 
     raw->restoreLocationAfterTrackLinking();
     EXPECT_EQ(raw->gpsLat(), std::nullopt);
@@ -458,13 +464,13 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
     for (const MetaOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
-        pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
-        pic->setExifDateTimeOriginalOLD(date(c.original));
-        pic->setExifDateTimeDigitizedOLD(date(c.digitized));
-        pic->setTiffDateTimeOLD(date(c.modified));
-        pic->validateMetaNormalization();
+        pic->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
+        pic->dates().setExifDateTimeOriginalOLD(date(c.original));
+        pic->dates().setExifDateTimeDigitizedOLD(date(c.digitized));
+        pic->dates().setTiffDateTimeOLD(date(c.modified));
+        pic->dates().validateMetaNormalization();
         // Bits are only ever added: bit 4 stays.
-        EXPECT_EQ(pic->normalizationType(), c.outOfOrder ? 5u : 4u);
+        EXPECT_EQ(pic->changeStates().normalizationType(), c.outOfOrder ? 5u : 4u);
     }
 }
 
@@ -475,16 +481,16 @@ TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-    jpeg->setFileCreationDateOLD(kTaken);
-    jpeg->setFileModificationDateOLD(at(-1));
-    jpeg->validateFilesystemNormalization();
-    EXPECT_FALSE(jpeg->needsNormalization());
-    EXPECT_FALSE(raw->needsBundleNormalization());
+    jpeg->dates().setFileCreationDateOLD(kTaken);
+    jpeg->dates().setFileModificationDateOLD(at(-1));
+    jpeg->dates().validateFilesystemNormalization();
+    EXPECT_FALSE(jpeg->dates().needsNormalization());
+    EXPECT_FALSE(raw->dates().needsBundleNormalization());
 
-    jpeg->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation |
-                               MySinglePic::Normalization::kMetadataDateEarlier);
-    jpeg->validateFilesystemNormalization();
-    EXPECT_EQ(jpeg->normalizationType(), MySinglePic::Normalization::kMetadataDateEarlier);
+    jpeg->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation |
+                                              MySinglePic::Normalization::kMetadataDateEarlier);
+    jpeg->dates().validateFilesystemNormalization();
+    EXPECT_EQ(jpeg->changeStates().normalizationType(), MySinglePic::Normalization::kMetadataDateEarlier);
 }
 
 TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
@@ -492,10 +498,10 @@ TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
     for (const auto& [type, bit] : cases) {
         SCOPED_TRACE(type);
         MySinglePic pic(m_hub, QStringLiteral("a.jpg"), dateSource::fromNumber(type), kTaken);
-        pic.setDSTAmbiguityAtExportForDateSourceTo(true);
-        EXPECT_EQ(pic.dstAmbiguityAtExportState(), bit);
-        pic.setDSTAmbiguityAtExportForDateSourceTo(false);
-        EXPECT_EQ(pic.dstAmbiguityAtExportState(), 0u);
+        pic.dates().setDSTAmbiguityAtExportForDateSourceTo(true);
+        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), bit);
+        pic.dates().setDSTAmbiguityAtExportForDateSourceTo(false);
+        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), 0u);
     }
 }
 

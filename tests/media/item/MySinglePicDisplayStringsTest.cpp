@@ -1,6 +1,7 @@
 // Display names with companion files, movie times as text, and the two information lines.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -147,7 +148,7 @@ TEST_F(DisplayStrings, SizeLine) {
         pic->setPivImageWidth(c.width);
         pic->setPivImageHeight(c.height);
         pic->setMovDuration(c.duration);
-        pic->setPicAttribute(QVariant::fromValue(c.bytes), MySinglePic::AttributeKey::kFileSize);
+        pic->record().setPicAttribute(QVariant::fromValue(c.bytes), MySinglePic::AttributeKey::kFileSize);
         EXPECT_EQ(pic->infoString1(), QString::fromUtf8(c.line));
     }
 }

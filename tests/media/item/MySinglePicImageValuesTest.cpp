@@ -2,6 +2,8 @@
 // location of a PNG, Live Photo identifiers, and sub-seconds.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -173,7 +175,7 @@ TEST_F(ImageValues, GpsFromImageProperties) {
     QVariantMap withError = gps(33.86, "S", 151.2, "E");
     withError.insert("HPositioningError", 5.0);
     pic->saveValuesFromGpsDictionary(withError);
-    EXPECT_EQ(pic->picAttributeForKey(MySinglePic::AttributeKey::kGPSLocationXmp).toMap(),
+    EXPECT_EQ(pic->record().picAttributeForKey(MySinglePic::AttributeKey::kGPSLocationXmp).toMap(),
               (QVariantMap{{"hPositioningError", 5.0}}));
 }
 
@@ -246,7 +248,7 @@ TEST_F(ImageValues, SubSecondsAreADecimalFraction) {
         SCOPED_TRACE(c.digits);
         const auto pic = still("a.jpg", FileFormat::kJpeg);
         pic->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QString::fromLatin1(c.digits)}});
-        EXPECT_DOUBLE_EQ(pic->subSeconds(), c.seconds);
+        EXPECT_DOUBLE_EQ(pic->livePhotoTimes().subSeconds(), c.seconds);
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "media/readers/XmpDateRecords.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -113,10 +117,10 @@ TEST_F(IntakeTest, GpsInstantFromTimeAndDateStamps) {
         if (c.date) {
             datesData.insert(Key::kGPSDateStamp, dateRecord(*c.date, 530));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(item->spGpsUTCDate(), c.expected);
-        EXPECT_EQ(item->picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
-        EXPECT_EQ(item->hasOnlyGpsTimeStamp(), c.time && !c.date);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
+        EXPECT_EQ(item->dates().spGpsUTCDate(), c.expected);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTimeStamp).isValid(), c.time.has_value());
+        EXPECT_EQ(item->intake().hasOnlyGpsTimeStamp(), c.time && !c.date);
     }
 }
 
@@ -128,20 +132,20 @@ TEST_F(IntakeTest, ExifGpsStampsTakeThePlaceOfTheXmpOneOnlyWhenTheyGiveAnInstant
     for (const auto& [time, expected] : {std::pair{words({14, 1, 15, 1, 30, 1}), utcDate(2019, 5, 12, 14, 15, 30)},
                                          std::pair{words({24, 1, 0, 1, 0, 1}), utcDate(2019, 5, 12, 10, 0, 0)}}) {
         const auto item = pic(DateSource::ExifOriginal, utcDate(2019, 5, 12, 9));
-        item->setImageAttributesFromXmpDatesData(xmp);
-        ASSERT_TRUE(item->isGpsXmp());
-        item->setGPXAttributesFromTheDatesData(
+        item->intake().setImageAttributesFromXmpDatesData(xmp);
+        ASSERT_TRUE(item->dates().isGpsXmp());
+        item->intake().setGPXAttributesFromTheDatesData(
             {{Key::kGPSTimeStamp, QVariantMap{{"dateData", time}, {"dateOffset", QVariant::fromValue<quint32>(5)}}},
              {Key::kGPSDateStamp, dateRecord("2019:05:12", 40)}});
-        EXPECT_EQ(item->spGpsUTCDate(), expected);
-        EXPECT_EQ(item->isGpsXmp(), expected == utcDate(2019, 5, 12, 10, 0, 0));
+        EXPECT_EQ(item->dates().spGpsUTCDate(), expected);
+        EXPECT_EQ(item->dates().isGpsXmp(), expected == utcDate(2019, 5, 12, 10, 0, 0));
     }
 }
 
 TEST_F(IntakeTest, GpsTimeDataFollowsTheRecordedByteOrder) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
-    EXPECT_EQ(item->gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
+    item->record().setPicAttribute(QVariantMap{{"dateData", Bytes(24, '\0')}, {"needsConv", true}}, Key::kGPSTimeStamp);
+    EXPECT_EQ(item->intake().gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12 07:08:09")),
               words({7, 1, 8, 1, 9, 1}, ByteOrder::Big));
 }
 
@@ -154,23 +158,22 @@ struct ExifCase {
     std::string_view stamp;
     std::optional<std::pair<const char*, std::string_view>> offsetTime;
     OptionalDate expected;
-    OptionalDate (MySinglePic::*old)() const;
+    OptionalDate (ItemDates::*old)() const;
 };
 
 TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
     const std::vector<ExifCase> cases = {
         {"OffsetTimeNamesTheInstant", 1, "ExifDateTimeOriginal", "2021:07:04 10:30:00",
          std::pair{"ExifOffsetTimeOriginal", std::string_view("+02:00")}, utcDate(2021, 7, 4, 8, 30),
-         &MySinglePic::exifDateTimeOriginalOLD},
+         &ItemDates::exifDateTimeOriginalOLD},
         {"WithoutOffsetTheSystemZone", 1, "ExifDateTimeOriginal", "2021:07:04 10:30:00", std::nullopt,
-         systemLocal(2021, 7, 4, 10, 30, 0), &MySinglePic::exifDateTimeOriginalOLD},
+         systemLocal(2021, 7, 4, 10, 30, 0), &ItemDates::exifDateTimeOriginalOLD},
         {"ZeroDigitizedOfAnExifTypeDatesNothing", 1, "ExifDateTimeDigitized", "0000:00:00 00:00:00", std::nullopt,
-         std::nullopt, &MySinglePic::exifDateTimeDigitizedOLD},
+         std::nullopt, &ItemDates::exifDateTimeDigitizedOLD},
         {"ZeroTiffOfAnEmptyTagTypeIsTheEmptyMarker", 5, "TIFFDateTime", "0000:00:00 00:00:00",
-         std::pair{"ExifOffsetTIFFTime", std::string_view("-05:00")}, Date::distantPast(),
-         &MySinglePic::tiffDateTimeOLD},
+         std::pair{"ExifOffsetTIFFTime", std::string_view("-05:00")}, Date::distantPast(), &ItemDates::tiffDateTimeOLD},
         {"UnreadableStampDatesNothing", 2, "ExifDateTimeDigitized", "2021:13:45 10:30:00", std::nullopt, std::nullopt,
-         &MySinglePic::exifDateTimeDigitizedOLD},
+         &ItemDates::exifDateTimeDigitizedOLD},
     };
     for (const ExifCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,24 +182,24 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
         if (c.offsetTime) {
             datesData.insert(QLatin1String(c.offsetTime->first), offsetTimeRecord(c.offsetTime->second, 200));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(((*item).*c.old)(), c.expected);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
+        EXPECT_EQ(((*item).dates().*c.old)(), c.expected);
         // The field is recorded whatever it holds: the save overwrites it in place.
         const QString base = QLatin1String(c.resultKey);
-        EXPECT_EQ(item->picAttributeForKey(base + QLatin1String("Offset")).toUInt(), 100u);
-        EXPECT_EQ(item->picAttributeForKey(base + QLatin1String("Data")).toByteArray(), stampData(c.stamp));
+        EXPECT_EQ(item->record().picAttributeForKey(base + QLatin1String("Offset")).toUInt(), 100u);
+        EXPECT_EQ(item->record().picAttributeForKey(base + QLatin1String("Data")).toByteArray(), stampData(c.stamp));
     }
 }
 
 TEST_F(IntakeTest, OffsetTimeIsRecordedBesideItsDate) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
-                                              {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 140)},
-                                              {"TIFFDateTime", dateRecord("2021:07:04 10:30:00", 160)},
-                                              {"ExifOffsetTIFFTime", offsetTimeRecord("+02:00", 180)},
-                                              {"xmpHeaderStartOffset", QVariant::fromValue<quint32>(2000)},
-                                              {"cr3XmpOffset", QVariant::fromValue<quint32>(3000)}});
-    const QVariantMap attributes = item->singlePicAttributes();
+    item->intake().setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
+                                                       {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 140)},
+                                                       {"TIFFDateTime", dateRecord("2021:07:04 10:30:00", 160)},
+                                                       {"ExifOffsetTIFFTime", offsetTimeRecord("+02:00", 180)},
+                                                       {"xmpHeaderStartOffset", QVariant::fromValue<quint32>(2000)},
+                                                       {"cr3XmpOffset", QVariant::fromValue<quint32>(3000)}});
+    const QVariantMap attributes = item->record().singlePicAttributes();
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), 140u);
     EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalData).toByteArray(), stampData("+02:00"));
     EXPECT_EQ(attributes.value(Key::kTIFFOffsetTimeOffset).toUInt(), 180u);
@@ -259,8 +262,8 @@ TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoes
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        item->setImageAttributesFromTheDatesData(step.reading);
-        const QVariantMap attributes = item->singlePicAttributes();
+        item->intake().setImageAttributesFromTheDatesData(step.reading);
+        const QVariantMap attributes = item->record().singlePicAttributes();
         EXPECT_EQ(attributes.contains(dateCount), step.dateCount.has_value());
         EXPECT_EQ(attributes.contains(dateType), step.dateCount.has_value());
         EXPECT_EQ(attributes.value(dateCount).toLongLong(), step.dateCount.value_or(0));
@@ -268,7 +271,7 @@ TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoes
         EXPECT_EQ(attributes.contains(zoneType), step.zoneCount.has_value());
         EXPECT_EQ(attributes.value(zoneCount).toLongLong(), step.zoneCount.value_or(0));
         EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), step.zoneOffset);
-        EXPECT_EQ(item->exifDateTimeOriginalOLD(), step.old);
+        EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), step.old);
     }
 }
 
@@ -295,29 +298,29 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
             datesData.insert("TIFFDateTime", dateRecord("2021:07:06 12:00:00", 100));
             datesData.insert("ExifOffsetTIFFTime", offsetTimeRecord("+00:00", 130));
         }
-        item->setImageAttributesFromTheDatesData(datesData);
-        EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
-        EXPECT_EQ(item->exifDateTimeDigitizedOLD(), utcDate(2021, 7, 4, 8, 31));   // local, in the source zone
-        EXPECT_EQ(item->tiffDateTimeOLD(), withTiff ? utcDate(2021, 7, 6, 12) : utcDate(2021, 7, 5, 9));
-        EXPECT_TRUE(item->isCreaXmp());
-        EXPECT_TRUE(item->isDigiXmp());
-        EXPECT_EQ(item->isModiXmp(), !withTiff);
-        EXPECT_EQ(item->hasModiXmp(), withTiff);
-        EXPECT_EQ(item->picAttributeForKey(Key::kXmpDateInfos).toMap(), xmp);
+        item->intake().setImageAttributesFromTheDatesData(datesData);
+        EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
+        EXPECT_EQ(item->dates().exifDateTimeDigitizedOLD(), utcDate(2021, 7, 4, 8, 31));   // local, in the source zone
+        EXPECT_EQ(item->dates().tiffDateTimeOLD(), withTiff ? utcDate(2021, 7, 6, 12) : utcDate(2021, 7, 5, 9));
+        EXPECT_TRUE(item->dates().isCreaXmp());
+        EXPECT_TRUE(item->dates().isDigiXmp());
+        EXPECT_EQ(item->dates().isModiXmp(), !withTiff);
+        EXPECT_EQ(item->dates().hasModiXmp(), withTiff);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kXmpDateInfos).toMap(), xmp);
     }
 }
 
 TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setImageAttributesFromTheDatesData(
+    item->intake().setImageAttributesFromTheDatesData(
         {{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
          {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", xmpRecord("2021-07-05T09:00:00Z", 1)}}},
          {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
-    item->setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
-    ASSERT_TRUE(item->isModiXmp());
-    item->cleanupBeforeRefreshInternalData();
-    EXPECT_FALSE(item->isModiXmp());
-    EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kFileSize});
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
+    ASSERT_TRUE(item->dates().isModiXmp());
+    item->intake().cleanupBeforeRefreshInternalData();
+    EXPECT_FALSE(item->dates().isModiXmp());
+    EXPECT_EQ(item->record().singlePicAttributes().keys(), QStringList{Key::kFileSize});
 }
 
 // --- XMP records ----------------------------------------------------------------------------------------------
@@ -397,12 +400,12 @@ TEST_F(IntakeTest, ModifyDateYoungerThanTheFileGivesWayToTheCreationDate) {
         times.size = 4096;
         times.modification = created.addingTimeInterval(7200.5);
         times.creation = c.creationKnown ? OptionalDate(created) : std::nullopt;
-        item->setImageAttributesFromFileAttributes(times);
+        item->intake().setImageAttributesFromFileAttributes(times);
         EXPECT_EQ(item->spType(), dateSource::fromNumber(c.expectedType));
-        EXPECT_EQ(item->spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
-        EXPECT_EQ(item->picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
-        EXPECT_EQ(item->fileModificationDateOLD(), times.modification);
-        EXPECT_EQ(item->picAttributeForKey(Key::kFileCreationDate).isValid(), c.creationKnown);
+        EXPECT_EQ(item->dates().spDateTimeOriginal(), c.datedByCreation ? created : itemDate);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kFileSize).toULongLong(), 4096u);
+        EXPECT_EQ(item->dates().fileModificationDateOLD(), times.modification);
+        EXPECT_EQ(item->record().picAttributeForKey(Key::kFileCreationDate).isValid(), c.creationKnown);
     }
 }
 
@@ -410,7 +413,7 @@ TEST_F(IntakeTest, ThresholdComesFromTheSetting) {
     m_hub.defaults.setValue(QStringLiteral("dateComparisonThresold"), 10);
     const Date created = utcDate(2021, 7, 4, 10);
     const auto item = pic(DateSource::TiffModify, created.addingTimeInterval(9));
-    item->setImageAttributesFromFileAttributes(platform::FileTimes{10, created, created});
+    item->intake().setImageAttributesFromFileAttributes(platform::FileTimes{10, created, created});
     EXPECT_EQ(item->spType(), DateSource::TiffModify);
 }
 
@@ -419,10 +422,10 @@ TEST_F(IntakeTest, EmptyModifyFieldTakesTheFileModificationDate) {
                                     std::pair{1, Key::kTIFFDateTimeOffset}}) {
         SCOPED_TRACE(type);
         const auto item = pic(dateSource::fromNumber(type), utcDate(2020, 1, 1));
-        item->setPicAttribute(QVariant::fromValue<quint32>(100), key);
+        item->record().setPicAttribute(QVariant::fromValue<quint32>(100), key);
         const Date modified = utcDate(2021, 7, 4, 10);
-        item->setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
-        EXPECT_EQ(item->tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
+        item->intake().setImageAttributesFromFileAttributes(platform::FileTimes{10, modified, modified});
+        EXPECT_EQ(item->dates().tiffDateTimeOLD(), type == 1 ? OptionalDate() : OptionalDate(modified));
     }
 }
 
@@ -445,35 +448,36 @@ TEST_F(IntakeTest, MovieHeaderAndMetadataDates) {
     m_folder.mvhdCorrection = true;
 
     const auto header = pic(DateSource::MovieHeaderCreation, created);
-    header->setMovieAttributesFromMVHDData(movie);
-    EXPECT_EQ(header->exifDateTimeOriginalOLD(), created);
+    header->intake().setMovieAttributesFromMVHDData(movie);
+    EXPECT_EQ(header->dates().exifDateTimeOriginalOLD(), created);
     // With the correction the header's UTC wall-clock time is local time of the source zone (UTC+3).
-    EXPECT_EQ(header->tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
-    EXPECT_EQ(header->picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
+    EXPECT_EQ(header->dates().tiffDateTimeOLD(), modified.addingTimeInterval(-3 * 3600));
+    EXPECT_EQ(header->record().picAttributeForKey(Key::kQTMvhdCreaDateOffset).toULongLong(), 40u);
     EXPECT_EQ(header->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
 
     const auto meta = pic(DateSource::MovieMetadata, utcDate(2019, 7, 24, 8, 25, 40));
-    meta->setMovieAttributesFromMVHDData(movie);
-    EXPECT_EQ(meta->exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
-    EXPECT_EQ(meta->tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
+    meta->intake().setMovieAttributesFromMVHDData(movie);
+    EXPECT_EQ(meta->dates().exifDateTimeOriginalOLD(), utcDate(2019, 7, 24, 8, 25, 40));
+    EXPECT_EQ(meta->dates().tiffDateTimeOLD(), modified);   // the metadata names its zone: the header is UTC
     // A type-21 movie whose metadata date is recorded takes nothing in again, not even locations.
-    meta->setTiffDateTimeOLD(std::nullopt);
-    meta->setMovieAttributesFromMVHDData({{"modDateData", mvhdSeconds(created)},
-                                          {"modDateDataOffset", QVariant::fromValue<quint64>(44)},
-                                          {"locationISO6709Data", text("+48.8584+002.2945/")},
-                                          {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
-    EXPECT_EQ(meta->tiffDateTimeOLD(), std::nullopt);
-    EXPECT_FALSE(meta->picAttributeForKey(Key::kQtLocations).isValid());
+    meta->dates().setTiffDateTimeOLD(std::nullopt);
+    meta->intake().setMovieAttributesFromMVHDData({{"modDateData", mvhdSeconds(created)},
+                                                   {"modDateDataOffset", QVariant::fromValue<quint64>(44)},
+                                                   {"locationISO6709Data", text("+48.8584+002.2945/")},
+                                                   {"locationISO6709Offset", QVariant::fromValue<quint64>(50)}});
+    EXPECT_EQ(meta->dates().tiffDateTimeOLD(), std::nullopt);
+    EXPECT_FALSE(meta->record().picAttributeForKey(Key::kQtLocations).isValid());
 }
 
 TEST_F(IntakeTest, AviDateIsRecordedWithItsText) {
     const auto item = pic(DateSource::AviDate, utcDate(2003, 3, 10, 15, 4, 43));
-    item->setMovieAttributesFromRIFFData({{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
-                                          {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
-                                          {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
-    EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
-    EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
-    EXPECT_EQ(item->picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
+    item->intake().setMovieAttributesFromRIFFData(
+        {{"creaDateData", text("Mon Mar 10 15:04:43 2003\n") + Bytes(1, '\0')},
+         {"creaDateDataString", QStringLiteral("Mon Mar 10 15:04:43 2003\n")},
+         {"creaDateDataOffset", QVariant::fromValue<quint64>(32)}});
+    EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2003, 3, 10, 15, 4, 43));
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kRiffCreaDateOffset).toULongLong(), 32u);
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kRiffCreaDateData).toByteArray().size(), 26);
 }
 
 struct IsoCase {
@@ -495,14 +499,15 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
     for (const IsoCase& c : cases) {
         SCOPED_TRACE(c.text);
         const auto item = pic(DateSource::MovieHeaderCreation);
-        item->setMovieLocationAttributesFromMVHDData({{"locationISO6709Data_3", text("+01.0000+001.0000/")},
-                                                      {"locationISO6709Offset_3", QVariant::fromValue<quint64>(90)},
-                                                      {"locationISO6709Data", text(c.text)},
-                                                      {"locationISO6709Offset", QVariant::fromValue<quint64>(70)},
-                                                      {"locationHAccuracyData", text("65.000000")},
-                                                      {"locationHAccuracyOffset", QVariant::fromValue<quint64>(80)}});
+        item->intake().setMovieLocationAttributesFromMVHDData(
+            {{"locationISO6709Data_3", text("+01.0000+001.0000/")},
+             {"locationISO6709Offset_3", QVariant::fromValue<quint64>(90)},
+             {"locationISO6709Data", text(c.text)},
+             {"locationISO6709Offset", QVariant::fromValue<quint64>(70)},
+             {"locationHAccuracyData", text("65.000000")},
+             {"locationHAccuracyOffset", QVariant::fromValue<quint64>(80)}});
         EXPECT_EQ(LocationCodecs::measureData(text(c.text)), c.measure);
-        const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
+        const QVariantList locations = item->record().picAttributeForKey(Key::kQtLocations).toList();
         ASSERT_EQ(locations.size(), 2);
         const QVariantMap first = locations.first().toMap();
         EXPECT_EQ(first.value("type").toLongLong(), 1);
@@ -515,25 +520,25 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
         EXPECT_FALSE(locations.last().toMap().contains("HAccuracyData"));
         EXPECT_DOUBLE_EQ(item->gpsLat().value_or(0), c.lat);
         EXPECT_DOUBLE_EQ(item->gpsLong().value_or(0), c.lon);
-        EXPECT_DOUBLE_EQ(item->fileLocationHAccuracy(), 65.0);
+        EXPECT_DOUBLE_EQ(item->intake().fileLocationHAccuracy(), 65.0);
     }
 }
 
 TEST_F(IntakeTest, OldArchiveLocationBecomesOneRecord) {
     const auto item = pic(DateSource::MovieHeaderCreation);
-    item->setPicAttribute(text("+48.8584+002.2945/"), Key::kLocationISO6709Data);
-    item->setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
-    item->setPicAttribute(text("5"), Key::kLocationHAccuracyData);
-    item->setPicAttribute(QVariant::fromValue<quint64>(90), Key::kLocationHAccuracyOffset);
-    item->convertPre82MovLoc();
-    const QVariantList locations = item->picAttributeForKey(Key::kQtLocations).toList();
+    item->record().setPicAttribute(text("+48.8584+002.2945/"), Key::kLocationISO6709Data);
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(70), Key::kLocationISO6709Offset);
+    item->record().setPicAttribute(text("5"), Key::kLocationHAccuracyData);
+    item->record().setPicAttribute(QVariant::fromValue<quint64>(90), Key::kLocationHAccuracyOffset);
+    item->intake().convertPre82MovLoc();
+    const QVariantList locations = item->record().picAttributeForKey(Key::kQtLocations).toList();
     ASSERT_EQ(locations.size(), 1);
     const QVariantMap record = locations.first().toMap();
     EXPECT_TRUE(record.value("needsRefresh").toBool());
     EXPECT_TRUE(record.value("edit").toBool());
     EXPECT_EQ(record.value("HAccuracyOffset").toULongLong(), 90u);
     EXPECT_EQ(record.value("offset").toULongLong(), 70u);
-    EXPECT_EQ(item->singlePicAttributes().keys(), QStringList{Key::kQtLocations});
+    EXPECT_EQ(item->record().singlePicAttributes().keys(), QStringList{Key::kQtLocations});
 }
 
 // --- Still locations -------------------------------------------------------------------------------------------
@@ -566,22 +571,22 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
     for (const LocationCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic(DateSource::ExifOriginal);
-        item->setGPXAttributesFromTheDatesData(
+        item->intake().setGPXAttributesFromTheDatesData(
             {{Key::kGPSLocation, QVariantMap{{"latitudeRef_Data", reference(c.latitudeRef)},
                                              {"latitude_Data", c.latitude},
                                              {"longitudeRef_Data", reference(c.longitudeRef)},
                                              {"longitude_Data", c.longitude},
                                              {"hPositioningError_Data", words({5, 0})},
                                              {"needsConv", c.bigEndian}}}});
-        item->setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
-        item->setLocationFromData();
+        item->record().setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
+        item->intake().setLocationFromData();
         ASSERT_EQ(item->gpsLat().has_value(), c.expected.has_value());
         if (c.expected) {
             EXPECT_NEAR(*item->gpsLat(), c.expected->first, 1e-9);
             EXPECT_NEAR(*item->gpsLong(), c.expected->second, 1e-9);
         }
         // An accuracy with a zero denominator is no accuracy.
-        EXPECT_EQ(item->fileLocationHAccuracy(), 0.0);
+        EXPECT_EQ(item->intake().fileLocationHAccuracy(), 0.0);
     }
 }
 
@@ -602,14 +607,14 @@ TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
     std::atomic<bool> writing{true};
     std::thread writer([&] {
         for (int i = 0; i < 20000; ++i) {
-            item->setImageAttributesFromTheDatesData(datesData[static_cast<size_t>(i % 2)]);
+            item->intake().setImageAttributesFromTheDatesData(datesData[static_cast<size_t>(i % 2)]);
         }
         writing = false;
     });
     int64_t reads = 0;
     int64_t torn = 0;
     while (writing || reads == 0) {
-        const MySinglePic::RecordedStamp read = item->sourceExifStamp();
+        const MySinglePic::RecordedStamp read = item->changeStates().sourceExifStamp();
         if (read.date.isNull() && read.offsetTime.isNull()) {
             continue;   // nothing recorded yet
         }
@@ -621,7 +626,7 @@ TEST_F(IntakeTest, AStampIsReadWithItsOwnOffsetTime) {
     }
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_EQ(item->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_EQ(item->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
 }
 
 TEST(LocationCodecsTest, CoordinateAndAccuracyBytes) {

@@ -3,6 +3,7 @@
 
 #include "media/readers/LocationCodecs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,7 +89,7 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
          [](MySinglePic&, MySinglePic& master, MySinglePic&) { master.setNewLocationHAccuracy(-3.0); }, true, 0.0},
         {"OwnNewAccuracyBeforeTheFiles",
          [&](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setPicAttribute(fileAccuracy, Key::kGPSLocation);
+             item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
              item.setNewLocationHAccuracy(7.5);
          },
          false, 7.5},
@@ -98,7 +99,7 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
         {"NoLocationAsksTheDependent",
          [&](MySinglePic& item, MySinglePic&, MySinglePic& dependent) {
              item.setGpsLat(std::nullopt);
-             item.setPicAttribute(fileAccuracy, Key::kGPSLocation);
+             item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
              group(item, dependent);
              dependent.setGpsLat(1.0);
              dependent.setNewLocationHAccuracy(9.0);
@@ -107,47 +108,50 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
         {"NoLocationNoDependent",
          [&](MySinglePic& item, MySinglePic&, MySinglePic&) {
              item.setGpsLat(std::nullopt);
-             item.setPicAttribute(fileAccuracy, Key::kGPSLocation);
+             item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
          },
          false, 0.0},
         {"StillRational",
-         [&](MySinglePic& item, MySinglePic&, MySinglePic&) { item.setPicAttribute(fileAccuracy, Key::kGPSLocation); },
+         [&](MySinglePic& item, MySinglePic&, MySinglePic&) {
+             item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
+         },
          false, 65.0},
         {"StillRationalBigEndian",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
              const QVariantMap recorded{{"hPositioningError_Data", rational(1234, 100, true)}, {"needsConv", true}};
-             item.setPicAttribute(recorded, Key::kGPSLocation);
+             item.record().setPicAttribute(recorded, Key::kGPSLocation);
          },
          false, 12.34},
         {"StillZeroDenominatorHidesXmp",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setPicAttribute(QVariantMap{{"hPositioningError_Data", rational(5, 0, false)}}, Key::kGPSLocation);
-             item.setPicAttribute(QVariantMap{{"hPositioningError", 8.0}}, Key::kGPSLocationXmp);
+             item.record().setPicAttribute(QVariantMap{{"hPositioningError_Data", rational(5, 0, false)}},
+                                           Key::kGPSLocation);
+             item.record().setPicAttribute(QVariantMap{{"hPositioningError", 8.0}}, Key::kGPSLocationXmp);
          },
          false, 0.0},
         {"StillXmpAccuracy",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setPicAttribute(QVariantMap{{"latitude_Data", QByteArray(24, '\0')}}, Key::kGPSLocation);
-             item.setPicAttribute(QVariantMap{{"hPositioningError", 8.0}}, Key::kGPSLocationXmp);
+             item.record().setPicAttribute(QVariantMap{{"latitude_Data", QByteArray(24, '\0')}}, Key::kGPSLocation);
+             item.record().setPicAttribute(QVariantMap{{"hPositioningError", 8.0}}, Key::kGPSLocationXmp);
          },
          false, 8.0},
         {"GpsFieldsWithoutAccuracy",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setPicAttribute(QVariantMap{{"latitude_Data", QByteArray(24, '\0')}}, Key::kGPSLocation);
+             item.record().setPicAttribute(QVariantMap{{"latitude_Data", QByteArray(24, '\0')}}, Key::kGPSLocation);
          },
          false, 0.0},
         {"MovieAccuracyText",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
              item.setSpType(DateSource::MovieHeaderCreation);
-             item.setPicAttribute(QVariantList{QVariantMap{{"HAccuracyData", QByteArray("35.000000")}}},
-                                  Key::kQtLocations);
+             item.record().setPicAttribute(QVariantList{QVariantMap{{"HAccuracyData", QByteArray("35.000000")}}},
+                                           Key::kQtLocations);
          },
          false, 35.0},
         {"MovieWithoutAccuracyText",
          [](MySinglePic& item, MySinglePic&, MySinglePic&) {
              item.setSpType(DateSource::MovieHeaderCreation);
-             item.setPicAttribute(QVariantList{QVariantMap{{"data", QByteArray("+48.8584+002.2945/")}}},
-                                  Key::kQtLocations);
+             item.record().setPicAttribute(QVariantList{QVariantMap{{"data", QByteArray("+48.8584+002.2945/")}}},
+                                           Key::kQtLocations);
          },
          false, 0.0},
     };
@@ -200,9 +204,10 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     const auto movie = pic(DateSource::MovieHeaderCreation);
     place(*movie, 48.8584, 2.2945);
     EXPECT_FALSE(movie->hasLocationEditableData());   // no location texts recorded
-    movie->setPicAttribute(QVariantList{QVariantMap{{"edit", true}}, QVariantMap{{"edit", false}}}, Key::kQtLocations);
+    movie->record().setPicAttribute(QVariantList{QVariantMap{{"edit", true}}, QVariantMap{{"edit", false}}},
+                                    Key::kQtLocations);
     EXPECT_FALSE(movie->isBundleLocationEditable());
-    movie->setPicAttribute(QVariantList{QVariantMap{{"edit", true}}}, Key::kQtLocations);
+    movie->record().setPicAttribute(QVariantList{QVariantMap{{"edit", true}}}, Key::kQtLocations);
     EXPECT_TRUE(movie->isBundleLocationEditable());
     movie->setHasAddedLocation(AddedLocation::ByTrack);   // a track position is the tracks' to move
     EXPECT_FALSE(movie->isBundleLocationEditable());
@@ -216,7 +221,7 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     const auto partner = pic(DateSource::MovieMetadata);
     group(*still, *partner);
     place(*partner, 1.0, 2.0);
-    partner->setPicAttribute(QVariantList{QVariantMap{{"edit", false}}}, Key::kQtLocations);
+    partner->record().setPicAttribute(QVariantList{QVariantMap{{"edit", false}}}, Key::kQtLocations);
     EXPECT_FALSE(still->isBundleLocationEditable());
     EXPECT_EQ(still->coordinate(), (Coordinate{1.0, 2.0}));
     EXPECT_TRUE(still->hasBundleLocation());
@@ -239,9 +244,9 @@ TEST_F(MySinglePicLocationTest, NewLocationIsAddedOnlyWhereTheFileHadNone) {
     EXPECT_FALSE(item->willAddNewLocation());   // the file's own location
     item->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(item->willAddNewLocation());   // no backup: the file had none
-    item->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
+    item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
     EXPECT_FALSE(item->willAddNewLocation());   // a track replaced the file's own location
-    item->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 1}}, Key::kGPSTrackLocation);
+    item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 1}}, Key::kGPSTrackLocation);
     EXPECT_TRUE(item->willAddNewLocation());
 
     // A dependent without a backup of its own asks its master's.
@@ -249,7 +254,7 @@ TEST_F(MySinglePicLocationTest, NewLocationIsAddedOnlyWhereTheFileHadNone) {
     group(*item, *dependent);
     dependent->setHasAddedLocation(AddedLocation::ByTrack);
     EXPECT_TRUE(dependent->willAddNewLocation());
-    item->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
+    item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
     EXPECT_FALSE(dependent->willAddNewLocation());
 }
 
@@ -286,7 +291,7 @@ TEST_F(MySinglePicLocationTest, ExifFormsOfANewPosition) {
         SCOPED_TRACE(c.name);
         const auto item = pic();
         place(*item, -33.8688, 151.2093);
-        item->setPicAttribute(c.recorded, Key::kGPSLocation);
+        item->record().setPicAttribute(c.recorded, Key::kGPSLocation);
         item->setNewLocationHAccuracy(c.newAccuracy);
         const bool needsConv = c.recorded.value("needsConv").toBool();
         const QList<QByteArray> values = item->locationDataFromCoordinateFromLat(-33.8688, 151.2093);
@@ -392,11 +397,13 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
 
     item->backupLocationBeforeTrackLinking();
     EXPECT_EQ(item->GPSTrackLocation(), (QVariantMap{{"lat", 1.0}, {"lon", 2.0}, {"added", 1}}));
-    EXPECT_EQ(item->picAttributeForKey(Key::kGPSTrackLocationOLD).toMap(), (QVariantMap{{"lat", 0.5}, {"lon", 0.6}}));
-    EXPECT_EQ(item->picAttributeForKey(Key::kGPSTrackHAcc).toMap(), (QVariantMap{{"type", 1}, {"hAcc", 7.0}}));
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTrackLocationOLD).toMap(),
+              (QVariantMap{{"lat", 0.5}, {"lon", 0.6}}));
+    EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTrackHAcc).toMap(), (QVariantMap{{"type", 1}, {"hAcc", 7.0}}));
     EXPECT_EQ(dependent->GPSTrackLocationLat(), 3.0);
     // The dependent's accuracy is its master's new one, but not a new one of its own.
-    EXPECT_EQ(dependent->picAttributeForKey(Key::kGPSTrackHAcc).toMap(), (QVariantMap{{"type", 0}, {"hAcc", 7.0}}));
+    EXPECT_EQ(dependent->record().picAttributeForKey(Key::kGPSTrackHAcc).toMap(),
+              (QVariantMap{{"type", 0}, {"hAcc", 7.0}}));
 
     // The tracks list places the group; a second placement must not back up the track position.
     for (MySinglePic* member : {item.get(), dependent.get()}) {
@@ -426,8 +433,8 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
     EXPECT_EQ(dependent->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(dependent->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     for (const QString& key : {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc}) {
-        EXPECT_FALSE(item->singlePicAttributes().contains(key)) << key.toStdString();
-        EXPECT_FALSE(dependent->singlePicAttributes().contains(key)) << key.toStdString();
+        EXPECT_FALSE(item->record().singlePicAttributes().contains(key)) << key.toStdString();
+        EXPECT_FALSE(dependent->record().singlePicAttributes().contains(key)) << key.toStdString();
     }
 }
 
@@ -435,10 +442,10 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
 // position the map could show.
 TEST_F(MySinglePicLocationTest, BackedUpMarkerIsNoCoordinate) {
     const auto item = pic();
-    item->setPicAttribute(QVariantMap{{"lat", kMarker}, {"lon", kMarker}}, Key::kGPSTrackLocationOLD);
-    item->setPicAttribute(QVariantMap{{"lat", 1.0}, {"lon", 2.0}}, Key::kGPSTrackLocation);
+    item->record().setPicAttribute(QVariantMap{{"lat", kMarker}, {"lon", kMarker}}, Key::kGPSTrackLocationOLD);
+    item->record().setPicAttribute(QVariantMap{{"lat", 1.0}, {"lon", 2.0}}, Key::kGPSTrackLocation);
     EXPECT_EQ(item->backupedLocationDuringLinking(), std::nullopt);
-    item->removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+    item->record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     EXPECT_EQ(item->backupedLocationDuringLinking(), (Coordinate{1.0, 2.0}));
 }
 

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,7 +96,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         placeFirstLocation(*raw, placed, multi);
         EXPECT_EQ(raw->coordinate(), placed);
         EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
-        EXPECT_TRUE(raw->hasLocationChange());
+        EXPECT_TRUE(raw->changeStates().hasLocationChange());
         EXPECT_TRUE(raw->willAddNewLocation());
 
         m_hub.undo.undo();
@@ -105,7 +106,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_EQ(raw->gpsLongOld(), std::nullopt);
         EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
         EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);   // the placement marked the whole group
-        EXPECT_FALSE(raw->hasLocationChange());
+        EXPECT_FALSE(raw->changeStates().hasLocationChange());
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
         EXPECT_EQ(m_hub.positionRefreshes,
                   c.linkedAfterUndo != 0 ? std::vector<MySinglePic*>{raw} : std::vector<MySinglePic*>{});
@@ -134,8 +135,8 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         raw->setGpsLong(8.0);
         raw->setGpsLatOld(49.0);
         raw->setGpsLongOld(7.0);
-        EXPECT_TRUE(raw->hasLocationChange());
-        EXPECT_FALSE(jpeg->hasLocationChange());
+        EXPECT_TRUE(raw->changeStates().hasLocationChange());
+        EXPECT_FALSE(jpeg->changeStates().hasLocationChange());
         m_hub.undo.removeAllActions();
     }
 }
@@ -164,7 +165,7 @@ TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
     m_hub.undo.undo();
     EXPECT_EQ(jpeg->coordinate(), (Coordinate{10.0, 20.0}));
     EXPECT_EQ(jpeg->gpsLatOld(), std::nullopt);
-    EXPECT_FALSE(raw->hasGroupLocationChange());
+    EXPECT_FALSE(raw->changeStates().hasGroupLocationChange());
     EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
 
     m_hub.undo.redo();   // the own location becomes the old one again
@@ -218,7 +219,7 @@ TEST_F(MySinglePicLocationUndoTest, RemovalWithoutAnOldPositionKeepsTheLocation)
     pic->setGpsLat(10.0);
     pic->setGpsLong(20.0);
     pic->setNewLocationHAccuracy(5.0);
-    ASSERT_TRUE(pic->hasLocationChange());
+    ASSERT_TRUE(pic->changeStates().hasLocationChange());
     pic->removeLocationChange(std::nullopt, true);
     EXPECT_EQ(pic->coordinate(), (Coordinate{10.0, 20.0}));
     EXPECT_FALSE(m_hub.undo.canUndo());

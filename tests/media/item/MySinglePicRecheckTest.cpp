@@ -5,6 +5,11 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
@@ -52,15 +57,15 @@ protected:
     MySinglePic* addStill(const char* name, DateSource type, const char* original, const char* digitized = nullptr,
                           const char* modify = nullptr) {
         MySinglePic* pic = addItem(m_folder, QString::fromLatin1(name), std::nullopt, type);
-        const auto record = [&](const char* stamp, const QString& key, void (MySinglePic::*setOld)(OptionalDate)) {
+        const auto record = [&](const char* stamp, const QString& key, void (ItemDates::*setOld)(OptionalDate)) {
             if (stamp) {
-                pic->setPicAttribute(exifStamp(stamp), key);
-                (pic->*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), TimeZone::gmt()));
+                pic->record().setPicAttribute(exifStamp(stamp), key);
+                (pic->dates().*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), TimeZone::gmt()));
             }
         };
-        record(original, Key::kExifDateTimeOriginalData, &MySinglePic::setExifDateTimeOriginalOLD);
-        record(digitized, Key::kExifDateTimeDigitizedData, &MySinglePic::setExifDateTimeDigitizedOLD);
-        record(modify, Key::kTIFFDateTimeData, &MySinglePic::setTiffDateTimeOLD);
+        record(original, Key::kExifDateTimeOriginalData, &ItemDates::setExifDateTimeOriginalOLD);
+        record(digitized, Key::kExifDateTimeDigitizedData, &ItemDates::setExifDateTimeDigitizedOLD);
+        record(modify, Key::kTIFFDateTimeData, &ItemDates::setTiffDateTimeOLD);
         return pic;
     }
 
@@ -99,7 +104,7 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
     const QVariantMap earlierAccuracy{{QStringLiteral("hPositioningError"), 3.0}};
     struct Row {
         const char* name;
-        MySinglePic::XmpInfos kind;
+        ItemRecheck::XmpInfos kind;
         const char* lat;
         const char* lon;
         const char* lonRef;
@@ -109,21 +114,21 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
         QVariant expectedAccuracy;
     };
     const Row rows[] = {
-        {"Sidecar", MySinglePic::XmpInfos::FromSidecar, "51,30.5N", "0,7.5W", "", "5/2", 51.0 + 30.5 / 60, -0.125, 2.5},
-        {"EmbeddedWithRef", MySinglePic::XmpInfos::Embedded, "51,30,30S", "52.5", "E", "7",
+        {"Sidecar", ItemRecheck::XmpInfos::FromSidecar, "51,30.5N", "0,7.5W", "", "5/2", 51.0 + 30.5 / 60, -0.125, 2.5},
+        {"EmbeddedWithRef", ItemRecheck::XmpInfos::Embedded, "51,30,30S", "52.5", "E", "7",
          -(51.0 + 30.0 / 60 + 30.0 / 3600), 52.5, QStringLiteral("7")},
-        {"NullIsland", MySinglePic::XmpInfos::Embedded, "0,0.0N", "0,0.0E", "", "5", {}, {}, 3.0},
-        {"OutOfRange", MySinglePic::XmpInfos::FromSidecar, "91,0.0N", "0,7.5W", "", "5", {}, {}, 3.0},
+        {"NullIsland", ItemRecheck::XmpInfos::Embedded, "0,0.0N", "0,0.0E", "", "5", {}, {}, 3.0},
+        {"OutOfRange", ItemRecheck::XmpInfos::FromSidecar, "91,0.0N", "0,7.5W", "", "5", {}, {}, 3.0},
         // "51,30N" reads as 0.0: taken, it would put the photo on the equator at the right longitude.
-        {"LatitudeUnreadable", MySinglePic::XmpInfos::FromSidecar, "51,30N", "0,7.5W", "", "5", {}, {}, 3.0},
+        {"LatitudeUnreadable", ItemRecheck::XmpInfos::FromSidecar, "51,30N", "0,7.5W", "", "5", {}, {}, 3.0},
         // A zero denominator names no accuracy: the earlier one stays instead of an infinite one.
-        {"ZeroDenominator", MySinglePic::XmpInfos::Embedded, "51,30.5N", "0,7.5W", "", "5/0", 51.0 + 30.5 / 60, -0.125,
+        {"ZeroDenominator", ItemRecheck::XmpInfos::Embedded, "51,30.5N", "0,7.5W", "", "5/0", 51.0 + 30.5 / 60, -0.125,
          3.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, DateSource::ExifOriginal);
-        pic->setPicAttribute(earlierAccuracy, Key::kGPSLocationXmp);
+        pic->record().setPicAttribute(earlierAccuracy, Key::kGPSLocationXmp);
         QVariantMap values{{QStringLiteral("gpsLat"), QString::fromLatin1(row.lat)},
                            {QStringLiteral("gpsLon"), QString::fromLatin1(row.lon)},
                            {QStringLiteral("gpsPosError"), QString::fromLatin1(row.posError)},
@@ -131,22 +136,23 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
         if (*row.lonRef) {
             values.insert(QStringLiteral("gpsLonRef"), QString::fromLatin1(row.lonRef));
         }
-        pic->addRelevantInfos(values, row.kind);
+        pic->recheck().addRelevantInfos(values, row.kind);
 
         ASSERT_EQ(pic->gpsLat().has_value(), row.expectedLat.has_value());
         if (row.expectedLat) {
             EXPECT_NEAR(*pic->gpsLat(), *row.expectedLat, 1e-12);
             EXPECT_NEAR(*pic->gpsLong(), *row.expectedLon, 1e-12);
         }
-        EXPECT_EQ(pic->picAttributeForKey(Key::kGPSLocationXmp).toMap().value(QStringLiteral("hPositioningError")),
-                  row.expectedAccuracy);
+        EXPECT_EQ(
+            pic->record().picAttributeForKey(Key::kGPSLocationXmp).toMap().value(QStringLiteral("hPositioningError")),
+            row.expectedAccuracy);
         QVariantMap kept = values;
         kept.remove(QStringLiteral("extensions"));
         const bool taken = row.expectedLat.has_value();
         EXPECT_EQ(pic->relevantSidecarInfos(),
-                  taken && row.kind == MySinglePic::XmpInfos::FromSidecar ? kept : QVariantMap());
-        EXPECT_EQ(pic->picAttributeForKey(MySinglePic::kRelevantXmpInfosKey).toMap(),
-                  taken && row.kind == MySinglePic::XmpInfos::Embedded ? kept : QVariantMap());
+                  taken && row.kind == ItemRecheck::XmpInfos::FromSidecar ? kept : QVariantMap());
+        EXPECT_EQ(pic->record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).toMap(),
+                  taken && row.kind == ItemRecheck::XmpInfos::Embedded ? kept : QVariantMap());
     }
 }
 
@@ -186,84 +192,88 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic =
             addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
-        pic->setPicAttribute(row.records, Key::kXmpDateInfos);
-        pic->setIsCreaXmp(row.flags & kCrea);
-        pic->setIsDigiXmp(row.flags & kDigi);
-        pic->setIsModiXmp(row.flags & kModi);
-        pic->setIsGpsXmp(row.flags & kGps);
-        EXPECT_EQ(pic->isDataSourceXmp(), row.sourceType != 0);
-        EXPECT_EQ(xmpDateType::number(pic->sourceXmpDateType()), row.sourceType);
-        EXPECT_EQ(pic->isSourceDateXmpUTC(), row.sourceUtc);
-        EXPECT_EQ(pic->isSourceDateXmpTZ(), row.sourceType == 2);
-        EXPECT_EQ(pic->isSourceDateXmpLocal(), row.sourceType == 3);
-        EXPECT_EQ(pic->isDigiDateXmpUTC(), row.digiUtc);
-        EXPECT_EQ(pic->isDigiDateXmpTZ(), row.digiTZ);
-        EXPECT_EQ(pic->isGpsDateXmpUTC(), (row.flags & kGps) != 0);
-        EXPECT_EQ(pic->sourceXmpDateUsingTimeZone(tokyo), row.sourceDateInTokyo);
+        pic->record().setPicAttribute(row.records, Key::kXmpDateInfos);
+        pic->dates().setIsCreaXmp(row.flags & kCrea);
+        pic->dates().setIsDigiXmp(row.flags & kDigi);
+        pic->dates().setIsModiXmp(row.flags & kModi);
+        pic->dates().setIsGpsXmp(row.flags & kGps);
+        EXPECT_EQ(pic->recheck().isDataSourceXmp(), row.sourceType != 0);
+        EXPECT_EQ(xmpDateType::number(pic->recheck().sourceXmpDateType()), row.sourceType);
+        EXPECT_EQ(pic->recheck().isSourceDateXmpUTC(), row.sourceUtc);
+        EXPECT_EQ(pic->recheck().isSourceDateXmpTZ(), row.sourceType == 2);
+        EXPECT_EQ(pic->recheck().isSourceDateXmpLocal(), row.sourceType == 3);
+        EXPECT_EQ(pic->recheck().isDigiDateXmpUTC(), row.digiUtc);
+        EXPECT_EQ(pic->recheck().isDigiDateXmpTZ(), row.digiTZ);
+        EXPECT_EQ(pic->recheck().isGpsDateXmpUTC(), (row.flags & kGps) != 0);
+        EXPECT_EQ(pic->recheck().sourceXmpDateUsingTimeZone(tokyo), row.sourceDateInTokyo);
     }
 
     // A record whose type names no kind keeps its number and is neither UTC, zoned nor local.
     MySinglePic* unnamed = addItem(m_folder, QStringLiteral("unnamed.jpg"), std::nullopt, DateSource::ExifOriginal);
     QVariantMap unnamedRecords = records;
     unnamedRecords.insert(QStringLiteral("PhotoshopDateCreated"), xmpRecord("2021-07-04T10:30:00Z", 7));
-    unnamed->setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
-    unnamed->setIsCreaXmp(true);
-    EXPECT_TRUE(unnamed->isDataSourceXmp());
-    EXPECT_EQ(xmpDateType::number(unnamed->sourceXmpDateType()), 7);
-    EXPECT_FALSE(unnamed->isSourceDateXmpUTC() || unnamed->isSourceDateXmpTZ() || unnamed->isSourceDateXmpLocal());
+    unnamed->record().setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
+    unnamed->dates().setIsCreaXmp(true);
+    EXPECT_TRUE(unnamed->recheck().isDataSourceXmp());
+    EXPECT_EQ(xmpDateType::number(unnamed->recheck().sourceXmpDateType()), 7);
+    EXPECT_FALSE(unnamed->recheck().isSourceDateXmpUTC() || unnamed->recheck().isSourceDateXmpTZ() ||
+                 unnamed->recheck().isSourceDateXmpLocal());
 
     MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, DateSource::TiffModify);
-    local->setPicAttribute(records, Key::kXmpDateInfos);
-    local->setIsModiXmp(true);
+    local->record().setPicAttribute(records, Key::kXmpDateInfos);
+    local->dates().setIsModiXmp(true);
     int64_t subtype = -1;
-    EXPECT_EQ(local->xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
+    EXPECT_EQ(local->zones().xmpModStampIfLocalSubtype(subtype), QStringLiteral("2021-07-04T10:30"));
     EXPECT_EQ(subtype, TimestampCodecs::kXmpSubtypeNoSeconds);
-    EXPECT_TRUE(local->xmpCreaStampIfLocal().isNull());   // UTC: not local
-    EXPECT_EQ(local->sourceXmpLocalDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_EQ(local->xmpModDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_FALSE(local->xmpDigiDateUsingTimeZone(tokyo));   // its flag is off
+    EXPECT_TRUE(local->zones().xmpCreaStampIfLocal().isNull());   // UTC: not local
+    EXPECT_EQ(local->recheck().sourceXmpLocalDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(local->recheck().xmpModDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_FALSE(local->recheck().xmpDigiDateUsingTimeZone(tokyo));   // its flag is off
     // Its local stamp read in Tokyo and written back in Tokyo comes back; written in UTC it does not.
-    EXPECT_EQ(local->checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence, 0u);
     EXPECT_EQ(
-        local->checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
-        MySinglePic::DateKind::kModify);
+        local->zones().checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
+        0u);
+    EXPECT_EQ(local->zones()
+                  .checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30))
+                  .divergence,
+              MySinglePic::DateKind::kModify);
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
-    zoned->setPicAttribute(records, Key::kXmpDateInfos);
-    zoned->setIsDigiXmp(true);
-    EXPECT_EQ(zoned->checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
-    EXPECT_EQ(zoned->checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
+    zoned->record().setPicAttribute(records, Key::kXmpDateInfos);
+    zoned->dates().setIsDigiXmp(true);
+    EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(tokyo), 7 * 3600.0);   // 10:30+02:00 is 17:30 in Tokyo
+    EXPECT_EQ(zoned->zones().checkEXOFTimeWithTimeZone(TimeZone::named(QStringLiteral("Europe/Berlin")).value()), 0.0);
 }
 
 TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMarksForReimport) {
     MySinglePic* pic = addStill("old.jpg", DateSource::ExifOriginal, nullptr);
     pic->setExifDict({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2021:07:04 10:30:00")}});
-    EXPECT_TRUE(pic->shouldRecheck(1));
+    EXPECT_TRUE(pic->recheck().shouldRecheck(1));
 
     MySinglePic* recorded = addStill("recorded.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     recorded->setExifDict({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2021:07:04 10:30:00")}});
     recorded->setTiffDict({{QStringLiteral("DateTime"), QStringLiteral("2021:07:04 10:30:00")}});
-    EXPECT_TRUE(recorded->shouldRecheck(1));   // the TIFF date's bytes are missing
-    recorded->setPicAttribute(exifStamp("2021:07:04 10:30:00"), Key::kTIFFDateTimeData);
-    EXPECT_FALSE(recorded->shouldRecheck(1));
+    EXPECT_TRUE(recorded->recheck().shouldRecheck(1));   // the TIFF date's bytes are missing
+    recorded->record().setPicAttribute(exifStamp("2021:07:04 10:30:00"), Key::kTIFFDateTimeData);
+    EXPECT_FALSE(recorded->recheck().shouldRecheck(1));
     MySinglePic* noHeader = addStill("noheader.png", DateSource::ExifOriginal, nullptr);
     noHeader->setExifDict(pic->exifDict());
     noHeader->setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
-    EXPECT_FALSE(noHeader->shouldRecheck(1));
+    EXPECT_FALSE(noHeader->recheck().shouldRecheck(1));
 
     // Recorded dates alone change nothing; a date whose bytes are missing (here from XMP) needs a new import.
     const QVariantMap agreeing{{QStringLiteral("ExifDateTimeOriginal"), QVariantMap()},
                                {QStringLiteral("TIFFDateTime"), QVariantMap()}};
-    EXPECT_FALSE(recorded->applyData(agreeing, 1));
+    EXPECT_FALSE(recorded->recheck().applyData(agreeing, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 0);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Unchanged);
+    EXPECT_EQ(recorded->verification().fileUnchangedState(), FileState::Unchanged);
     const QVariantMap withXmpDigitized{
         {Key::kXmpDateInfos, QVariantMap{{QStringLiteral("XmpCreateDate"), xmpRecord("2021-07-04T10:30:00", 3)}}}};
-    EXPECT_FALSE(recorded->applyData(withXmpDigitized, 1));
+    EXPECT_FALSE(recorded->recheck().applyData(withXmpDigitized, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Outdated);
-    EXPECT_FALSE(recorded->picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
+    EXPECT_EQ(recorded->verification().fileUnchangedState(), FileState::Outdated);
+    EXPECT_FALSE(recorded->record().picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
 }
 
 TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsTheyAre) {
@@ -307,7 +317,7 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name, dateSource::fromNumber(row.type), "2021:07:04 10:30:00",
                                     "2021:07:04 10:30:00", "2021:07:04 10:30:00");
-        ASSERT_TRUE(pic->shouldRecheck(2));
+        ASSERT_TRUE(pic->recheck().shouldRecheck(2));
         QVariantMap result;
         if (row.originalOffset) {
             result.insert(QStringLiteral("ExifOffsetTimeOriginal"), offsetRecord(row.originalOffset));
@@ -318,37 +328,37 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
         if (row.tiffOffset) {
             result.insert(QStringLiteral("ExifOffsetTIFFTime"), offsetRecord(row.tiffOffset));
         }
-        EXPECT_EQ(pic->applyData(result, 2), row.added);
+        EXPECT_EQ(pic->recheck().applyData(result, 2), row.added);
         EXPECT_EQ(pic->wouldBenefitFromReImport(), row.reimportCase);
         for (const QString& key : allOffsets) {
             const bool expected = std::find(row.stored.begin(), row.stored.end(), key) != row.stored.end();
-            EXPECT_EQ(pic->picAttributeForKey(key).isValid(), expected) << key.toStdString();
+            EXPECT_EQ(pic->record().picAttributeForKey(key).isValid(), expected) << key.toStdString();
         }
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));   // dates never change
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));   // dates never change
     }
 
     // A lone GPS date stamp is recorded and dates the GPS instant with the time of the item date.
     MySinglePic* gps = addStill("gps.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
-    gps->setSpDateTimeOriginal(gps->exifDateTimeOriginalOLD());
+    gps->dates().setSpDateTimeOriginal(gps->dates().exifDateTimeOriginalOLD());
     const QVariantMap dateStamp{{QStringLiteral("dateData"), Bytes("2021:07:05") + '\0'},
                                 {QStringLiteral("dateOffset"), QVariant::fromValue<quint32>(400)}};
-    EXPECT_FALSE(gps->applyData({{Key::kGPSDateStamp, dateStamp}}, 2));
-    EXPECT_EQ(gps->picAttributeForKey(Key::kGPSDateStamp).toMap(), dateStamp);
-    EXPECT_EQ(gps->spGpsUTCDate(), utcDate(2021, 7, 5, 10, 30));
+    EXPECT_FALSE(gps->recheck().applyData({{Key::kGPSDateStamp, dateStamp}}, 2));
+    EXPECT_EQ(gps->record().picAttributeForKey(Key::kGPSDateStamp).toMap(), dateStamp);
+    EXPECT_EQ(gps->dates().spGpsUTCDate(), utcDate(2021, 7, 5, 10, 30));
 }
 
 TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDoubt) {
     MySinglePic* clean = addStill("clean.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
-    clean->markForReimport(2);
+    clean->recheck().markForReimport(2);
     EXPECT_EQ(clean->wouldBenefitFromReImport(), 2);
-    EXPECT_EQ(clean->fileUnchangedState(), FileState::Outdated);
+    EXPECT_EQ(clean->verification().fileUnchangedState(), FileState::Outdated);
 
     MySinglePic* doubtful =
         addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
-    doubtful->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
-    doubtful->setLastCheckedAt(platform::Date::now());
-    doubtful->markForReimport(1);
-    EXPECT_EQ(doubtful->fileUnchangedState(), FileState::Missing);
+    doubtful->verification().setFileUnchangedState(FileState::SizeOrFileDatesChanged);
+    doubtful->verification().setLastCheckedAt(platform::Date::now());
+    doubtful->recheck().markForReimport(1);
+    EXPECT_EQ(doubtful->verification().fileUnchangedState(), FileState::Missing);
 }
 
 // The movie case asks the file itself for a QuickTime metadata creation date; exiftool names the same item
@@ -372,7 +382,7 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
         ASSERT_FALSE(copy.isEmpty());
         MySinglePic* movie =
             addItem(m_folder, QFileInfo(copy).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
-        const bool found = movie->shouldRecheck(3);
+        const bool found = movie->recheck().shouldRecheck(3);
         withDate += found ? 1 : 0;
         if (oracle) {
             EXPECT_EQ(found, oracle->at(QDir(root).filePath(relative)).contains(QStringLiteral("Keys:CreationDate")));
@@ -388,25 +398,26 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     const QVariantMap result = *MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(iphone, true);
     MySinglePic* movie =
         addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderModification);
-    ASSERT_TRUE(movie->shouldRecheck(3));
-    EXPECT_TRUE(movie->applyData(result, 3));
+    ASSERT_TRUE(movie->recheck().shouldRecheck(3));
+    EXPECT_TRUE(movie->recheck().applyData(result, 3));
     EXPECT_EQ(movie->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
-    EXPECT_EQ(movie->picAttributeForKey(Key::kQTMetaDateOffset), result.value(QStringLiteral("QtCreationdateOffset")));
+    EXPECT_EQ(movie->record().picAttributeForKey(Key::kQTMetaDateOffset),
+              result.value(QStringLiteral("QtCreationdateOffset")));
     EXPECT_EQ(movie->spType(), DateSource::MovieHeaderModification);   // the date source stays
-    EXPECT_FALSE(movie->shouldRecheck(3));
-    EXPECT_FALSE(movie->applyData(result, 3));
+    EXPECT_FALSE(movie->recheck().shouldRecheck(3));
+    EXPECT_FALSE(movie->recheck().applyData(result, 3));
 
     // A folder that dates movies by their metadata date: only an import can make it the date source.
     m_folder.setIsQuicktimeMDTADateEnabled(true);
     MySinglePic* dated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
-    EXPECT_FALSE(dated->applyData(result, 3));
+    EXPECT_FALSE(dated->recheck().applyData(result, 3));
     EXPECT_EQ(dated->wouldBenefitFromReImport(), 3);
-    EXPECT_EQ(dated->fileUnchangedState(), FileState::Outdated);
-    EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
+    EXPECT_EQ(dated->verification().fileUnchangedState(), FileState::Outdated);
+    EXPECT_FALSE(dated->record().picAttributeForKey(Key::kQTMetaDateData).isValid());
 
     MySinglePic* metadataDated =
         addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieMetadata);
-    EXPECT_FALSE(metadataDated->shouldRecheck(3));   // already dated by it
+    EXPECT_FALSE(metadataDated->recheck().shouldRecheck(3));   // already dated by it
 }
 
 }   // namespace

@@ -1,5 +1,7 @@
 #include "media/MyFullScreenSimpleCache.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -73,7 +75,7 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_EQ(item->spName(), "IMG_1.JPG");
     EXPECT_EQ(item->spNameAtImport(), "IMG_1.JPG");
     EXPECT_EQ(item->spType(), DateSource::ExifOriginal);
-    EXPECT_EQ(item->spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_EQ(item->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
     EXPECT_EQ(item->spSingleRealFolder(), &m_folder);
     EXPECT_EQ(item->movDuration(), -1.0);
     EXPECT_EQ(item->marker(), 0);
@@ -85,7 +87,7 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_EQ(item->movCurrentTime(), platform::MediaTime::zero());
     EXPECT_EQ(item->movChapterTime(), platform::MediaTime::zero());
     EXPECT_FALSE(item->livePhotoStillImageTime().isValid());
-    EXPECT_TRUE(item->singlePicAttributes().isEmpty());
+    EXPECT_TRUE(item->record().singlePicAttributes().isEmpty());
     EXPECT_FALSE(item->gpsLat());
     EXPECT_EQ(item->pivMakeModel(), "-");
     for (const auto& cache : item->thumbLayerCaches()) {
@@ -400,27 +402,27 @@ TEST_F(MySinglePicTest, LocationRoundingFollowsTheFirstMovieLocationWithFewDigit
     const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_EQ(movie->needsLocRounding(), none);
 
-    movie->setPicAttribute(location(4, 6), "qtLocations");
+    movie->record().setPicAttribute(location(4, 6), "qtLocations");
     EXPECT_EQ(movie->needsLocRounding(), (QTMovLocDataMeasure2{0, 0, 4, 6}));
 
-    movie->setPicAttribute(location(5, 5), "qtLocations");
+    movie->record().setPicAttribute(location(5, 5), "qtLocations");
     EXPECT_EQ(movie->needsLocRounding(), none);
 
-    movie->setPicAttribute(location(4, 4), "qtLocations");
+    movie->record().setPicAttribute(location(4, 4), "qtLocations");
     movie->setRelevantSidecarInfos({{"gpsLat", 48.1}});
     EXPECT_EQ(movie->needsLocRounding(), none);
 
     const auto still = pic("a.jpg", DateSource::ExifOriginal);
-    still->setPicAttribute(location(4, 4), "qtLocations");
+    still->record().setPicAttribute(location(4, 4), "qtLocations");
     EXPECT_EQ(still->needsLocRounding(), none);
 }
 
 TEST_F(MySinglePicTest, MetadataDateStringEndsAtTheFirstZeroByte) {
     const auto movie = pic("a.mov", DateSource::MovieHeaderCreation);
     EXPECT_TRUE(movie->qTMetaDateString().isNull());
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200\0junk", 29), "QTMetaDateData");
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200\0junk", 29), "QTMetaDateData");
     EXPECT_EQ(movie->qTMetaDateString(), "2021-07-04T10:30:00+0200");
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), "QTMetaDateData");
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00Z"), "QTMetaDateData");
     EXPECT_EQ(movie->qTMetaDateString(), "2021-07-04T10:30:00Z");
 }
 
@@ -434,39 +436,39 @@ TEST_F(MySinglePicTest, LivePhotoMovieIsDatedByItsMetadataStamp) {
     m_folder.mvhdCorrection = true;
     m_folder.sourceZone = *platform::TimeZone::named("Europe/Berlin");
     const auto movie = pic("IMG_1.MOV", DateSource::MovieHeaderCreation);
-    movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 12, 0));
-    movie->setExifDateTimeDigitizedOLD(utcDate(2021, 7, 4, 12, 0));
-    movie->setTiffDateTimeOLD(utcDate(2021, 7, 4, 8, 31));
-    movie->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
-    movie->setPicAttribute(mvhdBytes(utcDate(2021, 7, 4, 10, 31)), "QTMvhdModDateData");
+    movie->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 12, 0));
+    movie->dates().setExifDateTimeDigitizedOLD(utcDate(2021, 7, 4, 12, 0));
+    movie->dates().setTiffDateTimeOLD(utcDate(2021, 7, 4, 8, 31));
+    movie->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
+    movie->record().setPicAttribute(mvhdBytes(utcDate(2021, 7, 4, 10, 31)), "QTMvhdModDateData");
 
     movie->transformToLivePhotoMovie();
     EXPECT_EQ(movie->spType(), DateSource::MovieMetadata);
-    EXPECT_EQ(movie->spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
-    EXPECT_EQ(movie->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
-    EXPECT_FALSE(movie->exifDateTimeDigitizedOLD());
-    EXPECT_EQ(movie->tiffDateTimeOLD(), utcDate(2021, 7, 4, 10, 31));
+    EXPECT_EQ(movie->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
+    EXPECT_EQ(movie->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 8, 30));
+    EXPECT_FALSE(movie->dates().exifDateTimeDigitizedOLD());
+    EXPECT_EQ(movie->dates().tiffDateTimeOLD(), utcDate(2021, 7, 4, 10, 31));
 }
 
 TEST_F(MySinglePicTest, LivePhotoMovieTransformKeepsDatesItCannotReplace) {
     const auto alreadyMeta = pic("IMG_1.MOV", DateSource::MovieMetadata);
-    alreadyMeta->setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
-    alreadyMeta->setExifDateTimeDigitizedOLD(utcDate(2020, 1, 1));
+    alreadyMeta->record().setPicAttribute(QByteArray("2021-07-04T10:30:00+0200"), "QTMetaDateData");
+    alreadyMeta->dates().setExifDateTimeDigitizedOLD(utcDate(2020, 1, 1));
     alreadyMeta->transformToLivePhotoMovie();
-    EXPECT_EQ(alreadyMeta->spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
-    EXPECT_EQ(alreadyMeta->exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
-    EXPECT_FALSE(alreadyMeta->exifDateTimeDigitizedOLD());
+    EXPECT_EQ(alreadyMeta->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_EQ(alreadyMeta->dates().exifDateTimeOriginalOLD(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_FALSE(alreadyMeta->dates().exifDateTimeDigitizedOLD());
 
     const auto withoutStamp = pic("IMG_2.MOV", DateSource::MovieHeaderCreation);
     withoutStamp->transformToLivePhotoMovie();
     EXPECT_EQ(withoutStamp->spType(), DateSource::MovieHeaderCreation);
-    EXPECT_FALSE(withoutStamp->exifDateTimeOriginalOLD());
+    EXPECT_FALSE(withoutStamp->dates().exifDateTimeOriginalOLD());
 
     const auto unreadable = pic("IMG_3.MOV", DateSource::MovieHeaderCreation);
-    unreadable->setPicAttribute(QByteArray("not a date"), "QTMetaDateData");
+    unreadable->record().setPicAttribute(QByteArray("not a date"), "QTMetaDateData");
     unreadable->transformToLivePhotoMovie();
     EXPECT_EQ(unreadable->spType(), DateSource::MovieHeaderCreation);
-    EXPECT_EQ(unreadable->spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
+    EXPECT_EQ(unreadable->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 10, 30));
 }
 
 TEST_F(MySinglePicTest, TypeStringIsTheMimeTypeOfAnExistingFile) {

@@ -4,6 +4,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -18,7 +21,7 @@
 #include <vector>
 
 // Readable failure messages for the check results.
-static void PrintTo(const MySinglePic::DstCheck& check, std::ostream* os) {
+static void PrintTo(const ItemZones::DstCheck& check, std::ostream* os) {
     *os << "{divergence " << check.divergence << ", ambiguity " << check.ambiguity << '}';
 }
 
@@ -43,27 +46,27 @@ Bytes offsetTime(const char* offset) { return Bytes(offset) + '\0'; }
 // Records an EXIF or TIFF date field as the intake does (read in the system zone of these tests, UTC, unless it
 // has an offset time).
 void recordField(MySinglePic& pic, const QString& dataKey, const QString& offsetKey,
-                 void (MySinglePic::*setOld)(OptionalDate), const char* stamp, const char* offset = nullptr) {
-    pic.setPicAttribute(exifStamp(stamp), dataKey);
+                 void (ItemDates::*setOld)(OptionalDate), const char* stamp, const char* offset = nullptr) {
+    pic.record().setPicAttribute(exifStamp(stamp), dataKey);
     if (offset) {
-        pic.setPicAttribute(offsetTime(offset), offsetKey);
+        pic.record().setPicAttribute(offsetTime(offset), offsetKey);
     }
-    (pic.*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), offset ? offsetTime(offset) : Bytes()));
+    (pic.dates().*setOld)(TimestampCodecs::dateFromExifData(exifStamp(stamp), offset ? offsetTime(offset) : Bytes()));
 }
 
 void recordOriginal(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
     recordField(pic, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
-                &MySinglePic::setExifDateTimeOriginalOLD, stamp, offset);
-    pic.setSpDateTimeOriginal(pic.exifDateTimeOriginalOLD());
+                &ItemDates::setExifDateTimeOriginalOLD, stamp, offset);
+    pic.dates().setSpDateTimeOriginal(pic.dates().exifDateTimeOriginalOLD());
 }
 
 void recordDigitized(MySinglePic& pic, const char* stamp, const char* offset = nullptr) {
     recordField(pic, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
-                &MySinglePic::setExifDateTimeDigitizedOLD, stamp, offset);
+                &ItemDates::setExifDateTimeDigitizedOLD, stamp, offset);
 }
 
 void recordModify(MySinglePic& pic, const char* stamp) {
-    recordField(pic, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::setTiffDateTimeOLD, stamp);
+    recordField(pic, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::setTiffDateTimeOLD, stamp);
 }
 
 class TimeZoneTestBase : public testing::Test {
@@ -117,25 +120,25 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     recordOriginal(*pic, c.repeatedStamp);
     recordDigitized(*pic, c.repeatedStamp);   // equal to the original: its bits copy the original's
     recordModify(*pic, "2021:12:24 18:00:00");
-    EXPECT_TRUE(pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone));
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
-    EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), c.later);
-    EXPECT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
-    EXPECT_EQ(pic->dstDivergenceState(), 0u);
-    EXPECT_TRUE(pic->isDateSourceAmbiguousAtImport());
-    EXPECT_TRUE(pic->hasImportAmbiguityForDate(c.later, zone));
-    EXPECT_FALSE(pic->hasImportAmbiguityForDate(c.earlier, zone));
+    EXPECT_TRUE(pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone));
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.later);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.later);
+    EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), c.later);
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
+    EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
+    EXPECT_TRUE(pic->zones().isDateSourceAmbiguousAtImport());
+    EXPECT_TRUE(pic->zones().hasImportAmbiguityForDate(c.later, zone));
+    EXPECT_FALSE(pic->zones().hasImportAmbiguityForDate(c.earlier, zone));
 
     // The earlier instant writes the same stamp but is not the one a reader takes: neither ambiguous nor divergent.
-    EXPECT_EQ(pic->checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), MySinglePic::DstCheck{});
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, c.earlier, std::nullopt, std::nullopt), ItemZones::DstCheck{});
     // A date a day away does not give the stamp back: an equal digitized date copies the original's bits, an equal
     // modify date the digitized ones.
     const OptionalDate dayLater = c.later.addingTimeInterval(86400);
-    EXPECT_EQ(pic->checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
-              (MySinglePic::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
-    EXPECT_EQ(pic->checkDSTDivergence(zone, dayLater, c.later, c.later),
-              (MySinglePic::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
+              (ItemZones::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
+    EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, c.later, c.later),
+              (ItemZones::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
 }
 
 TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
@@ -146,28 +149,28 @@ TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
         const char* stamp;
         const char* offset;
         double difference;
-        MySinglePic::DstSpecialCase specialCase;
+        ItemZones::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, MySinglePic::DstSpecialCase::None},
-        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, MySinglePic::DstSpecialCase::RepeatedTime},
-        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, MySinglePic::DstSpecialCase::NotReproduced},
+        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, ItemZones::DstSpecialCase::None},
+        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, ItemZones::DstSpecialCase::RepeatedTime},
+        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, ItemZones::DstSpecialCase::NotReproduced},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, row.stamp, row.offset);
         // A value the check has to overwrite.
-        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
-                                                      ? MySinglePic::DstSpecialCase::NotReproduced
-                                                      : MySinglePic::DstSpecialCase::None;
-        EXPECT_EQ(pic->checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
+        ItemZones::DstSpecialCase specialCase = row.specialCase == ItemZones::DstSpecialCase::None
+                                                    ? ItemZones::DstSpecialCase::NotReproduced
+                                                    : ItemZones::DstSpecialCase::None;
+        EXPECT_EQ(pic->zones().checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
-        EXPECT_EQ(pic->validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
-        EXPECT_EQ((pic->majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
+        EXPECT_EQ((pic->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
         // A stamp with its offset time names its instant: never ambiguous, never divergent.
-        EXPECT_EQ(pic->dstAmbiguityAtImportState(), 0u);
-        EXPECT_EQ(pic->dstDivergenceState(), 0u);
+        EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), 0u);
+        EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
     }
 }
 
@@ -175,16 +178,16 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     const ZoneCase& c = GetParam();
     const TimeZone zone = zoneNamed(c.zone);
     constexpr double kMinute = 60;
-    EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(119 * kMinute), zone));
-    EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(121 * kMinute), zone));
-    EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-119 * kMinute), zone));
-    EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
+    EXPECT_TRUE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(119 * kMinute), zone));
+    EXPECT_FALSE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(121 * kMinute), zone));
+    EXPECT_TRUE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-119 * kMinute), zone));
+    EXPECT_FALSE(ItemZones::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
 
     // The folder writes in the zone it reads in; the shift moves the item onto one of the two instants.
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);
     MySinglePic* pic = addStill("export.jpg");
     recordOriginal(*pic, "2021:01:01 12:00:00");
-    const Date itemDate = pic->spDateTimeOriginal().value();
+    const Date itemDate = pic->dates().spDateTimeOriginal().value();
     struct Row {
         const char* name;
         OptionalDate newDate;
@@ -195,14 +198,14 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_folder.setSfDateModificationsFromTimeInterval(row.newDate->timeIntervalSince(itemDate), false);
-        pic->validateDateDifferencesUsingTimeZone(zone);
-        EXPECT_EQ(pic->dstAmbiguityAtExportState(), row.expected);
+        pic->zones().validateDateDifferencesUsingTimeZone(zone);
+        EXPECT_EQ(pic->zones().dstAmbiguityAtExportState(), row.expected);
     }
     // With no shift pending nothing is written, so even the earlier instant is not ambiguous.
-    pic->setSpDateTimeOriginal(c.earlier);
+    pic->dates().setSpDateTimeOriginal(c.earlier);
     m_folder.setSfDateModificationsFromTimeInterval(0, false);
-    EXPECT_FALSE(pic->hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
-    EXPECT_TRUE(pic->hasDSTAmbiguityForDate(c.earlier, 0, zone));
+    EXPECT_FALSE(pic->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    EXPECT_TRUE(pic->zones().hasDSTAmbiguityForDate(c.earlier, 0, zone));
 }
 
 // The alternative of a repeated time is its earlier instant, one step of the zone before: an hour in Berlin and
@@ -210,31 +213,31 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
 TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
     const ZoneCase& c = GetParam();
     const TimeZone zone = zoneNamed(c.zone);
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later, zone), c.later.timeIntervalSince(c.earlier));
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.earlier, zone), c.later.timeIntervalSince(c.earlier));
-    EXPECT_EQ(MySinglePic::repeatedLocalTimeInterval(c.later.addingTimeInterval(86400), zone), 0.0);
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.later, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.earlier, zone), c.later.timeIntervalSince(c.earlier));
+    EXPECT_EQ(ItemZones::repeatedLocalTimeInterval(c.later.addingTimeInterval(86400), zone), 0.0);
 
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);   // the item's source zone
     MySinglePic* pic = addStill("alternative.jpg");
     recordOriginal(*pic, c.repeatedStamp);
     recordModify(*pic, c.repeatedStamp);
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
-    ASSERT_EQ(pic->spDateTimeOriginal(), c.later);
-    ASSERT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    ASSERT_EQ(pic->dates().spDateTimeOriginal(), c.later);
+    ASSERT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
 
-    pic->changeAmbiguityCorrectionStateTo(1);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.earlier);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), c.earlier);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
+    pic->dates().changeAmbiguityCorrectionStateTo(1);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.earlier);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), c.earlier);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.earlier);
     // Read again in the zone, the chosen alternative lands on the same instant.
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.earlier);
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.earlier);
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 
-    pic->changeAmbiguityCorrectionStateTo(0);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), c.later);
-    EXPECT_EQ(pic->tiffDateTimeOLD(), c.later);
-    EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
+    pic->dates().changeAmbiguityCorrectionStateTo(0);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.later);
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), c.later);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable, testing::ValuesIn(kZones),
@@ -269,11 +272,11 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         recordOriginal(*master, "2021:07:04 10:30:00", row.masterHasOffset ? "+00:00" : nullptr);
         MySinglePic* dependent = addDependent(folder, *master, QStringLiteral("a.jpg"));
         recordOriginal(*dependent, "2021:07:04 10:30:00");
-        dependent->setSpDateTimeOriginal(master->spDateTimeOriginal()->addingTimeInterval(-row.apart));
-        EXPECT_EQ(master->validateGroupDeviations(), row.groupApart);
-        EXPECT_EQ((master->majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
-        master->validateDateDifferencesUsingTimeZone(TimeZone::gmt());
-        EXPECT_EQ((master->majorDateDifferenceType() & Major::kGroupMembersApart) != 0, row.groupApart);
+        dependent->dates().setSpDateTimeOriginal(master->dates().spDateTimeOriginal()->addingTimeInterval(-row.apart));
+        EXPECT_EQ(master->zones().validateGroupDeviations(), row.groupApart);
+        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
+        master->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt());
+        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupMembersApart) != 0, row.groupApart);
     }
 }
 
@@ -292,10 +295,11 @@ TEST_F(MySinglePicTimeZonesTest, GpsTimeHalfAnHourFromALocalDateIsAMinorDifferen
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, "2021:07:04 10:30:00", row.offset);
-        pic->setSpGpsUTCDate(pic->spDateTimeOriginal()->addingTimeInterval(row.gpsAhead));
-        EXPECT_EQ(pic->validateDateDifferencesUsingTimeZone(TimeZone::gmt()), row.minor);
-        EXPECT_EQ(pic->hasMinorDateDifference(), row.minor);
-        EXPECT_EQ(pic->differenceFromGPSDateToDate(pic->spDateTimeOriginal()), row.minor ? row.gpsAhead : 0.0);
+        pic->dates().setSpGpsUTCDate(pic->dates().spDateTimeOriginal()->addingTimeInterval(row.gpsAhead));
+        EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt()), row.minor);
+        EXPECT_EQ(pic->zones().hasMinorDateDifference(), row.minor);
+        EXPECT_EQ(pic->zones().differenceFromGPSDateToDate(pic->dates().spDateTimeOriginal()),
+                  row.minor ? row.gpsAhead : 0.0);
     }
 }
 
@@ -306,15 +310,15 @@ TEST_F(MySinglePicTimeZonesTest, UpdateReadsOnlyLocalFieldsAndAnswersWhetherDate
     MySinglePic* zoned = addStill("zoned.jpg");
     recordOriginal(*zoned, "2021:07:04 10:30:00", "+02:00");
     MySinglePic* fileDated = addStill("file.jpg", DateSource::StillFileDate);
-    fileDated->setSpDateTimeOriginal(utcDate(2021, 7, 4));
+    fileDated->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4));
 
-    EXPECT_TRUE(local->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(local->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_TRUE(zoned->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(zoned->spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
+    EXPECT_TRUE(local->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_EQ(local->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_TRUE(zoned->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_EQ(zoned->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 8, 30));
     // Nothing is read again for a date not taken from metadata; only a changed warning would answer true.
-    EXPECT_FALSE(fileDated->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
-    EXPECT_EQ(fileDated->spDateTimeOriginal(), utcDate(2021, 7, 4));
+    EXPECT_FALSE(fileDated->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(tokyo));
+    EXPECT_EQ(fileDated->dates().spDateTimeOriginal(), utcDate(2021, 7, 4));
 }
 
 TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThresholdGivesWayToTheFileCreation) {
@@ -330,10 +334,10 @@ TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThreshol
         SCOPED_TRACE(row.stamp);
         MySinglePic* pic = addStill(row.stamp, DateSource::TiffModify);
         recordModify(*pic, row.stamp);
-        pic->setFileCreationDateOLD(created);
-        pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+        pic->dates().setFileCreationDateOLD(created);
+        pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(row.type));
-        EXPECT_EQ(pic->spDateTimeOriginal(), row.itemDate);
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), row.itemDate);
     }
 }
 
@@ -341,19 +345,19 @@ TEST_F(MySinglePicTimeZonesTest, ChosenAlternativeTimeIsAppliedAgainOnlyWhileThe
     const TimeZone berlin = zoneNamed("Europe/Berlin");
     MySinglePic* pic = addStill("alt.jpg");
     recordOriginal(*pic, "2021:10:31 02:30:00");
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
-    pic->changeAmbiguityCorrectionStateTo(1);
-    ASSERT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+    pic->dates().changeAmbiguityCorrectionStateTo(1);
+    ASSERT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
 
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
-    EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(pic->dstAmbiguityAtImportState(), DateKind::kOriginal);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal);
 
     // In a zone without the repeated hour the stamp has one instant; the choice stays for a later zone.
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
-    EXPECT_EQ(pic->spDateTimeOriginal(), utcDate(2021, 10, 30, 17, 30));
-    EXPECT_EQ(pic->usesAltTimeAtAmbiguityReason(), 1);
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 30, 17, 30));
+    EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
 }
 
 TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
@@ -361,13 +365,13 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         const char* stamp;
         const char* zone;
         double difference;
-        MySinglePic::DstSpecialCase specialCase;
+        ItemZones::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, MySinglePic::DstSpecialCase::None},
-        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, MySinglePic::DstSpecialCase::None},
-        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::RepeatedTime},
-        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::None},   // UTC: nothing local
+        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, ItemZones::DstSpecialCase::None},
+        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, ItemZones::DstSpecialCase::None},
+        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, ItemZones::DstSpecialCase::RepeatedTime},
+        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, ItemZones::DstSpecialCase::None},   // UTC: nothing local
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stamp) + " in " + row.zone);
@@ -375,15 +379,15 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         MySingleFolder folder(m_hub, dir.path(), false);
         folder.setTZDefaultsSource(QString::fromLatin1(row.zone), true);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
-        movie->setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
+        movie->record().setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
         // A value the check has to overwrite.
-        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
-                                                      ? MySinglePic::DstSpecialCase::NotReproduced
-                                                      : MySinglePic::DstSpecialCase::None;
-        EXPECT_EQ(movie->checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
+        ItemZones::DstSpecialCase specialCase = row.specialCase == ItemZones::DstSpecialCase::None
+                                                    ? ItemZones::DstSpecialCase::NotReproduced
+                                                    : ItemZones::DstSpecialCase::None;
+        EXPECT_EQ(movie->zones().checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
-        movie->validateMovieDatesOnImport();
-        EXPECT_EQ((movie->majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        movie->zones().validateMovieDatesOnImport();
+        EXPECT_EQ((movie->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
     }
 }
 
@@ -397,14 +401,15 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         MySingleFolder folder(m_hub, dir.path(), false);
         folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(correction);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieHeaderCreation);
-        movie->setPicAttribute(header, Key::kQTMvhdCreaDateData);
-        movie->setPicAttribute(header, Key::kQTMvhdModDateData);
-        EXPECT_TRUE(movie->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
+        movie->record().setPicAttribute(header, Key::kQTMvhdCreaDateData);
+        movie->record().setPicAttribute(header, Key::kQTMvhdModDateData);
+        EXPECT_TRUE(movie->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin));
         // Without the correction the header holds UTC: the wall-clock digits stand for 02:30 UTC.
-        EXPECT_EQ(movie->spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
-        EXPECT_EQ(movie->isDataSourceLocal(), correction);
-        EXPECT_EQ(movie->dstAmbiguityAtImportState(), correction ? DateKind::kOriginal | DateKind::kModify : 0u);
-        EXPECT_EQ(movie->dstDivergenceState(), 0u);
+        EXPECT_EQ(movie->dates().spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
+        EXPECT_EQ(movie->zones().isDataSourceLocal(), correction);
+        EXPECT_EQ(movie->zones().dstAmbiguityAtImportState(),
+                  correction ? DateKind::kOriginal | DateKind::kModify : 0u);
+        EXPECT_EQ(movie->zones().dstDivergenceState(), 0u);
     }
 }
 
@@ -412,10 +417,10 @@ TEST_F(MySinglePicTimeZonesTest, TheProvidersMapsDecideTheUnsavedByZoneFlag) {
     MySinglePic* pic = addStill("a.jpg");
     recordOriginal(*pic, "2021:07:04 10:30:00");
     const ZoneProvider sheet{FolderZoneMap(QStringLiteral("Asia/Tokyo")), std::nullopt};
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"), &sheet);
-    EXPECT_TRUE(pic->isUnsavedDueToTZC());
-    pic->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
-    EXPECT_FALSE(pic->isUnsavedDueToTZC());   // the folder's own maps are empty
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"), &sheet);
+    EXPECT_TRUE(pic->zones().isUnsavedDueToTZC());
+    pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
+    EXPECT_FALSE(pic->zones().isUnsavedDueToTZC());   // the folder's own maps are empty
 }
 
 // Pairing moves the dependent's zone entries to the master: the master must then stand only in the dependent's set
@@ -429,13 +434,13 @@ TEST_F(MySinglePicTimeZonesTest, PairedMasterStandsInOneSetAndIsReadInTheDepende
     m_folder.addPicToTimeZones(false, *dependent, QStringLiteral("Asia/Tokyo"));
 
     ASSERT_TRUE(m_folder.moveTimeZoneInfosFromDependent(*dependent, *master));
-    EXPECT_TRUE(master->updateAllDatesAfterUpdatingTimezone());
+    EXPECT_TRUE(master->zones().updateAllDatesAfterUpdatingTimezone());
 
     const FolderZoneMap source = m_folder.sourceTimeZones().value();
     EXPECT_EQ(source.zoneNames(), QStringList{QStringLiteral("Asia/Tokyo")});
     EXPECT_EQ(source.picsWithZoneName(QStringLiteral("Asia/Tokyo")), std::vector<const MySinglePic*>{master});
-    EXPECT_EQ(master->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
-    EXPECT_EQ(dependent->spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(master->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
+    EXPECT_EQ(dependent->dates().spDateTimeOriginal(), utcDate(2021, 7, 4, 1, 30));
 }
 
 // Items read their zones on the import and save threads while the main thread replaces and edits the maps; every
@@ -469,8 +474,8 @@ TEST_F(MySinglePicTimeZonesTest, UpdatesOnSeveralThreadsWhileTheMapsAreWritten) 
             // Reads go on until the writer has replaced the maps many times meanwhile.
             const int until = rounds.load() + 500;
             for (int i = 0; i < 100 || rounds.load() < until; ++i) {
-                pic->updateAllDatesAfterUpdatingTimezone();
-                pic->validateDateDifferences();
+                pic->zones().updateAllDatesAfterUpdatingTimezone();
+                pic->zones().validateDateDifferences();
                 updates.fetch_add(1);
             }
         });
@@ -485,7 +490,7 @@ TEST_F(MySinglePicTimeZonesTest, UpdatesOnSeveralThreadsWhileTheMapsAreWritten) 
     const std::vector<OptionalDate> possible = {utcDate(2021, 10, 31, 1, 30), utcDate(2021, 10, 30, 17, 30),
                                                 utcDate(2021, 10, 31, 6, 30), utcDate(2021, 10, 31, 2, 30)};
     for (MySinglePic* pic : pics) {
-        EXPECT_NE(std::find(possible.begin(), possible.end(), pic->spDateTimeOriginal()), possible.end());
+        EXPECT_NE(std::find(possible.begin(), possible.end(), pic->dates().spDateTimeOriginal()), possible.end());
     }
 }
 

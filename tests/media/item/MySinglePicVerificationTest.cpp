@@ -3,6 +3,10 @@
 
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 #include "platform/Localized.h"
 #include "platform/PositionedReader.h"
@@ -98,15 +102,15 @@ protected:
     std::unique_ptr<MySinglePic> importedJpeg(const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, sampleJpeg());
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     }
     // A fresh verification, as after the folder's own write.
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
 
     FakeHub m_hub;
@@ -117,7 +121,7 @@ protected:
 TEST_F(VerificationTest, EveryRecordedByteCounts) {
     const auto probe = importedJpeg();
     ASSERT_EQ(verify(*probe), FileState::Unchanged);
-    const QVariantMap attributes = probe->singlePicAttributes();
+    const QVariantMap attributes = probe->record().singlePicAttributes();
     const auto offset = [&attributes](const QString& key, const char* part = nullptr) {
         const QVariant value = attributes.value(key);
         return part ? value.toMap().value(QLatin1String(part)).toULongLong() : value.toULongLong();
@@ -172,14 +176,14 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
     const auto imported = [&](const QString& name) {
         const QString path = write(name, jpeg);
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     };
     const auto probe = imported(QStringLiteral("probe.jpg"));
     ASSERT_EQ(verify(*probe), FileState::Unchanged);
-    const QVariantMap attributes = probe->singlePicAttributes();
+    const QVariantMap attributes = probe->record().singlePicAttributes();
     std::vector<std::pair<QString, uint64_t>> lastBytes;
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
         const uint64_t date = attributes.value(row.dateOffsetKey).toULongLong();
@@ -217,7 +221,8 @@ TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
-        ASSERT_TRUE(setModificationTime(pic->spPath(), pic->fileModificationDateOLD()->addingTimeInterval(seconds)));
+        ASSERT_TRUE(
+            setModificationTime(pic->spPath(), pic->dates().fileModificationDateOLD()->addingTimeInterval(seconds)));
         EXPECT_EQ(verify(*pic), expected);
     }
 }
@@ -262,28 +267,29 @@ TEST_F(VerificationTest, FileAttributeComparison) {
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
-        pic.setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
-        EXPECT_EQ(pic.areTheFileAttributesUnchanged(c.current), c.expected);
+        pic.intake().setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
+        EXPECT_EQ(pic.verification().areTheFileAttributesUnchanged(c.current), c.expected);
     }
     MySinglePic unread(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
-    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
-    EXPECT_FALSE(unread.areTheFileAttributesUnchanged(std::nullopt));
+    EXPECT_FALSE(
+        unread.verification().areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
+    EXPECT_FALSE(unread.verification().areTheFileAttributesUnchanged(std::nullopt));
 }
 
 TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     // Outdated data stays outdated, even once the file is gone.
     auto outdated = importedJpeg();
-    outdated->setFileUnchangedState(FileState::Outdated);
+    outdated->verification().setFileUnchangedState(FileState::Outdated);
     ASSERT_TRUE(QFile::remove(outdated->spPath()));
     EXPECT_EQ(verify(*outdated), FileState::Outdated);
-    outdated->setFileUnchangedState(FileState::Unchanged);
+    outdated->verification().setFileUnchangedState(FileState::Unchanged);
     EXPECT_EQ(verify(*outdated), FileState::Missing);
 
     // A sidecar that is gone is a change of the group's content, whatever else holds.
     const auto pic = importedJpeg();
     pic->setSpSidecarExtensions({QStringLiteral("XMP")});
     EXPECT_EQ(verify(*pic), FileState::ContentChanged);
-    EXPECT_EQ(pic->fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
+    EXPECT_EQ(pic->verification().fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
               FileState::ContentChanged);
     write(QStringLiteral("a.XMP"), text("<x:xmpmeta/>"));
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -294,18 +300,19 @@ TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     pic->setWouldBenefitFromReImport(0);
 
     // A check made after the folder's last own write still holds, without reading the file.
-    pic->setFileUnchangedState(verify(*pic));
+    pic->verification().setFileUnchangedState(verify(*pic));
     ASSERT_TRUE(setModificationTime(pic->spPath(), utcDate(2001, 1, 1)));
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
-    m_folder.localChange = pic->lastCheckedAt();
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
-    m_folder.localChange = pic->lastCheckedAt()->addingTimeInterval(0.001);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
+    m_folder.localChange = pic->verification().lastCheckedAt();
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
+    m_folder.localChange = pic->verification().lastCheckedAt()->addingTimeInterval(0.001);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
 
     // Items whose metadata is ignored: only existence, sidecars and attributes.
     const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
     ignored->setSpType(DateSource::StillMetadataIgnored);
-    ASSERT_TRUE(flipByteAt(ignored->spPath(), ignored->picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
+    ASSERT_TRUE(
+        flipByteAt(ignored->spPath(), ignored->record().picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
     EXPECT_EQ(verify(*ignored), FileState::Unchanged);
 
     if (geteuid() != 0) {
@@ -396,9 +403,9 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(QStringLiteral("fields.bin"), m_folder, dateSource::fromNumber(c.type), utcDate(2021, 7, 4));
-        pic.setImageAttributesFromFileAttributes(FileTimes::atPath(path));
+        pic.intake().setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         for (auto it = c.attributes.cbegin(); it != c.attributes.cend(); ++it) {
-            pic.setPicAttribute(it.value(), it.key());
+            pic.record().setPicAttribute(it.value(), it.key());
         }
         EXPECT_EQ(verify(pic), c.expected);
     }
@@ -433,12 +440,12 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
         MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         master.setBundleDependentImage(&dependent);
         dependent.setBundleMasterImage(&master);
-        master.setFileUnchangedState(c.master);
-        dependent.setFileUnchangedState(c.dependent);
-        EXPECT_EQ(master.bundleUnchangedState(), c.state);
-        EXPECT_EQ(master.checkFileUnchangedStateForSaveRenameErrors(),
+        master.verification().setFileUnchangedState(c.master);
+        dependent.verification().setFileUnchangedState(c.dependent);
+        EXPECT_EQ(master.verification().bundleUnchangedState(), c.state);
+        EXPECT_EQ(master.verification().checkFileUnchangedStateForSaveRenameErrors(),
                   c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
-        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
+        EXPECT_EQ(master.verification().bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
     }
     const std::vector<std::pair<FileState, QString>> singles = {
         {FileState::Unchanged, {}},
@@ -450,10 +457,10 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
     for (const auto& [state, key] : singles) {
         SCOPED_TRACE(fileState::number(state));
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-        pic.setFileUnchangedState(state);
-        EXPECT_EQ(pic.bundleUnchangedState(), state);
+        pic.verification().setFileUnchangedState(state);
+        EXPECT_EQ(pic.verification().bundleUnchangedState(), state);
         const QSet<QString> expected = key.isNull() ? QSet<QString>() : QSet<QString>{key};
-        EXPECT_EQ(pic.checkFileUnchangedStateForSaveRenameErrors(), expected);
+        EXPECT_EQ(pic.verification().checkFileUnchangedStateForSaveRenameErrors(), expected);
     }
 }
 
@@ -462,29 +469,29 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&master);
-    dependent.setFileUnchangedState(FileState::Missing);
-    master.setFileUnchangedState(FileState::ContentChanged);
+    dependent.verification().setFileUnchangedState(FileState::Missing);
+    master.verification().setFileUnchangedState(FileState::ContentChanged);
 
     QString expected = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
     expected.back() = u':';
     expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_notFound")).arg(expected, "JPG");
     expected = platform::localized(QStringLiteral("preSaveSummary_error_groupDetail_modifiedAfterImport"))
                    .arg(expected, "CR2");
-    EXPECT_EQ(master.bundleUnchangedStateDescription(), expected);
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(), expected);
     EXPECT_TRUE(expected.contains(QLatin1String("JPG file")));
     EXPECT_FALSE(expected.contains(QLatin1String("preSaveSummary")));   // the texts are in the table
 
-    dependent.setFileUnchangedState(FileState::Missing);
-    master.setFileUnchangedState(FileState::Missing);
-    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+    dependent.verification().setFileUnchangedState(FileState::Missing);
+    master.verification().setFileUnchangedState(FileState::Missing);
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_07_notFound")));
     m_folder.disconnected = true;
-    EXPECT_EQ(master.bundleUnchangedStateDescription(),
+    EXPECT_EQ(master.verification().bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected")));
 
     dependent.setCachedTargetName(QStringLiteral("2021-07-04 Paris.JPG"));
     master.setCachedTargetName(QStringLiteral("2021-07-04 Paris.CR2"));
-    EXPECT_EQ(dependent.renameErrorDescription(),
+    EXPECT_EQ(dependent.verification().renameErrorDescription(),
               platform::localized(QStringLiteral("errorString_filename")) + QStringLiteral(" : 2021-07-04 Paris.JPG"));
 }
 

@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 
 #include "media/images/CachedThumbSize.h"
 #include "media/thumbs/ThumbCacheEntry.h"
@@ -71,7 +72,7 @@ TEST_F(MySinglePicThumbsTest, SmallThumbnailsAreDecodedOnDemandWithinTheBudget) 
     EXPECT_EQ(decoded.count(), 0u);
     for (const auto& pic : pics) {
         EXPECT_EQ(pic->spThumbSize(), QSize(126, 95));
-        EXPECT_EQ(pic->thumbOrientationType(), 1);
+        EXPECT_EQ(pic->changeStates().thumbOrientationType(), 1);
     }
     EXPECT_EQ(decoded.count(), 0u);
     for (const auto& pic : pics) {
@@ -88,7 +89,7 @@ TEST_F(MySinglePicThumbsTest, SmallThumbnailsAreDecodedOnDemandWithinTheBudget) 
     EXPECT_EQ(pic->spThumbSize(), QSize(95, 126));
     EXPECT_GT(pic->spThumb().pixelColor(40, 60).blue(), 240);
     EXPECT_GT(pic->spThumbMini().pixelColor(19, 25).blue(), 240);
-    EXPECT_EQ(pic->thumbOrientationType(), 2);
+    EXPECT_EQ(pic->changeStates().thumbOrientationType(), 2);
 }
 
 TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesItself) {

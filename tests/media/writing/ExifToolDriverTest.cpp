@@ -1,6 +1,8 @@
 #include "media/AppHub.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -156,10 +158,10 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     const QString path = testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), m_files);
     ASSERT_FALSE(path.isEmpty());
     auto pic = picNamed(QStringLiteral("Canon.jpg"));
-    pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal | MySinglePic::TagAdd::kCreateDate);
-    pic->setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));   // summer time in Berlin
-    pic->setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));   // winter time
-    pic->setTiffDateTimeNEW(utcDate(2000, 1, 1));   // not requested: not written
+    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal | MySinglePic::TagAdd::kCreateDate);
+    pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));   // summer time in Berlin
+    pic->dates().setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));   // winter time
+    pic->dates().setTiffDateTimeNEW(utcDate(2000, 1, 1));   // not requested: not written
     // A southern position placed by a track that knows elevation (below sea level) and accuracy.
     pic->setGpsLat(-33.5);
     pic->setGpsLong(151.25);
@@ -379,8 +381,8 @@ TEST_F(ExifToolDriverTest, TimeoutIsAnErrorOfTheCommandTypeAndTheNextCommandGets
     FakeExifTool fake("hang-first");
     ASSERT_TRUE(fake.isReady());
     auto pic = picNamed(QStringLiteral("a.jpg"));
-    pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
-    pic->setExifDateTimeOriginalNEW(utcDate(2021, 5, 3));
+    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+    pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3));
     XtController driver;
     // Long enough for the fake to start and log itself on a loaded machine: killed before that, the next child
     // would take itself for the first and hang too.
@@ -415,8 +417,8 @@ TEST_F(ExifToolDriverTest, FileNamesCannotInjectArgumentsOrFakeTheOutcome) {
     };
     const auto datePic = [&](const QString& name) {
         auto pic = picNamed(name);
-        pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
-        pic->setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));
+        pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+        pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));
         return pic;
     };
     XtController driver;
@@ -641,7 +643,7 @@ TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWri
     FakeExifTool fake("unchanged");
     ASSERT_TRUE(fake.isReady());
     auto pic = picNamed(QStringLiteral("a.jpg"));
-    pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
     XtController driver;
 
     driver.updateLocationType(LocationType::UpdateExif, *pic, nullptr);

@@ -4,6 +4,12 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "platform/FileTimes.h"
 #include "platform/TimeZone.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -42,7 +48,7 @@ public:
 };
 
 OptionalDate recordedDate(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
 
@@ -61,7 +67,7 @@ protected:
     MySinglePic* addJpeg(const QString& name) {
         const QString path = writeFile(m_dir.filePath(name), still_testing::realJpeg(8, 8));
         MySinglePic* pic = folder_testing::addItem(m_folder, name, utcDate(2021, 6, 1));
-        pic->setImageAttributesFromFileAttributes(FileTimes::atPath(path));
+        pic->intake().setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         return pic;
     }
 };
@@ -74,8 +80,8 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
     const Date requestedModification = Date::fromSecondsSince1970(1012709106.123456789);   // 2002-02-03 04:05:06 UTC
     const Date requestedCreation = utcDate(2001, 1, 1);
-    pic->setFileCreationDateNEW(requestedCreation);
-    pic->setFileModificationDateNEW(requestedModification);
+    pic->dates().setFileCreationDateNEW(requestedCreation);
+    pic->dates().setFileModificationDateNEW(requestedModification);
 
     EXPECT_TRUE(pic->updateFinderDates());
 
@@ -83,28 +89,28 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     ASSERT_TRUE(times);
     expectNear(times->modification, requestedModification);
     expectNear(recordedDate(*pic, Key::kFileModificationDate), requestedModification);
-    expectNear(pic->fileModificationDateOLD(), requestedModification);
+    expectNear(pic->dates().fileModificationDateOLD(), requestedModification);
     EXPECT_EQ(recordedDate(*pic, Key::kFileCreationDate), times->creation);
-    EXPECT_EQ(pic->fileCreationDateOLD(), times->creation);
+    EXPECT_EQ(pic->dates().fileCreationDateOLD(), times->creation);
     EXPECT_NE(recordedDate(*pic, Key::kFileCreationDate), OptionalDate(requestedCreation));
     EXPECT_TRUE(m_hub.errorIds.empty());
     EXPECT_FALSE(pic->isInvalidDueToChangesAfterImport());
-    pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
+    pic->verification().setLastCheckedAt(std::nullopt);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
 }
 
 TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {
     MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
-    const QVariant creationBefore = pic->picAttributeForKey(Key::kFileCreationDate);
+    const QVariant creationBefore = pic->record().picAttributeForKey(Key::kFileCreationDate);
     const auto timesBefore = FileTimes::atPath(pic->spPath());
-    pic->setFileCreationDateNEW(utcDate(2001, 1, 1));
-    pic->setFileModificationDateNEW(std::nullopt);
+    pic->dates().setFileCreationDateNEW(utcDate(2001, 1, 1));
+    pic->dates().setFileModificationDateNEW(std::nullopt);
 
     EXPECT_TRUE(pic->updateFinderDates());
 
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kFileModificationDate).isValid());
-    EXPECT_FALSE(pic->fileModificationDateOLD());
-    EXPECT_EQ(pic->picAttributeForKey(Key::kFileCreationDate), creationBefore);
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kFileModificationDate).isValid());
+    EXPECT_FALSE(pic->dates().fileModificationDateOLD());
+    EXPECT_EQ(pic->record().picAttributeForKey(Key::kFileCreationDate), creationBefore);
     EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, timesBefore->modification);
 }
 
@@ -116,14 +122,14 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesFailureRecordsNothing) {
         const QString gone = QStringLiteral("gone.jpg");
         MySinglePic* pic = isDependent ? folder_testing::addDependent(m_folder, *master, gone)
                                        : folder_testing::addItem(m_folder, gone, utcDate(2021, 6, 1));
-        pic->setPicAttribute(QVariant::fromValue(utcDate(2020, 1, 1)), Key::kFileModificationDate);
-        pic->setFileModificationDateNEW(utcDate(2022, 1, 1));
+        pic->record().setPicAttribute(QVariant::fromValue(utcDate(2020, 1, 1)), Key::kFileModificationDate);
+        pic->dates().setFileModificationDateNEW(utcDate(2022, 1, 1));
         m_hub.errorIds.clear();
 
         EXPECT_FALSE(pic->updateFinderDates());
 
         EXPECT_EQ(recordedDate(*pic, Key::kFileModificationDate), OptionalDate(utcDate(2020, 1, 1)));
-        EXPECT_FALSE(pic->fileModificationDateOLD());
+        EXPECT_FALSE(pic->dates().fileModificationDateOLD());
         EXPECT_EQ(m_hub.errorIds, std::vector<int64_t>{0});
         EXPECT_EQ(pic->isInvalidDueToChangesAfterImport(), !isDependent);
     }
@@ -135,10 +141,11 @@ TEST_F(MySinglePicAfterSaveTest, ResetFinderDatesPutsTheRecordedModificationDate
         MySinglePic* pic = addJpeg(QStringLiteral("a.jpg"));
         const Date recordedModification = utcDate(2020, 5, 6, 7, 8, 9);
         const Date recordedCreation = utcDate(2020, 6, 7, 8, 9, 10);
-        pic->setPicAttribute(QVariant::fromValue(recordedModification), Key::kFileModificationDate);
-        pic->setPicAttribute(QVariant::fromValue(recordedCreation), Key::kFileCreationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(recordedModification), Key::kFileModificationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(recordedCreation), Key::kFileCreationDate);
         using Normalization = MySinglePic::Normalization;
-        pic->setNormalizationType(modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
+        pic->changeStates().setNormalizationType(
+            modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
         pic->resetFinderDates();
         const Date expected = modificationBeforeCreation ? recordedCreation : recordedModification;
         EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, expected);
@@ -159,10 +166,10 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     ASSERT_FALSE(path.isEmpty());
     MySinglePic* pic = MediaFileImport::importFile(m_folder, QStringLiteral("Canon.jpg"));
     ASSERT_TRUE(pic);
-    const OptionalDate originalBefore = pic->exifDateTimeOriginalOLD();
+    const OptionalDate originalBefore = pic->dates().exifDateTimeOriginalOLD();
     // A file made long before the save: its new birth time after the rewrite lies far from the recorded one.
     if (const OptionalDate created = recordedDate(*pic, Key::kFileCreationDate)) {
-        pic->setPicAttribute(QVariant::fromValue(created->addingTimeInterval(-86400)), Key::kFileCreationDate);
+        pic->record().setPicAttribute(QVariant::fromValue(created->addingTimeInterval(-86400)), Key::kFileCreationDate);
     }
     ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
                                 {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
@@ -176,8 +183,8 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
     pic->setNeedsInternalDataRefresh(true);
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
     EXPECT_FALSE(pic->needsInternalDataRefresh());
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), originalBefore);
-    EXPECT_EQ(pic->picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), originalBefore);
+    EXPECT_EQ(pic->record().picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
 }
 
 // --- Would a new read help ------------------------------------------------------------------------------------------
@@ -265,10 +272,10 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         ZoneMovingFolder folder(hub, QStringLiteral("/nowhere"));
         folder.moves = c.folderMovesZones;
         MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, readInUtc);
-        pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
-        pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
-        pic.setExifDateTimeOriginalOLD(readInUtc);
-        pic.setIsUnsavedDueToTZC(true);
+        pic.record().setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
+        pic.record().setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
+        pic.dates().setExifDateTimeOriginalOLD(readInUtc);
+        pic.zones().setIsUnsavedDueToTZC(true);
         const std::optional<TimeZone> target =
             c.target == 0 ? std::nullopt : std::optional<TimeZone>(c.target == 1 ? TimeZone::system() : tokyo);
 
@@ -277,9 +284,9 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         const Date expected = c.readIn == 0   ? readInUtc
                               : c.readIn == 1 ? utcDate(2021, 6, 1, 5, 0, 0)
                                               : utcDate(2021, 6, 1, 1, 0, 0);
-        EXPECT_EQ(pic.exifDateTimeOriginalOLD(), OptionalDate(expected));
+        EXPECT_EQ(pic.dates().exifDateTimeOriginalOLD(), OptionalDate(expected));
         EXPECT_TRUE(pic.didRefreshTimesAfterSave());
-        EXPECT_FALSE(pic.isUnsavedDueToTZC());
+        EXPECT_FALSE(pic.zones().isUnsavedDueToTZC());
         ASSERT_EQ(folder.asked.size(), target ? 1u : 0u);
         if (target) {
             EXPECT_EQ(folder.asked[0].first, TimeZone::gmt());

@@ -6,6 +6,10 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/PositionedReader.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -125,10 +129,10 @@ protected:
         const QString path = write(name, bytes);
         auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
-        pic->setImageAttributesFromTheDatesData(
+        pic->intake().setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
-        pic->setLocationFromData();
-        pic->setImageAttributesFromFileAttributes();
+        pic->intake().setLocationFromData();
+        pic->intake().setImageAttributesFromFileAttributes();
         return pic;
     }
     // The user moved the item's location.
@@ -154,12 +158,12 @@ protected:
         return saved;
     }
     static FileState verify(MySinglePic& pic) {
-        pic.setLastCheckedAt(std::nullopt);
-        return pic.updatedUnchangedFileState();
+        pic.verification().setLastCheckedAt(std::nullopt);
+        return pic.verification().updatedUnchangedFileState();
     }
     // Every recorded GPS field's data is what the file holds at its offset.
     static void expectRecordsEqualFile(const MySinglePic& pic) {
-        const QVariantMap location = pic.picAttributeForKey(Key::kGPSLocation).toMap();
+        const QVariantMap location = pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
         const QByteArray bytes = readAll(pic.spPath());
         for (const QString& field : kGpsFields) {
             const auto offset = static_cast<qsizetype>(location.value(field + QStringLiteral("_Offset")).toULongLong());
@@ -217,9 +221,9 @@ TEST(LocationSaveByteForms, GpsFieldsOfANewPosition) {
         SCOPED_TRACE(c.name);
         MySinglePic pic(media_testing::neutralHub(), QStringLiteral("a.jpg"), DateSource::ExifOriginal,
                         utcDate(2021, 7, 4));
-        pic.setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
-                                        {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
-                            Key::kGPSLocation);
+        pic.record().setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
+                                                 {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
+                                     Key::kGPSLocation);
         pic.setNewLocationHAccuracy(c.newAccuracy);
         EXPECT_EQ(pic.locationDataFromCoordinateFromLat(c.latitude, c.longitude), c.expected);
     }
@@ -292,12 +296,12 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     const QString path = write(QStringLiteral("m.mov"), head + location + middle + accuracy + tail);
     const QByteArray before = readAll(path);
     MySinglePic pic(QStringLiteral("m.mov"), m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
-    pic.setMovieLocationAttributesFromMVHDData(
+    pic.intake().setMovieLocationAttributesFromMVHDData(
         {{Key::kLocationISO6709Data, location},
          {Key::kLocationISO6709Offset, quint64(head.size())},
          {Key::kLocationHAccuracyData, accuracy},
          {Key::kLocationHAccuracyOffset, quint64(head.size() + location.size() + middle.size())}});
-    pic.setImageAttributesFromFileAttributes();
+    pic.intake().setImageAttributesFromFileAttributes();
     ASSERT_EQ(pic.gpsLat(), 47.3);
     moveTo(pic, -33.8688, 151.2093);
     pic.setNewLocationHAccuracy(5.25);
@@ -310,7 +314,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     expected.replace(head.size(), 17, "-33.8688+151.2093");   // the altitude and "/" stay
     expected.replace(head.size() + location.size() + middle.size(), accuracy.size(), "5.2500000");
     EXPECT_EQ(readAll(path), expected);
-    const QVariantMap record = pic.picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
+    const QVariantMap record = pic.record().picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
     EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes("-33.8688+151.2093+400.000/"));
     EXPECT_EQ(record.value(QStringLiteral("HAccuracyData")).toByteArray(), Bytes("5.2500000"));
     EXPECT_FALSE(pic.gpsLatOld());
@@ -332,10 +336,10 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mov");
         write(name, head + location + tail);
         MySinglePic pic(name, m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
-        pic.setPicAttribute(location, Key::kLocationISO6709Data);
-        pic.setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
-        pic.convertPre82MovLoc();
-        pic.setImageAttributesFromFileAttributes();
+        pic.record().setPicAttribute(location, Key::kLocationISO6709Data);
+        pic.record().setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
+        pic.intake().convertPre82MovLoc();
+        pic.intake().setImageAttributesFromFileAttributes();
         m_folder.movieDict = c.readAgain ? QVariantMap{{Key::kLocationISO6709Data, location},
                                                        {Key::kLocationISO6709Offset, quint64(head.size())}}
                                          : QVariantMap();
@@ -345,7 +349,7 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
 
         EXPECT_TRUE(save(pic).ok);
         EXPECT_EQ(readAll(pic.spPath()), head + Bytes(c.expected) + tail);
-        const QVariantMap record = pic.picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
+        const QVariantMap record = pic.record().picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
         EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes(c.expected));
         EXPECT_FALSE(record.contains(QStringLiteral("needsRefresh")));
     }
@@ -379,7 +383,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         const QByteArray after = readAll(pic->spPath());
         ASSERT_EQ(after.size(), before.size());
 
-        const QVariantMap location = pic->picAttributeForKey(Key::kGPSLocation).toMap();
+        const QVariantMap location = pic->record().picAttributeForKey(Key::kGPSLocation).toMap();
         const auto fieldAt = [&](const QString& field) {
             return after.mid(static_cast<qsizetype>(location.value(field + QStringLiteral("_Offset")).toULongLong()),
                              location.value(field + QStringLiteral("_Data")).toByteArray().size());
@@ -404,7 +408,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
 
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_FALSE(pic->gpsLongOld());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
         if (c.fromTrack) {
             EXPECT_EQ(pic->lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
@@ -431,7 +435,7 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     const Saved saved = save(*dependent);
     EXPECT_TRUE(saved.ok);
     EXPECT_TRUE(saved.fileClosed);
-    const QVariantMap location = dependent->picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = dependent->record().picAttributeForKey(Key::kGPSLocation).toMap();
     EXPECT_EQ(location.value(QStringLiteral("latitude_Data")).toByteArray(),
               words({40, 1, 30, 1, 0, 1000}, ByteOrder::Big));
     EXPECT_EQ(location.value(QStringLiteral("longitudeRef_Data")).toByteArray(), Bytes("W", 2));
@@ -508,8 +512,8 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         QFile::setPermissions(pic->spPath(), QFile::ReadOwner | QFile::WriteOwner);
 
         EXPECT_EQ(m_hub.errorIds, c.errorIds);
-        EXPECT_TRUE(pic->saveErrorType() & MySinglePic::SaveError::kLocation);
-        EXPECT_TRUE(pic->hasSaveErrorLocation());
+        EXPECT_TRUE(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation);
+        EXPECT_TRUE(pic->changeStates().hasSaveErrorLocation());
         EXPECT_EQ(pic->gpsLatOld(), 48.8584);
         EXPECT_EQ(pic->gpsLat(), -33.5);
         expectRecordsEqualFile(*pic);
@@ -521,7 +525,7 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         expectRecordsEqualFile(*pic);
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
-        pic->setLocationFromData();
+        pic->intake().setLocationFromData();
         EXPECT_NEAR(pic->gpsLat().value_or(0.0), -33.5, 1e-9);
     }
 }
@@ -657,7 +661,7 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
                 << commands[static_cast<qsizetype>(i)].toStdString();
         }
         EXPECT_EQ(pic->spXMPPath().isEmpty(), !c.sidecar);
-        EXPECT_EQ(bool(pic->saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
+        EXPECT_EQ(bool(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
         if (c.ok) {
             EXPECT_FALSE(pic->gpsLatOld());
             EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);

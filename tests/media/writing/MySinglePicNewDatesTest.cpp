@@ -3,6 +3,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/Localized.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -42,15 +45,15 @@ struct OldDates {
 };
 
 void setOldDates(MySinglePic& pic, const OldDates& old) {
-    pic.setExifDateTimeOriginalOLD(old.original);
-    pic.setExifDateTimeDigitizedOLD(old.digitized);
-    pic.setTiffDateTimeOLD(old.tiff);
-    pic.setFileCreationDateOLD(old.creation);
-    pic.setFileModificationDateOLD(old.modification);
+    pic.dates().setExifDateTimeOriginalOLD(old.original);
+    pic.dates().setExifDateTimeDigitizedOLD(old.digitized);
+    pic.dates().setTiffDateTimeOLD(old.tiff);
+    pic.dates().setFileCreationDateOLD(old.creation);
+    pic.dates().setFileModificationDateOLD(old.modification);
 }
 
 void recordOffset(MySinglePic& pic, const QString& key, quint64 offset) {
-    pic.setPicAttribute(QVariant::fromValue(offset), key);
+    pic.record().setPicAttribute(QVariant::fromValue(offset), key);
 }
 
 // The folder hub, answering the sidebar's selected folder as well.
@@ -134,14 +137,14 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
-        EXPECT_TRUE(pic->isAffectedBySave());
-        EXPECT_EQ(pic->spDateTimeNewMain(), at(c.shift));
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(c.shift));
-        EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->fileModificationDateNEW(), at(c.expectedTiff));
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), kTaken);   // the OLD values stay until the save writes
+        EXPECT_TRUE(pic->changeStates().isAffectedBySave());
+        EXPECT_EQ(pic->dates().spDateTimeNewMain(), at(c.shift));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(c.expectedTiff));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), kTaken);   // the OLD values stay until the save writes
     }
 }
 
@@ -171,8 +174,8 @@ TEST_F(MySinglePicNewDatesTest, ModificationDateWithoutTiffDateMovesWithTheDateI
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->fileModificationDateNEW(), at(c.expected));
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(c.expected));
     }
 }
 
@@ -198,8 +201,8 @@ TEST_F(MySinglePicNewDatesTest, SaveTimeRuleKeepsOnlyDatesAfterTheFrozenSaveTime
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen(now);
         pic->calculateNewDatesWithCachedPrefSettings(c.isFrozen ? &options : nullptr);
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.expected);
-        EXPECT_EQ(pic->isAffectedBySave(), c.isFrozen);
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expected);
+        EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.isFrozen);
     }
 }
 
@@ -207,13 +210,13 @@ TEST_F(MySinglePicNewDatesTest, FileDatesLeftAloneKeepTheReferenceModificationDa
     m_hub.defaults.setValue(QStringLiteral("dateChangeEXIFChangeFinderWhenChangingEXIF"), 0);
     auto folder = makeFolder();
     MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
-    pic->setFileModificationDateOLD(at(-kHour));   // modified before it was created
-    pic->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
+    pic->dates().setFileModificationDateOLD(at(-kHour));   // modified before it was created
+    pic->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
     pic->calculateNewDatesWithCachedPrefSettings(&options);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));
-    EXPECT_EQ(pic->fileModificationDateNEW(), at(60));   // the creation date stands in for it
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));
+    EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(60));   // the creation date stands in for it
 }
 
 struct FileDatedCase {
@@ -243,9 +246,9 @@ TEST_F(MySinglePicNewDatesTest, FileDatedItemsMoveTheModificationDateOnlyWhenItW
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->fileCreationDateNEW(), at(c.shift));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), c.expectedTiff);
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.expectedModification);
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), c.expectedTiff);
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expectedModification);
     }
 }
 
@@ -272,15 +275,15 @@ TEST_F(MySinglePicNewDatesTest, LocationChangeGoingToTheSidecarLeavesTheDatesUnc
         if (c.hasSidecar) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
-        pic->setIsAffectedBySave(true);   // left from an earlier run
-        pic->setFileCreationDateNEW(at(5));
+        pic->changeStates().setIsAffectedBySave(true);   // left from an earlier run
+        pic->dates().setFileCreationDateNEW(at(5));
         const SaveOptions options = frozen();
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
-        EXPECT_EQ(pic->isAffectedBySave(), c.affected);
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), kTaken);
-        EXPECT_EQ(pic->fileCreationDateNEW(), c.affected ? kTaken : at(60));   // new main date, or unchanged
-        EXPECT_EQ(pic->fileModificationDateNEW(), c.affected ? kTaken : at(60));
+        EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.affected);
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), kTaken);
+        EXPECT_EQ(pic->dates().fileCreationDateNEW(), c.affected ? kTaken : at(60));   // new main date, or unchanged
+        EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.affected ? kTaken : at(60));
     }
 }
 
@@ -290,20 +293,20 @@ TEST_F(MySinglePicNewDatesTest, LiveCalculationWaitsForTheSaveAndTheAltSaveButto
 
     m_hub.setIsSavingInProgress(true);
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), std::nullopt);   // a save works on its frozen values only
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), std::nullopt);   // a save works on its frozen values only
     m_hub.setIsSavingInProgress(false);
 
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));   // unchanged: NEW = OLD
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // unchanged: NEW = OLD
 
     // The alternate save writes the selected folder's items even without a change; only a save run marks them.
     m_hub.setIsAltSaveButtonEnabled(true);
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), at(60));   // another folder is selected
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // another folder is selected
     m_hub.selected = folder.get();
     pic->calculateNewDatesWithCachedPrefSettings(nullptr);
-    EXPECT_EQ(pic->fileCreationDateNEW(), kTaken);
-    EXPECT_FALSE(pic->isAffectedBySave());
+    EXPECT_EQ(pic->dates().fileCreationDateNEW(), kTaken);
+    EXPECT_FALSE(pic->changeStates().isAffectedBySave());
 }
 
 TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandoned) {
@@ -311,29 +314,29 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
     const Date created = kTaken.addingTimeInterval(0.75);   // the tags take whole seconds
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), created, DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, created, at(kHour)});
-    pic->setShouldAddExifDateTimeTags(true);
+    pic->changeStates().setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
 
     const SaveOptions options = frozen();
     for (int run = 0; run < 2; ++run) {   // a second calculation starts from the same base
         SCOPED_TRACE(run);
         pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->tagAddType(), 7u);
-        EXPECT_EQ(pic->spDateTimeOriginal(), kTaken);
-        EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->tiffDateTimeNEW(), at(2 * kHour));
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), Date::distantPast());
-        EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), Date::distantPast());
-        EXPECT_EQ(pic->tiffDateTimeOLD(), Date::distantPast());
-        EXPECT_TRUE(pic->isAffectedBySave());
+        EXPECT_EQ(pic->changeStates().tagAddType(), 7u);
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), kTaken);
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().tiffDateTimeNEW(), at(2 * kHour));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), Date::distantPast());
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), Date::distantPast());
+        EXPECT_EQ(pic->dates().tiffDateTimeOLD(), Date::distantPast());
+        EXPECT_TRUE(pic->changeStates().isAffectedBySave());
     }
 
     pic->removeExifDateTimeAddition();
-    EXPECT_FALSE(pic->shouldAddExifDateTimeTags());
-    EXPECT_EQ(pic->tagAddType(), 0u);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), std::nullopt);
-    EXPECT_EQ(pic->tiffDateTimeNEW(), std::nullopt);
+    EXPECT_FALSE(pic->changeStates().shouldAddExifDateTimeTags());
+    EXPECT_EQ(pic->changeStates().tagAddType(), 0u);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), std::nullopt);
+    EXPECT_EQ(pic->dates().tiffDateTimeNEW(), std::nullopt);
 }
 
 struct PreSaveCase {
@@ -359,7 +362,7 @@ MySinglePic* addLivePhoto(MySingleFolder& folder, double movieAfterStill, const 
     MySinglePic* still = addItem(folder, QStringLiteral("IMG_1.HEIC"), kTaken, DateSource::ExifOriginal);
     setOldDates(*still, {kTaken, kTaken, kTaken, kTaken, kTaken});
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
-    movie->setSpDateTimeOriginal(at(movieAfterStill));
+    movie->dates().setSpDateTimeOriginal(at(movieAfterStill));
     setOldDates(*movie, {at(movieAfterStill), std::nullopt, std::nullopt, kTaken, kTaken});
     still->setUUID(stillId);
     movie->setUUID(movieId);
@@ -453,12 +456,13 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
                  addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);   // left alone: the date is XMP's
-             pic->setIsCreaXmp(true);
+             pic->dates().setIsCreaXmp(true);
              const QVariantMap record{{QStringLiteral("data"), QByteArray("9999-12-31T23:00:00Z")},
                                       {QStringLiteral("offset"), 300},
                                       {QStringLiteral("type"), 1},
                                       {QStringLiteral("subtype"), 0}};
-             pic->setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}}, Key::kXmpDateInfos);
+             pic->record().setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
+                                           Key::kXmpDateInfos);
              return pic;
          },
          {ErrorKey::kOutOfRange},
@@ -484,7 +488,7 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          [](MySingleFolder& f) {
              MySinglePic* movie = addMovie(f, utcDate(2040, 6, 1), DateSource::MovieMetadata);
              recordOffset(*movie, Key::kQTMetaDateOffset, 80);
-             movie->setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
+             movie->record().setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
              return movie;
          },
          {ErrorKey::kOutOfRange},
@@ -517,7 +521,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddOutsideTheStampYearsAreReported) {
     auto folder = makeFolder();
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::StillFileDate);
     setOldDates(*pic, {std::nullopt, std::nullopt, std::nullopt, utcDate(9999, 12, 31, 23), kTaken});
-    pic->setShouldAddExifDateTimeTags(true);
+    pic->changeStates().setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
     pic->calculateNewDatesWithCachedPrefSettings(&options);

@@ -2,6 +2,8 @@
 // only the date bytes the item records (and the checksum of a PNG chunk holding them), every date exiftool reads that
 // changed moved by exactly one hour as an instant, and every other tag reads as before.
 
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -278,8 +280,8 @@ QStringList otherTagsThatDiffer(const QVariantMap& before, const QVariantMap& af
 // The OLD date of the field that dates the item: DateTimeOriginal (also a movie's), else the digitized, else the
 // TIFF date.
 platform::OptionalDate mainDateOf(const MySinglePic& pic) {
-    for (const platform::OptionalDate& date :
-         {pic.exifDateTimeOriginalOLD(), pic.exifDateTimeDigitizedOLD(), pic.tiffDateTimeOLD()}) {
+    for (const platform::OptionalDate& date : {pic.dates().exifDateTimeOriginalOLD(),
+                                               pic.dates().exifDateTimeDigitizedOLD(), pic.dates().tiffDateTimeOLD()}) {
         if (date) {
             return date;
         }
@@ -340,7 +342,7 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
         MySinglePic& pic = *copy.pic;
         EXPECT_TRUE(copy.outcome.saved) << QStringList(copy.outcome.preSaveErrors.values()).join(u' ').toStdString();
         EXPECT_EQ(copy.outcome.errorIds, std::vector<int64_t>{});
-        EXPECT_EQ(pic.saveErrorType(), 0u);
+        EXPECT_EQ(pic.changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(pic), FileState::Unchanged);
         const platform::Date newDate = copy.mainDate.addingTimeInterval(kHour);
         EXPECT_EQ(mainDateOf(pic), newDate);
@@ -379,7 +381,7 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
         bornAfterTheirModification += times->creation && times->modification < *times->creation ? 1 : 0;
         MySinglePic* reread = importFile(QFileInfo(copy.pic->spPath()).fileName(), &again);
         ASSERT_NE(reread, nullptr);
-        EXPECT_FALSE(reread->needsBundleNormalization());
+        EXPECT_FALSE(reread->dates().needsBundleNormalization());
     }
     if (platform::FileTimes::atPath(copies.front().pic->spPath())->creation) {
         EXPECT_GT(bornAfterTheirModification, 0);
@@ -461,7 +463,7 @@ TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInU
         EXPECT_EQ(seconds(after, "Keys:CreationDate"), metadataDate);
         EXPECT_EQ(seconds(after, "QuickTime:CreateDate"), metadataDate);
         EXPECT_EQ(seconds(after, "QuickTime:ModifyDate"), seconds(before, "QuickTime:ModifyDate") + shift);
-        EXPECT_EQ(copy.pic->exifDateTimeOriginalOLD(),
+        EXPECT_EQ(copy.pic->dates().exifDateTimeOriginalOLD(),
                   platform::Date::fromSecondsSince1970(static_cast<double>(metadataDate)));
     }
 }

@@ -2,6 +2,10 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "folders/FolderZoneMap.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
@@ -118,7 +122,7 @@ protected:
         return ids;
     }
     static platform::Date recordedModification(const MySinglePic& pic) {
-        return pic.picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
+        return pic.record().picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
     }
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
@@ -154,16 +158,16 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         ASSERT_TRUE(pic);
         ASSERT_EQ(pic->spType(), dateSource::fromNumber(c.type));
         ASSERT_EQ(verify(*pic), FileState::Unchanged);
-        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+        const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
         EXPECT_TRUE(outcome.saved);
         EXPECT_TRUE(outcome.errorIds.empty());
         EXPECT_EQ(readAll(pic->spPath()), c.after);
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
-        EXPECT_EQ(pic->spDateTimeOriginal(), pic->exifDateTimeOriginalOLD());
-        EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(pic->singlePicModification(), 0.0);   // the shift was written
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(pic->dates().spDateTimeOriginal(), pic->dates().exifDateTimeOriginalOLD());
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
+        EXPECT_EQ(pic->dates().singlePicModification(), 0.0);   // the shift was written
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
@@ -178,8 +182,8 @@ TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
     ASSERT_TRUE(pic);
     EXPECT_FALSE(pic->gpsLat());
     EXPECT_FALSE(pic->gpsLong());
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
-    EXPECT_FALSE(pic->picAttributeForKey(Key::kGPSTimeStamp).isValid());
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
+    EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSTimeStamp).isValid());
 
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
     EXPECT_TRUE(outcome.saved);
@@ -218,12 +222,14 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
          [&](MySinglePic& pic, const QString& path) {
              auto file = platform::PositionedWriter::open(path);
              ASSERT_TRUE(file);
-             ASSERT_TRUE(file->writeAt(pic.picAttributeForKey(Key::kExifDateTimeOriginalOffset).toULongLong(), "9"));
+             ASSERT_TRUE(
+                 file->writeAt(pic.record().picAttributeForKey(Key::kExifDateTimeOriginalOffset).toULongLong(), "9"));
              file.reset();
              shiftModificationDate(pic, 0.0);
          },
          3, FileState::ContentChanged},
-        {"Outdated", [](MySinglePic& pic, const QString&) { pic.setFileUnchangedState(FileState::Outdated); }, 3,
+        {"Outdated",
+         [](MySinglePic& pic, const QString&) { pic.verification().setFileUnchangedState(FileState::Outdated); }, 3,
          FileState::Outdated},
     };
     for (const ErrorCase& c : cases) {
@@ -243,12 +249,12 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*saved);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{c.savingId});
-        EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
-        EXPECT_NE(saved->singlePicModification(), 0.0);   // still pending
+        EXPECT_EQ(saved->changeStates().saveErrorType(), SaveError::kDateTime);
+        EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
         EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
-        EXPECT_EQ(verified->fileUnchangedState(), c.stateAfterVerifying);
+        EXPECT_EQ(verified->verification().fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
     }
 }
@@ -274,7 +280,7 @@ TEST_F(InPlaceSave, LocationWorkNeedsAnUpdatableSidecar) {
         const SingleItemSaveRun::Outcome outcome = m_run->saveItem(*pic);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{id});
-        EXPECT_EQ(pic->saveErrorType(), SaveError::kLocation);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kLocation);
         EXPECT_TRUE(pic->gpsLatOld());   // the change stays pending
         EXPECT_EQ(readAll(pic->spPath()), bytes);
     }
@@ -296,19 +302,20 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         const Bytes bytes = stillFile(ByteOrder::Little, {kStamp, 8, 19});
         MySinglePic* pic = importWritten(name, bytes);
         ASSERT_TRUE(pic);
-        ASSERT_EQ(pic->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 19);
-        const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
-        const platform::OptionalDate digitized = pic->exifDateTimeDigitizedOLD();
+        ASSERT_EQ(pic->record().picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(),
+                  19);
+        const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
+        const platform::OptionalDate digitized = pic->dates().exifDateTimeDigitizedOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
         if (!withExifTool) {
             EXPECT_FALSE(outcome.saved);
             EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
-            EXPECT_EQ(pic->saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
+            EXPECT_EQ(pic->changeStates().saveErrorType() & SaveError::kDateTime, SaveError::kDateTime);
             EXPECT_EQ(readAll(pic->spPath()), bytes);   // all or nothing: no other date either
-            EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
-            EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), digitized);
+            EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
+            EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), digitized);
             continue;
         }
         EXPECT_TRUE(outcome.saved);
@@ -316,9 +323,10 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
         MySinglePic* reread = importFile(name, &reading);
         ASSERT_TRUE(reread);
-        EXPECT_EQ(reread->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
-        EXPECT_EQ(reread->exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
-        EXPECT_EQ(reread->exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
+        EXPECT_EQ(
+            reread->record().picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
+        EXPECT_EQ(reread->dates().exifDateTimeOriginalOLD(), original->addingTimeInterval(kHour));
+        EXPECT_EQ(reread->dates().exifDateTimeDigitizedOLD(), digitized->addingTimeInterval(kHour));
     }
 }
 
@@ -328,14 +336,14 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     const Bytes bytes = stillFile(ByteOrder::Little, {});
     MySinglePic* pic = importWritten(QStringLiteral("far.jpg"), bytes);
     ASSERT_TRUE(pic);
-    const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
+    const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic, 8000.0 * 365.25 * 86400.0);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
     EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
-    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
-    EXPECT_EQ(pic->spDateTimeOriginal(), original);
+    EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
+    EXPECT_EQ(pic->dates().spDateTimeOriginal(), original);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
@@ -350,7 +358,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         const Bytes bytes = stillFile(ByteOrder::Little, {});
         MySinglePic* pic = importWritten(name, bytes);
         ASSERT_TRUE(pic);
-        const uint64_t digitizedAt = pic->picAttributeForKey(Key::kExifDateTimeDigitizedOffset).toULongLong();
+        const uint64_t digitizedAt = pic->record().picAttributeForKey(Key::kExifDateTimeDigitizedOffset).toULongLong();
         const platform::Date modification = recordedModification(*pic);
         int failures = 0;
         // The digitized date's field takes 15 bytes (its new hour among them) and fails; with failsAgain the write that
@@ -365,12 +373,12 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
             }
             return !failsAgain && file.writeAt(offset, data);
         };
-        pic->updateSinglePicModificationBy(kHour);
+        pic->dates().updateSinglePicModificationBy(kHour);
         EXPECT_FALSE(saveThrough(*pic, writer));
         EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
-        EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
         const Bytes now = readAll(pic->spPath());
-        EXPECT_EQ(pic->picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
+        EXPECT_EQ(pic->record().picAttributeForKey(Key::kExifDateTimeDigitizedData).toByteArray(),
                   now.mid(static_cast<qsizetype>(digitizedAt), 19) + '\0');
         EXPECT_EQ(now == bytes, !failsAgain);
         EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
@@ -380,7 +388,7 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         EXPECT_TRUE(retry.saved);
         EXPECT_TRUE(retry.errorIds.empty());
         EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, {kStampLater, 9}));
-        EXPECT_EQ(pic->saveErrorType(), 0u);
+        EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
@@ -400,7 +408,7 @@ TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
     // Without a zone of the folder's the stamps stay on the camera's clock (+01:00); converted, they take Paris time.
     m_folder->setZoneMaps({std::nullopt, FolderZoneMap(QStringLiteral("Europe/Paris"))});
     const auto recorded = [pic] {
-        return pic->recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
+        return pic->record().recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
     };
     const MySinglePic::RecordedStamp before = recorded();
     ASSERT_TRUE(shiftAndSave(*pic, kHour).saved);
@@ -459,10 +467,10 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
         return offset != crcAt && file.writeAt(offset, data);
     };
     const platform::Date modification = recordedModification(*pic);
-    pic->updateSinglePicModificationBy(kHour);
+    pic->dates().updateSinglePicModificationBy(kHour);
     EXPECT_FALSE(saveThrough(*pic, writer));
     EXPECT_EQ(errorIdsOf(*pic), std::vector<int64_t>{2});
-    EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
+    EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
     EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -493,7 +501,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     dependent->setIsBundleDependentImage(true);
     ASSERT_TRUE(dependent->areExifDateTimeTagsAddable());
     dependent->completeExifDateTimeTags(true, true);
-    ASSERT_TRUE(dependent->shouldAddExifDateTimeTags());
+    ASSERT_TRUE(dependent->changeStates().shouldAddExifDateTimeTags());
     dependent->setGpsLatOld(dependent->gpsLat());
     dependent->setGpsLongOld(dependent->gpsLong());
     dependent->setGpsLat(-33.8688);
@@ -506,8 +514,8 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     // The position is in the file and in the records; the change stays pending.
     EXPECT_FALSE(dependent->gpsLatOld());
     EXPECT_TRUE(dependent->shouldReSaveLoc());
-    EXPECT_TRUE(dependent->hasLocationChange());
-    EXPECT_EQ(dependent->saveErrorType() & SaveError::kLocation, SaveError::kLocation);
+    EXPECT_TRUE(dependent->changeStates().hasLocationChange());
+    EXPECT_EQ(dependent->changeStates().saveErrorType() & SaveError::kLocation, SaveError::kLocation);
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
     MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
@@ -521,9 +529,9 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_TRUE(retry.saved);
     EXPECT_TRUE(retry.errorIds.empty());
     EXPECT_FALSE(dependent->shouldReSaveLoc());
-    EXPECT_FALSE(dependent->shouldAddExifDateTimeTags());
-    EXPECT_EQ(dependent->saveErrorType(), 0u);
-    EXPECT_TRUE(dependent->picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
+    EXPECT_FALSE(dependent->changeStates().shouldAddExifDateTimeTags());
+    EXPECT_EQ(dependent->changeStates().saveErrorType(), 0u);
+    EXPECT_TRUE(dependent->record().picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
 }
 

@@ -7,6 +7,9 @@
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/FileTimes.h"
 #include "platform/PositionedReader.h"
@@ -239,9 +242,9 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
-        pic->setPicAttribute(*records, Key::kXmpDateInfos);
-        pic->setIsCreaXmp(true);
-        pic->setExifDateTimeOriginalNEW(c.date);
+        pic->record().setPicAttribute(*records, Key::kXmpDateInfos);
+        pic->dates().setIsCreaXmp(true);
+        pic->dates().setExifDateTimeOriginalNEW(c.date);
         folder.setSfDateModificationsFromTimeInterval(1800, false);   // a shift in force: the date is unsaved
 
         EXPECT_EQ(pic->needsXmpSaveSupport(), c.supportStamp.has_value());
@@ -250,11 +253,11 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
                            : QVariantMap{};
         EXPECT_EQ(pic->tempCache().value(MySinglePic::kSupportStampsKey).toMap(), expected);
         // Computed once per save: a later change of the date does not recompute it.
-        pic->setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 9));
+        pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 9));
         EXPECT_EQ(pic->needsXmpSaveSupport(), c.supportStamp.has_value());
     }
     MySinglePic* saved = folder_testing::addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 6, 1, 8, 20));
-    saved->setIsCreaXmp(true);
+    saved->dates().setIsCreaXmp(true);
     folder.setSfDateModificationsFromTimeInterval(0, false);
     EXPECT_FALSE(saved->needsXmpSaveSupport());   // nothing unsaved, nothing to support
 }
@@ -271,9 +274,9 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
     pic->setFileFormatType(FileFormat::kJpeg);
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
-    pic->setIsCreaXmp(true);
-    pic->setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 7));
+    pic->record().setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
+    pic->dates().setIsCreaXmp(true);
+    pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 7));
     folder.setSfDateModificationsFromTimeInterval(1807, false);
     ASSERT_TRUE(pic->needsXmpSaveSupport());
 
@@ -314,18 +317,18 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         folder.setSfDateModificationsFromTimeInterval(3600, false);
         pic->setFileFormatType(FileFormat::kJpeg);
         const QVariantMap records = *Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0);
-        pic->setPicAttribute(records, Key::kXmpDateInfos);
-        pic->setIsCreaXmp(true);
-        pic->setIsDigiXmp(true);
-        pic->setIsModiXmp(true);
-        pic->setIsGpsXmp(true);
-        pic->setSpGpsUTCDate(utcDate(2021, 6, 1, 8, 20, 29));
+        pic->record().setPicAttribute(records, Key::kXmpDateInfos);
+        pic->dates().setIsCreaXmp(true);
+        pic->dates().setIsDigiXmp(true);
+        pic->dates().setIsModiXmp(true);
+        pic->dates().setIsGpsXmp(true);
+        pic->dates().setSpGpsUTCDate(utcDate(2021, 6, 1, 8, 20, 29));
         const Date original = utcDate(2021, 6, 1, 9, 20, 30);
         const Date digitized = utcDate(2021, 6, 1, 9, 20, 31);
         const Date modified = utcDate(2021, 6, 1, 9, 20, 32);
-        pic->setExifDateTimeOriginalNEW(original);
-        pic->setExifDateTimeDigitizedNEW(digitized);
-        pic->setTiffDateTimeNEW(modified);
+        pic->dates().setExifDateTimeOriginalNEW(original);
+        pic->dates().setExifDateTimeDigitizedNEW(digitized);
+        pic->dates().setTiffDateTimeNEW(modified);
         {
             const auto writer = PositionedWriter::open(file.path);
             ASSERT_TRUE(writer);
@@ -343,14 +346,14 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
             expect("ExifDateTimeOriginal", "2021-06-01T11:20:30+02:00");
         }
         EXPECT_EQ(readXmpFileBytes(file.path), expected);
-        EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
-        EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), digitized);
-        EXPECT_EQ(pic->tiffDateTimeOLD(), modified);
-        EXPECT_EQ(pic->spGpsUTCDate(), utcDate(2021, 6, 1, 9, 20, 29));
+        EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
+        EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), digitized);
+        EXPECT_EQ(pic->dates().tiffDateTimeOLD(), modified);
+        EXPECT_EQ(pic->dates().spGpsUTCDate(), utcDate(2021, 6, 1, 9, 20, 29));
         // Every record, the GPS stamp's included, holds what the file now holds.
         const auto reader = PositionedReader::open(file.path);
         ASSERT_TRUE(reader);
-        EXPECT_TRUE(pic->areXmpInfosUnchangedAtHandle(*reader));
+        EXPECT_TRUE(pic->verification().areXmpInfosUnchangedAtHandle(*reader));
     }
 }
 
@@ -359,19 +362,19 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     const XmpItemFile file = jpegWithXmpDates(filePath(QStringLiteral("a.jpg")));
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
-    pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
-    pic->setIsCreaXmp(true);
-    pic->setIsModiXmp(true);
-    pic->setExifDateTimeOriginalOLD(utcDate(2021, 6, 1, 8, 20, 30));
-    pic->setExifDateTimeOriginalNEW(utcDate(10000, 1, 1));
-    pic->setTiffDateTimeNEW(utcDate(2021, 6, 1, 9, 20, 32));
+    pic->record().setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
+    pic->dates().setIsCreaXmp(true);
+    pic->dates().setIsModiXmp(true);
+    pic->dates().setExifDateTimeOriginalOLD(utcDate(2021, 6, 1, 8, 20, 30));
+    pic->dates().setExifDateTimeOriginalNEW(utcDate(10000, 1, 1));
+    pic->dates().setTiffDateTimeNEW(utcDate(2021, 6, 1, 9, 20, 32));
     {
         const auto writer = PositionedWriter::open(file.path);
         ASSERT_TRUE(writer);
         EXPECT_FALSE(pic->writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
     }
-    EXPECT_EQ(pic->exifDateTimeOriginalOLD(), utcDate(2021, 6, 1, 8, 20, 30));
-    EXPECT_EQ(pic->tiffDateTimeOLD(), utcDate(2021, 6, 1, 9, 20, 32));   // the other date was written
+    EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), utcDate(2021, 6, 1, 8, 20, 30));
+    EXPECT_EQ(pic->dates().tiffDateTimeOLD(), utcDate(2021, 6, 1, 9, 20, 32));   // the other date was written
     const auto records = Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0);
     EXPECT_EQ(records->value(QStringLiteral("PhotoshopDateCreated")).toMap().value(QStringLiteral("data")),
               QVariant(text("2021-06-01T10:20:30.45+02:00")));
@@ -385,8 +388,8 @@ TEST_F(MySinglePicXmpWritingTest, PngXmpChunkChecksumIsRenewed) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
-    ASSERT_TRUE(pic->isDigiXmp());
-    pic->setExifDateTimeDigitizedNEW(utcDate(2022, 7, 8, 9, 10, 11));
+    ASSERT_TRUE(pic->dates().isDigiXmp());
+    pic->dates().setExifDateTimeDigitizedNEW(utcDate(2022, 7, 8, 9, 10, 11));
     {
         const auto writer = PositionedWriter::open(path);
         ASSERT_TRUE(writer);
@@ -488,7 +491,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
             records = pic->xmpDataDictForSync();
             if (!records) {
                 // Without EXIF there is no packet start to synchronise from; the item's own records stand in.
-                records = pic->picAttributeForKey(Key::kXmpDateInfos).toMap();
+                records = pic->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
             }
         }
         ASSERT_TRUE(records && !records->isEmpty());
@@ -611,10 +614,10 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
         // The dates a save has just written.
-        pic->setExifDateTimeOriginalOLD(utcDate(2022, 8, 1, 10, 11, 12));
-        pic->setExifDateTimeDigitizedOLD(utcDate(2022, 8, 1, 10, 11, 13));
-        pic->setTiffDateTimeOLD(utcDate(2022, 8, 1, 10, 11, 14));
-        pic->setSpGpsUTCDate(utcDate(2022, 8, 1, 8, 11, 15));
+        pic->dates().setExifDateTimeOriginalOLD(utcDate(2022, 8, 1, 10, 11, 12));
+        pic->dates().setExifDateTimeDigitizedOLD(utcDate(2022, 8, 1, 10, 11, 13));
+        pic->dates().setTiffDateTimeOLD(utcDate(2022, 8, 1, 10, 11, 14));
+        pic->dates().setSpGpsUTCDate(utcDate(2022, 8, 1, 8, 11, 15));
         const QString target = c.sidecar ? sidecar : media;
         const std::optional<QVariantMap> found = pic->xmpDataDictForSync();
         ASSERT_TRUE(found);
@@ -626,13 +629,13 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         pic->syncXMPDates();
 
         const std::map<QString, Date> written = {
-            {QStringLiteral("ExifDateTimeOriginal"), *pic->exifDateTimeOriginalOLD()},
-            {QStringLiteral("PhotoshopDateCreated"), *pic->exifDateTimeOriginalOLD()},
-            {QStringLiteral("ExifDateTimeDigitized"), *pic->exifDateTimeDigitizedOLD()},
-            {QStringLiteral("XmpCreateDate"), *pic->exifDateTimeDigitizedOLD()},
-            {QStringLiteral("TiffDateTime"), *pic->tiffDateTimeOLD()},
-            {QStringLiteral("XmpModifyDate"), *pic->tiffDateTimeOLD()},
-            {QStringLiteral("GPSTimeStamp"), *pic->spGpsUTCDate()},
+            {QStringLiteral("ExifDateTimeOriginal"), *pic->dates().exifDateTimeOriginalOLD()},
+            {QStringLiteral("PhotoshopDateCreated"), *pic->dates().exifDateTimeOriginalOLD()},
+            {QStringLiteral("ExifDateTimeDigitized"), *pic->dates().exifDateTimeDigitizedOLD()},
+            {QStringLiteral("XmpCreateDate"), *pic->dates().exifDateTimeDigitizedOLD()},
+            {QStringLiteral("TiffDateTime"), *pic->dates().tiffDateTimeOLD()},
+            {QStringLiteral("XmpModifyDate"), *pic->dates().tiffDateTimeOLD()},
+            {QStringLiteral("GPSTimeStamp"), *pic->dates().spGpsUTCDate()},
         };
         const auto tags = testing_support::exiftoolJson(target);
         ASSERT_TRUE(tags);
@@ -657,8 +660,8 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         } else if (pic->fileFormatType() == FileFormat::kPng) {
             EXPECT_TRUE(pngChecksumsValid(readXmpFileBytes(media)));
         }
-        pic->setLastCheckedAt(std::nullopt);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
+        pic->verification().setLastCheckedAt(std::nullopt);
+        EXPECT_EQ(pic->verification().updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
         EXPECT_TRUE(m_hub.errorIds.empty());
     }
 }
@@ -671,13 +674,13 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
-    ASSERT_TRUE(pic->picAttributeForKey(Key::kXmpDateInfos).isValid());
+    ASSERT_TRUE(pic->record().picAttributeForKey(Key::kXmpDateInfos).isValid());
     pic->setTiffHeaderStartOffset(0);   // any start: a PNG's packet is found through its chunk
-    pic->setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
+    pic->dates().setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
     pic->syncXMPDates();
     EXPECT_TRUE(readXmpFileBytes(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
-    pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
+    pic->verification().setLastCheckedAt(std::nullopt);
+    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
 }
 
 TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
@@ -709,7 +712,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1));
         pic->setFileFormatType(FileFormat::kJpeg);
         pic->setTiffHeaderStartOffset(0);
-        pic->setExifDateTimeOriginalOLD(utcDate(2021, 6, 1));
+        pic->dates().setExifDateTimeOriginalOLD(utcDate(2021, 6, 1));
         if (c.sidecarListed) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }

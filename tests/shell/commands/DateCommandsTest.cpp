@@ -2,6 +2,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
@@ -34,8 +35,8 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
     ASSERT_GE(items.size(), 3u);
     MySinglePic* first = items.front();
     MySinglePic* last = items.back();
-    const platform::Date firstDate = *first->spDateTimeModified_sort();
-    const platform::Date lastDate = *last->spDateTimeModified_sort();
+    const platform::Date firstDate = *first->dates().spDateTimeModified_sort();
+    const platform::Date lastDate = *last->dates().spDateTimeModified_sort();
     ASSERT_NE(firstDate, lastDate);
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
@@ -56,25 +57,25 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->picker()->dateValue(), firstDate);
     view->tdvAcceptDateChange();
-    EXPECT_EQ(*last->spDateTimeModified_sort(), firstDate);
+    EXPECT_EQ(*last->dates().spDateTimeModified_sort(), firstDate);
     controller.uManager()->closeEventGroup();
 
     timeline.setPicSelection(last);
     ASSERT_TRUE(enabled("removeSelectedDates:"));
     controller.perform(CommandId::RemoveSelectedDates);
-    EXPECT_EQ(*last->spDateTimeModified_sort(), lastDate);
+    EXPECT_EQ(*last->dates().spDateTimeModified_sort(), lastDate);
     controller.uManager()->closeEventGroup();
     controller.uManager()->undo();
-    EXPECT_EQ(*last->spDateTimeModified_sort(), firstDate);
+    EXPECT_EQ(*last->dates().spDateTimeModified_sort(), firstDate);
     controller.uManager()->undo();
-    EXPECT_EQ(*last->spDateTimeModified_sort(), lastDate);
+    EXPECT_EQ(*last->dates().spDateTimeModified_sort(), lastDate);
 
     // Reverse Order over the first three: the first and the third trade their dates.
-    const platform::Date thirdDate = *items[2]->spDateTimeModified_sort();
+    const platform::Date thirdDate = *items[2]->dates().spDateTimeModified_sort();
     timeline.setPicSelection(first);
     timeline.setSelectedThumbs({items[0], items[1], items[2]});
     ASSERT_TRUE(enabled("realignSelection:", 4));
     controller.perform(CommandId::RealignSelection, 4);
-    EXPECT_EQ(*items[0]->spDateTimeModified_sort(), thirdDate);
-    EXPECT_EQ(*items[2]->spDateTimeModified_sort(), firstDate);
+    EXPECT_EQ(*items[0]->dates().spDateTimeModified_sort(), thirdDate);
+    EXPECT_EQ(*items[2]->dates().spDateTimeModified_sort(), firstDate);
 }

@@ -2,6 +2,7 @@
 #include "shell/AppController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemZones.h"
 #include "platform/UndoManager.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -21,15 +22,15 @@ struct Selection {
           master(hub, "pair.jpg", DateSource::ExifOriginal, std::nullopt),
           partner(hub, "pair.cr3", DateSource::ExifOriginal, std::nullopt),
           plain(hub, "plain.jpg", DateSource::ExifOriginal, std::nullopt) {
-        single.setDstAmbiguityAtImportState(1);
-        master.setDstAmbiguityAtImportState(1);
-        partner.setDstAmbiguityAtImportState(1);
+        single.zones().setDstAmbiguityAtImportState(1);
+        master.zones().setDstAmbiguityAtImportState(1);
+        partner.zones().setDstAmbiguityAtImportState(1);
         master.setBundleDependentImage(&partner);
     }
     std::vector<MySinglePic*> all() { return {&single, &master, &plain}; }
     std::vector<int64_t> reasons() const {
-        return {single.usesAltTimeAtAmbiguityReason(), master.usesAltTimeAtAmbiguityReason(),
-                partner.usesAltTimeAtAmbiguityReason(), plain.usesAltTimeAtAmbiguityReason()};
+        return {single.zones().usesAltTimeAtAmbiguityReason(), master.zones().usesAltTimeAtAmbiguityReason(),
+                partner.zones().usesAltTimeAtAmbiguityReason(), plain.zones().usesAltTimeAtAmbiguityReason()};
     }
 };
 

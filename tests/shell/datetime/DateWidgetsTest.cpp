@@ -23,6 +23,7 @@
 #include <QtCore/QTemporaryDir>
 #include "datetime/DateEngineSupport.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/window/MainWindow.h"
@@ -294,7 +295,7 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     EXPECT_EQ(view->frameGeometry().bottom() + 1, frame->top());
     EXPECT_NEAR(view->frameGeometry().center().x(), frame->center().x(), 1);
     HoraVaneDatePickerModel& picker = view->picker()->model();
-    EXPECT_EQ(*picker.dateValue(), *pic->spDateTimeModified_sort());
+    EXPECT_EQ(*picker.dateValue(), *pic->dates().spDateTimeModified_sort());
     ASSERT_TRUE(picker.dateValueInternal());
     EXPECT_GE(*picker.dateValueInternal(), date_engines::minDate());
 
@@ -402,10 +403,10 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
     EXPECT_EQ(ended, std::vector<bool>{true});
     EXPECT_FALSE(timeline.tempSource());
     EXPECT_EQ(*strip->lastScene().source, before);
-    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), pic->spDateTimeModified_sort());
+    EXPECT_EQ(pic->dates().tempTimeDuringLiveModCompleted(), pic->dates().spDateTimeModified_sort());
 
     // OK with a change: the views stay with the new order.
-    const platform::OptionalDate date = pic->spDateTimeModified_sort();
+    const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
     controller.perform(CommandId::ChangeDates);
     picker.becomeFirstResponder();
     picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
@@ -413,7 +414,7 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
     view->tdvAcceptDateChange();
     EXPECT_EQ(ended, (std::vector<bool>{true, false}));
     EXPECT_FALSE(timeline.tempSource());
-    EXPECT_NE(pic->spDateTimeModified_sort(), date);
+    EXPECT_NE(pic->dates().spDateTimeModified_sort(), date);
 }
 
 // A copy of a real photo with an offset time (+02:00): an hour more set in the thumb date view and saved is what

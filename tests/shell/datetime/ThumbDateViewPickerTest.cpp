@@ -4,6 +4,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "shell/AppController.h"
 #include "shell/datetime/FolderDateShiftBar.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
@@ -50,7 +51,7 @@ TEST(ThumbDateViewPicker, OpensFadingInAndSwapsItsFieldKeepingTheDate) {
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = *timeline.visibleThumbsFromFolder(folder).begin();
     timeline.setPicSelection(pic);
-    const platform::Date opened = *pic->spDateTimeModified_sort();
+    const platform::Date opened = *pic->dates().spDateTimeModified_sort();
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
@@ -177,14 +178,14 @@ TEST(ThumbDateViewPicker, AChangeInOneByOneModeIsCounted) {
     QApplication::sendEvent(field->findChild<QLineEdit*>(), &enter);
     ASSERT_FALSE(view->isVisible());
 
-    EXPECT_EQ(first->singlePicModification(), 3 * 3600.0);
+    EXPECT_EQ(first->dates().singlePicModification(), 3 * 3600.0);
     EXPECT_EQ(bar->changesCountLabel()->text(), QStringLiteral("1"));
     EXPECT_TRUE(bar->saveSeparateButton()->isEnabled());
     EXPECT_TRUE(controller.mainWindow()->isWindowModified());
     EXPECT_EQ(timeline.source_filtered().back(), first);
 
     QTest::keyClick(controller.mainWindow(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(first->singlePicModification(), 0.0);
+    EXPECT_EQ(first->dates().singlePicModification(), 0.0);
     EXPECT_EQ(timeline.source_filtered().front(), first);
     EXPECT_FALSE(controller.mainWindow()->isWindowModified());
 }

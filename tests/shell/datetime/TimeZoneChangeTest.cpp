@@ -8,6 +8,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TimeZone.h"
@@ -149,9 +150,9 @@ TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
         std::map<const MySinglePic*, double> instants;
         std::map<const MySinglePic*, QString> wallClocks;
         for (const MySinglePic* pic : pics) {
-            ASSERT_TRUE(pic->spDateTimeOriginal()) << pic->spName().toStdString();
-            instants[pic] = pic->spDateTimeOriginal()->secondsSince1970();
-            wallClocks[pic] = stamp.format(*pic->spDateTimeOriginal(), platform::TimeZone::system());
+            ASSERT_TRUE(pic->dates().spDateTimeOriginal()) << pic->spName().toStdString();
+            instants[pic] = pic->dates().spDateTimeOriginal()->secondsSince1970();
+            wallClocks[pic] = stamp.format(*pic->dates().spDateTimeOriginal(), platform::TimeZone::system());
         }
         const auto folderDays = [](const AppController& app) {
             const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(shell_testing::folderOutline(app)->model());
@@ -179,11 +180,12 @@ TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
 
         std::set<QString> kept;
         for (const MySinglePic* pic : pics) {
-            const double now = pic->spDateTimeOriginal()->secondsSince1970();
+            const double now = pic->dates().spDateTimeOriginal()->secondsSince1970();
             if (now == instants[pic]) {
                 kept.insert(pic->spName());
             } else {
-                EXPECT_EQ(stamp.format(*pic->spDateTimeOriginal(), platform::TimeZone::system()), wallClocks[pic])
+                EXPECT_EQ(stamp.format(*pic->dates().spDateTimeOriginal(), platform::TimeZone::system()),
+                          wallClocks[pic])
                     << pic->spName().toStdString();
             }
         }

@@ -2,6 +2,7 @@
 // options left with Escape, folders opened with Ctrl+O, a folder shifted, undone and redone by keys, shown in another
 // zone, one photo of a one-by-one folder changed, then the quit that saves. The files are read back by exiftool.
 
+#include "media/item/ItemDates.h"
 #include "shell/AppController.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"
@@ -170,7 +171,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
         ASSERT_NE(canon, nullptr);
         ASSERT_TRUE(choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
         EXPECT_EQ(tripFolder->sfDateModificationsTimeInterval(), 3600.0);
-        const QString tokyoTime = formatters.dateFormatter(4).format(*canon->spDateTimeModified_sort(), tokyo);
+        const QString tokyoTime = formatters.dateFormatter(4).format(*canon->dates().spDateTimeModified_sort(), tokyo);
         EXPECT_TRUE(waitUntil([&] {
             for (MyTimelineView* strip : controller.timelineStrips()) {
                 strip->repaint();
@@ -205,7 +206,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
         field->setDateTime(field->dateTime().addSecs(2 * 3600));
         QTest::keyClick(field->findChild<QLineEdit*>(), Qt::Key_Return);
         ASSERT_FALSE(dateView->isVisible());
-        EXPECT_EQ(fuji->singlePicModification(), 2 * 3600.0);
+        EXPECT_EQ(fuji->dates().singlePicModification(), 2 * 3600.0);
         EXPECT_EQ(bar->changesCountLabel()->text(), QStringLiteral("1"));
 
         // Quitting asks about both folders; Save All writes them and quits. The shortcut reaches the main window

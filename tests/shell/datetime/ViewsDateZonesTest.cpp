@@ -23,6 +23,7 @@
 #include "lists/ListColumns.h"
 #include "lists/MySelectionListController.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/DateFormatter.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
@@ -171,8 +172,8 @@ TEST(ViewsDateZones, EveryViewShowsTheNewDatesInTheChosenZone) {
             MySinglePic* pic = shownPicNamed(controller, name);
             ASSERT_NE(pic, nullptr) << what;
             ASSERT_EQ(pic->targetTimeZone().name(), tokyo.name()) << what;
-            const platform::Date oldDate = *pic->spDateTimeOriginal();
-            const platform::Date newDate = *pic->spDateTimeModified();
+            const platform::Date oldDate = *pic->dates().spDateTimeOriginal();
+            const platform::Date newDate = *pic->dates().spDateTimeModified();
             ASSERT_EQ(newDate.timeIntervalSince(oldDate), step.shift) << what;
             const QString oldText = formatter.stringFromDate(oldDate, berlin);
             const QString newText = formatter.stringFromDate(newDate, tokyo);

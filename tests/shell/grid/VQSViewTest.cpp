@@ -1,3 +1,4 @@
+#include "media/item/ItemDates.h"
 #include "grid/GridListModel.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
@@ -329,10 +330,10 @@ TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
     ASSERT_EQ(fixture.hub.dropChanges.size(), 1u);
     const DropDateChange& change = fixture.hub.dropChanges[0];
     EXPECT_EQ(change.kind, DropDateChange::Kind::Spread);
-    EXPECT_EQ(change.from, *fixture.itemsA[6]->spDateTimeModified_sort());
-    EXPECT_EQ(change.to, *fixture.itemsA[7]->spDateTimeModified_sort());
+    EXPECT_EQ(change.from, *fixture.itemsA[6]->dates().spDateTimeModified_sort());
+    EXPECT_EQ(change.to, *fixture.itemsA[7]->dates().spDateTimeModified_sort());
     EXPECT_TRUE(rig.view->dragPreview().items.empty());
-    EXPECT_EQ(fixture.itemsA[1]->tempMoveDateByDuringLiveMod(), 0.0);
+    EXPECT_EQ(fixture.itemsA[1]->dates().tempMoveDateByDuringLiveMod(), 0.0);
 }
 
 // Held near the bottom edge a drag scrolls the grid by the time the clock reports, and aims at what comes into view.

@@ -10,6 +10,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "lists/ListFormats.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -128,13 +129,13 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
         if (const QString camera = tags.value(QStringLiteral("IFD0:Model")).toString().trimmed();
             camera.size() >= 2 && jpeg) {
             expectModelWithSerial(tags, listCell(model, row, list_columns::Col::Model), camera,
-                                  record.pic->pivBodySn());
+                                  record.pic->changeStates().pivBodySn());
             ++checked;
         }
         if (const QString lens = tags.value(QStringLiteral("ExifIFD:LensModel")).toString();
             lens.trimmed().size() >= 2 && jpeg) {
             expectModelWithSerial(tags, listCell(model, row, list_columns::Col::LensModel), lens,
-                                  record.pic->lensInfos().value_or(LensRecord{}).sn);
+                                  record.pic->changeStates().lensInfos().value_or(LensRecord{}).sn);
             ++checked;
         }
         if (const double time = tags.value(QStringLiteral("ExifIFD:ExposureTime")).toDouble(); jpeg && time > 0.0) {

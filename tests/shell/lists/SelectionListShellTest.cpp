@@ -30,6 +30,8 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 #include "lists/ListColumns.h"
 #include "lists/ListFormats.h"
 #include "platform/Localized.h"
@@ -1127,7 +1129,7 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QObject::connect(model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
 
     // Control and Option (Meta and Alt here) held, Right: the item moves past its right neighbour in time.
-    const platform::OptionalDate start = pic->spDateTimeModified();
+    const platform::OptionalDate start = pic->dates().spDateTimeModified();
     const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
     QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
     QApplication::sendEvent(strip, &meta);
@@ -1135,8 +1137,8 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
     QApplication::sendEvent(strip, &right);
     ASSERT_TRUE(strip->dragAndDrop().liveMove().isInProgress());
-    ASSERT_NE(pic->spDateTimeModified(), start);
-    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    ASSERT_NE(pic->dates().spDateTimeModified(), start);
+    EXPECT_EQ(rowOf(pic)->newDate, pic->dates().spDateTimeModified());
     EXPECT_EQ(rowOf(pic)->idx, pic->indexInSource_full() + 1);
     EXPECT_TRUE(rowOf(pic)->hasTempNew);
     EXPECT_EQ(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
@@ -1148,7 +1150,7 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, held);
     QApplication::sendEvent(strip, &release);
     ASSERT_FALSE(strip->dragAndDrop().liveMove().isEnabled());
-    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    EXPECT_EQ(rowOf(pic)->newDate, pic->dates().spDateTimeModified());
     EXPECT_FALSE(rowOf(pic)->hasTempNew);
     EXPECT_NE(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
     EXPECT_EQ(table->selectedRows(), std::vector<int>{list.rowIndexOf(pic)});
@@ -1194,11 +1196,11 @@ TEST(SelectionListShell, CamerasAndLensesShowTheirSerialNumbers) {
     for (int row = 0; row < list.rowCount(); ++row) {
         const ListRowRecord& record = *list.rowAt(row);
         SCOPED_TRACE(record.name.toStdString());
-        if (const QString serial = record.pic->pivBodySn(); !serial.isEmpty() && record.model) {
+        if (const QString serial = record.pic->changeStates().pivBodySn(); !serial.isEmpty() && record.model) {
             ++bodies;
             EXPECT_TRUE(record.model->endsWith(QStringLiteral("  [%1]").arg(serial))) << record.model->toStdString();
         }
-        if (const QString serial = record.pic->lensInfos().value_or(LensRecord{}).sn;
+        if (const QString serial = record.pic->changeStates().lensInfos().value_or(LensRecord{}).sn;
             !serial.isEmpty() && record.lensModel) {
             EXPECT_TRUE(record.lensModel->endsWith(QStringLiteral("  [%1]").arg(serial)))
                 << record.lensModel->toStdString();

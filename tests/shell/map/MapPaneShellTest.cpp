@@ -27,6 +27,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -311,7 +312,7 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
         [&] {
             const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
             return pics.size() == 1 && pics.front()->hasBundleLocation() &&
-                   !pics.front()->isDataMissingAndCanBeLoaded();
+                   !pics.front()->changeStates().isDataMissingAndCanBeLoaded();
         },
         60000));
     EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
@@ -361,7 +362,8 @@ TEST_F(MapPane, AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsValues
     ASSERT_TRUE(added->isEXIFIgnored());
     MySinglePic* pic = added->sfPicDetails_fullArray().front();
     // The values are read by the map's load (the late load of this session), and the source still waits.
-    EXPECT_TRUE(waitUntil([&] { return pic->didLateLoadThisSession() && !pic->isDataMissingAndCanBeLoaded(); }, 20000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return pic->didLateLoadThisSession() && !pic->changeStates().isDataMissingAndCanBeLoaded(); }, 20000));
     EXPECT_TRUE(pic->hasBundleLocation());
     EXPECT_EQ(m_controller->timelinesController().source_full().size(), shownBefore);
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));

@@ -7,6 +7,8 @@
 #include "map/MapGeometry.h"
 #include "map/pins/MapPinArt.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -314,11 +316,11 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
 
 TEST_F(MapPinsControllerTest, MoviePinsStandOnTheirFilesGridWhileMovingIsOff) {
     MySinglePic& movie = item("clip.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    movie.setPicAttribute(
+    movie.record().setPicAttribute(
         QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(6)}}},
         QStringLiteral("qtLocations"));
     MySinglePic& precise = item("long.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    precise.setPicAttribute(
+    precise.record().setPicAttribute(
         QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(6)}, {QStringLiteral("frac2"), qint64(6)}}},
         QStringLiteral("qtLocations"));
     m_hub.main = &precise;
@@ -384,7 +386,8 @@ TEST_F(MapPinsControllerTest, AMoveActsOnTheGroupMemberHoldingTheLocationAndNeve
     pair(raw, jpeg);
     // A movie whose location text cannot be rewritten in place.
     MySinglePic& locked = item("b.mov", Coordinate{45.0, 13.0}, nullptr, DateSource::MovieHeaderCreation);
-    locked.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("edit"), false}}}, QStringLiteral("qtLocations"));
+    locked.record().setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("edit"), false}}},
+                                    QStringLiteral("qtLocations"));
     m_hub.main = &raw;
     m_hub.multi = {&raw, &locked};
     controller().showAnnotationsForSelectedFolder();
@@ -568,7 +571,7 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     setSnapType(2);
     controller().showAnnotationsForSelectedFolder();
     controller().setMovingOn(true);
-    const platform::Date start = *a.spDateTimeModified();
+    const platform::Date start = *a.dates().spDateTimeModified();
 
     controller().setDragClock([this] { return m_dragNow += 1.0; });
     const uint64_t pin = controller().pinFor(a)->id();
@@ -588,7 +591,7 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
               (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5), utcDate(2021, 7, 4, 11, 10), start,
                                                    utcDate(2021, 7, 4, 11, 5)}));
     EXPECT_TRUE(m_hub.accepted.empty());
-    EXPECT_EQ(a.spDateTimeModified(), start);   // only a proposal while dragging
+    EXPECT_EQ(a.dates().spDateTimeModified(), start);   // only a proposal while dragging
     controller().pinDragEnded(pin);
 
     // The move is its own step; the proposal was accepted once for the items that followed.

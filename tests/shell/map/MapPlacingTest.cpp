@@ -17,6 +17,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "sidebar/FolderOutlineModel.h"
@@ -343,8 +344,8 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 1));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* google = timeline.source_filtered().front();
-    ASSERT_TRUE(google->position() && google->spDateTimeModified());
-    const platform::Date dateRead = *google->spDateTimeModified();
+    ASSERT_TRUE(google->position() && google->dates().spDateTimeModified());
+    const platform::Date dateRead = *google->dates().spDateTimeModified();
     timeline.selectThumbRemovingMultiSelection_redrawing(google);
 
     MapPlaceController* place = showPlacingMap(controller, {google});
@@ -388,7 +389,7 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     expectAt(*google, nearest, 1e-9);
     const platform::Date snappedTime = platform::Date::fromSecondsSince1970(timeSeconds);
     ASSERT_NE(snappedTime, dateRead);
-    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
+    EXPECT_TRUE(waitUntil([&] { return google->dates().spDateTimeModified() == snappedTime; }));
     EXPECT_EQ(map.didTrackSnapStart(), 0);
     ASSERT_NE(controller.thumbDateView(), nullptr);
     EXPECT_FALSE(controller.thumbDateView()->isVisible());
@@ -398,7 +399,7 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     platform::UndoManager& undo = *controller.uManager();
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) != rowDatesRead; }));
     controller.perform(CommandId::Undo);
-    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == dateRead; }));
+    EXPECT_TRUE(waitUntil([&] { return google->dates().spDateTimeModified() == dateRead; }));
     // The folder's row shows its dates as read again.
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; }))
         << folderRowDates(controller).toStdString();
@@ -406,11 +407,11 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
     controller.perform(CommandId::Undo);
     expectAt(*google, pasted, 1e-9);
-    EXPECT_EQ(google->spDateTimeModified(), dateRead);
+    EXPECT_EQ(google->dates().spDateTimeModified(), dateRead);
     controller.perform(CommandId::Redo);
     controller.perform(CommandId::Redo);
     expectAt(*google, nearest, 1e-9);
-    EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
+    EXPECT_TRUE(waitUntil([&] { return google->dates().spDateTimeModified() == snappedTime; }));
     defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
 }
 

@@ -33,6 +33,7 @@
 #include "shell/map/widget/MapSelectionLayer.h"
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
@@ -124,8 +125,9 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 const std::vector<MySinglePic*>& shown = timeline().source_filtered();
-                return std::none_of(shown.begin(), shown.end(),
-                                    [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); }) &&
+                return std::none_of(
+                           shown.begin(), shown.end(),
+                           [](const MySinglePic* pic) { return pic->changeStates().isDataMissingAndCanBeLoaded(); }) &&
                        !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked() &&
                        place().locationController().isEnabled();
             },

@@ -10,6 +10,10 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -121,7 +125,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     ThreeStills stills;
     ASSERT_TRUE(stills.open());
     MySinglePic* ambiguous = stills.shown[0];
-    ambiguous->setDstAmbiguityAtImportState(1);
+    ambiguous->zones().setDstAmbiguityAtImportState(1);
     stills.select(ambiguous, stills.shown[2]);
     const QString title = platform::localized(QStringLiteral("ambiguityCorrection_mainMenu_selection"));
     const auto optionOf = [&](QMenu& menu) -> QAction* {
@@ -142,7 +146,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     ASSERT_NE(option, nullptr);
     EXPECT_FALSE(option->isChecked());
     option->trigger();
-    EXPECT_NE(ambiguous->usesAltTimeAtAmbiguityReason(), 0);
+    EXPECT_NE(ambiguous->zones().usesAltTimeAtAmbiguityReason(), 0);
 
     std::unique_ptr<QMenu> again(
         strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false, nullptr));
@@ -182,13 +186,13 @@ TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissin
     MySinglePic* last = stills.shown[2];
     stills.select(first, last);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    first->setFileUnchangedState(MySinglePic::FileState::Missing);
+    first->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    last->setFileUnchangedState(MySinglePic::FileState::Missing);
+    last->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), false);
 
     // A single selected item whose file is there again.
-    first->setFileUnchangedState(MySinglePic::FileState::Unchanged);
+    first->verification().setFileUnchangedState(MySinglePic::FileState::Unchanged);
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(first);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
@@ -247,8 +251,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     AppController& controller = stills.controller;
     controller.changeEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*>& shown = stills.shown;
-    const platform::Date first = *shown[0]->spDateTimeModified_sort();
-    const platform::Date last = *shown[2]->spDateTimeModified_sort();
+    const platform::Date first = *shown[0]->dates().spDateTimeModified_sort();
+    const platform::Date last = *shown[2]->dates().spDateTimeModified_sort();
     ASSERT_NE(first, last);
     const auto menuOf = [&](MySinglePic* pic) {
         return std::unique_ptr<QMenu>(
@@ -275,8 +279,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     ASSERT_NE(reverse, nullptr);
     ASSERT_TRUE(reverse->isEnabled());
     reverse->trigger();
-    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), last);
-    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);
+    EXPECT_EQ(*shown[0]->dates().spDateTimeModified_sort(), last);
+    EXPECT_EQ(*shown[2]->dates().spDateTimeModified_sort(), first);
 
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(shown[0]);
@@ -285,8 +289,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     ASSERT_NE(reset, nullptr);
     ASSERT_TRUE(reset->isEnabled());
     reset->trigger();
-    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), first);
-    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);   // the other end keeps its change
+    EXPECT_EQ(*shown[0]->dates().spDateTimeModified_sort(), first);
+    EXPECT_EQ(*shown[2]->dates().spDateTimeModified_sort(), first);   // the other end keeps its change
 
     // The still holds its capture date alone: the other two date tags can be added by the save.
     ASSERT_TRUE(shown[0]->areBundleExifDateTimeTagsAddable());
@@ -330,7 +334,7 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
         pic->setGpsLatOld(48.0);
         pic->setGpsLongOld(11.0);
         pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
-        ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());
+        ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     }
     menu = menuOf(shown[0]);
     QAction* remove = entryTitled(*menu, "thumbCM_removeLocationChanges");
@@ -338,11 +342,12 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
     ASSERT_TRUE(remove->isEnabled());
     remove->trigger();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(waitUntil([&] { return !shown[i]->hasGroupLocationChangeExcludingTrackLink(); })) << i;
+        EXPECT_TRUE(waitUntil([&] { return !shown[i]->changeStates().hasGroupLocationChangeExcludingTrackLink(); }))
+            << i;
         EXPECT_EQ(shown[i]->gpsLat(), 48.0) << i;
         EXPECT_EQ(shown[i]->gpsLong(), 11.0) << i;
     }
-    EXPECT_TRUE(shown[2]->hasGroupLocationChangeExcludingTrackLink());
+    EXPECT_TRUE(shown[2]->changeStates().hasGroupLocationChangeExcludingTrackLink());
     EXPECT_EQ(shown[2]->gpsLat(), 50.0);
     menu = menuOf(shown[0]);
     EXPECT_EQ(entryTitled(*menu, "thumbCM_removeLocationChanges"), nullptr);

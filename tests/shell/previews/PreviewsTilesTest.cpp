@@ -6,6 +6,7 @@
 #include "shell/sidebar/MySidebarController.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -117,7 +118,8 @@ TEST(PreviewsTiles, TilesShowTheFilesDatesAndDurations) {
             ++movies;
             continue;
         }
-        if (pic->spType() != DateSource::ExifOriginal || pic->spDateTimeOriginal() != pic->spDateTimeModified()) {
+        if (pic->spType() != DateSource::ExifOriginal ||
+            pic->dates().spDateTimeOriginal() != pic->dates().spDateTimeModified()) {
             continue;
         }
         const std::optional<platform::Date> date = tilesOracleDate(tags->second, berlin);

@@ -10,6 +10,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/MediaFileImport.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
@@ -37,10 +38,10 @@ namespace {
 std::optional<double> originalDateRead(const QString& folder, const QString& name) {
     MySingleFolder reread(media_testing::neutralHub(), folder, true);
     MySinglePic* pic = MediaFileImport::importFile(reread, name);
-    if (!pic || !pic->spDateTimeOriginal()) {
+    if (!pic || !pic->dates().spDateTimeOriginal()) {
         return std::nullopt;
     }
-    return pic->spDateTimeOriginal()->secondsSince1970();
+    return pic->dates().spDateTimeOriginal()->secondsSince1970();
 }
 
 // Selects the outline's rows of these open folders together, as Ctrl-clicks would.

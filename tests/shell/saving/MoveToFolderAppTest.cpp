@@ -11,6 +11,8 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -107,8 +109,8 @@ protected:
 };
 
 TEST_F(MoveToFolderApp, TheFoldersCountAndDateRangeFollowTheMovedItem) {
-    const platform::OptionalDate kodakDate = kodak->spDateTimeModified_sort();
-    const platform::OptionalDate canonDate = canon->spDateTimeModified_sort();
+    const platform::OptionalDate kodakDate = kodak->dates().spDateTimeModified_sort();
+    const platform::OptionalDate canonDate = canon->dates().spDateTimeModified_sort();
     ASSERT_EQ(from->sfPics(), 2);
     ASSERT_EQ(from->sfFrom(), kodakDate);
     ASSERT_EQ(to->sfPics(), 1);
@@ -187,14 +189,15 @@ TEST_F(MoveToFolderApp, MediaImportedAgainKeepTheirDateChangesAndTheirSelection)
     ASSERT_TRUE(waitUntil([&] { return from->sfEditMode() == EditMode::SingleItem; }, 20000));
     std::map<QString, platform::OptionalDate> changed;
     for (MySinglePic* pic : {kodak, canon}) {
-        pic->updateSinglePicModificationBy(3 * 86400.0);
-        changed[pic->spName()] = pic->spDateTimeModified();
-        ASSERT_NE(changed[pic->spName()], pic->spDateTimeOriginal());
+        pic->dates().updateSinglePicModificationBy(3 * 86400.0);
+        changed[pic->spName()] = pic->dates().spDateTimeModified();
+        ASSERT_NE(changed[pic->spName()], pic->dates().spDateTimeOriginal());
         QFile file(pic->spPath());
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("changed on disk");
         file.close();
-        ASSERT_TRUE(fileState::isChangedOnDisk(pic->updatedBundleUnchangedState())) << pic->spName().toStdString();
+        ASSERT_TRUE(fileState::isChangedOnDisk(pic->verification().updatedBundleUnchangedState()))
+            << pic->spName().toStdString();
     }
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(kodak);
@@ -210,12 +213,12 @@ TEST_F(MoveToFolderApp, MediaImportedAgainKeepTheirDateChangesAndTheirSelection)
         [&] {
             newKodak = itemNamed(*from, QStringLiteral("Kodak.jpg"));
             newCanon = itemNamed(*from, QStringLiteral("Canon.jpg"));
-            return newKodak && newCanon && newKodak->bundleUnchangedState() == FileState::Unchanged &&
-                   newCanon->bundleUnchangedState() == FileState::Unchanged && !controller.isAppBlocked() &&
-                   timeline.picSelection() != nullptr;
+            return newKodak && newCanon && newKodak->verification().bundleUnchangedState() == FileState::Unchanged &&
+                   newCanon->verification().bundleUnchangedState() == FileState::Unchanged &&
+                   !controller.isAppBlocked() && timeline.picSelection() != nullptr;
         },
         30000));
-    EXPECT_EQ(newKodak->spDateTimeModified(), changed[QStringLiteral("Kodak.jpg")]);
-    EXPECT_EQ(newCanon->spDateTimeModified(), changed[QStringLiteral("Canon.jpg")]);
+    EXPECT_EQ(newKodak->dates().spDateTimeModified(), changed[QStringLiteral("Kodak.jpg")]);
+    EXPECT_EQ(newCanon->dates().spDateTimeModified(), changed[QStringLiteral("Canon.jpg")]);
     EXPECT_EQ(timeline.allSelectedThumbs(), (PicSet{newKodak, newCanon}));
 }

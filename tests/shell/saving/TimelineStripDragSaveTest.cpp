@@ -15,6 +15,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -101,8 +102,8 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
     MySingleFolder reread(media_testing::neutralHub(), dir.path(), true);
     MySinglePic* again = MediaFileImport::importFile(reread, QStringLiteral("Kodak.jpg"));
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(again->spDateTimeOriginal().has_value());
-    EXPECT_EQ(again->spDateTimeOriginal()->secondsSince1970(), dropped);
+    ASSERT_TRUE(again->dates().spDateTimeOriginal().has_value());
+    EXPECT_EQ(again->dates().spDateTimeOriginal()->secondsSince1970(), dropped);
 
     if (!tagsBefore) {
         std::cout << "exiftool not found: the tags were not compared\n";

@@ -8,6 +8,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
@@ -182,7 +183,7 @@ TEST_F(ImportSheets, TheFirstDateSheetHoldsTheImportUntilAnswered) {
     MySinglePic* movie = item(folder, movieName);
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->spType(), DateSource::EmptyMovieHeaderFileDate);
-    EXPECT_EQ(movie->spDateTimeOriginal(), creationOf(QDir(path).filePath(movieName)));
+    EXPECT_EQ(movie->dates().spDateTimeOriginal(), creationOf(QDir(path).filePath(movieName)));
     EXPECT_TRUE(movie->hasImportOptionChanges());
     EXPECT_FALSE(item(folder, QStringLiteral("Canon.jpg"))->hasImportOptionChanges());
     EXPECT_TRUE(folder->isUnsavedFolder());
@@ -251,7 +252,7 @@ TEST_F(ImportSheets, TheFirstDateSheetsChoicesDateTheMovie) {
         MySinglePic* movie = item(openFolder(controller(), path), movieName);
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->spType(), type);
-        EXPECT_EQ(movie->spDateTimeOriginal(), first ? first : creationOf(QDir(path).filePath(movieName)));
+        EXPECT_EQ(movie->dates().spDateTimeOriginal(), first ? first : creationOf(QDir(path).filePath(movieName)));
         EXPECT_TRUE(movie->hasImportOptionChanges());
     }
 

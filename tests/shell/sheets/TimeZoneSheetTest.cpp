@@ -1,5 +1,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemDates.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/ImportBookkeeping.h"
@@ -194,7 +196,7 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->sourceDateExifData().isEmpty());
+    ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->changeStates().sourceDateExifData().isEmpty());
 
     TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
     ASSERT_NE(picker, nullptr);
@@ -244,7 +246,7 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
     MyTimelineView* strip = controller.timelineStrips().front();
     MySinglePic* pic = controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray().front();
-    const platform::Date taken = *pic->spDateTimeModified_sort();
+    const platform::Date taken = *pic->dates().spDateTimeModified_sort();
     const TimelineDateFormatters formatters;
     const auto timeLabels = [&] {
         strip->repaint();
@@ -260,7 +262,7 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     ASSERT_TRUE(timeLabels().contains(formatters.dateFormatter(4).format(taken, platform::TimeZone::system())));
 
     ASSERT_TRUE(shell_testing::choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
-    EXPECT_EQ(*pic->spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
+    EXPECT_EQ(*pic->dates().spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
     // The folder has work to save: the window's edited mark and the bar's Save say so.
     EXPECT_TRUE(controller.mainWindow()->isWindowModified());
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/FileState.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemVerification.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/window/DayClock.h"
@@ -120,13 +121,14 @@ TEST(OpenFoldersInTheApp, AFolderThatCannotBeReachedIsMarkedLostWithItsItems) {
     EXPECT_TRUE(lost->isDisconnected());
     EXPECT_TRUE(waitUntil(
         [&items] {
-            return std::all_of(items.cbegin(), items.cend(),
-                               [](const MySinglePic* pic) { return pic->fileUnchangedState() == FileState::Missing; });
+            return std::all_of(items.cbegin(), items.cend(), [](const MySinglePic* pic) {
+                return pic->verification().fileUnchangedState() == FileState::Missing;
+            });
         },
         10000));
     EXPECT_FALSE(kept->isDisconnected());
     for (const MySinglePic* pic : kept->sfPicDetails_fullArray()) {
-        EXPECT_NE(pic->fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
+        EXPECT_NE(pic->verification().fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
     }
 }
 

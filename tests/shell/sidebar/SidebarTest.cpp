@@ -1,4 +1,5 @@
 // The sidebar as the main window shows it: bars, heights, tabs, and a picture of it with the folders window open.
+#include "media/item/ItemDates.h"
 #include "shell/AppController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -442,8 +443,8 @@ TEST(Sidebar, ANewDayRenamesTheStripsRelativeDatesAndTheFolderAges) {
     AppController controller(AppController::Outside{std::move(owned), std::make_unique<DesktopFileBrowser>()});
     ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg"}));
     const MySinglePic* first = controller.timelinesController().source_full().front();
-    ASSERT_TRUE(first->spDateTimeModified_sort().has_value());
-    clock.setNow(*first->spDateTimeModified_sort());
+    ASSERT_TRUE(first->dates().spDateTimeModified_sort().has_value());
+    clock.setNow(*first->dates().spDateTimeModified_sort());
 
     ASSERT_FALSE(controller.timelinesController().visibleTimelines().empty());
     auto* strip = dynamic_cast<MyTimelineView*>(controller.timelinesController().visibleTimelines().front()->view());

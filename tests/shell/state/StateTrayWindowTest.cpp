@@ -9,6 +9,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/Localized.h"
@@ -46,8 +47,9 @@ QMap<QString, double> datesOf(AppController& controller) {
     QMap<QString, double> dates;
     for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
         for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            dates.insert(pic->spPath(),
-                         pic->spDateTimeModified_sort() ? pic->spDateTimeModified_sort()->secondsSince1970() : -1.0);
+            dates.insert(pic->spPath(), pic->dates().spDateTimeModified_sort()
+                                            ? pic->dates().spDateTimeModified_sort()->secondsSince1970()
+                                            : -1.0);
         }
     }
     return dates;

@@ -17,6 +17,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -74,7 +75,7 @@ protected:
 
         lot().updateStateLink(2, m_pics, m_pics.front());
         const double start = m_track->startTime()->secondsSince1970();
-        const double taken = m_pics.front()->spDateTimeModified_sort()->secondsSince1970();
+        const double taken = m_pics.front()->dates().spDateTimeModified_sort()->secondsSince1970();
         lot().trackDateValuesModify({m_track}, {.direction = taken - 120.0 < start ? -1 : 1,
                                                 .days = 0,
                                                 .hours = 0,

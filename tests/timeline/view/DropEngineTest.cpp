@@ -9,6 +9,7 @@
 
 #include "folders/MyCompoundFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 
 #include <gtest/gtest.h>
 
@@ -319,7 +320,7 @@ TEST(DragPreview, SpreadContextAndSchedule) {
                                         QStringLiteral("A14.JPG")};
     EXPECT_EQ(timeline_testing::names(record.items), expected);
     EXPECT_EQ(record.mainPosition, 5);
-    EXPECT_EQ(f.itemsA[2]->tempMoveDateByDuringLiveMod(), 9.0);
+    EXPECT_EQ(f.itemsA[2]->dates().tempMoveDateByDuringLiveMod(), 9.0);
 
     drag_preview::Schedule schedule;
     EXPECT_TRUE(schedule.update({3, 2}, 0));
@@ -335,7 +336,7 @@ TEST(DragPreview, SpreadContextAndSchedule) {
 TEST(DragPreview, TheDateViewsOrder) {
     TimelinesFixture f(4, 2);   // A0..A3 at 12:00:00..03, B0 and B1 at 12:00:04 and 05
     const std::vector<MySinglePic*>& source = f.main().source_filtered();
-    const platform::Date a1 = *f.itemsA[1]->spDateTimeModified_sort();
+    const platform::Date a1 = *f.itemsA[1]->dates().spDateTimeModified_sort();
     struct Case {
         const char* what;
         std::vector<MySinglePic*> moved;

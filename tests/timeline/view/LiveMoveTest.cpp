@@ -5,6 +5,7 @@
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/NotificationNames.h"
@@ -38,10 +39,10 @@ public:
             return;
         }
         for (MySinglePic* pic : change.items) {
-            pic->updateSinglePicModificationBy(change.seconds);
+            pic->dates().updateSinglePicModificationBy(change.seconds);
             const double by = change.seconds;
             undo->registerUndo(pic, [this, pic, by] {
-                pic->updateSinglePicModificationBy(-by);
+                pic->dates().updateSinglePicModificationBy(-by);
                 buildNewSource();
             });
         }
@@ -69,7 +70,7 @@ public:
     std::vector<std::array<int64_t, 3>> markers;
 };
 
-double seconds(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
+double seconds(const MySinglePic* pic) { return pic->dates().spDateTimeModified_sort()->secondsSince1970(); }
 
 }   // namespace
 
@@ -233,10 +234,10 @@ TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
 
     // The user's own earlier change: P0 one minute later.
     int earlierUndone = 0;
-    pics[0]->updateSinglePicModificationBy(60.0);
+    pics[0]->dates().updateSinglePicModificationBy(60.0);
     undo.registerUndo(pics[0], [&] {
         ++earlierUndone;
-        pics[0]->updateSinglePicModificationBy(-60.0);
+        pics[0]->dates().updateSinglePicModificationBy(-60.0);
     });
     undo.closeEventGroup();
     hub.rebuild();
@@ -282,11 +283,11 @@ TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
     const auto liveDatesSet = [&pics, elsewhere] {
         std::vector<MySinglePic*> set;
         for (MySinglePic* pic : pics) {
-            if (pic->tempTimeDuringLiveMod().has_value()) {
+            if (pic->dates().tempTimeDuringLiveMod().has_value()) {
                 set.push_back(pic);
             }
         }
-        EXPECT_FALSE(elsewhere->tempTimeDuringLiveMod().has_value());
+        EXPECT_FALSE(elsewhere->dates().tempTimeDuringLiveMod().has_value());
         return set;
     };
     constexpr int64_t kMove = MyTimelinesController::kKeyboardMoveAction;
@@ -298,12 +299,12 @@ TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
     EXPECT_EQ(rebuilt, (std::vector<Action>{{kMove, Range{2, 1}}}));
     EXPECT_EQ(controller.currentActionAffectedType(), MyTimelinesController::kNoAction);
     EXPECT_EQ(liveDatesSet(), std::vector<MySinglePic*>{pics[2]});
-    EXPECT_EQ(pics[2]->tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
+    EXPECT_EQ(pics[2]->dates().tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
     rebuilt.clear();
     ASSERT_TRUE(move.step(true, false));   // taken back to 12:00:10 at 2, then 12:00:31 at 3
     EXPECT_EQ(rebuilt, (std::vector<Action>{{kMove, Range{2, 1}}, {kMove, Range{2, 2}}}));
     EXPECT_EQ(pics[2]->indexInSource_filtered(), 3);
-    EXPECT_EQ(pics[2]->tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
+    EXPECT_EQ(pics[2]->dates().tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
 
     // What the moved item affects: the multi-selection's members when there is one; else, with the selected folder
     // shifted as a whole, that folder's items; else the main item.

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemDates.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/timeline/TimelineTestSupport.h"
@@ -54,7 +55,7 @@ TEST(LivePhotoPairing, NeighboursSeparatedAndDriftingApart) {
     EXPECT_EQ(LivePhotoPairing::compoundLivePhotoStatePrevFor(*pair.movie, pair.source), 1);
     // Items changed one by one with different shifts: the pair's dates drift apart.
     pair.show({pair.still, pair.movie, pair.other});
-    pair.movie->setSinglePicModification(5.0);
+    pair.movie->dates().setSinglePicModification(5.0);
     EXPECT_EQ(LivePhotoPairing::compoundLivePhotoStateNextFor(*pair.still, pair.source), 2);
     EXPECT_EQ(LivePhotoPairing::compoundLivePhotoStatePrevFor(*pair.movie, pair.source), 2);
 }
@@ -62,6 +63,6 @@ TEST(LivePhotoPairing, NeighboursSeparatedAndDriftingApart) {
 TEST(LivePhotoPairing, AFolderShiftedAsAWholeNeverDrifts) {
     Pair pair(false);
     pair.show({pair.still, pair.movie, pair.other});
-    pair.movie->setSinglePicModification(5.0);
+    pair.movie->dates().setSinglePicModification(5.0);
     EXPECT_EQ(LivePhotoPairing::compoundLivePhotoStateNextFor(*pair.still, pair.source), 0);
 }

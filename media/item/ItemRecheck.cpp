@@ -1,7 +1,13 @@
 // Re-check of a media item restored from an older working state (dates whose bytes were never recorded, missing
 // offset times, a movie's missing metadata date), the queries of its XMP dates, and a location from XMP values.
 
+#include "media/item/ItemRecheck.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemVerification.h"
+#include "media/item/ItemDates.h"
 #include "media/item/RecordedFields.h"
 
 #include "media/MediaFolder.h"
@@ -33,7 +39,7 @@ constexpr const char* kQuickTimeCreationDateKey = "com.apple.quicktime.creationd
 
 const QString kXmpType = QStringLiteral("type");
 
-bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.record().picAttributeForKey(key).isValid(); }
 
 // The value of a reader record's key, when the record has it.
 std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
@@ -41,7 +47,7 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
-QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(); }
 
 XmpDateType xmpTypeOf(const std::optional<QVariantMap>& record) {
     return record ? xmpDateType::fromNumber(record->value(kXmpType).toLongLong()) : XmpDateType::None;
@@ -68,7 +74,7 @@ bool hasQuickTimeCreationDate(const QString& path) {
 
 // --- Re-check cases --------------------------------------------------------------------------------------------
 
-bool MySinglePic::shouldRecheck(int64_t recheckCase) const {
+bool ItemRecheck::shouldRecheck(int64_t recheckCase) const {
     switch (recheckCase) {
     case kCaseUnrecordedDates:
         return shouldRecheckCaseOne();
@@ -79,7 +85,7 @@ bool MySinglePic::shouldRecheck(int64_t recheckCase) const {
     }
 }
 
-bool MySinglePic::applyData(const QVariantMap& data, int64_t recheckCase) {
+bool ItemRecheck::applyData(const QVariantMap& data, int64_t recheckCase) {
     switch (recheckCase) {
     case kCaseUnrecordedDates:
         return applyDataForCaseOne(data);
@@ -90,22 +96,22 @@ bool MySinglePic::applyData(const QVariantMap& data, int64_t recheckCase) {
     }
 }
 
-bool MySinglePic::shouldRecheckCaseOne() const {
-    if (isMovie() || tiffHeaderStartOffset() == kNoTiffHeader) {
+bool ItemRecheck::shouldRecheckCaseOne() const {
+    if (m_pic.isMovie() || m_pic.tiffHeaderStartOffset() == MySinglePic::kNoTiffHeader) {
         return false;
     }
-    const QVariantMap exif = exifDict();
-    if ((!isRecorded(*this, Key::kExifDateTimeOriginalData) && exif.contains(QStringLiteral("DateTimeOriginal"))) ||
-        (!isRecorded(*this, Key::kExifDateTimeDigitizedData) && exif.contains(QStringLiteral("DateTimeDigitized")))) {
+    const QVariantMap exif = m_pic.exifDict();
+    if ((!isRecorded(m_pic, Key::kExifDateTimeOriginalData) && exif.contains(QStringLiteral("DateTimeOriginal"))) ||
+        (!isRecorded(m_pic, Key::kExifDateTimeDigitizedData) && exif.contains(QStringLiteral("DateTimeDigitized")))) {
         return true;
     }
-    return !isRecorded(*this, Key::kTIFFDateTimeData) && tiffDict().contains(QStringLiteral("DateTime"));
+    return !isRecorded(m_pic, Key::kTIFFDateTimeData) && m_pic.tiffDict().contains(QStringLiteral("DateTime"));
 }
 
-bool MySinglePic::applyDataForCaseOne(const QVariantMap& data) {
-    const bool noOriginal = !isRecorded(*this, Key::kExifDateTimeOriginalData);
-    const bool noDigitized = !isRecorded(*this, Key::kExifDateTimeDigitizedData);
-    const bool noModify = !isRecorded(*this, Key::kTIFFDateTimeData);
+bool ItemRecheck::applyDataForCaseOne(const QVariantMap& data) {
+    const bool noOriginal = !isRecorded(m_pic, Key::kExifDateTimeOriginalData);
+    const bool noDigitized = !isRecorded(m_pic, Key::kExifDateTimeDigitizedData);
+    const bool noModify = !isRecorded(m_pic, Key::kTIFFDateTimeData);
     const auto xmp = entry(data, Key::kXmpDateInfos);
     const QVariantMap records = xmp ? xmp->toMap() : QVariantMap();
     // The dates would change the item's date source or its dates, which only a new import decides.
@@ -121,16 +127,16 @@ bool MySinglePic::applyDataForCaseOne(const QVariantMap& data) {
     return false;
 }
 
-bool MySinglePic::shouldRecheckCaseTwo() const {
-    return !isMovie() &&
-           (isRecorded(*this, Key::kExifDateTimeOriginalData) || isRecorded(*this, Key::kExifDateTimeDigitizedData) ||
-            isRecorded(*this, Key::kTIFFDateTimeData));
+bool ItemRecheck::shouldRecheckCaseTwo() const {
+    return !m_pic.isMovie() &&
+           (isRecorded(m_pic, Key::kExifDateTimeOriginalData) || isRecorded(m_pic, Key::kExifDateTimeDigitizedData) ||
+            isRecorded(m_pic, Key::kTIFFDateTimeData));
 }
 
-bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
+bool ItemRecheck::applyDataForCaseTwo(const QVariantMap& data) {
     // Which kinds take a late offset time at all, and which must keep their OLD date with it, by source type;
-    // in the order of the recorded dates (original, digitized, TIFF).
-    const DateSource type = spType();
+    // in the order of the recorded m_pic.dates (original, digitized, TIFF).
+    const DateSource type = m_pic.spType();
     const std::array<std::pair<bool, bool>, 3> takenAndTested = {
         {{type == DateSource::ExifOriginal, true},
          {true, type != DateSource::ExifOriginal},
@@ -150,9 +156,9 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
             continue;
         }
         if (tested) {
-            const Bytes stamp = picAttributeForKey(kind.dateDataKey).toByteArray();
+            const Bytes stamp = m_pic.record().picAttributeForKey(kind.dateDataKey).toByteArray();
             const OptionalDate date = TimestampCodecs::dateFromExifData(stamp, offsetData->toByteArray());
-            const OptionalDate old = (this->*kind.oldDate)();
+            const OptionalDate old = (m_pic.dates().*kind.oldDate)();
             // An empty stamp dates nothing for the EXIF and TIFF source types, as when the item was read.
             const bool datesNothing = !date || (dateSource::isStillFieldDated(type) && date->isDistantPast());
             const bool agrees = datesNothing ? !old : old && *old == *date;
@@ -161,135 +167,136 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
                 return false;
             }
         }
-        setPicAttributes({{kind.offsetTimeOffsetKey, *offsetOffset}, {kind.offsetTimeDataKey, *offsetData}});
+        m_pic.record().setPicAttributes(
+            {{kind.offsetTimeOffsetKey, *offsetOffset}, {kind.offsetTimeDataKey, *offsetData}});
         added = true;
     }
     verifyGPSDataIn(data);
     return added;
 }
 
-bool MySinglePic::shouldRecheckCaseThree() const {
-    return dateSource::isMovieHeader(spType()) && !isRecorded(*this, Key::kQTMetaDateData) &&
-           hasQuickTimeCreationDate(spPath());
+bool ItemRecheck::shouldRecheckCaseThree() const {
+    return dateSource::isMovieHeader(m_pic.spType()) && !isRecorded(m_pic, Key::kQTMetaDateData) &&
+           hasQuickTimeCreationDate(m_pic.spPath());
 }
 
-bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
-    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(NewDateField::kQtMetaDate);
+bool ItemRecheck::applyDataForCaseThree(const QVariantMap& data) {
+    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(MySinglePic::NewDateField::kQtMetaDate);
     const auto metaData = entry(data, meta.readerDataKey);
     const auto metaOffset = entry(data, meta.readerOffsetKey);
-    if (!metaData || !metaOffset || isRecorded(*this, meta.dataKey)) {
+    if (!metaData || !metaOffset || isRecorded(m_pic, meta.dataKey)) {
         return false;
     }
-    const MediaFolder* folder = spSingleRealFolder();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     if (folder && folder->isQuicktimeMDTADateEnabled()) {
         markForReimport(kCaseMovieMetadataDate);   // the metadata date would become the date source
         return false;
     }
-    setPicAttributes({{meta.offsetKey, *metaOffset}, {meta.dataKey, *metaData}});
+    m_pic.record().setPicAttributes({{meta.offsetKey, *metaOffset}, {meta.dataKey, *metaData}});
     return true;
 }
 
-void MySinglePic::markForReimport(int64_t recheckCase) {
-    setWouldBenefitFromReImport(recheckCase);
-    if (fileUnchangedState() != FileState::Unchanged) {
-        setLastCheckedAt(std::nullopt);
-        setFileUnchangedState(updatedUnchangedFileState());
+void ItemRecheck::markForReimport(int64_t recheckCase) {
+    m_pic.setWouldBenefitFromReImport(recheckCase);
+    if (m_pic.verification().fileUnchangedState() != FileState::Unchanged) {
+        m_pic.verification().setLastCheckedAt(std::nullopt);
+        m_pic.verification().setFileUnchangedState(m_pic.verification().updatedUnchangedFileState());
     } else {
-        setFileUnchangedState(FileState::Outdated);
+        m_pic.verification().setFileUnchangedState(FileState::Outdated);
     }
 }
 
-void MySinglePic::verifyGPSDataIn(const QVariantMap& data) {
+void ItemRecheck::verifyGPSDataIn(const QVariantMap& data) {
     const auto dateStamp = entry(data, Key::kGPSDateStamp);
     if (!dateStamp || data.contains(Key::kGPSTimeStamp)) {
         return;
     }
-    setPicAttribute(*dateStamp, Key::kGPSDateStamp);
-    updateGpsDateWithCreationDate(spDateTimeOriginal());
+    m_pic.record().setPicAttribute(*dateStamp, Key::kGPSDateStamp);
+    m_pic.intake().updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
 }
 
 // --- XMP dates -------------------------------------------------------------------------------------------------
 
-bool MySinglePic::isDataSourceXmp() const {
-    const DateSource type = spType();
-    if (isCreaXmp()) {
+bool ItemRecheck::isDataSourceXmp() const {
+    const DateSource type = m_pic.spType();
+    if (m_pic.dates().isCreaXmp()) {
         return type == DateSource::ExifOriginal;
     }
-    if (isDigiXmp()) {
+    if (m_pic.dates().isDigiXmp()) {
         return type == DateSource::ExifDigitized;
     }
-    return isModiXmp() && dateSource::isTiffDated(type);
+    return m_pic.dates().isModiXmp() && dateSource::isTiffDated(type);
 }
 
-std::optional<QVariantMap> MySinglePic::sourceXmpDateInfos() const {
-    const DateSource type = spType();
-    const QVariantMap records = xmpRecordsOf(*this);
+std::optional<QVariantMap> ItemRecheck::sourceXmpDateInfos() const {
+    const DateSource type = m_pic.spType();
+    const QVariantMap records = xmpRecordsOf(m_pic);
     std::optional<QVariantMap> record;
-    if (isCreaXmp() && type == DateSource::ExifOriginal) {
+    if (m_pic.dates().isCreaXmp() && type == DateSource::ExifOriginal) {
         record = XmpDateRecords::xmpCreaDictFrom(records);
     }
-    if (isDigiXmp() && type == DateSource::ExifDigitized) {
+    if (m_pic.dates().isDigiXmp() && type == DateSource::ExifDigitized) {
         record = XmpDateRecords::xmpDigiDictFrom(records);
     }
-    if (isModiXmp() && dateSource::isTiffDated(type)) {
+    if (m_pic.dates().isModiXmp() && dateSource::isTiffDated(type)) {
         record = XmpDateRecords::xmpModDictFrom(records);
     }
     return record;
 }
 
-XmpDateType MySinglePic::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
+XmpDateType ItemRecheck::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
 
-bool MySinglePic::isSourceDateXmpOfType(XmpDateType type) const {
+bool ItemRecheck::isSourceDateXmpOfType(XmpDateType type) const {
     return isDataSourceXmp() && sourceXmpDateType() == type;
 }
 
-bool MySinglePic::isDigiDateXmpOfType(XmpDateType type) const {
-    return isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this))) == type;
+bool ItemRecheck::isDigiDateXmpOfType(XmpDateType type) const {
+    return m_pic.dates().isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
-bool MySinglePic::isModDateXmpOfType(XmpDateType type) const {
-    return isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this))) == type;
+bool ItemRecheck::isModDateXmpOfType(XmpDateType type) const {
+    return m_pic.dates().isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
-bool MySinglePic::isGpsDateXmpOfType(XmpDateType type) const {
-    return isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(*this))) == type;
+bool ItemRecheck::isGpsDateXmpOfType(XmpDateType type) const {
+    return m_pic.dates().isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(m_pic))) == type;
 }
 
-OptionalDate MySinglePic::sourceXmpDateUsingTimeZone(const TimeZone& zone) const {
-    const DateSource type = spType();
-    if (isCreaXmp() && type == DateSource::ExifOriginal) {
-        return XmpDateRecords::xmpCreaDateFrom(xmpRecordsOf(*this), zone);
+OptionalDate ItemRecheck::sourceXmpDateUsingTimeZone(const TimeZone& zone) const {
+    const DateSource type = m_pic.spType();
+    if (m_pic.dates().isCreaXmp() && type == DateSource::ExifOriginal) {
+        return XmpDateRecords::xmpCreaDateFrom(xmpRecordsOf(m_pic), zone);
     }
-    if (isDigiXmp() && type == DateSource::ExifDigitized) {
-        return XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(*this), zone);
+    if (m_pic.dates().isDigiXmp() && type == DateSource::ExifDigitized) {
+        return XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(m_pic), zone);
     }
-    if (isModiXmp() && dateSource::isTiffDated(type)) {
-        return XmpDateRecords::xmpModDateFrom(xmpRecordsOf(*this), zone);
+    if (m_pic.dates().isModiXmp() && dateSource::isTiffDated(type)) {
+        return XmpDateRecords::xmpModDateFrom(xmpRecordsOf(m_pic), zone);
     }
     return std::nullopt;
 }
 
-OptionalDate MySinglePic::sourceXmpLocalDateUsingTimeZone(const TimeZone& zone) const {
+OptionalDate ItemRecheck::sourceXmpLocalDateUsingTimeZone(const TimeZone& zone) const {
     return XmpDateRecords::xmpLocalDateFromStampInfos(sourceXmpDateInfos(), zone);
 }
 
-OptionalDate MySinglePic::xmpDigiDateUsingTimeZone(const TimeZone& zone) const {
-    return isDigiXmp() ? XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(*this), zone) : std::nullopt;
+OptionalDate ItemRecheck::xmpDigiDateUsingTimeZone(const TimeZone& zone) const {
+    return m_pic.dates().isDigiXmp() ? XmpDateRecords::xmpDigiDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
 }
 
-OptionalDate MySinglePic::xmpModDateUsingTimeZone(const TimeZone& zone) const {
-    return isModiXmp() ? XmpDateRecords::xmpModDateFrom(xmpRecordsOf(*this), zone) : std::nullopt;
+OptionalDate ItemRecheck::xmpModDateUsingTimeZone(const TimeZone& zone) const {
+    return m_pic.dates().isModiXmp() ? XmpDateRecords::xmpModDateFrom(xmpRecordsOf(m_pic), zone) : std::nullopt;
 }
 
 // --- XMP location ----------------------------------------------------------------------------------------------
 
-void MySinglePic::addRelevantSidecarInfos(QVariantMap values) {
+void ItemRecheck::addRelevantSidecarInfos(QVariantMap values) {
     addRelevantInfos(std::move(values), XmpInfos::FromSidecar);
 }
 
-void MySinglePic::addRelevantXmpInfos(QVariantMap values) { addRelevantInfos(std::move(values), XmpInfos::Embedded); }
+void ItemRecheck::addRelevantXmpInfos(QVariantMap values) { addRelevantInfos(std::move(values), XmpInfos::Embedded); }
 
-void MySinglePic::addRelevantInfos(QVariantMap values, XmpInfos kind) {
+void ItemRecheck::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     values.remove(QStringLiteral("extensions"));
     const auto latText = entry(values, QStringLiteral("gpsLat"));
     const auto lonText = entry(values, QStringLiteral("gpsLon"));
@@ -308,11 +315,11 @@ void MySinglePic::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     if (!(*lat >= -90.0 && *lat <= 90.0 && *lon >= -180.0 && *lon <= 180.0) || (*lat == 0.0 && *lon == 0.0)) {
         return;
     }
-    setPosition(Coordinate{*lat, *lon});
+    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
     if (kind == XmpInfos::FromSidecar) {
-        setRelevantSidecarInfos(values);
+        m_pic.setRelevantSidecarInfos(values);
     } else {
-        setPicAttribute(values, kRelevantXmpInfosKey);
+        m_pic.record().setPicAttribute(values, kRelevantXmpInfosKey);
     }
 
     const auto error = entry(values, QStringLiteral("gpsPosError"));
@@ -322,13 +329,14 @@ void MySinglePic::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     const QString kAccuracy = QStringLiteral("hPositioningError");
     const QStringList parts = error->toString().split(u'/');
     if (parts.size() == 1) {
-        setPicAttribute(QVariantMap{{kAccuracy, parts.first()}}, Key::kGPSLocationXmp);
+        m_pic.record().setPicAttribute(QVariantMap{{kAccuracy, parts.first()}}, Key::kGPSLocationXmp);
     } else if (parts.size() == 2) {
         // A rational with a zero denominator names no accuracy; the recorded one stays.
         const double denominator = LocationCodecs::doubleValueOfText(parts[1]);
         if (denominator != 0.0) {
-            setPicAttribute(QVariantMap{{kAccuracy, LocationCodecs::doubleValueOfText(parts[0]) / denominator}},
-                            Key::kGPSLocationXmp);
+            m_pic.record().setPicAttribute(
+                QVariantMap{{kAccuracy, LocationCodecs::doubleValueOfText(parts[0]) / denominator}},
+                Key::kGPSLocationXmp);
         }
     }
 }

@@ -1,7 +1,11 @@
 // The times of a Live Photo pair: when the still was taken, to the millisecond, and when its movie starts. The
 // folder links consecutive Live Photos whose movies overlap by them.
 
+#include "media/item/ItemLivePhotoTimes.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
 
 #include "media/MediaFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -66,14 +70,14 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
         if (field.isTiff && pic.spType() == DateSource::TiffPreferringFileDate) {
             break;
         }
-        const MySinglePic::RecordedStamp stamp = pic.recordedStamp(field.date, field.offsetTime);
+        const MySinglePic::RecordedStamp stamp = pic.record().recordedStamp(field.date, field.offsetTime);
         if (stamp.date.isNull()) {
             continue;
         }
         return !stamp.offsetTime.isNull() ? TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime)
                                           : TimestampCodecs::utcDateFromExifData(stamp.date);
     }
-    return pic.spDateTimeOriginal();
+    return pic.dates().spDateTimeOriginal();
 }
 
 }   // namespace
@@ -84,18 +88,18 @@ bool MySinglePic::isLivePhotoUUIDValidated() const {
     return movie && !own.isEmpty() && own == movie->UUID();
 }
 
-int64_t MySinglePic::customRendered() const { return exifDict().value(kCustomRendered).toLongLong(); }
+int64_t ItemLivePhotoTimes::customRendered() const { return m_pic.exifDict().value(kCustomRendered).toLongLong(); }
 
-bool MySinglePic::hasSubSeconds() const {
-    const QVariantMap exif = exifDict();
-    return exif.contains(kSubsecTimeOriginal) && (!isEXIFIgnoredFor(*this) || exif.contains(kDateTimeOriginal));
+bool ItemLivePhotoTimes::hasSubSeconds() const {
+    const QVariantMap exif = m_pic.exifDict();
+    return exif.contains(kSubsecTimeOriginal) && (!isEXIFIgnoredFor(m_pic) || exif.contains(kDateTimeOriginal));
 }
 
-double MySinglePic::subSeconds() const {
+double ItemLivePhotoTimes::subSeconds() const {
     // The digits are a decimal fraction of the second: "5" is 0.5 s, "05" 0.05 s, "123" 0.123 s. Digits after the
     // ninth say nothing a date can hold; anything but digits (and padding spaces) gives no sub-seconds.
     constexpr qsizetype kMaxDigits = 9;
-    const QString digits = exifDict().value(kSubsecTimeOriginal).toString().trimmed();
+    const QString digits = m_pic.exifDict().value(kSubsecTimeOriginal).toString().trimmed();
     if (digits.isEmpty() || std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c < u'0' || c > u'9'; })) {
         return 0.0;
     }
@@ -103,20 +107,20 @@ double MySinglePic::subSeconds() const {
     return kept.toDouble() / std::pow(10.0, double(kept.size()));
 }
 
-bool MySinglePic::usesSimplerLPExactTime() {
-    MediaFolder* folder = spSingleRealFolder();
+bool ItemLivePhotoTimes::usesSimplerLPExactTime() {
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder || !folder->sortFolderLPsByMov()) {
         return false;
     }
     if (const int64_t cached = usesSimplerLPExactTime_cached(); cached != kSimplerUnknown) {
         return cached == kSimplerYes;
     }
-    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
     if (!dependent || !dependent->isMovie()) {
         setUsesSimplerLPExactTime_cached(kSimplerNo);
         return false;
     }
-    const QVariantMap tiff = tiffDict();
+    const QVariantMap tiff = m_pic.tiffDict();
     if (tiff.isEmpty()) {
         return false;   // asked again once the still's values are loaded
     }
@@ -126,17 +130,17 @@ bool MySinglePic::usesSimplerLPExactTime() {
     return simpler;
 }
 
-OptionalDate MySinglePic::livePhotoExactTime() {
+OptionalDate ItemLivePhotoTimes::livePhotoExactTime() {
     if (const OptionalDate cached = livePhotoExactTimeCached()) {
         return cached;
     }
     if (usesSimplerLPExactTime()) {
-        const MySinglePic* movie = bundleDependentImage();
+        const MySinglePic* movie = m_pic.bundleDependentImage();
         const OptionalDate creation = movie->slideshowMovCreationDateJustForLPComps();
-        return creation ? creation : movie->spDateTimeOriginal();
+        return creation ? creation : movie->dates().spDateTimeOriginal();
     }
     const OptionalDate base =
-        isEXIFIgnoredFor(*this) ? dateOfTextsIgnoringMetadata(*this) : dateOfRecordedFields(*this);
+        isEXIFIgnoredFor(m_pic) ? dateOfTextsIgnoringMetadata(m_pic) : dateOfRecordedFields(m_pic);
     if (!base) {
         return std::nullopt;
     }
@@ -145,11 +149,11 @@ OptionalDate MySinglePic::livePhotoExactTime() {
     return exact;
 }
 
-OptionalDate MySinglePic::livePhotoStartTime() {
+OptionalDate ItemLivePhotoTimes::livePhotoStartTime() {
     const OptionalDate exact = livePhotoExactTime();
     if (!exact || usesSimplerLPExactTime()) {
         return exact;
     }
-    const MySinglePic* movie = bundleDependentImage();
+    const MySinglePic* movie = m_pic.bundleDependentImage();
     return exact->addingTimeInterval(movie ? -movie->livePhotoStillImageTime().seconds() : 0.0);
 }

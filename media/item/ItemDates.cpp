@@ -1,7 +1,12 @@
 // The date model of a media item: its new main date, its own shift with undo, the sort and live dates, the
 // earlier alternative of an ambiguous local time, the undoable track link and the date-order bits.
 
+#include "media/item/ItemDates.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemChangeStates.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -44,7 +49,7 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
     if (!date || date->isDistantPast() || !std::isfinite(date->secondsSince1970())) {
         return shifted(date, back ? -kUsualDstStep : kUsualDstStep);
     }
-    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    const double interval = ItemZones::repeatedLocalTimeInterval(*date, zone);
     const double step = interval > 0.0 ? interval : kUsualDstStep;
     return shifted(date, back ? -step : step);
 }
@@ -54,26 +59,26 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
 template <typename Move>
 void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
     using DateKind = MySinglePic::DateKind;
-    const uint64_t ambiguous = pic.dstAmbiguityAtImportState();
-    if (ambiguous & DateKind::kOriginal) {
-        pic.setExifDateTimeOriginalOLD(move(pic.exifDateTimeOriginalOLD()));
+    const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
+    if (ambiguous & MySinglePic::DateKind::kOriginal) {
+        pic.dates().setExifDateTimeOriginalOLD(move(pic.dates().exifDateTimeOriginalOLD()));
     }
-    if (ambiguous & DateKind::kDigitized) {
-        pic.setExifDateTimeDigitizedOLD(move(pic.exifDateTimeDigitizedOLD()));
+    if (ambiguous & MySinglePic::DateKind::kDigitized) {
+        pic.dates().setExifDateTimeDigitizedOLD(move(pic.dates().exifDateTimeDigitizedOLD()));
     }
-    if (ambiguous & DateKind::kModify) {
-        pic.setTiffDateTimeOLD(move(pic.tiffDateTimeOLD()));
+    if (ambiguous & MySinglePic::DateKind::kModify) {
+        pic.dates().setTiffDateTimeOLD(move(pic.dates().tiffDateTimeOLD()));
     }
-    OptionalDate itemDate = pic.exifDateTimeOriginalOLD();
+    OptionalDate itemDate = pic.dates().exifDateTimeOriginalOLD();
     if (!itemDate) {
-        itemDate = pic.exifDateTimeDigitizedOLD();
+        itemDate = pic.dates().exifDateTimeDigitizedOLD();
     }
     if (!itemDate) {
-        itemDate = pic.tiffDateTimeOLD();
+        itemDate = pic.dates().tiffDateTimeOLD();
     }
-    pic.setSpDateTimeOriginal(itemDate);
-    if (pic.spGpsUTCDate()) {
-        pic.updateGpsDateWithCreationDate(itemDate);
+    pic.dates().setSpDateTimeOriginal(itemDate);
+    if (pic.dates().spGpsUTCDate()) {
+        pic.intake().updateGpsDateWithCreationDate(itemDate);
     }
 }
 
@@ -95,11 +100,11 @@ MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* und
 // The reason of an undoable choice: applied when it differs, and then, within an undo or redo step, the group's
 // date differences validated again on its master. Answers the reason it replaced.
 int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undoTarget) {
-    const int64_t old = pic.usesAltTimeAtAmbiguityReason();
+    const int64_t old = pic.zones().usesAltTimeAtAmbiguityReason();
     if (old != reason) {
-        pic.changeAmbiguityCorrectionStateTo(reason);
+        pic.dates().changeAmbiguityCorrectionStateTo(reason);
         if (undoTarget) {
-            undoTarget->validateDateDifferences();
+            undoTarget->zones().validateDateDifferences();
         }
     }
     return old;
@@ -109,7 +114,7 @@ int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undo
 
 // --- New main date ----------------------------------------------------------------------------------------
 
-OptionalDate MySinglePic::singlePicModeDate() const {
+OptionalDate ItemDates::singlePicModeDate() const {
     const double own = singlePicModification();
     if (own == 0.0) {
         return std::nullopt;
@@ -117,15 +122,16 @@ OptionalDate MySinglePic::singlePicModeDate() const {
     return shifted(spDateTimeOriginal(), own);
 }
 
-OptionalDate MySinglePic::spDateTimeModified() const {
-    if (const MySinglePic* master = bundleMasterImage(); master && !isMovie() && master->isGroupHarmonized()) {
-        return master->spDateTimeModified();
+OptionalDate ItemDates::spDateTimeModified() const {
+    if (const MySinglePic* master = m_pic.bundleMasterImage();
+        master && !m_pic.isMovie() && master->dates().isGroupHarmonized()) {
+        return master->dates().spDateTimeModified();
     }
     const OptionalDate original = spDateTimeOriginal();
-    if (isMetadataIgnored()) {
+    if (m_pic.isMetadataIgnored()) {
         return original;
     }
-    const MediaFolder* folder = spSingleRealFolder();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder || folder->sfEditMode() != EditMode::SingleItem) {
         return shifted(original, folder ? folder->sfDateModificationsTimeInterval() : 0.0);
     }
@@ -133,15 +139,15 @@ OptionalDate MySinglePic::spDateTimeModified() const {
     return own ? own : original;
 }
 
-bool MySinglePic::isGroupHarmonized() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    MediaFolder* folder = spSingleRealFolder();
+bool ItemDates::isGroupHarmonized() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!dependent || dependent->isMovie() || !folder) {
         return false;
     }
     const int64_t type = folder->harmonizingRawJpgsType();
     const OptionalDate own = spDateTimeOriginal();
-    const OptionalDate partner = dependent->spDateTimeOriginal();
+    const OptionalDate partner = dependent->dates().spDateTimeOriginal();
     if (type == 0 || !own || !partner) {
         return false;
     }
@@ -149,52 +155,52 @@ bool MySinglePic::isGroupHarmonized() const {
     return (type == 1 && apart > kHarmonizeBeyondLoose) || (type == 2 && apart > kHarmonizeBeyondStrict);
 }
 
-const MySinglePic& MySinglePic::sortPic() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    MediaFolder* folder = spSingleRealFolder();
+const MySinglePic& ItemDates::sortPic() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (dependent && dependent->isMovie() && folder && folder->sortFolderLPsByMov()) {
         return *dependent;
     }
-    return *this;
+    return m_pic;
 }
 
-OptionalDate MySinglePic::spDateTimeOriginal_sort() const { return sortPic().spDateTimeOriginal(); }
+OptionalDate ItemDates::spDateTimeOriginal_sort() const { return sortPic().dates().spDateTimeOriginal(); }
 
-OptionalDate MySinglePic::spDateTimeModified_sort() const { return sortPic().spDateTimeModified(); }
+OptionalDate ItemDates::spDateTimeModified_sort() const { return sortPic().dates().spDateTimeModified(); }
 
 // --- Own shift --------------------------------------------------------------------------------------------
 
-void MySinglePic::updateSinglePicModificationBy(double seconds) {
-    if (seconds == 0.0 || isMetadataIgnored()) {
+void ItemDates::updateSinglePicModificationBy(double seconds) {
+    if (seconds == 0.0 || m_pic.isMetadataIgnored()) {
         return;
     }
-    MediaFolder* folder = spSingleRealFolder();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     const double old = singlePicModification();
     const double now = old + seconds;
     setSinglePicModification(now);
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->setSinglePicModification(now);   // the group moves as one: the master's value, not its own
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->dates().setSinglePicModification(now);   // the group moves as one: the master's value, not its own
     }
 
     requestTrackLocationRefresh();
-    appHub().markForPicsDateTimeRefresh({this});
+    m_pic.appHub().markForPicsDateTimeRefresh({&m_pic});
     validateDSTAmbiguityAtExportForBundle();
 
     if (!folder) {
         return;
     }
     if (now == 0.0 && old != 0.0) {
-        folder->removeSinglePicModeImage(*this);
+        folder->removeSinglePicModeImage(m_pic);
     } else if (now != 0.0 && old == 0.0) {
-        folder->addSinglePicModeImage(*this);
+        folder->addSinglePicModeImage(m_pic);
     }
 }
 
-void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState) {
-    MySinglePic& target = undoTargetOf(*this);
-    target.updateSinglePicModificationBy(seconds);
+void ItemDates::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelection, int64_t mirrorFirstRespState) {
+    MySinglePic& target = undoTargetOf(m_pic);
+    target.dates().updateSinglePicModificationBy(seconds);
 
-    AppHub& hub = appHub();
+    AppHub& hub = m_pic.appHub();
     hub.setUndoRedoLastAffectedObject(&target);
     hub.undoRedoAddImageToMultiSelection(&target);
     if (isSelection) {
@@ -203,122 +209,123 @@ void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelecti
     hub.setUndoRedoFirstRespState(mirrorFirstRespState);
     if (platform::UndoManager* undo = hub.uManager()) {
         undo->registerUndo(&target, [pic = &target, seconds, isSelection, mirrorFirstRespState] {
-            pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, mirrorFirstRespState);
+            pic->dates().undoRedoUpdateSinglePicModeDate(-seconds, isSelection, mirrorFirstRespState);
         });
     }
 }
 
-void MySinglePic::requestTrackLocationRefresh() {
-    AppHub& hub = appHub();
-    if (isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
-        hub.refreshPositionForPic(*this);
+void ItemDates::requestTrackLocationRefresh() {
+    AppHub& hub = m_pic.appHub();
+    if (m_pic.isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
+        hub.refreshPositionForPic(m_pic);
     }
 }
 
 // --- Daylight saving at the new date ----------------------------------------------------------------------
 
-void MySinglePic::validateDSTAmbiguityAtExportForBundle() {
-    const platform::TimeZone zone = targetTimeZone();
-    setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->setDSTAmbiguityAtExportForDateSourceTo(
-            dependent->hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+void ItemDates::validateDSTAmbiguityAtExportForBundle() {
+    const platform::TimeZone zone = m_pic.targetTimeZone();
+    setDSTAmbiguityAtExportForDateSourceTo(
+        m_pic.zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->dates().setDSTAmbiguityAtExportForDateSourceTo(
+            dependent->zones().hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(zone, std::nullopt));
     }
 }
 
-void MySinglePic::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
+void ItemDates::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
     if (!ambiguous) {
-        setDstAmbiguityAtExportState(0);
+        m_pic.zones().setDstAmbiguityAtExportState(0);
         return;
     }
-    switch (spType()) {
+    switch (m_pic.spType()) {
     case DateSource::ExifOriginal:
     case DateSource::AviDate:
     case DateSource::MovieHeaderCreation:
-        setDstAmbiguityAtExportState(DateKind::kOriginal);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kOriginal);
         break;
     case DateSource::ExifDigitized:
-        setDstAmbiguityAtExportState(DateKind::kDigitized);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kDigitized);
         break;
     default:
-        setDstAmbiguityAtExportState(DateKind::kModify);
+        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kModify);
         break;
     }
 }
 
 // --- Live dates -------------------------------------------------------------------------------------------
 
-OptionalDate MySinglePic::tempTimeDuringLiveModCompleted() const {
+OptionalDate ItemDates::tempTimeDuringLiveModCompleted() const {
     if (const DateInfo live = tempTimeDuringLiveMod(); live && *live) {
         return *live;
     }
     return spDateTimeModified_sort();
 }
 
-OptionalDate MySinglePic::tempTimeDuringLiveModSave() const {
+OptionalDate ItemDates::tempTimeDuringLiveModSave() const {
     const DateInfo live = tempTimeDuringLiveMod();
     return live ? *live : std::nullopt;   // the null marker holds an empty date
 }
 
-void MySinglePic::cacheCurrentModDate() {
+void ItemDates::cacheCurrentModDate() {
     const OptionalDate current = spDateTimeModified_sort();
     setTempTimeDuringLiveMod(current ? DateInfo(current) : DateInfo());   // no date leaves the live date unset
     setTempMoveDateByDuringLiveMod(0.0);
 }
 
-void MySinglePic::clearModDateCache() {
+void ItemDates::clearModDateCache() {
     setTempTimeDuringLiveMod(std::nullopt);
     setTempMoveDateByDuringLiveMod(0.0);
 }
 
 // --- Ambiguity correction ---------------------------------------------------------------------------------
 
-void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason) {
-    const bool wasUsingAlternative = usesAltTimeAtAmbiguityReason() != 0;
-    setUsesAltTimeAtAmbiguityReason(reason);
+void ItemDates::changeAmbiguityCorrectionStateTo(int64_t reason) {
+    const bool wasUsingAlternative = m_pic.zones().usesAltTimeAtAmbiguityReason() != 0;
+    m_pic.zones().setUsesAltTimeAtAmbiguityReason(reason);
     // Only a change between the read instant and the alternative moves the dates: a second reason for the
     // alternative, or a repeated standard choice, must not move them another step.
     if (wasUsingAlternative != (reason != 0)) {
-        moveAmbiguousDatesToOtherInstant(*this, reason != 0, sourceTimeZone());
+        moveAmbiguousDatesToOtherInstant(m_pic, reason != 0, m_pic.sourceTimeZone());
     }
 }
 
-void MySinglePic::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
-    if (usesAltTimeAtAmbiguityReason() != 0) {
-        moveAmbiguousDatesToOtherInstant(*this, true, zone ? *zone : sourceTimeZone());
+void ItemDates::reapplyAmbiguityCorrection(const std::optional<platform::TimeZone>& zone) {
+    if (m_pic.zones().usesAltTimeAtAmbiguityReason() != 0) {
+        moveAmbiguousDatesToOtherInstant(m_pic, true, zone ? *zone : m_pic.sourceTimeZone());
     }
 }
 
-void MySinglePic::correctAmbiguousDatesBy(double seconds) {
-    moveAmbiguousDates(*this, [seconds](OptionalDate date) { return shifted(date, seconds); });
+void ItemDates::correctAmbiguousDatesBy(double seconds) {
+    moveAmbiguousDates(m_pic, [seconds](OptionalDate date) { return shifted(date, seconds); });
 }
 
-void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
-    AppHub& hub = appHub();
+void ItemDates::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
+    AppHub& hub = m_pic.appHub();
     platform::UndoManager* undo = hub.uManager();
     // Outside undo and redo there is no target: the caller validates the date differences itself.
-    MySinglePic* target = undoRedoTargetOf(*this, undo);
+    MySinglePic* target = undoRedoTargetOf(m_pic, undo);
     if (target) {
         if (isSelection) {
             hub.setUndoRedoSelection(target);
         }
         hub.undoRedoAddImageToMultiSelection(target);
     }
-    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(this, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
+        undo->registerUndo(&m_pic, [this, old, isSelection] { changeAmbiguityCorrectionStateTo(old, isSelection); });
     }
 }
 
-void MySinglePic::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
-    platform::UndoManager* undo = appHub().uManager();
-    MySinglePic* target = undoRedoTargetOf(*this, undo);
+void ItemDates::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
+    platform::UndoManager* undo = m_pic.appHub().uManager();
+    MySinglePic* target = undoRedoTargetOf(m_pic, undo);
     if (target) {
-        appHub().setPreventSelectionChangeAfterUndoRedo(true);
+        m_pic.appHub().setPreventSelectionChangeAfterUndoRedo(true);
     }
-    const int64_t old = applyAmbiguityReason(*this, reason, target);
+    const int64_t old = applyAmbiguityReason(m_pic, reason, target);
     if (undo) {
-        undo->registerUndo(this, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
+        undo->registerUndo(&m_pic, [this, old] { changeAmbiguityCorrectionStateFromTZCTo(old); });
     }
 }
 
@@ -344,39 +351,40 @@ void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optio
 
 }   // namespace
 
-void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
-    noteTrackStateUndoRedo(*this, isSelection, multi);
-    setIsTrackLinkingPrevented(false);
-    setLinkedToFolderTracksType(1);
-    AppHub& hub = appHub();
-    hub.refreshPositionForPic(*this);
-    clearTypeIconCaches();
+void ItemDates::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(m_pic, isSelection, multi);
+    m_pic.setIsTrackLinkingPrevented(false);
+    m_pic.setLinkedToFolderTracksType(1);
+    AppHub& hub = m_pic.appHub();
+    hub.refreshPositionForPic(m_pic);
+    m_pic.clearTypeIconCaches();
     if (platform::UndoManager* undo = hub.uManager()) {
-        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
+        undo->registerUndo(&m_pic,
+                           [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
     }
 }
 
-void MySinglePic::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
-    noteTrackStateUndoRedo(*this, isSelection, multi);
-    setIsTrackLinkingPrevented(true);
-    AppHub& hub = appHub();
-    if (linkedToFolderTracksType() != 0) {
-        setLinkedToFolderTracksType(0);
-        if (const QString trackKey = locAddedByTrackKey(); !trackKey.isNull()) {
-            restoreLocationAfterTrackLinking();
+void ItemDates::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
+    noteTrackStateUndoRedo(m_pic, isSelection, multi);
+    m_pic.setIsTrackLinkingPrevented(true);
+    AppHub& hub = m_pic.appHub();
+    if (m_pic.linkedToFolderTracksType() != 0) {
+        m_pic.setLinkedToFolderTracksType(0);
+        if (const QString trackKey = m_pic.locAddedByTrackKey(); !trackKey.isNull()) {
+            m_pic.restoreLocationAfterTrackLinking();
             hub.removedTrackFromUsageSilent(trackKey);
-            setLocAddedByTrackKey(QString());
+            m_pic.setLocAddedByTrackKey(QString());
         }
-        clearTypeIconCaches();
+        m_pic.clearTypeIconCaches();
     }
     if (platform::UndoManager* undo = hub.uManager()) {
-        undo->registerUndo(this, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
+        undo->registerUndo(&m_pic, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });
     }
 }
 
 // --- Date order -------------------------------------------------------------------------------------------
 
-void MySinglePic::validateMetaNormalization() {
+void ItemDates::validateMetaNormalization() {
     const OptionalDate original = exifDateTimeOriginalOLD();
     const OptionalDate digitized = exifDateTimeDigitizedOLD();
     const OptionalDate modified = tiffDateTimeOLD();
@@ -390,22 +398,25 @@ void MySinglePic::validateMetaNormalization() {
         outOfOrder = isEarlier(modified, original);
     }
     if (outOfOrder) {
-        setNormalizationType(normalizationType() | Normalization::kMetadataDateEarlier);
+        m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() |
+                                                  MySinglePic::Normalization::kMetadataDateEarlier);
     }
 }
 
-void MySinglePic::validateFilesystemNormalization() {
-    if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-        setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
+void ItemDates::validateFilesystemNormalization() {
+    if ((m_pic.changeStates().normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0) {
+        m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() &
+                                                  ~MySinglePic::Normalization::kFileModificationBeforeCreation);
     }
 }
 
-bool MySinglePic::needsNormalization() const {
-    constexpr uint64_t kAny = Normalization::kMetadataDateEarlier | Normalization::kFileModificationBeforeCreation;
-    return (normalizationType() & kAny) != 0;
+bool ItemDates::needsNormalization() const {
+    constexpr uint64_t kAny =
+        MySinglePic::Normalization::kMetadataDateEarlier | MySinglePic::Normalization::kFileModificationBeforeCreation;
+    return (m_pic.changeStates().normalizationType() & kAny) != 0;
 }
 
-bool MySinglePic::needsBundleNormalization() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    return needsNormalization() || (dependent && dependent->needsNormalization());
+bool ItemDates::needsBundleNormalization() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    return needsNormalization() || (dependent && dependent->dates().needsNormalization());
 }

@@ -1,7 +1,12 @@
 // Taking the readers' results into a media item: recorded bytes and offsets, OLD dates, the GPS instant, the
 // location, the file-system attributes and the date-source corrections.
 
+#include "media/item/ItemIntake.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemZones.h"
 
 #include "media/AppHub.h"
 #include "media/item/RecordedFields.h"
@@ -98,64 +103,39 @@ const std::array<ReaderKeys, 3>& exifReaderKeys() {
 
 }   // namespace
 
-Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
-    // Asked many times per item: the attributes are looked at under one lock.
-    std::lock_guard lock(m_attributesMutex);
-    return clockOffsetTimeLocked(offsetTimeDataKey);
+Bytes ItemIntake::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
+    return m_pic.record().clockOffsetTime(offsetTimeDataKey);
 }
 
-Bytes MySinglePic::cameraClockOffsetTime() const {
-    std::lock_guard lock(m_attributesMutex);
-    return clockOffsetTimeLocked(QString());
-}
-
-Bytes MySinglePic::clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const {
-    const auto bytesAt = [this](const QString& key) {
-        const auto found = m_singlePicAttributes.constFind(key);
-        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
-    };
-    if (!ownOffsetTimeDataKey.isNull()) {
-        if (Bytes own = bytesAt(ownOffsetTimeDataKey); !own.isNull()) {
-            return own;
-        }
-    }
-    for (const QString* key :
-         {&Key::kExifOffsetTimeOriginalData, &Key::kExifOffsetTimeDigitizedData, &Key::kTIFFOffsetTimeData}) {
-        // A blank or damaged offset time names no clock.
-        if (Bytes clock = bytesAt(*key); TimestampCodecs::secondsFromOffsetData(clock)) {
-            return clock;
-        }
-    }
-    return Bytes();
-}
+Bytes ItemIntake::cameraClockOffsetTime() const { return m_pic.record().clockOffsetTime(QString()); }
 
 // --- Stills --------------------------------------------------------------------------------------------------
 
-void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesData) {
+void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData) {
     // XMP dates come first: the import adds them only when the file has neither EXIF original nor digitized
     // date, so the EXIF and TIFF dates below may still take the place of the XMP modify date.
     if (const auto xmp = entry(datesData, Key::kXmpDateInfos)) {
         const QVariantMap records = xmp->toMap();
-        setPicAttribute(records, Key::kXmpDateInfos);
+        m_pic.record().setPicAttribute(records, Key::kXmpDateInfos);
         setImageAttributesFromXmpDatesData(records);
-        if (exifDateTimeOriginalOLD()) {
-            setIsCreaXmp(true);
+        if (m_pic.dates().exifDateTimeOriginalOLD()) {
+            m_pic.dates().setIsCreaXmp(true);
         }
-        if (exifDateTimeDigitizedOLD()) {
-            setIsDigiXmp(true);
+        if (m_pic.dates().exifDateTimeDigitizedOLD()) {
+            m_pic.dates().setIsDigiXmp(true);
         }
-        if (tiffDateTimeOLD()) {
+        if (m_pic.dates().tiffDateTimeOLD()) {
             if (datesData.contains(QStringLiteral("TIFFDateTime"))) {
                 if (XmpDateRecords::hasXmpMod(records)) {
-                    setHasModiXmp(true);
+                    m_pic.dates().setHasModiXmp(true);
                 }
             } else {
-                setIsModiXmp(true);
+                m_pic.dates().setIsModiXmp(true);
             }
         }
     }
 
-    const bool nullsEmptyStamps = dateSource::isStillFieldDated(spType());
+    const bool nullsEmptyStamps = dateSource::isStillFieldDated(m_pic.spType());
     const auto& kinds = RecordedFields::exifDates();
     const auto& readerKeys = exifReaderKeys();
     // Each kind's stamp the reader reported with both its bytes and its offset.
@@ -187,15 +167,16 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
                 addFieldLayout(stamp, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
-        std::lock_guard lock(m_attributesMutex);
-        for (size_t f = 0; f < stamp.count; ++f) {
-            RecordedValue& field = stamp.fields[f];
-            if (field.value.isValid()) {
-                m_singlePicAttributes.insert(*field.key, std::move(field.value));
-            } else {
-                m_singlePicAttributes.remove(*field.key);
+        m_pic.record().update([&stamp](QVariantMap& attributes) {
+            for (size_t f = 0; f < stamp.count; ++f) {
+                RecordedValue& field = stamp.fields[f];
+                if (field.value.isValid()) {
+                    attributes.insert(*field.key, std::move(field.value));
+                } else {
+                    attributes.remove(*field.key);
+                }
             }
-        }
+        });
     }
     // The OLD dates: a stamp with an offset time, its own or the camera clock's, names its instant; in a file that
     // states none a stamp is read in the source zone.
@@ -204,45 +185,49 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         if (!reported[i]) {
             continue;
         }
-        RecordedStamp stamp;
-        {
-            std::lock_guard lock(m_attributesMutex);
-            const auto found = m_singlePicAttributes.constFind(kind.dateDataKey);
-            if (found == m_singlePicAttributes.cend() || !found->isValid()) {
-                continue;
-            }
-            stamp = RecordedStamp{found->toByteArray(), clockOffsetTimeLocked(kind.offsetTimeDataKey)};
+        const std::optional<RecordedStamp> recorded =
+            m_pic.record().read([&kind](const QVariantMap& attributes) -> std::optional<RecordedStamp> {
+                const auto found = attributes.constFind(kind.dateDataKey);
+                if (found == attributes.cend() || !found->isValid()) {
+                    return std::nullopt;
+                }
+                return RecordedStamp{found->toByteArray(),
+                                     ItemRecord::clockOffsetTimeIn(attributes, kind.offsetTimeDataKey)};
+            });
+        if (!recorded) {
+            continue;
         }
+        const RecordedStamp& stamp = *recorded;
         OptionalDate old = TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
         // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
         if (nullsEmptyStamps && old && old->isDistantPast()) {
             old.reset();
         }
-        (this->*kind.setOldDate)(old);
+        (m_pic.dates().*kind.setOldDate)(old);
     }
 
     if (const auto start = entry(datesData, Key::kXmpHeaderStartOffset)) {
-        setPicAttribute(*start, Key::kXmpHeaderStartOffset);
+        m_pic.record().setPicAttribute(*start, Key::kXmpHeaderStartOffset);
     } else if (const auto cr3 = entry(datesData, Key::kCr3XmpOffset)) {
-        setPicAttribute(*cr3, Key::kCr3XmpOffset);
+        m_pic.record().setPicAttribute(*cr3, Key::kCr3XmpOffset);
     }
-    validateMetaNormalization();
+    m_pic.dates().validateMetaNormalization();
     setGPXAttributesFromTheDatesData(datesData);
 }
 
-void MySinglePic::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos) {
-    const TimeZone zone = sourceTimeZone();
-    setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
-    setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
-    setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
-    validateMetaNormalization();
+void ItemIntake::setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos) {
+    const TimeZone zone = m_pic.sourceTimeZone();
+    m_pic.dates().setExifDateTimeOriginalOLD(XmpDateRecords::xmpCreaDateFrom(xmpDateInfos, zone));
+    m_pic.dates().setExifDateTimeDigitizedOLD(XmpDateRecords::xmpDigiDateFrom(xmpDateInfos, zone));
+    m_pic.dates().setTiffDateTimeOLD(XmpDateRecords::xmpModDateFrom(xmpDateInfos, zone));
+    m_pic.dates().validateMetaNormalization();
     if (const OptionalDate gps = XmpDateRecords::xmpGpsDateFrom(xmpDateInfos, zone)) {
-        setSpGpsUTCDate(gps);
-        setIsGpsXmp(true);
+        m_pic.dates().setSpGpsUTCDate(gps);
+        m_pic.dates().setIsGpsXmp(true);
     }
 }
 
-void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) {
+void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) {
     // The reader reports each GPS stamp under the key the item records it with.
     std::vector<std::pair<const QString*, QVariant>> found;
     for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
@@ -252,75 +237,77 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
     }
     // The time and date stamps are taken in one step, so no reader sees the time with another reading's date.
     const auto recordFound = [&] {
-        std::lock_guard lock(m_attributesMutex);
-        for (const auto& [key, record] : found) {
-            if (record.isValid()) {
-                m_singlePicAttributes.insert(*key, record);
-            } else {
-                m_singlePicAttributes.remove(*key);
+        m_pic.record().update([&found](QVariantMap& attributes) {
+            for (const auto& [key, record] : found) {
+                if (record.isValid()) {
+                    attributes.insert(*key, record);
+                } else {
+                    attributes.remove(*key);
+                }
             }
-        }
+        });
     };
     if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
         OptionalDate fromXmp;
-        if (isGpsXmp()) {
-            fromXmp = spGpsUTCDate();
-            setSpGpsUTCDate(std::nullopt);
-            setIsGpsXmp(false);
+        if (m_pic.dates().isGpsXmp()) {
+            fromXmp = m_pic.dates().spGpsUTCDate();
+            m_pic.dates().setSpGpsUTCDate(std::nullopt);
+            m_pic.dates().setIsGpsXmp(false);
         }
         recordFound();
         updateGpsDateWithCreationDate(std::nullopt);
-        if (fromXmp && !spGpsUTCDate()) {
-            setSpGpsUTCDate(fromXmp);
-            setIsGpsXmp(true);
+        if (fromXmp && !m_pic.dates().spGpsUTCDate()) {
+            m_pic.dates().setSpGpsUTCDate(fromXmp);
+            m_pic.dates().setIsGpsXmp(true);
         }
-    } else if ((spType() == DateSource::ExifOriginal || spType() == DateSource::ExifDigitized) && !isGpsXmp() &&
-               !found.empty()) {
+    } else if ((m_pic.spType() == DateSource::ExifOriginal || m_pic.spType() == DateSource::ExifDigitized) &&
+               !m_pic.dates().isGpsXmp() && !found.empty()) {
         recordFound();
-        updateGpsDateWithCreationDate(spDateTimeOriginal());
+        updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
     }
     if (const auto location = entry(datesData, Key::kGPSLocation)) {
-        setPicAttribute(*location, Key::kGPSLocation);
-        removePicAttributeForKey(Key::kGPSLocationXmp);
+        m_pic.record().setPicAttribute(*location, Key::kGPSLocation);
+        m_pic.record().removePicAttributeForKey(Key::kGPSLocationXmp);
     }
 }
 
 // --- Movies --------------------------------------------------------------------------------------------------
 
-void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
-    using Field = NewDateField;
+void ItemIntake::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
+    using Field = MySinglePic::NewDateField;
     const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(Field::kQtMetaDate);
     const RecordedFields::MovieStamp& creation = RecordedFields::movieStamp(Field::kMvhdCreaDate);
     const RecordedFields::MovieStamp& modification = RecordedFields::movieStamp(Field::kMvhdModDate);
-    const DateSource type = spType();
-    if (type == DateSource::MovieMetadata && picAttributeForKey(meta.offsetKey).isValid()) {
+    const DateSource type = m_pic.spType();
+    if (type == DateSource::MovieMetadata && m_pic.record().picAttributeForKey(meta.offsetKey).isValid()) {
         return;
     }
     const auto complete = [&movieData](const RecordedFields::MovieStamp& stamp) {
         return movieData.contains(stamp.readerDataKey) && movieData.contains(stamp.readerOffsetKey);
     };
 
-    const MediaFolder* folder = spSingleRealFolder();
-    const TimeZone zone = sourceTimeZone();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
+    const TimeZone zone = m_pic.sourceTimeZone();
     const auto modificationDate = [&](bool correction) {
         const Bytes data = movieData.value(modification.readerDataKey).toByteArray();
         return TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
     if (type == DateSource::MovieHeaderCreation || type == DateSource::MovieHeaderModification) {
         if (complete(creation)) {
-            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+            m_pic.dates().setExifDateTimeOriginalOLD(m_pic.dates().spDateTimeOriginal());
         }
         if (complete(modification)) {
-            setTiffDateTimeOLD(modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
+            m_pic.dates().setTiffDateTimeOLD(
+                modificationDate(folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled()));
         }
     } else if (type == DateSource::MovieMetadata) {
         if (complete(meta)) {
-            setExifDateTimeOriginalOLD(spDateTimeOriginal());
+            m_pic.dates().setExifDateTimeOriginalOLD(m_pic.dates().spDateTimeOriginal());
         }
         // The date came from the metadata, which names its own zone: the header is read as UTC.
         if (complete(modification)) {
-            setTiffDateTimeOLD(modificationDate(false));
+            m_pic.dates().setTiffDateTimeOLD(modificationDate(false));
         }
     }
     // Each stamp's position and bytes are taken in one step.
@@ -332,12 +319,12 @@ void MySinglePic::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
         }
     }
     if (!stamps.isEmpty()) {
-        setPicAttributes(stamps);
+        m_pic.record().setPicAttributes(stamps);
     }
     setMovieLocationAttributesFromMVHDData(movieData);
 }
 
-void MySinglePic::setMovieLocationAttributesFromMVHDData(const QVariantMap& movieData) {
+void ItemIntake::setMovieLocationAttributesFromMVHDData(const QVariantMap& movieData) {
     static const QString kSuffixes[] = {QString(), QStringLiteral("_2"), QStringLiteral("_3")};
     const auto dataKey = [](const QString& suffix) { return Key::kLocationISO6709Data + suffix; };
     const auto offsetKey = [](const QString& suffix) { return Key::kLocationISO6709Offset + suffix; };
@@ -365,10 +352,10 @@ void MySinglePic::setMovieLocationAttributesFromMVHDData(const QVariantMap& movi
         }
         locations.append(record);
     }
-    setPicAttribute(locations, Key::kQtLocations);
+    m_pic.record().setPicAttribute(locations, Key::kQtLocations);
 }
 
-void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
+void ItemIntake::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
     // Each part the reader found is taken, also without the others; the parts are taken in one step.
     QVariantMap parts;
     for (const RecordedFields::MovieStamp& stamp : RecordedFields::movieStamps()) {
@@ -385,104 +372,103 @@ void MySinglePic::setMovieAttributesFromRIFFData(const QVariantMap& riffData) {
         }
     }
     if (!parts.isEmpty()) {
-        setPicAttributes(parts);
+        m_pic.record().setPicAttributes(parts);
     }
-    setExifDateTimeOriginalOLD(spDateTimeOriginal());
+    m_pic.dates().setExifDateTimeOriginalOLD(m_pic.dates().spDateTimeOriginal());
 }
 
 // --- File attributes -----------------------------------------------------------------------------------------
 
-void MySinglePic::setImageAttributesFromFileAttributes() {
-    setImageAttributesFromFileAttributes(platform::FileTimes::atPath(spPath()));
+void ItemIntake::setImageAttributesFromFileAttributes() {
+    setImageAttributesFromFileAttributes(platform::FileTimes::atPath(m_pic.spPath()));
 }
 
-void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
+void ItemIntake::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
     if (attributes) {
         // The file's dates and size are recorded in one step.
-        {
-            std::lock_guard lock(m_attributesMutex);
-            m_singlePicAttributes.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
-            m_singlePicAttributes.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
+        m_pic.record().update([&attributes](QVariantMap& record) {
+            record.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
+            record.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
             if (attributes->creation) {
-                m_singlePicAttributes.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
+                record.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
             }
-        }
+        });
         if (attributes->creation) {
-            setFileCreationDateOLD(attributes->creation);
+            m_pic.dates().setFileCreationDateOLD(attributes->creation);
         }
-        setFileModificationDateOLD(attributes->modification);
+        m_pic.dates().setFileModificationDateOLD(attributes->modification);
     }
-    validateFilesystemNormalization();
+    m_pic.dates().validateFilesystemNormalization();
     // A modify date younger than the file itself is not taken as the capture date.
-    if (isSourceMetaModAndYoungerThanFileCrea(spDateTimeOriginal())) {
-        const DateSource type = spType();
-        setSpType(dateSource::isStillTagDated(type) ? DateSource::TiffPreferringFileDate
-                                                    : DateSource::MoviePreferringFileDate);
-        setSpDateTimeOriginal(fileCreationDateOLD());
+    if (isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().spDateTimeOriginal())) {
+        const DateSource type = m_pic.spType();
+        m_pic.setSpType(dateSource::isStillTagDated(type) ? DateSource::TiffPreferringFileDate
+                                                          : DateSource::MoviePreferringFileDate);
+        m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
     }
     lateSetEmptyMetaModDateFromFileModDate();
 }
 
-void MySinglePic::lateSetEmptyMetaModDateFromFileModDate() {
-    const QVariant modified = picAttributeForKey(Key::kFileModificationDate);
+void ItemIntake::lateSetEmptyMetaModDateFromFileModDate() {
+    const QVariant modified = m_pic.record().picAttributeForKey(Key::kFileModificationDate);
     if (!modified.canConvert<Date>()) {
         return;
     }
-    const DateSource type = spType();
+    const DateSource type = m_pic.spType();
     const bool emptyStillField =
         (type == DateSource::EmptyOriginalFileDate || type == DateSource::EmptyDigitizedFileDate) &&
-        picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
-    const bool emptyMovieField =
-        type == DateSource::EmptyMovieHeaderFileDate && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
+        m_pic.record().picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
+    const bool emptyMovieField = type == DateSource::EmptyMovieHeaderFileDate &&
+                                 m_pic.record().picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
     if (emptyStillField || emptyMovieField) {
-        setTiffDateTimeOLD(modified.value<Date>());
+        m_pic.dates().setTiffDateTimeOLD(modified.value<Date>());
     }
 }
 
-bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const {
-    const DateSource type = spType();
+bool ItemIntake::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const {
+    const DateSource type = m_pic.spType();
     if (!dateSource::isModifyDated(type)) {
         return false;
     }
-    const OptionalDate created = fileCreationDateOLD();
+    const OptionalDate created = m_pic.dates().fileCreationDateOLD();
     if (!date || !created) {
         return false;
     }
-    const QVariant threshold = appHub().userDefaults().value(QStringLiteral("dateComparisonThresold"));
+    const QVariant threshold = m_pic.appHub().userDefaults().value(QStringLiteral("dateComparisonThresold"));
     const int64_t seconds = threshold.isValid() ? threshold.toLongLong() : kDefaultDateComparisonThreshold;
     return date->timeIntervalSince(*created) > static_cast<double>(seconds);
 }
 
 // --- Refresh and old archives --------------------------------------------------------------------------------
 
-void MySinglePic::cleanupBeforeRefreshInternalData() {
-    setIsCreaXmp(false);
-    setIsDigiXmp(false);
-    setIsModiXmp(false);
-    setHasModiXmp(false);
+void ItemIntake::cleanupBeforeRefreshInternalData() {
+    m_pic.dates().setIsCreaXmp(false);
+    m_pic.dates().setIsDigiXmp(false);
+    m_pic.dates().setIsModiXmp(false);
+    m_pic.dates().setHasModiXmp(false);
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
         for (const QString* key :
              {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey, &kind.offsetTimeDataKey,
               &kind.dateTypeKey, &kind.dateCountKey, &kind.offsetTimeTypeKey, &kind.offsetTimeCountKey}) {
-            removePicAttributeForKey(*key);
+            m_pic.record().removePicAttributeForKey(*key);
         }
     }
     for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
-        removePicAttributeForKey(gps.key);
+        m_pic.record().removePicAttributeForKey(gps.key);
     }
     for (const QString* key :
          {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSLocation}) {
-        removePicAttributeForKey(*key);
+        m_pic.record().removePicAttributeForKey(*key);
     }
 }
 
-void MySinglePic::convertPre82MovLoc() {
-    const QVariant data = picAttributeForKey(Key::kLocationISO6709Data);
-    const QVariant offset = picAttributeForKey(Key::kLocationISO6709Offset);
+void ItemIntake::convertPre82MovLoc() {
+    const QVariant data = m_pic.record().picAttributeForKey(Key::kLocationISO6709Data);
+    const QVariant offset = m_pic.record().picAttributeForKey(Key::kLocationISO6709Offset);
     if (!data.isValid() && !offset.isValid()) {
         return;
     }
-    // The old archives knew only editable locations of this form; the record is read again before a write.
+    // The old archives knew only editable locations of &m_pic form; the record is read again before a write.
     QVariantMap record{{kType, qint64(1)},
                        {kOffset, offset},
                        {kData, data},
@@ -492,32 +478,32 @@ void MySinglePic::convertPre82MovLoc() {
                        {QStringLiteral("int2"), qint64(3)},
                        {QStringLiteral("frac1"), qint64(4)},
                        {QStringLiteral("frac2"), qint64(4)}};
-    removePicAttributeForKey(Key::kLocationISO6709Data);
-    removePicAttributeForKey(Key::kLocationISO6709Offset);
-    const QVariant accuracy = picAttributeForKey(Key::kLocationHAccuracyData);
-    const QVariant accuracyOffset = picAttributeForKey(Key::kLocationHAccuracyOffset);
+    m_pic.record().removePicAttributeForKey(Key::kLocationISO6709Data);
+    m_pic.record().removePicAttributeForKey(Key::kLocationISO6709Offset);
+    const QVariant accuracy = m_pic.record().picAttributeForKey(Key::kLocationHAccuracyData);
+    const QVariant accuracyOffset = m_pic.record().picAttributeForKey(Key::kLocationHAccuracyOffset);
     if (accuracy.isValid() && accuracyOffset.isValid()) {
         record.insert(kHAccuracyData, accuracy);
         record.insert(kHAccuracyOffset, accuracyOffset);
-        removePicAttributeForKey(Key::kLocationHAccuracyData);
-        removePicAttributeForKey(Key::kLocationHAccuracyOffset);
+        m_pic.record().removePicAttributeForKey(Key::kLocationHAccuracyData);
+        m_pic.record().removePicAttributeForKey(Key::kLocationHAccuracyOffset);
     }
-    setPicAttribute(QVariantList{record}, Key::kQtLocations);
+    m_pic.record().setPicAttribute(QVariantList{record}, Key::kQtLocations);
 }
 
 // --- GPS time ------------------------------------------------------------------------------------------------
 
-void MySinglePic::updateGpsDateWithCreationDate(OptionalDate creationDate) {
-    setSpGpsUTCDate(updatedGpsDateWithCreationDate(creationDate));
+void ItemIntake::updateGpsDateWithCreationDate(OptionalDate creationDate) {
+    m_pic.dates().setSpGpsUTCDate(updatedGpsDateWithCreationDate(creationDate));
 }
 
-OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDate) const {
-    const QVariant timeRecord = picAttributeForKey(Key::kGPSTimeStamp);
-    const QVariant dateRecord = picAttributeForKey(Key::kGPSDateStamp);
+OptionalDate ItemIntake::updatedGpsDateWithCreationDate(OptionalDate creationDate) const {
+    const QVariant timeRecord = m_pic.record().picAttributeForKey(Key::kGPSTimeStamp);
+    const QVariant dateRecord = m_pic.record().picAttributeForKey(Key::kGPSDateStamp);
     const bool hasTime = timeRecord.isValid();
     const bool hasDate = dateRecord.isValid();
-    if (isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && spGpsUTCDate())) {
-        return spGpsUTCDate();
+    if (m_pic.dates().isGpsXmp() || (!hasTime && !hasDate) || (hasTime && hasDate && m_pic.dates().spGpsUTCDate())) {
+        return m_pic.dates().spGpsUTCDate();
     }
 
     const auto creationStamp = [&creationDate]() -> QString {
@@ -590,23 +576,25 @@ OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDa
     return gps;
 }
 
-platform::Bytes MySinglePic::gpsTimeDataFromTimeStamp(const QString& stamp) const {
-    const bool needsConv = picAttributeForKey(Key::kGPSTimeStamp).toMap().value(kNeedsConv).toBool();
+platform::Bytes ItemIntake::gpsTimeDataFromTimeStamp(const QString& stamp) const {
+    const bool needsConv = m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).toMap().value(kNeedsConv).toBool();
     return LocationCodecs::gpsTimeDataFromTimeStamp(stamp, needsConv);
 }
 
-bool MySinglePic::hasOnlyGpsTimeStamp() const {
-    return picAttributeForKey(Key::kGPSTimeStamp).isValid() && !picAttributeForKey(Key::kGPSDateStamp).isValid();
+bool ItemIntake::hasOnlyGpsTimeStamp() const {
+    return m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+           !m_pic.record().picAttributeForKey(Key::kGPSDateStamp).isValid();
 }
 
-bool MySinglePic::hasOnlyGpsDateStamp() const {
-    return !picAttributeForKey(Key::kGPSTimeStamp).isValid() && picAttributeForKey(Key::kGPSDateStamp).isValid();
+bool ItemIntake::hasOnlyGpsDateStamp() const {
+    return !m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+           m_pic.record().picAttributeForKey(Key::kGPSDateStamp).isValid();
 }
 
 // --- Location ------------------------------------------------------------------------------------------------
 
-void MySinglePic::setLocationFromData() {
-    const QVariant recorded = picAttributeForKey(Key::kGPSLocation);
+void ItemIntake::setLocationFromData() {
+    const QVariant recorded = m_pic.record().picAttributeForKey(Key::kGPSLocation);
     if (!recorded.isValid()) {
         return;
     }
@@ -634,10 +622,10 @@ void MySinglePic::setLocationFromData() {
     if ((*lat == 0.0 && *lon == 0.0) || *lat < -90.0 || *lat > 90.0 || *lon < -180.0 || *lon > 180.0) {
         return;
     }
-    setPosition(Coordinate{*lat, *lon});
+    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
 }
 
-void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
+void ItemIntake::setQTLocationFromLocDic(QVariantMap& record) {
     const Bytes data = record.value(kData).toByteArray();
     const LocationCodecs::ISO6709Measure measure = LocationCodecs::measureData(data);
     const qsizetype l = measure.longitudeStart;
@@ -650,28 +638,41 @@ void MySinglePic::setQTLocationFromLocDic(QVariantMap& record) {
     record.insert(QStringLiteral("int2"), qint64(p2 - l - 1));
     record.insert(QStringLiteral("frac1"), qint64(l - p1 - 1));
     record.insert(QStringLiteral("frac2"), qint64(e - p2 - 1));
-    if (!gpsLat()) {
+    if (!m_pic.gpsLat()) {
         const QString text = TimestampCodecs::stringFromUnterminatedStringData(data);
-        setLocationParts({LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)),
-                          LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l))});
+        m_pic.setLocationParts({LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)),
+                                LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l))});
     }
 }
 
-double MySinglePic::fileLocationHAccuracy() const {
-    if (isMovie()) {
-        const QVariantList locations = picAttributeForKey(Key::kQtLocations).toList();
+double ItemIntake::fileLocationHAccuracy() const {
+    if (m_pic.isMovie()) {
+        const QVariantList locations = m_pic.record().picAttributeForKey(Key::kQtLocations).toList();
         if (locations.isEmpty()) {
             return 0.0;
         }
         const Bytes text = locations.first().toMap().value(kHAccuracyData).toByteArray();
         return LocationCodecs::doubleValueOfText(TimestampCodecs::stringFromUnterminatedStringData(text));
     }
-    const QVariantMap location = picAttributeForKey(Key::kGPSLocation).toMap();
+    const QVariantMap location = m_pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
     if (const auto error = entry(location, QStringLiteral("hPositioningError_Data"))) {
         return LocationCodecs::accuracyValueFromData(error->toByteArray(), location.value(kNeedsConv).toBool());
     }
-    if (const auto xmp = entry(picAttributeForKey(Key::kGPSLocationXmp).toMap(), QStringLiteral("hPositioningError"))) {
+    if (const auto xmp = entry(m_pic.record().picAttributeForKey(Key::kGPSLocationXmp).toMap(),
+                               QStringLiteral("hPositioningError"))) {
         return xmp->toDouble();
     }
     return 0.0;
+}
+
+bool ItemIntake::hasImportAmbiguityForMainDate() const { return m_pic.zones().dstAmbiguityAtImportState() != 0; }
+
+platform::TimeZone ItemIntake::stampWritingZone() const {
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
+    const platform::TimeZone target = folder ? folder->targetTimeZoneForPic(m_pic) : platform::TimeZone::system();
+    if (m_pic.isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(m_pic))) {
+        return target;
+    }
+    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(cameraClockOffsetTime());
+    return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
 }

@@ -1,7 +1,10 @@
 // The unchanged-file verification of a media item: the file must be exactly as it was read before anything is
 // written at a recorded offset. Also the combined state of a group and the pre-save keys and texts for it.
 
+#include "media/item/ItemVerification.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
 #include "media/item/RecordedFields.h"
 
 #include "media/MediaFolder.h"
@@ -92,10 +95,10 @@ bool allSidecarsExist(const MySinglePic& pic) {
 
 }   // namespace
 
-MySinglePic::FileState MySinglePic::updatedUnchangedFileState() {
+MySinglePic::FileState ItemVerification::updatedUnchangedFileState() {
     // The application's own writes stamp the folder; a check made since then still holds.
     if (const OptionalDate checked = lastCheckedAt()) {
-        const MediaFolder* folder = spSingleRealFolder();
+        const MediaFolder* folder = m_pic.spSingleRealFolder();
         const OptionalDate localChange = folder ? folder->lastLocalChange() : std::nullopt;
         if (!localChange || *checked >= *localChange) {
             return fileUnchangedState();
@@ -105,37 +108,37 @@ MySinglePic::FileState MySinglePic::updatedUnchangedFileState() {
     if (fileUnchangedState() == FileState::Outdated) {
         return FileState::Outdated;
     }
-    const QString path = spPath();
+    const QString path = m_pic.spPath();
     // A file that opens exists: only one that does not is looked for. Only the recorded fields are read.
     const auto file = PositionedReader::open(path, recordedFieldsSpan());
     if (!file && !QFileInfo::exists(path)) {
         return FileState::Missing;
     }
-    if (!allSidecarsExist(*this)) {
+    if (!allSidecarsExist(m_pic)) {
         return FileState::ContentChanged;
     }
     if (!file) {
         return FileState::CannotOpen;
     }
     const auto state = fileUnchangedStateAtHandle(*file);
-    if (state == FileState::Unchanged && wouldBenefitFromReImport() != 0) {
+    if (state == FileState::Unchanged && m_pic.wouldBenefitFromReImport() != 0) {
         return FileState::Outdated;
     }
     return state;
 }
 
-MySinglePic::FileState MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) const {
+MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const PositionedReader& file) const {
     // Every caller verifies a handle it has just opened: the size and dates the open took are the file's now, and
     // no second status call is made. (A reader of bytes in memory has none, and never compares as unchanged.)
     const std::optional<platform::FileTimes>& times = file.fileTimes();
     // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
-    if (!allSidecarsExist(*this)) {
+    if (!allSidecarsExist(m_pic)) {
         return FileState::ContentChanged;
     }
     if (!areTheFileAttributesUnchanged(times)) {
         return FileState::SizeOrFileDatesChanged;
     }
-    if (isMetadataIgnored()) {
+    if (m_pic.isMetadataIgnored()) {
         return FileState::Unchanged;
     }
     if (!areXmpInfosUnchangedAtHandle(file) || !areRecordedFieldsUnchangedAtHandle(file)) {
@@ -144,16 +147,18 @@ MySinglePic::FileState MySinglePic::fileUnchangedStateAtHandle(const PositionedR
     return FileState::Unchanged;
 }
 
-PositionedReader::Span MySinglePic::recordedFieldsSpan() const { return RecordedFields::spanIn(singlePicAttributes()); }
+PositionedReader::Span ItemVerification::recordedFieldsSpan() const {
+    return RecordedFields::spanIn(m_pic.record().singlePicAttributes());
+}
 
-bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
+bool ItemVerification::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
     if (!current) {
         return false;
     }
-    const QVariant storedSize = picAttributeForKey(Key::kFileSize);
+    const QVariant storedSize = m_pic.record().picAttributeForKey(Key::kFileSize);
     const bool sameSize = storedSize.isValid() && storedSize.toULongLong() == current->size;
-    const OptionalDate storedCreation = dateOf(picAttributeForKey(Key::kFileCreationDate));
-    const OptionalDate storedModification = dateOf(picAttributeForKey(Key::kFileModificationDate));
+    const OptionalDate storedCreation = dateOf(m_pic.record().picAttributeForKey(Key::kFileCreationDate));
+    const OptionalDate storedModification = dateOf(m_pic.record().picAttributeForKey(Key::kFileModificationDate));
     const bool modificationKept = withinOneSecond(storedModification, current->modification);
     if (sameSize && modificationKept && withinOneSecond(storedCreation, current->creation)) {
         return true;
@@ -164,8 +169,8 @@ bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::Fi
     return sameSize && clampedCreation && (clampedModification || modificationKept);
 }
 
-bool MySinglePic::areXmpInfosUnchangedAtHandle(const PositionedReader& file) const {
-    const QVariantMap records = picAttributeForKey(Key::kXmpDateInfos).toMap();
+bool ItemVerification::areXmpInfosUnchangedAtHandle(const PositionedReader& file) const {
+    const QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (const QVariant& value : records) {
         const QVariantMap record = value.toMap();
         const QVariant data = record.value(QStringLiteral("data"));
@@ -177,9 +182,9 @@ bool MySinglePic::areXmpInfosUnchangedAtHandle(const PositionedReader& file) con
     return true;
 }
 
-bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
-    const QVariantMap attributes = singlePicAttributes();
-    const DateSource type = spType();
+bool ItemVerification::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const DateSource type = m_pic.spType();
 
     if (dateSource::isStillReadingMetadata(type)) {
         bool unchanged = true;
@@ -242,21 +247,21 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
     return true;
 }
 
-MySinglePic::FileState MySinglePic::updatedBundleUnchangedState() {
+MySinglePic::FileState ItemVerification::updatedBundleUnchangedState() {
     setFileUnchangedState(updatedUnchangedFileState());
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->verification().setFileUnchangedState(dependent->verification().updatedUnchangedFileState());
     }
     return bundleUnchangedState();
 }
 
-MySinglePic::FileState MySinglePic::bundleUnchangedState() const {
+MySinglePic::FileState ItemVerification::bundleUnchangedState() const {
     const auto own = fileUnchangedState();
-    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
     if (!dependent) {
         return own;
     }
-    const auto other = dependent->fileUnchangedState();
+    const auto other = dependent->verification().fileUnchangedState();
     if (own == other && (own == FileState::Unchanged || own == FileState::Missing || own == FileState::Outdated)) {
         return own;
     }
@@ -268,8 +273,8 @@ MySinglePic::FileState MySinglePic::bundleUnchangedState() const {
     return FileState::ContentChanged;
 }
 
-QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
-    const bool group = bundleDependentImage() != nullptr;
+QSet<QString> ItemVerification::checkFileUnchangedStateForSaveRenameErrors() const {
+    const bool group = m_pic.bundleDependentImage() != nullptr;
     const auto state = group ? bundleUnchangedState() : fileUnchangedState();
     if (state == FileState::Missing) {
         return {group ? QStringLiteral("error_07_notFound") : QStringLiteral("error_05_notFound")};
@@ -284,14 +289,14 @@ QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
     return {};
 }
 
-QString MySinglePic::bundleUnchangedStateDescription() const {
+QString ItemVerification::bundleUnchangedStateDescription() const {
     const auto state = bundleUnchangedState();
-    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
     if (state == FileState::Unchanged) {
         return {};
     }
     if (state == FileState::Missing) {
-        const MediaFolder* folder = spSingleRealFolder();
+        const MediaFolder* folder = m_pic.spSingleRealFolder();
         if (folder && folder->isDisconnected()) {
             return platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected"));
         }
@@ -311,9 +316,9 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
         text.back() = u':';
     }
     const std::pair<const MySinglePic*, bool> details[] = {
-        {this, true}, {dependent, true}, {this, false}, {dependent, false}};
+        {&m_pic, true}, {dependent, true}, {&m_pic, false}, {dependent, false}};
     for (const auto& [member, missing] : details) {
-        const auto memberState = member->fileUnchangedState();
+        const auto memberState = member->verification().fileUnchangedState();
         if (missing ? memberState == FileState::Missing : memberState >= FileState::CannotOpen) {
             const QString format =
                 platform::localized(missing ? QStringLiteral("preSaveSummary_error_groupDetail_notFound")
@@ -324,12 +329,12 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
     return text;
 }
 
-QString MySinglePic::renameErrorDescription() const {
-    QString name = cleanCachedTargetName();
-    if (const MySinglePic* master = bundleMasterImage()) {
-        name = MediaFolder::adaptedTargetName(master->cleanCachedTargetName(), spName(), false);
+QString ItemVerification::renameErrorDescription() const {
+    QString name = m_pic.cleanCachedTargetName();
+    if (const MySinglePic* master = m_pic.bundleMasterImage()) {
+        name = MediaFolder::adaptedTargetName(master->cleanCachedTargetName(), m_pic.spName(), false);
     }
     return QStringLiteral("%1 : %2").arg(platform::localized(QStringLiteral("errorString_filename")), name);
 }
 
-bool MySinglePic::isFileUnmoved() const { return QFileInfo::exists(spPath()); }
+bool ItemVerification::isFileUnmoved() const { return QFileInfo::exists(m_pic.spPath()); }

@@ -1,7 +1,13 @@
 // Time-zone update and daylight-saving checks of a media item: its local fields read again in a new source zone,
 // the embedded-zone, group and GPS differences, and the ambiguity of local times at import and at export.
 
+#include "media/item/ItemZones.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemRecord.h"
+#include "media/item/ItemIntake.h"
+#include "media/item/ItemDates.h"
+#include "media/item/ItemRecheck.h"
 
 #include "media/MediaFolder.h"
 #include "media/readers/TimestampCodecs.h"
@@ -15,7 +21,7 @@ namespace {
 using Key = MySinglePic::AttributeKey;
 using DateKind = MySinglePic::DateKind;
 using MajorDifference = MySinglePic::MajorDateDifference;
-using SpecialCase = MySinglePic::DstSpecialCase;
+using SpecialCase = ItemZones::DstSpecialCase;
 using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
@@ -41,15 +47,15 @@ const QString kXmpData = QStringLiteral("data");
 // A date that stands for an instant: set, and not the marker of a present but empty stamp.
 bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
 
-bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.picAttributeForKey(key).isValid(); }
+bool isRecorded(const MySinglePic& pic, const QString& key) { return pic.record().picAttributeForKey(key).isValid(); }
 
 // The recorded bytes under the key; null when not recorded.
 Bytes recordedBytes(const MySinglePic& pic, const QString& key) {
-    const QVariant value = pic.picAttributeForKey(key);
+    const QVariant value = pic.record().picAttributeForKey(key);
     return value.isValid() ? value.toByteArray() : Bytes();
 }
 
-QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
+QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap(); }
 
 TimeZone zoneOrSystem(const std::optional<TimeZone>& zone) { return zone ? *zone : TimeZone::system(); }
 
@@ -59,8 +65,8 @@ bool isQtCorrectionEnabled(const MySinglePic& pic) {
 }
 
 void setMajorBit(MySinglePic& pic, uint64_t bit, bool on) {
-    const uint64_t bits = pic.majorDateDifferenceType();
-    pic.setMajorDateDifferenceType(on ? bits | bit : bits & ~bit);
+    const uint64_t bits = pic.zones().majorDateDifferenceType();
+    pic.zones().setMajorDateDifferenceType(on ? bits | bit : bits & ~bit);
 }
 
 bool hasMovieHeaderData(const MySinglePic& pic) {
@@ -69,7 +75,7 @@ bool hasMovieHeaderData(const MySinglePic& pic) {
 
 bool hasMajorDifference(const MySinglePic& pic) {
     constexpr uint64_t kMajor = MajorDifference::kEmbeddedZoneDisagrees | MajorDifference::kGroupMembersApart;
-    return (pic.majorDateDifferenceType() & kMajor) != 0;
+    return (pic.zones().majorDateDifferenceType() & kMajor) != 0;
 }
 
 // The recorded stamp and offset-time keys of the EXIF or TIFF field of a date source (types 1 to 4).
@@ -111,7 +117,7 @@ bool isLaterOfRepeatedTime(OptionalDate date, const TimeZone& zone) {
     if (!isUsable(date)) {
         return false;
     }
-    const double interval = MySinglePic::repeatedLocalTimeInterval(*date, zone);
+    const double interval = ItemZones::repeatedLocalTimeInterval(*date, zone);
     return interval > 0.0 && zone.localFromDate(date->addingTimeInterval(-interval)) == zone.localFromDate(*date);
 }
 
@@ -168,9 +174,9 @@ struct StillKind {
     uint64_t bit;
     const QString& dateKey;
     const QString& offsetKey;
-    OptionalDate (MySinglePic::*old)() const;
-    void (MySinglePic::*setOld)(OptionalDate);
-    bool (MySinglePic::*isXmp)() const;
+    OptionalDate (ItemDates::*old)() const;
+    void (ItemDates::*setOld)(OptionalDate);
+    bool (ItemDates::*isXmp)() const;
     std::optional<QVariantMap> (*xmpRecord)(const QVariantMap&);
     DateSource sourceType;
 };
@@ -178,14 +184,14 @@ struct StillKind {
 const StillKind& stillKind(size_t i) {
     static const StillKind kKinds[] = {
         // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
-        {DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
-         &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::setExifDateTimeOriginalOLD, &MySinglePic::isCreaXmp,
+        {MySinglePic::DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
+         &ItemDates::exifDateTimeOriginalOLD, &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp,
          &XmpDateRecords::xmpCreaDictFrom, DateSource::ExifOriginal},
-        {DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
-         &MySinglePic::exifDateTimeDigitizedOLD, &MySinglePic::setExifDateTimeDigitizedOLD, &MySinglePic::isDigiXmp,
+        {MySinglePic::DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
+         &ItemDates::exifDateTimeDigitizedOLD, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp,
          &XmpDateRecords::xmpDigiDictFrom, DateSource::ExifDigitized},
-        {DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &MySinglePic::tiffDateTimeOLD,
-         &MySinglePic::setTiffDateTimeOLD, &MySinglePic::isModiXmp, &XmpDateRecords::xmpModDictFrom,
+        {MySinglePic::DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
+         &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp, &XmpDateRecords::xmpModDictFrom,
          DateSource::TiffModify},
     };
     return kKinds[i];
@@ -196,93 +202,97 @@ constexpr size_t kStillKindCount = 3;
 
 // --- Time-zone update ------------------------------------------------------------------------------------------
 
-bool MySinglePic::updateAllDatesAfterUpdatingTimezone() {
-    return updateAllDatesAfterUpdatingTimezoneUsingTimeZone(sourceTimeZone(), nullptr);
+bool ItemZones::updateAllDatesAfterUpdatingTimezone() {
+    return updateAllDatesAfterUpdatingTimezoneUsingTimeZone(m_pic.sourceTimeZone(), nullptr);
 }
 
-bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone& zone, const ZoneProvider* provider) {
+bool ItemZones::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZone& zone, const ZoneProvider* provider) {
     bool changed = false;
-    const DateSource type = spType();
+    const DateSource type = m_pic.spType();
     if (dateSource::isStillTagDated(type)) {
-        const QVariantMap records = xmpRecordsOf(*this);
+        const QVariantMap records = xmpRecordsOf(m_pic);
         for (size_t i = 0; i < kStillKindCount; ++i) {
             const StillKind& kind = stillKind(i);
-            if ((this->*kind.isXmp)()) {
+            if ((m_pic.dates().*kind.isXmp)()) {
                 const OptionalDate date = XmpDateRecords::xmpDateFromStampInfos(kind.xmpRecord(records), zone);
-                (this->*kind.setOld)(date);
+                (m_pic.dates().*kind.setOld)(date);
                 if (type == kind.sourceType) {
-                    setSpDateTimeOriginal(date);
+                    m_pic.dates().setSpDateTimeOriginal(date);
                 }
             }
         }
         for (size_t i = 0; i < kStillKindCount; ++i) {
             const StillKind& kind = stillKind(i);
-            const OptionalDate old = (this->*kind.old)();
-            if (!isRecorded(*this, kind.dateKey) || !old || old->isDistantPast()) {
+            const OptionalDate old = (m_pic.dates().*kind.old)();
+            if (!isRecorded(m_pic, kind.dateKey) || !old || old->isDistantPast()) {
                 continue;
             }
-            // A stamp with an offset time (its own or the camera clock's) names its instant; only a local stamp
+            // A stamp with an offset m_pic.time (its own or the camera clock's) names its instant; only a local stamp
             // moves with the zone.
-            const RecordedStamp stamp = recordedStamp(kind.dateKey, kind.offsetKey);
+            const RecordedStamp stamp = m_pic.record().recordedStamp(kind.dateKey, kind.offsetKey);
             const OptionalDate date = stamp.offsetTime.isNull()
                                           ? TimestampCodecs::dateFromExifData(stamp.date, zone)
                                           : TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
-            (this->*kind.setOld)(date);
+            (m_pic.dates().*kind.setOld)(date);
             if (type == kind.sourceType) {
-                setSpDateTimeOriginal(date);
+                m_pic.dates().setSpDateTimeOriginal(date);
             }
         }
-        if (type == DateSource::TiffPreferringFileDate && !isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
-            setSpType(DateSource::TiffModify);
-            setSpDateTimeOriginal(tiffDateTimeOLD());
-        } else if (type == DateSource::TiffModify && isSourceMetaModAndYoungerThanFileCrea(tiffDateTimeOLD())) {
-            setSpType(DateSource::TiffPreferringFileDate);
-            setSpDateTimeOriginal(fileCreationDateOLD());
+        if (type == DateSource::TiffPreferringFileDate &&
+            !m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
+            m_pic.setSpType(DateSource::TiffModify);
+            m_pic.dates().setSpDateTimeOriginal(m_pic.dates().tiffDateTimeOLD());
+        } else if (type == DateSource::TiffModify &&
+                   m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(m_pic.dates().tiffDateTimeOLD())) {
+            m_pic.setSpType(DateSource::TiffPreferringFileDate);
+            m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
         }
         changed = true;
     } else if (dateSource::isMovieHeaderDated(type)) {
-        const bool correction = isQtCorrectionEnabled(*this);
-        if (isRecorded(*this, Key::kQTMvhdCreaDateData)) {
+        const bool correction = isQtCorrectionEnabled(m_pic);
+        if (isRecorded(m_pic, Key::kQTMvhdCreaDateData)) {
             const OptionalDate created = TimestampCodecs::finalDateFromMVHDData(
-                recordedBytes(*this, Key::kQTMvhdCreaDateData), correction, zone);
-            setExifDateTimeOriginalOLD(created);
-            setSpDateTimeOriginal(created);
+                recordedBytes(m_pic, Key::kQTMvhdCreaDateData), correction, zone);
+            m_pic.dates().setExifDateTimeOriginalOLD(created);
+            m_pic.dates().setSpDateTimeOriginal(created);
         }
-        if (isRecorded(*this, Key::kQTMvhdModDateData)) {
+        if (isRecorded(m_pic, Key::kQTMvhdModDateData)) {
             const OptionalDate modified =
-                TimestampCodecs::finalDateFromMVHDData(recordedBytes(*this, Key::kQTMvhdModDateData), correction, zone);
-            setTiffDateTimeOLD(modified);
+                TimestampCodecs::finalDateFromMVHDData(recordedBytes(m_pic, Key::kQTMvhdModDateData), correction, zone);
+            m_pic.dates().setTiffDateTimeOLD(modified);
             if (type == DateSource::MovieHeaderModification) {
-                setSpDateTimeOriginal(modified);
+                m_pic.dates().setSpDateTimeOriginal(modified);
             }
-            if (type == DateSource::MoviePreferringFileDate && !isSourceMetaModAndYoungerThanFileCrea(modified)) {
-                setSpType(DateSource::MovieHeaderModification);
-                setSpDateTimeOriginal(modified);
-            } else if (type == DateSource::MovieHeaderModification && isSourceMetaModAndYoungerThanFileCrea(modified)) {
-                setSpType(DateSource::MoviePreferringFileDate);
-                setSpDateTimeOriginal(fileCreationDateOLD());
+            if (type == DateSource::MoviePreferringFileDate &&
+                !m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                m_pic.setSpType(DateSource::MovieHeaderModification);
+                m_pic.dates().setSpDateTimeOriginal(modified);
+            } else if (type == DateSource::MovieHeaderModification &&
+                       m_pic.intake().isSourceMetaModAndYoungerThanFileCrea(modified)) {
+                m_pic.setSpType(DateSource::MoviePreferringFileDate);
+                m_pic.dates().setSpDateTimeOriginal(m_pic.dates().fileCreationDateOLD());
             }
         }
         changed = true;
     } else if (type == DateSource::AviDate) {
         // An item without its recorded stamp keeps its date: there is nothing to read again.
-        if (const QVariant stamp = picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
+        if (const QVariant stamp = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString); stamp.isValid()) {
             const OptionalDate created = TimestampCodecs::dateFromRIFFTimeStamp(stamp.toString(), zone);
-            setExifDateTimeOriginalOLD(created);
-            setSpDateTimeOriginal(created);
+            m_pic.dates().setExifDateTimeOriginalOLD(created);
+            m_pic.dates().setSpDateTimeOriginal(created);
         }
         changed = true;
     }
 
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        changed = dependent->updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone) || changed;
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        changed = dependent->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone) || changed;
     }
-    if (spGpsUTCDate()) {
-        updateGpsDateWithCreationDate(spDateTimeOriginal());
+    if (m_pic.dates().spGpsUTCDate()) {
+        m_pic.intake().updateGpsDateWithCreationDate(m_pic.dates().spDateTimeOriginal());
     }
-    if (!bundleMasterImage()) {
-        if (const MediaFolder* folder = spSingleRealFolder()) {
-            folder->validateTZCUnsavedForPic(*this, provider);
+    if (!m_pic.bundleMasterImage()) {
+        if (const MediaFolder* folder = m_pic.spSingleRealFolder()) {
+            folder->validateTZCUnsavedForPic(m_pic, provider);
         }
     }
 
@@ -293,7 +303,7 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
     const bool validated = validateDateDifferencesUsingTimeZone(zone);
     setUsesAltTimeAtAmbiguityReason(reason);
     if (reason != 0 && isDateSourceAmbiguousAtImport()) {
-        reapplyAmbiguityCorrection(zone);
+        m_pic.dates().reapplyAmbiguityCorrection(zone);
         (void)validateDateDifferencesUsingTimeZone(zone);
     }
     return changed || validated;
@@ -301,73 +311,80 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
 
 // --- Date differences ------------------------------------------------------------------------------------------
 
-bool MySinglePic::validateDateDifferences() { return validateDateDifferencesUsingTimeZone(sourceTimeZone()); }
+bool ItemZones::validateDateDifferences() { return validateDateDifferencesUsingTimeZone(m_pic.sourceTimeZone()); }
 
-bool MySinglePic::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
-    const bool hadMajor = hasMajorDifference(*this);
+bool ItemZones::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
+    const bool hadMajor = hasMajorDifference(m_pic);
     const bool hadMinor = hasMinorDateDifference();
 
-    setMajorBit(*this, MajorDifference::kEmbeddedZoneDisagrees,
+    setMajorBit(m_pic, MajorDifference::kEmbeddedZoneDisagrees,
                 checkMDTADateWithTimeZone(zone) != 0.0 || checkEXOFTimeWithTimeZone(zone) != 0.0);
     const bool groupApart = validateGroupDeviations();   // maintains the divergence bit itself
-    setMajorBit(*this, MajorDifference::kGroupMembersApart, groupApart);
-    setHasMinorDateDifference(differenceFromGPSDateToDate(spDateTimeOriginal()) != 0.0 && isDataSourceLocal());
+    setMajorBit(m_pic, MajorDifference::kGroupMembersApart, groupApart);
+    setHasMinorDateDifference(differenceFromGPSDateToDate(m_pic.dates().spDateTimeOriginal()) != 0.0 &&
+                              isDataSourceLocal());
     checkImportDivergencyAndAmbiguityUsingZone(zone);
-    setDSTAmbiguityAtExportForDateSourceTo(hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(std::nullopt, zone));
+    m_pic.dates().setDSTAmbiguityAtExportForDateSourceTo(
+        hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(std::nullopt, zone));
 
-    return hadMajor != hasMajorDifference(*this) || hadMinor != hasMinorDateDifference();
+    return hadMajor != hasMajorDifference(m_pic) || hadMinor != hasMinorDateDifference();
 }
 
-bool MySinglePic::validateGroupDeviations() {
-    const MySinglePic* dependent = bundleDependentImage();
+bool ItemZones::validateGroupDeviations() {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
     if (!dependent) {
         return false;
     }
     if (!dependent->isMovie()) {
-        MediaFolder* folder = spSingleRealFolder();
+        MediaFolder* folder = m_pic.spSingleRealFolder();
         if (folder && folder->harmonizingRawJpgsType() != 0) {
-            setMajorBit(*this, MajorDifference::kGroupDivergence, true);
-            if (isGroupHarmonized()) {
+            setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
+            if (m_pic.dates().isGroupHarmonized()) {
                 return false;
             }
         }
     }
-    const OptionalDate own = spDateTimeOriginal();
-    const OptionalDate partner = dependent->spDateTimeOriginal();
+    const OptionalDate own = m_pic.dates().spDateTimeOriginal();
+    const OptionalDate partner = dependent->dates().spDateTimeOriginal();
     if (own && partner && std::fabs(std::trunc(own->timeIntervalSince(*partner))) >= kGroupDeviation) {
-        setMajorBit(*this, MajorDifference::kGroupDivergence, true);
-        return isDataSourceLocal() != dependent->isDataSourceLocal();
+        setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
+        return isDataSourceLocal() != dependent->zones().isDataSourceLocal();
     }
-    setMajorBit(*this, MajorDifference::kGroupDivergence, false);
+    setMajorBit(m_pic, MajorDifference::kGroupDivergence, false);
     return false;
 }
 
-bool MySinglePic::isDataSourceLocal() const {
-    const DateSource type = spType();
-    if (isMovie()) {
+bool ItemZones::isDataSourceLocal() const {
+    const DateSource type = m_pic.spType();
+    if (m_pic.isMovie()) {
         return (dateSource::isMovieHeader(type) && type != DateSource::MoviePreferringFileDate) &&
-               isQtCorrectionEnabled(*this);
+               isQtCorrectionEnabled(m_pic);
     }
     if (type == DateSource::TiffPreferringFileDate) {
         return false;   // the file creation date names its instant
     }
-    if (exifDateTimeOriginalOLD()) {
-        return isCreaXmp() ? isSourceDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
+    if (m_pic.dates().exifDateTimeOriginalOLD()) {
+        return m_pic.dates().isCreaXmp()
+                   ? m_pic.recheck().isSourceDateXmpLocal()
+                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
     }
-    if (exifDateTimeDigitizedOLD()) {
-        return isDigiXmp() ? isDigiDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+    if (m_pic.dates().exifDateTimeDigitizedOLD()) {
+        return m_pic.dates().isDigiXmp()
+                   ? m_pic.recheck().isDigiDateXmpLocal()
+                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
     }
-    if (tiffDateTimeOLD()) {
-        return isModiXmp() ? isModDateXmpLocal() : offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+    if (m_pic.dates().tiffDateTimeOLD()) {
+        return m_pic.dates().isModiXmp() ? m_pic.recheck().isModDateXmpLocal()
+                                         : m_pic.intake().offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
     }
     return false;
 }
 
-bool MySinglePic::isAffectedByQtTimezoneCorrection() const {
-    return dateSource::isMovieHeader(spType()) && isQtCorrectionEnabled(*this);
+bool ItemZones::isAffectedByQtTimezoneCorrection() const {
+    return dateSource::isMovieHeader(m_pic.spType()) && isQtCorrectionEnabled(m_pic);
 }
 
-double MySinglePic::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate date) const {
+double ItemZones::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate date) const {
     if (!gpsDate || !date || !isDataSourceLocal()) {
         return 0.0;
     }
@@ -375,14 +392,14 @@ double MySinglePic::differenceFromGPSDate(OptionalDate gpsDate, OptionalDate dat
     return std::fabs(difference) >= kGpsDifference ? difference : 0.0;
 }
 
-double MySinglePic::differenceFromGPSDateToDate(OptionalDate date) const {
-    const OptionalDate gps = spGpsUTCDate();
+double ItemZones::differenceFromGPSDateToDate(OptionalDate date) const {
+    const OptionalDate gps = m_pic.dates().spGpsUTCDate();
     return gps ? differenceFromGPSDate(gps, date) : 0.0;
 }
 
 // --- Divergence and ambiguity at import --------------------------------------------------------------------------
 
-void MySinglePic::checkImportDivergencyAndAmbiguityUsingZone(const std::optional<TimeZone>& zone) {
+void ItemZones::checkImportDivergencyAndAmbiguityUsingZone(const std::optional<TimeZone>& zone) {
     const DstCheck check = checkDSTDivergence(zone);
     setDstDivergenceState(check.divergence);
     // While the alternative time is used, the state it was chosen under stays.
@@ -391,18 +408,19 @@ void MySinglePic::checkImportDivergencyAndAmbiguityUsingZone(const std::optional
     }
 }
 
-MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
-    return checkDSTDivergence(zone, exifDateTimeOriginalOLD(), exifDateTimeDigitizedOLD(), tiffDateTimeOLD());
+ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zone) const {
+    return checkDSTDivergence(zone, m_pic.dates().exifDateTimeOriginalOLD(), m_pic.dates().exifDateTimeDigitizedOLD(),
+                              m_pic.dates().tiffDateTimeOLD());
 }
 
-MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
-                                                      OptionalDate digiDate, OptionalDate modeDate) const {
+ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
+                                                  OptionalDate digiDate, OptionalDate modeDate) const {
     const TimeZone zone = zoneOrSystem(zoneOrNone);
-    const DateSource type = spType();
+    const DateSource type = m_pic.spType();
     DstCheck result;
 
     if (dateSource::isStillTagDated(type)) {
-        const QVariantMap records = xmpRecordsOf(*this);
+        const QVariantMap records = xmpRecordsOf(m_pic);
         const OptionalDate dates[kStillKindCount] = {creaDate, digiDate, modeDate};
         bool checked[kStillKindCount] = {};
         for (size_t i = 0; i < kStillKindCount; ++i) {
@@ -412,7 +430,7 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                 continue;   // a missing date is never divergent or ambiguous
             }
             bool divergent = false;
-            if ((this->*kind.isXmp)()) {
+            if ((m_pic.dates().*kind.isXmp)()) {
                 const std::optional<QVariantMap> record = kind.xmpRecord(records);
                 const QString stored = xmpStampIfLocalFrom(record);
                 if (stored.isNull()) {
@@ -420,10 +438,10 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                 }
                 divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
             } else {
-                if (!offsetTimeDataForStamp(kind.offsetKey).isNull()) {
+                if (!m_pic.intake().offsetTimeDataForStamp(kind.offsetKey).isNull()) {
                     continue;   // a stamp with an offset time, its own or the clock's, names its instant
                 }
-                const Bytes stored = recordedBytes(*this, kind.dateKey);
+                const Bytes stored = recordedBytes(m_pic, kind.dateKey);
                 const auto written = TimestampCodecs::exifDataFromDate(date, zone);
                 divergent = !stored.isNull() && !(written && *written == stored);
             }
@@ -449,22 +467,22 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
         return result;
     }
 
-    const bool hasMovieHeader = hasMovieHeaderData(*this);
-    if (hasMovieHeader && !isNullerFile()) {
-        if (!isQtCorrectionEnabled(*this) || type == DateSource::MovieMetadata) {
+    const bool hasMovieHeader = hasMovieHeaderData(m_pic);
+    if (hasMovieHeader && !m_pic.isNullerFile()) {
+        if (!isQtCorrectionEnabled(m_pic) || type == DateSource::MovieMetadata) {
             return result;   // header times in UTC name their instants
         }
         const auto diverges = [&](OptionalDate date, const QString& key) {
-            const Bytes stored = recordedBytes(*this, key);
+            const Bytes stored = recordedBytes(m_pic, key);
             const auto written = TimestampCodecs::mvhdDataFromDate(date, true, zone);
             return !stored.isNull() && !(written && *written == stored);
         };
         if (isUsable(creaDate)) {
             if (diverges(creaDate, Key::kQTMvhdCreaDateData)) {
-                result.divergence |= DateKind::kOriginal;
+                result.divergence |= MySinglePic::DateKind::kOriginal;
             }
             if (isLaterOfRepeatedTime(creaDate, zone)) {
-                result.ambiguity |= DateKind::kOriginal;
+                result.ambiguity |= MySinglePic::DateKind::kOriginal;
             }
         }
         if (!isUsable(modeDate)) {
@@ -472,81 +490,81 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
         }
         if (modeDate == creaDate) {
             if (result.divergence != 0) {
-                result.divergence |= DateKind::kModify;
+                result.divergence |= MySinglePic::DateKind::kModify;
             }
             if (result.ambiguity != 0) {
-                result.ambiguity |= DateKind::kModify;
+                result.ambiguity |= MySinglePic::DateKind::kModify;
             }
             return result;
         }
         if (diverges(modeDate, Key::kQTMvhdModDateData)) {
-            result.divergence |= DateKind::kModify;
+            result.divergence |= MySinglePic::DateKind::kModify;
         }
         if (isLaterOfRepeatedTime(modeDate, zone)) {
-            result.ambiguity |= DateKind::kModify;
+            result.ambiguity |= MySinglePic::DateKind::kModify;
         }
         return result;
     }
 
     if (type == DateSource::AviDate && isUsable(creaDate)) {
-        const QVariant stored = picAttributeForKey(Key::kRiffCreaDateString);
+        const QVariant stored = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString);
         const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
         if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
-            result.divergence |= DateKind::kOriginal;
+            result.divergence |= MySinglePic::DateKind::kOriginal;
         }
         if (isLaterOfRepeatedTime(creaDate, zone)) {
-            result.ambiguity |= DateKind::kOriginal;
+            result.ambiguity |= MySinglePic::DateKind::kOriginal;
         }
     }
     return result;
 }
 
-bool MySinglePic::isDateSourceAmbiguousAtImport() const {
+bool ItemZones::isDateSourceAmbiguousAtImport() const {
     const uint64_t state = dstAmbiguityAtImportState();
     if (state == 0) {
         return false;
     }
-    if (exifDateTimeOriginalOLD()) {
-        return (state & DateKind::kOriginal) != 0;
+    if (m_pic.dates().exifDateTimeOriginalOLD()) {
+        return (state & MySinglePic::DateKind::kOriginal) != 0;
     }
-    if (exifDateTimeDigitizedOLD()) {
-        return (state & DateKind::kDigitized) != 0;
+    if (m_pic.dates().exifDateTimeDigitizedOLD()) {
+        return (state & MySinglePic::DateKind::kDigitized) != 0;
     }
-    if (tiffDateTimeOLD()) {
-        return (state & DateKind::kModify) != 0;
+    if (m_pic.dates().tiffDateTimeOLD()) {
+        return (state & MySinglePic::DateKind::kModify) != 0;
     }
     return false;
 }
 
-bool MySinglePic::hasImportAmbiguityForDate(OptionalDate date, const std::optional<TimeZone>& zone) const {
+bool ItemZones::hasImportAmbiguityForDate(OptionalDate date, const std::optional<TimeZone>& zone) const {
     if (!date) {
         return false;
     }
-    const DateSource type = spType();
-    const bool hasMovieHeader = hasMovieHeaderData(*this);
+    const DateSource type = m_pic.spType();
+    const bool hasMovieHeader = hasMovieHeaderData(m_pic);
     const bool holdsLocalTime =
         dateSource::isStillTagDated(type) || type == DateSource::AviDate ||
-        (hasMovieHeader && isQtCorrectionEnabled(*this) && !dateSource::hasMdtaDate(type) && !isNullerFile());
+        (hasMovieHeader && isQtCorrectionEnabled(m_pic) && !dateSource::hasMdtaDate(type) && !m_pic.isNullerFile());
     return holdsLocalTime && isLaterOfRepeatedTime(date, zoneOrSystem(zone));
 }
 
-void MySinglePic::validateMovieDatesOnImport() {
-    const TimeZone zone = sourceTimeZone();
+void ItemZones::validateMovieDatesOnImport() {
+    const TimeZone zone = m_pic.sourceTimeZone();
     if (checkMDTADateWithTimeZone(zone) != 0.0) {
-        setMajorBit(*this, MajorDifference::kEmbeddedZoneDisagrees, true);
+        setMajorBit(m_pic, MajorDifference::kEmbeddedZoneDisagrees, true);
     }
     checkImportDivergencyAndAmbiguityUsingZone(zone);
 }
 
 // --- Embedded zones --------------------------------------------------------------------------------------------
 
-double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
+double ItemZones::checkMDTADateWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
         *specialCase = SpecialCase::None;
     }
-    const QString stamp = qTMetaDateString();
+    const QString stamp = m_pic.qTMetaDateString();
     // The 20-byte form ends in "Z": a UTC stamp has no local part to disagree with.
-    if (stamp.isNull() || qTMetaDateData().size() == 20) {
+    if (stamp.isNull() || m_pic.qTMetaDateData().size() == 20) {
         return 0.0;
     }
     const OptionalDate withZone = TimestampCodecs::dateFromMDTATimeStamp(stamp, zone);
@@ -556,18 +574,19 @@ double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, SpecialCase*
                                   specialCase);
 }
 
-double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
+double ItemZones::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
         *specialCase = SpecialCase::None;
     }
-    if (isDataSourceXmp()) {
-        return xmpDateType::hasZone(sourceXmpDateType()) ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
+    if (m_pic.recheck().isDataSourceXmp()) {
+        return xmpDateType::hasZone(m_pic.recheck().sourceXmpDateType()) ? checkXmpTZTimeWithTimeZone(zone, specialCase)
+                                                                         : 0.0;
     }
-    const std::optional<ExifFieldKeys> keys = exifSourceKeys(spType());
+    const std::optional<ExifFieldKeys> keys = exifSourceKeys(m_pic.spType());
     if (!keys) {
         return 0.0;
     }
-    const RecordedStamp stamp = recordedStamp(*keys->date, *keys->offset);
+    const RecordedStamp stamp = m_pic.record().recordedStamp(*keys->date, *keys->offset);
     if (stamp.offsetTime.isNull() || stamp.date.isNull()) {
         return 0.0;
     }
@@ -578,11 +597,11 @@ double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase*
     return embeddedZoneDifference(withZone, asLocal, zone, 0, written && *written == data, specialCase);
 }
 
-double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
+double ItemZones::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
         *specialCase = SpecialCase::None;
     }
-    const std::optional<QVariantMap> record = sourceXmpDateInfos();
+    const std::optional<QVariantMap> record = m_pic.recheck().sourceXmpDateInfos();
     if (!record) {
         return 0.0;
     }
@@ -594,7 +613,7 @@ double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase
     return embeddedZoneDifference(withZone, asLocal, zone, subtype, comesBack, specialCase);
 }
 
-QString MySinglePic::xmpStampIfLocalFrom(const std::optional<QVariantMap>& record) {
+QString ItemZones::xmpStampIfLocalFrom(const std::optional<QVariantMap>& record) {
     if (!record || !xmpDateType::isLocal(xmpDateType::fromNumber(record->value(kXmpType).toLongLong()))) {
         return {};
     }
@@ -602,16 +621,16 @@ QString MySinglePic::xmpStampIfLocalFrom(const std::optional<QVariantMap>& recor
     return QString::fromLatin1(record->value(kXmpData).toByteArray().left(noSeconds ? 16 : 19));
 }
 
-QString MySinglePic::xmpCreaStampIfLocal() const {
-    return xmpStampIfLocalFrom(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(*this)));
+QString ItemZones::xmpCreaStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(m_pic)));
 }
 
-QString MySinglePic::xmpDigiStampIfLocal() const {
-    return xmpStampIfLocalFrom(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this)));
+QString ItemZones::xmpDigiStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(m_pic)));
 }
 
-QString MySinglePic::xmpModStampIfLocal() const {
-    return xmpStampIfLocalFrom(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this)));
+QString ItemZones::xmpModStampIfLocal() const {
+    return xmpStampIfLocalFrom(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(m_pic)));
 }
 
 namespace {
@@ -620,42 +639,42 @@ QString stampIfLocalWithSubtype(const std::optional<QVariantMap>& record, int64_
     if (record) {
         subtype = record->value(kXmpSubtype).toLongLong();
     }
-    return MySinglePic::xmpStampIfLocalFrom(record);
+    return ItemZones::xmpStampIfLocalFrom(record);
 }
 
 }   // namespace
 
-QString MySinglePic::xmpCreaStampIfLocalSubtype(int64_t& subtype) const {
-    return stampIfLocalWithSubtype(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(*this)), subtype);
+QString ItemZones::xmpCreaStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(m_pic)), subtype);
 }
 
-QString MySinglePic::xmpDigiStampIfLocalSubtype(int64_t& subtype) const {
-    return stampIfLocalWithSubtype(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this)), subtype);
+QString ItemZones::xmpDigiStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(m_pic)), subtype);
 }
 
-QString MySinglePic::xmpModStampIfLocalSubtype(int64_t& subtype) const {
-    return stampIfLocalWithSubtype(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this)), subtype);
+QString ItemZones::xmpModStampIfLocalSubtype(int64_t& subtype) const {
+    return stampIfLocalWithSubtype(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(m_pic)), subtype);
 }
 
 // --- Ambiguity at export ---------------------------------------------------------------------------------------
 
-bool MySinglePic::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(
-    const std::optional<TimeZone>& targetZone, const std::optional<TimeZone>& knownSourceZone) const {
-    const MediaFolder* folder = spSingleRealFolder();
+bool ItemZones::hasDSTAmbiguityAtExportDatesourceUsingTARGETZone(const std::optional<TimeZone>& targetZone,
+                                                                 const std::optional<TimeZone>& knownSourceZone) const {
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     const double folderShift = folder ? folder->sfDateModificationsTimeInterval() : 0.0;
-    if (folderShift == 0.0 && singlePicModification() == 0.0 && !isNullerFile()) {
+    if (folderShift == 0.0 && m_pic.dates().singlePicModification() == 0.0 && !m_pic.isNullerFile()) {
         return false;   // nothing will be written
     }
     TimeZone zone = TimeZone::system();
     if (targetZone) {
         zone = *targetZone;
     } else if (folder) {
-        zone = folder->targetTimeZoneForPic(*this, knownSourceZone);
+        zone = folder->targetTimeZoneForPic(m_pic, knownSourceZone);
     }
-    return hasDSTAmbiguityForDate(spDateTimeModified(), 0, zone);
+    return hasDSTAmbiguityForDate(m_pic.dates().spDateTimeModified(), 0, zone);
 }
 
-double MySinglePic::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
+double ItemZones::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
     // Wall-clock fields exist only for instants whose seconds fit 64 bits (a damaged archive may hold any number).
     if (!(std::fabs(date.secondsSince1970()) < kLargestWallClockSeconds)) {
         return 0.0;
@@ -664,40 +683,43 @@ double MySinglePic::repeatedLocalTimeInterval(Date date, const TimeZone& zone) {
     return later.timeIntervalSince(earlier);
 }
 
-bool MySinglePic::isDSTAmbiguityAtExportPossibleForDate(Date date, const TimeZone& zone) {
+bool ItemZones::isDSTAmbiguityAtExportPossibleForDate(Date date, const TimeZone& zone) {
     const Date from = date.addingTimeInterval(-kExportWindowHalf);
     const std::optional<Date> transition = zone.nextDaylightSavingTimeTransition(from);
     return transition && transition->timeIntervalSince(from) < 2 * kExportWindowHalf;
 }
 
-bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const TimeZone& zone, bool preFilter) const {
+bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const TimeZone& zone, bool preFilter) const {
     if (!isUsable(date)) {
         return false;
     }
     const auto nearTransition = [&] { return !preFilter || isDSTAmbiguityAtExportPossibleForDate(*date, zone); };
-    const DateSource type = spType();
+    const DateSource type = m_pic.spType();
     OptionalDate readBack;
     if (dateSource::hasStillDateTags(type)) {
         if (!nearTransition()) {
             return false;
         }
-        uint64_t field = DateKind::kModify;
+        uint64_t field = MySinglePic::DateKind::kModify;
         if (kind == 1 || (kind == 0 && dateSource::namesOriginalTag(type))) {
-            field = DateKind::kOriginal;
+            field = MySinglePic::DateKind::kOriginal;
         } else if (kind == 2 || (kind == 0 && dateSource::namesDigitizedTag(type))) {
-            field = DateKind::kDigitized;
+            field = MySinglePic::DateKind::kDigitized;
         }
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
         bool writesLocalTime = false;
-        if (field == DateKind::kOriginal) {
-            writesLocalTime = isCreaXmp() ? isSourceDateXmpLocal()
-                                          : offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
-        } else if (field == DateKind::kDigitized) {
-            writesLocalTime =
-                isDigiXmp() ? isDigiDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+        if (field == MySinglePic::DateKind::kOriginal) {
+            writesLocalTime = m_pic.dates().isCreaXmp()
+                                  ? m_pic.recheck().isSourceDateXmpLocal()
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
+        } else if (field == MySinglePic::DateKind::kDigitized) {
+            writesLocalTime = m_pic.dates().isDigiXmp()
+                                  ? m_pic.recheck().isDigiDateXmpLocal()
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
-            writesLocalTime =
-                isModiXmp() ? isModDateXmpLocal() : offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
+            writesLocalTime = m_pic.dates().isModiXmp()
+                                  ? m_pic.recheck().isModDateXmpLocal()
+                                  : m_pic.intake().offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();
         }
         if (!writesLocalTime) {
             return false;
@@ -711,7 +733,7 @@ bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const 
         const auto written = TimestampCodecs::riffTimeStampFromDate(date, zone);
         readBack = written ? TimestampCodecs::dateFromRIFFTimeStamp(*written, zone) : std::nullopt;
     } else if (dateSource::isMovieHeader(type)) {
-        if (!isQtCorrectionEnabled(*this) || !nearTransition()) {
+        if (!isQtCorrectionEnabled(m_pic) || !nearTransition()) {
             return false;
         }
         const auto written = TimestampCodecs::mvhdDataFromDate(date, true, zone);
