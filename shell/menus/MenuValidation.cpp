@@ -32,6 +32,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
@@ -387,8 +388,9 @@ bool MenuValidation::isWindowOrKeyBlocked() const {
     QWidget* focus = window->focusWidget();
     const MyTimeline& origin = m_host.timelinesController().timeline_previewOrigin();
     if (!HubModeQueries::isAnyPrevOpening(m_host.previewState())) {
-        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else.
-        if (!focus || focus == window) {
+        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else; so
+        // does a button's, which holds the focus only as the window's first stop of the tab chain.
+        if (!focus || focus == window || qobject_cast<const QAbstractButton*>(focus)) {
             return false;
         }
         const auto* strip = qobject_cast<const MyTimelineView*>(focus);
