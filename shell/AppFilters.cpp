@@ -213,20 +213,24 @@ void AppController::fillFilterMenu(QMenu& menu) {
     if (!filters) {
         return;
     }
-    const bool blocked = isAppBlocked();
-    const auto item = [this, &menu](const QString& title, CommandId action, qint64 tag, bool enabled) {
+    // Each entry is enabled as the filter menu's rules answer for it.
+    const auto enabling = [this](CommandId action, qint64 tag) {
+        MenuItemInfo info;
+        info.action = QString(commandName(action));
+        info.tag = tag;
+        return validateMenuItem(info).enabled;
+    };
+    const auto item = [this, &menu, &enabling](const QString& title, CommandId action, qint64 tag) {
         QAction* entry = menu.addAction(title);
         entry->setObjectName(QString(commandName(action)) + QString::number(tag));
         entry->setProperty("hvAction", QString(commandName(action)));
         entry->setProperty("hvTag", tag);
-        entry->setEnabled(enabled);
+        entry->setEnabled(enabling(action, tag));
         connect(entry, &QAction::triggered, this, [this, action, tag] { perform(action, tag); });
         return entry;
     };
     // Offered also while nothing is selected (every item filtered out, before the countdown ends).
-    const bool quickActive = m_sidebarController && m_sidebarController->quickSelections().canDisableFilters();
-    item(platform::localized(QStringLiteral("filter_expressFilter_diable")), CommandId::DeactivateExpressFilter, 0,
-         !blocked && quickActive);
+    item(platform::localized(QStringLiteral("filter_expressFilter_diable")), CommandId::DeactivateExpressFilter, 0);
     if (!filters->isExtendedFilterAvailable()) {
         return;   // the extended filter's entries only while it is available
     }
@@ -235,11 +239,11 @@ void AppController::fillFilterMenu(QMenu& menu) {
     const bool combined = filters->areFiltersCombined();
     const char* toggleTitle = on ? (combined ? "filter_menu_stdFilter_on" : "filter_menu_genFilter_on")
                                  : (combined ? "filter_menu_stdFilter_off" : "filter_menu_genFilter_off");
-    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), CommandId::ToggleGeneralFilter,
-                           kFilterMenuDirectTag, !blocked);
+    QAction* toggle =
+        item(platform::localized(QLatin1String(toggleTitle)), CommandId::ToggleGeneralFilter, kFilterMenuDirectTag);
     toggle->setCheckable(true);
     toggle->setChecked(on);
-    item(platform::localized(QStringLiteral("filter_menu_customize")), CommandId::CustomizeFilter, 0, !blocked);
+    item(platform::localized(QStringLiteral("filter_menu_customize")), CommandId::CustomizeFilter, 0);
     QMenu* templates = menu.addMenu(platform::localized(QStringLiteral("filter_menu_templates")));
     templates->setObjectName(QStringLiteral("filterTemplatesMenu"));
     for (const FilterTemplates::Listed& listed : filters->listedTemplates()) {
@@ -248,7 +252,7 @@ void AppController::fillFilterMenu(QMenu& menu) {
         entry->setObjectName(QStringLiteral("generalFilterSelectTemplate:%1").arg(tag));
         entry->setCheckable(true);
         entry->setChecked(tag == filters->selectedTag());
-        entry->setEnabled(!blocked);
+        entry->setEnabled(enabling(CommandId::GeneralFilterSelectTemplate, tag));
         connect(entry, &QAction::triggered, this,
                 [this, tag] { perform(CommandId::GeneralFilterSelectTemplate, tag); });
     }
@@ -256,10 +260,10 @@ void AppController::fillFilterMenu(QMenu& menu) {
     const bool any = !filters->listedTemplates().empty();
     QAction* next = templates->addAction(platform::localized(QStringLiteral("filter_menu_nextTemplate")));
     next->setObjectName(QStringLiteral("generalFilterNextTemplate:0"));
-    next->setEnabled(any && !blocked);
+    next->setEnabled(any && enabling(CommandId::GeneralFilterNextTemplate, 0));
     connect(next, &QAction::triggered, this, [this] { perform(CommandId::GeneralFilterNextTemplate, 0); });
     QAction* previous = templates->addAction(platform::localized(QStringLiteral("filter_menu_previousTemplate")));
     previous->setObjectName(QStringLiteral("generalFilterPreviousTemplate:0"));
-    previous->setEnabled(any && !blocked);
+    previous->setEnabled(any && enabling(CommandId::GeneralFilterPreviousTemplate, 0));
     connect(previous, &QAction::triggered, this, [this] { perform(CommandId::GeneralFilterPreviousTemplate, 0); });
 }

@@ -1198,6 +1198,10 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool canDisableQuickSelections() const override {
         return m_app.m_sidebarController && m_app.m_sidebarController->quickSelections().canDisableFilters();
     }
+    bool isFilterWindowKey() const override {
+        const FilterWindow* window = FilterWindow::existing();
+        return window && window->isActiveWindow();
+    }
 
 private:
     AppController& m_app;

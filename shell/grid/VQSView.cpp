@@ -42,6 +42,11 @@
 
 namespace {
 
+// The viewport has been given a size by its layout (a pane just shown may still be 0 wide).
+bool hasViewportSize(const QAbstractScrollArea& area) {
+    return area.viewport()->width() > 0 && area.viewport()->height() > 0;
+}
+
 // Thumbnails are checked for building once scrolling pauses this long.
 constexpr int kThumbsCheckDelayMs = 100;
 // QListView lays out this many items per pass of the event loop.
@@ -771,12 +776,16 @@ void VQSView::fixScrollPosition(bool fix) {
     }
     m_scrollFix->held = false;
     // The change that fixed the position has asked for layouts the event loop has not run yet: the item is put back
-    // once they ran, and then the position is free.
+    // once they ran, and then the position is free. A grid shown again whose viewport has no size yet (a pane the
+    // layout has not widened) takes its item back when the viewport gets its size.
     QTimer::singleShot(0, this, [this] {
         if (!m_scrollFix || m_scrollFix->held) {
             return;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!m_scrollFix || m_scrollFix->held || (isVisible() && !hasViewportSize(*this))) {
+            return;
+        }
         applyScrollFix();
         m_scrollFix.reset();
     });
@@ -784,7 +793,7 @@ void VQSView::fixScrollPosition(bool fix) {
 
 void VQSView::applyScrollFix() {
     MySinglePic* pic = m_scrollFix ? m_scrollFix->pic.lock().get() : nullptr;
-    if (!pic || !isVisible()) {
+    if (!pic || !isVisible() || !hasViewportSize(*this)) {
         return;
     }
     executeDelayedItemsLayout();
@@ -866,6 +875,10 @@ void VQSView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     if (m_scrollFix) {
         applyScrollFix();
+        // Released while the viewport had no size: put back now, and the position is free.
+        if (!m_scrollFix->held && isVisible() && hasViewportSize(*this)) {
+            m_scrollFix.reset();
+        }
     }
     redrawAll();
 }

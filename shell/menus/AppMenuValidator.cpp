@@ -869,10 +869,6 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::SearchNext) || is(CommandId::SearchPrevious)) {
         return enabled(!c.isTrayWindowKey && !c.currentSearchStringNN.isEmpty());
     }
-    if (is(CommandId::DeactivateExpressFilter)) {
-        // Disabled, its plain "a" reaches the focused view (type-to-find) instead of being taken for nothing.
-        return enabled(!b && c.canDisableQuickSelections);
-    }
     if (is(CommandId::CompleteExifDateTimeTags)) {
         return titled(c.selCount < 2 ? QStringLiteral("completeDateTimeTags_single")
                                      : QStringLiteral("completeDateTimeTags_multi"),

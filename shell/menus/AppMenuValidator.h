@@ -39,7 +39,6 @@ struct MenuValidationContext {
     bool isSelectAllThumbsPossible = false;
     bool areCurrentSelectionFilesFullyMissing = true;
     bool hasSelectedFolderRow = false;   // the sidebar's folder outline has a selected row
-    bool canDisableQuickSelections = false;   // a quick selection narrows the media
     int64_t foldersInImportCount = 0;
     QString currentSearchStringNN;
 

@@ -1,5 +1,7 @@
 #include "shell/menus/MenuValidation.h"
 
+#include "shell/menus/FilterMenuRules.h"
+
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -33,6 +35,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
@@ -44,6 +47,16 @@ MenuValidation::MenuValidation(Host& host) : m_host(host) {}
 MenuValidation::~MenuValidation() = default;
 
 MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
+    // The filter menu's items follow the filter controller's rules alone.
+    if (filter_menu::isFilterMenuCommand(item.command())) {
+        filter_menu::Facts facts;
+        facts.isAppBlocked = m_host.isAppBlocked();
+        facts.isWindowOrKeyBlocked = isWindowOrKeyBlocked();
+        facts.isFilterWindowKey = m_host.isFilterWindowKey();
+        facts.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(m_host.previewState());
+        facts.canDisableQuickSelections = m_host.canDisableQuickSelections();
+        return *filter_menu::validate(item, facts);
+    }
     if (MainWindowController* windowController = m_host.mainWindowController()) {
         if (auto own = windowController->validateMenuItem(item)) {
             return *own;
@@ -334,7 +347,6 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
     c.isMarkedPhotoSelectable = [this](int64_t n) { return m_host.isMarkedPhotoSelectable(n); };
     c.isTrashingInProgress = m_host.isTrashingInProgress();
     c.hasSelectedFolderRow = m_host.hasSelectedFolderRow();
-    c.canDisableQuickSelections = m_host.canDisableQuickSelections();
     if (selectedFolder) {
         c.hasSelectedFolder = true;
         c.folderIsCompound = selectedFolder->isCompound();
@@ -380,12 +392,18 @@ bool MenuValidation::isWindowOrKeyBlocked() const {
     QWidget* focus = window->focusWidget();
     const MyTimeline& origin = m_host.timelinesController().timeline_previewOrigin();
     if (!HubModeQueries::isAnyPrevOpening(m_host.previewState())) {
-        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else.
-        if (!focus || focus == window) {
+        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else; so
+        // does a button's, which holds the focus only as the window's first stop of the tab chain.
+        if (!focus || focus == window || qobject_cast<const QAbstractButton*>(focus)) {
             return false;
         }
         const auto* strip = qobject_cast<const MyTimelineView*>(focus);
         return !strip || &strip->timeline() != &origin;
     }
-    return !qobject_cast<const VQSView*>(focus);
+    if (HubModeQueries::isFspOrVqsFspInFront(m_host.previewState()) || qobject_cast<const VQSView*>(focus) ||
+        m_host.isListActive()) {
+        return false;
+    }
+    const MapPlaceController* map = m_host.mapPlace();
+    return !(map && map->isMapActive());
 }

@@ -89,6 +89,8 @@ public:
         [[nodiscard]] virtual bool hasSelectedFolderRow() const = 0;
         // A quick selection narrows the media, so switching the quick selections off would change something.
         [[nodiscard]] virtual bool canDisableQuickSelections() const = 0;
+        // The filter window is the key window.
+        [[nodiscard]] virtual bool isFilterWindowKey() const = 0;
 
     protected:
         ~Host() = default;
@@ -104,8 +106,8 @@ public:
     void inOnePass(const std::function<void()>& validate) const;
     // The facts the item rules read; the clipboard is read only for the paste items (or when no action is named).
     [[nodiscard]] MenuValidationContext context(const QString& forAction = {}) const;
-    // The main window is not the key window, or its keys go elsewhere than the preview origin's strip (the grid's
-    // while a preview is open).
+    // The main window is not the key window, or its keys go elsewhere than the preview origin's strip (while a
+    // preview is open: elsewhere than a grid, the active list or map, unless a full-screen view is in front).
     [[nodiscard]] bool isWindowOrKeyBlocked() const;
     // What the View menu's display settings read and write, and the views they follow.
     [[nodiscard]] view_menu::Settings viewMenuSettings() const;

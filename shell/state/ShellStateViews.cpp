@@ -585,7 +585,6 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
         tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());
     }
     if (MapPlaceController* map = m_hub.mapPlace()) {
-        map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
         const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
         std::vector<MediaFolder*> previous;
         for (const QVariant& index : data.value(QStringLiteral("locationPrevListIndexes")).toList()) {
@@ -641,6 +640,10 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     restoreNavigation(data);
     // The strips are positioned in the layout the state had.
     views.positionTimelines();
+    // The map's camera last: showing the map again in the state's navigation would re-centre it on the main item.
+    if (MapPlaceController* map = m_hub.mapPlace()) {
+        map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
+    }
 }
 
 void ShellStateViews::restoreNavigation(const QVariantMap& data) {

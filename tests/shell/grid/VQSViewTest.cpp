@@ -367,6 +367,30 @@ TEST(VQSView, DragNearTheEdgeScrollsByTheClock) {
     EXPECT_TRUE(fixture.hub.dropChanges.empty());
 }
 
+// A grid whose scroll position was kept across a change of views and that comes back with a viewport its layout has
+// not widened yet puts its top item back in place once the viewport gets its size, rather than scrolling to the top
+// of the 0 px wide grid and staying there.
+TEST(VQSView, AKeptScrollPositionWaitsForTheViewportsSize) {
+    TimelinesFixture fixture(60, 2);
+    GridRig rig(fixture, QSize(600, 300));
+    VQSView& grid = *rig.view;
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(static_cast<int>(std::lround(2.5 * grid.geometry().cellHeight)));
+    const std::optional<TimelineView::Anchor> top = grid.itemToKeepInPlace(false);
+    ASSERT_TRUE(top && top->pic);
+    const auto placeOf = [&] { return grid.frameForPic(top->pic).top() - grid.trueVisibleRect().top(); };
+
+    grid.fixScrollPosition(true);
+    grid.resize(0, 300);   // the pane comes back before its layout gives it its width
+    grid.fixScrollPosition(false);
+    QCoreApplication::processEvents();
+    grid.resize(600, 300);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !grid.isScrollPositionFixed(); }));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_NEAR(placeOf(), top->x, 1.0);
+}
+
 // Files dragged in from outside light the grid up and go to the import; what the import refuses is not taken.
 TEST(VQSView, FilesFromOutsideGoToTheImport) {
     TimelinesFixture fixture(6, 0);

@@ -8,7 +8,12 @@
 #include "shell/AppController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
@@ -472,11 +477,12 @@ bool importedJpegCopies(AppController& controller, const QString& fixtures, cons
 }
 
 // The filter menu's first item switches the quick selections off: the no-filter row is selected again (rather than
-// no row) and everything shows. Without the extended filter the item's key is a plain "a", which works from the
+// no row) and everything shows. The item is on while the keyboard is with the strip that holds the selection, and off
+// while it is with a text field. Without the extended filter the item's key is a plain "a", which works from the
 // views while the menu is closed; a text field with the keyboard keeps the letter, and with the extended filter the
 // key belongs to no item.
 TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
-    enum class How { MenuItem, Key, KeyInSearchField };
+    enum class How { MenuItem, MenuItemInSearchField, Key, KeyInGrid, KeyInSearchField };
     struct Case {
         const char* name;
         bool extended;
@@ -485,7 +491,9 @@ TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
     };
     const Case cases[] = {
         {"the menu's item", false, How::MenuItem, true},
+        {"the menu's item with the search field's keys", false, How::MenuItemInSearchField, false},
         {"the key", false, How::Key, true},
+        {"the key in the grid", false, How::KeyInGrid, true},
         {"the key in the search field", false, How::KeyInSearchField, false},
         {"the key with the extended filter", true, How::Key, false},
     };
@@ -513,20 +521,46 @@ TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
         EXPECT_EQ(item->shortcut(), c.extended ? QKeySequence() : QKeySequence(Qt::Key_A));
         QLineEdit* search = controller.sidebarController()->searchBox()->field();
         switch (c.how) {
-        case How::MenuItem: {
+        case How::MenuItem:
+        case How::MenuItemInSearchField: {
+            QWidget* keys = search;
+            if (c.how == How::MenuItem) {
+                keys = dynamic_cast<QWidget*>(timelines.timeline_previewOrigin().view());
+            } else {
+                controller.perform(CommandId::OpenSearch, 0);
+            }
+            ASSERT_NE(keys, nullptr);
+            keys->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return keys->hasFocus(); }));
             QMenu* filter = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("filterMenu"));
             ASSERT_NE(filter, nullptr);
             Q_EMIT filter->aboutToShow();
             ASSERT_FALSE(filter->actions().isEmpty());
             ASSERT_EQ(filter->actions().front(), item);
-            ASSERT_TRUE(item->isEnabled());
-            item->trigger();
+            EXPECT_EQ(item->isEnabled(), c.switchesOff);
+            if (item->isEnabled()) {
+                item->trigger();
+            }
             break;
         }
-        case How::Key:
-            controller.mainWindow()->centralWidget()->setFocus();
+        case How::Key: {
+            auto* strip = dynamic_cast<QWidget*>(timelines.timeline_previewOrigin().view());
+            ASSERT_NE(strip, nullptr);
+            strip->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return strip->hasFocus(); }));
             QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_A);
             break;
+        }
+        case How::KeyInGrid: {
+            controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                          MainNavigator::Source::Control);
+            ASSERT_NE(controller.vqsController(), nullptr);
+            VQSView* grid = controller.vqsController()->theView();
+            grid->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->hasFocus(); }));
+            QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_A);
+            break;
+        }
         case How::KeyInSearchField:
             controller.perform(CommandId::OpenSearch, 0);
             ASSERT_TRUE(waitUntil([&] { return search->hasFocus(); }));

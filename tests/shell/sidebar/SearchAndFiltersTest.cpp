@@ -370,6 +370,9 @@ TEST(FilterButton, CtrlAltClickSwitchesTheGeneralFilterWhileTheExtendedFilterIsA
         AppController controller;
         controller.applicationDidFinishLaunching();
         controller.mainWindow()->show();
+        // The click goes to the key window: the switch is off while the main window is not key.
+        controller.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller.mainWindow()));
         FilterSourceController* filters = controller.filterSourceController();
         ASSERT_NE(filters, nullptr);
         const bool before = filters->isFilterActive();

@@ -21,6 +21,16 @@
 #include "shell/datetime/AppDateEngines.h"
 #include "saving/StaticAlerts.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "filters/FilterSourceController.h"
+#include "filters/Predicate.h"
+#include "map/MapDisplaySettings.h"
+#include "map/MapGeometry.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/map/widget/MapView.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -505,6 +515,82 @@ TEST(StateTrayWindow, AResumedStateWarnsOfItsItemsAgain) {
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
     EXPECT_TRUE(waitUntil([&] { return warned() == expected; }, 5000))
         << warned().first.join(u',').toStdString() << " " << warned().second;
+}
+
+// A state resumed with the map shown comes back with the camera it was stored with, also when the main item lies
+// outside it: showing the map again in the state's navigation does not re-centre the stored camera on the main item.
+// With an extended filter switched on meanwhile that tests whether files changed on disk, the warnings collected
+// afresh at the resume's end filter the media again at once and the map builds its pins anew: that build too leaves
+// the camera where the state put it.
+TEST(StateTrayWindow, AResumedStateKeepsTheMapsCameraAwayFromTheMainItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "with the filter" : "without a filter");
+        ShellEnvironment environment;
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        environment.defaults().setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));   // main in view
+        QTemporaryDir photos;
+        ASSERT_TRUE(photos.isValid());
+        const QStringList folders = copyFixtureFolders(fixtures, photos.path(), {"jpeg"});
+        ASSERT_EQ(folders.size(), 1);
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.openFolders(folders);
+        ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+        MyTimelinesController& timelines = controller.timelinesController();
+        const auto located = [&] {
+            std::vector<MySinglePic*> items;
+            for (MySinglePic* pic : timelines.source_full()) {
+                if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
+                    items.push_back(pic);
+                }
+            }
+            return items;
+        };
+        ASSERT_GE(located().size(), 2u);
+        timelines.timeline_previewOrigin().selectThumb(located().front());
+
+        MainNavigator& navigator = controller.mainWindowController()->navigator();
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_NE(place, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return place->mapView() && place->isMapActive() && place->mapView()->pins().size() == located().size() &&
+                   !place->mapView()->isAnimating();
+        }));
+        MapView& view = *place->mapView();
+        // Far out at sea, where no item stands.
+        view.setRegion(mapgeo::regionMakeWithDistance(GeoCoordinate{-40.0, -30.0}, 20000, 20000), false);
+        const GeoCoordinate stored = view.centerCoordinate();
+
+        controller.perform(CommandId::ShowAppStateTray);
+        MyAppStateTrayController& tray = controller.stateTray()->controller();
+        tray.storeCurrentState();
+        ASSERT_TRUE(waitUntil(
+            [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+            30000));
+        if (filtered) {
+            FilterSourceController* filters = controller.filterSourceController();
+            ASSERT_NE(filters, nullptr);
+            filters->editorDidChange(Predicate::andOf({*Predicate::parse(QStringLiteral("filter_miscState_4 == 0"))}));
+            ASSERT_FALSE(filters->isFilterActive());
+            filters->toggleGeneralFilter();
+            ASSERT_TRUE(filters->isFilterActive());
+        }
+        tray.resumeSelectedState();
+        ASSERT_TRUE(
+            waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+        ASSERT_TRUE(waitUntil([&] {
+            return place->isMapActive() && view.pins().size() == located().size() && !view.isAnimating() &&
+                   !controller.isRestoreInProgress();
+        }));
+        QCoreApplication::processEvents();   // what the resume's end queued
+        ASSERT_NE(timelines.timeline_previewOrigin().picSelection(), nullptr);
+        EXPECT_NEAR(view.centerCoordinate().latitude, stored.latitude, 1e-4);
+        EXPECT_NEAR(view.centerCoordinate().longitude, stored.longitude, 1e-4);
+    }
 }
 
 // With folder pop-ups the subfolders sit behind one row whose menu goes into the chosen one, and the shown
