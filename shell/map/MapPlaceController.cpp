@@ -563,13 +563,13 @@ void MapPlaceController::setActive(bool shown) {
         refreshSubToolbar();
         return;
     }
+    // The camera waits for the view's size from the window's layout (the pins built now are framed then).
+    m_framePending = true;
     m_view->setDark(appearance::isDarkMode());
     m_location->enableObservers();
     refresh();
     m_pane->refreshPreviewToolbarAndMore();
     QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
-    // The camera waits for the view's size from the window's layout.
-    m_framePending = true;
     m_settleTimer.start();
     refreshSubToolbar();
 }
@@ -837,9 +837,10 @@ void MapPlaceController::showFirstCamera() {
     m_framePending = false;
     if (m_backupCamera) {
         restoreCamera();
-    } else if (!m_framedOnce) {
+    } else if (!m_framedOnce || m_firstPinsToFrame) {
         frameAll(false);
     }
+    m_firstPinsToFrame = false;
     if (const std::optional<double> radius = std::exchange(m_pendingRadius, std::nullopt)) {
         m_selection->startMultiSelectionWithRadius(*radius);
     }
@@ -971,7 +972,17 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     m_selection->endModes();
     updateOverlays();
     // The pins of a state being put back: the camera stays as the state left it.
-    if (firstShowing || !m_framedOnce || m_location->isStateLoad()) {
+    if (m_location->isStateLoad()) {
+        return;
+    }
+    // The first pins shown (no folder's pins were shown before, or all folders were closed since) are framed as the
+    // first camera is, once the map stands shown at its size; a kept camera comes back instead.
+    if (firstShowing || !m_framedOnce) {
+        m_firstPinsToFrame = true;
+        if (m_active) {
+            m_framePending = true;
+            m_settleTimer.start();
+        }
         return;
     }
     // The same pins built again (their items moved, by a track say): as when they move.
@@ -1499,7 +1510,9 @@ void MapPlaceController::revealMainPin(const MapFramer::ZoomInputs& in) {
 }
 
 void MapPlaceController::keepCamera() {
-    if (m_view && m_active) {
+    // Without an open folder the camera shows nothing worth keeping: kept, it would stand in for the framing of the
+    // first folder opened.
+    if (m_view && m_active && !m_hub.theDataSource().droppedFolders().empty()) {
         m_backupCamera = cameraRecord(m_view->camera());
     }
 }
@@ -1711,7 +1724,11 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
             defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(tag));
         }
     });
-    commands.add(CommandId::ChangeDistanceState, [&defaults](qint64 tag) {
+    // The item already on changes nothing: the locale keeps deciding while no choice was made against it.
+    commands.add(CommandId::ChangeDistanceState, [this, &defaults](qint64 tag) {
+        if ((tag == 0) == usesMetricSystem()) {
+            return;
+        }
         defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(tag == 0 ? 1 : 2));
     });
 }

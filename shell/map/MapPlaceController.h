@@ -365,6 +365,8 @@ private:
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;
     bool m_framePending = false;
+    // Pins built while the map could not frame them (hidden, or its size not settled) and still to be framed.
+    bool m_firstPinsToFrame = false;
     bool m_networkTried = false;
     QPointer<LocationSearchPanel> m_searchPanel;
     // The visible track's points by latitude, made again when another track shows or its points change.
