@@ -136,6 +136,9 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
             if (const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>()) {
                 m_location->foldersWereDeleted(std::vector<MediaFolder*>(closed->begin(), closed->end()));
             }
+            if (m_hub.theDataSource().droppedFolders().empty()) {
+                forgetTracks();
+            }
         }));
     // A folder's import ended: its located items join the pins (once the source has been built again).
     m_tokens.push_back(platform::NotificationCenter::main().observe(
@@ -1427,6 +1430,18 @@ void MapPlaceController::updateGpxOverlay() {
     const std::shared_ptr<MyGpxTrack> track = tracks && main ? tracks->gpxTrackForPic(*main) : nullptr;
     if (TracksListController* list = m_hub.tracksList()) {
         list->changeVisibleGpxTrackTo(track);
+    }
+    updateOverlays();
+}
+
+void MapPlaceController::forgetTracks() {
+    // No folder is left to link a track: the tracks go, from the map and from the tracks list.
+    if (TracksListController* list = m_hub.tracksList()) {
+        list->changeVisibleGpxTrackTo(nullptr);
+    }
+    if (LOTController* tracks = m_hub.tracks()) {
+        tracks->setVisibleTrackKey(QString());
+        tracks->clearTracks();
     }
     updateOverlays();
 }

@@ -236,6 +236,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // With the last folder closed the tracks go too.
+    void forgetTracks();
     // The block of the map's controls follows the application's block and the thumb date view.
     void controlsBlockChanged();
     // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
