@@ -1818,13 +1818,14 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));
         return MenuItemValidation{true, onOff((item.tag != 0) == pans), {}, {}, {}};
     }
+    // The map's look can be chosen while another view covers the map: it shows so when it comes back.
     if (command == CommandId::ChangeMapType) {
-        return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};
+        return MenuItemValidation{true, onOff(item.tag == type), {}, {}, {}};
     }
     if (command == CommandId::ToggleShowPOIs) {
         const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
         return MenuItemValidation{
-            m_active && type == 0,
+            type == 0,
             {},
             shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"),
             {},
@@ -1832,7 +1833,7 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     }
     if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
-        return MenuItemValidation{m_active && type != 0,
+        return MenuItemValidation{type != 0,
                                   {},
                                   shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"),
                                   {},

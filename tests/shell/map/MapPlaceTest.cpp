@@ -223,6 +223,28 @@ TEST(MapPlace, TheDistanceUnitAlreadyInUseLeavesTheChoiceAlone) {
     defaults.removeValue(mapdisplay::kMeasurementOverrideKey);
 }
 
+// The Map menu's look items answer while the map is hidden too: the type always, places of interest on the drawn map
+// only, labels on the imagery only.
+TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHidden) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_FALSE(controller.isMapVisible());
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    for (const qint64 type : {0, 1}) {
+        SCOPED_TRACE(type);
+        defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(type));
+        for (const qint64 tag : {0, 1}) {
+            const MenuItemValidation item = controller.validateMenuItem({QStringLiteral("changeMapType:"), tag});
+            EXPECT_TRUE(item.enabled);
+            EXPECT_TRUE(item.state == (tag == type ? MenuItemState::On : MenuItemState::Off));
+        }
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowPOIs:"), 0}).enabled, type == 0);
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowMapLabels:"), 0}).enabled, type != 0);
+    }
+    defaults.removeValue(mapdisplay::kMapTypeKey);
+}
+
 // A block of the application that holds from before the map has its pins (as a folder import's does) keeps the map
 // disabled; a step to an item the map does not show still brings it into view and marks its pin.
 TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {
