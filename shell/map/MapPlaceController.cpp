@@ -137,6 +137,9 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
             if (const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>()) {
                 m_location->foldersWereDeleted(std::vector<MediaFolder*>(closed->begin(), closed->end()));
             }
+            if (m_hub.theDataSource().droppedFolders().empty()) {
+                forgetTracks();
+            }
         }));
     // A folder's import ended: its located items join the pins (once the source has been built again).
     m_tokens.push_back(platform::NotificationCenter::main().observe(
@@ -564,13 +567,13 @@ void MapPlaceController::setActive(bool shown) {
         refreshSubToolbar();
         return;
     }
+    // The camera waits for the view's size from the window's layout (the pins built now are framed then).
+    m_framePending = true;
     m_view->setDark(appearance::isDarkMode());
     m_location->enableObservers();
     refresh();
     m_pane->refreshPreviewToolbarAndMore();
     QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
-    // The camera waits for the view's size from the window's layout.
-    m_framePending = true;
     m_settleTimer.start();
     refreshSubToolbar();
 }
@@ -839,9 +842,10 @@ void MapPlaceController::showFirstCamera() {
     m_framePending = false;
     if (m_backupCamera) {
         restoreCamera();
-    } else if (!m_framedOnce) {
+    } else if (!m_framedOnce || m_firstPinsToFrame) {
         frameAll(false);
     }
+    m_firstPinsToFrame = false;
     if (const std::optional<double> radius = std::exchange(m_pendingRadius, std::nullopt)) {
         m_selection->startMultiSelectionWithRadius(*radius);
     }
@@ -973,7 +977,17 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     m_selection->endModes();
     updateOverlays();
     // The pins of a state being put back: the camera stays as the state left it.
-    if (firstShowing || !m_framedOnce || m_location->isStateLoad()) {
+    if (m_location->isStateLoad()) {
+        return;
+    }
+    // The first pins shown (no folder's pins were shown before, or all folders were closed since) are framed as the
+    // first camera is, once the map stands shown at its size; a kept camera comes back instead.
+    if (firstShowing || !m_framedOnce) {
+        m_firstPinsToFrame = true;
+        if (m_active) {
+            m_framePending = true;
+            m_settleTimer.start();
+        }
         return;
     }
     // The same pins built again (their items moved, by a track say): as when they move.
@@ -1422,6 +1436,18 @@ void MapPlaceController::updateGpxOverlay() {
     updateOverlays();
 }
 
+void MapPlaceController::forgetTracks() {
+    // No folder is left to link a track: the tracks go, from the map and from the tracks list.
+    if (TracksListController* list = m_hub.tracksList()) {
+        list->changeVisibleGpxTrackTo(nullptr);
+    }
+    if (LOTController* tracks = m_hub.tracks()) {
+        tracks->setVisibleTrackKey(QString());
+        tracks->clearTracks();
+    }
+    updateOverlays();
+}
+
 void MapPlaceController::zoomOut() {
     if (!m_view || !m_framer || !m_active) {
         return;
@@ -1501,7 +1527,9 @@ void MapPlaceController::revealMainPin(const MapFramer::ZoomInputs& in) {
 }
 
 void MapPlaceController::keepCamera() {
-    if (m_view && m_active) {
+    // Without an open folder the camera shows nothing worth keeping: kept, it would stand in for the framing of the
+    // first folder opened.
+    if (m_view && m_active && !m_hub.theDataSource().droppedFolders().empty()) {
         m_backupCamera = cameraRecord(m_view->camera());
     }
 }
@@ -1713,7 +1741,11 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
             defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(tag));
         }
     });
-    commands.add(CommandId::ChangeDistanceState, [&defaults](qint64 tag) {
+    // The item already on changes nothing: the locale keeps deciding while no choice was made against it.
+    commands.add(CommandId::ChangeDistanceState, [this, &defaults](qint64 tag) {
+        if ((tag == 0) == usesMetricSystem()) {
+            return;
+        }
         defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(tag == 0 ? 1 : 2));
     });
 }
@@ -1788,13 +1820,14 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));
         return MenuItemValidation{true, onOff((item.tag != 0) == pans), {}, {}, {}};
     }
+    // The map's look can be chosen while another view covers the map: it shows so when it comes back.
     if (command == CommandId::ChangeMapType) {
-        return MenuItemValidation{m_active, onOff(item.tag == type), {}, {}, {}};
+        return MenuItemValidation{true, onOff(item.tag == type), {}, {}, {}};
     }
     if (command == CommandId::ToggleShowPOIs) {
         const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
         return MenuItemValidation{
-            m_active && type == 0,
+            type == 0,
             {},
             shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"),
             {},
@@ -1802,7 +1835,7 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     }
     if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
-        return MenuItemValidation{m_active && type != 0,
+        return MenuItemValidation{type != 0,
                                   {},
                                   shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"),
                                   {},

@@ -236,6 +236,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // With the last folder closed the tracks go too.
+    void forgetTracks();
     // The block of the map's controls follows the application's block and the thumb date view.
     void controlsBlockChanged();
     // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
@@ -365,6 +367,8 @@ private:
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;
     bool m_framePending = false;
+    // Pins built while the map could not frame them (hidden, or its size not settled) and still to be framed.
+    bool m_firstPinsToFrame = false;
     bool m_networkTried = false;
     QPointer<LocationSearchPanel> m_searchPanel;
     // The visible track's points by latitude, made again when another track shows or its points change.

@@ -380,6 +380,17 @@ void MyLocationController::picSelectionChanged() {
     }
 }
 
+void MyLocationController::folderSelectionUpdated() {
+    refreshMoveButton();
+    // Without a main item no selection change tells of the new folder: its pins are built now. With one, a change of
+    // the folder the map follows (a compound folder taking in the main item's, say) builds them after this event.
+    if (!m_hub.mainSelection()) {
+        refreshFolderWithoutExceptions();
+    } else if (m_cachedActiveFolder != activeFolder()) {
+        picSelectionChanged();
+    }
+}
+
 void MyLocationController::folderEditModeChanged() {
     m_cachedActiveFolder = nullptr;
     refreshFolderWithoutExceptions();
@@ -483,6 +494,7 @@ void MyLocationController::enableObservers() {
     };
     on(notifications::kChangedPicSelectionCurrentIndex, [this] { picSelectionChanged(); });
     on(notifications::kChangedFolderEditMode, [this] { folderEditModeChanged(); });
+    on(notifications::kUpdatedFolderSelection, [this] { folderSelectionUpdated(); });
     on(notifications::kChangedImageCountOfLocationActiveFolder, [this] { folderEditModeChanged(); });
     on(notifications::kUpdatedThumbMarker, [this] { pushPins(); });
     on(notifications::kPrefsChangedColors, [this] { colorsChanged(); });

@@ -174,6 +174,7 @@ public:
 
     // --- Reactions
     void picSelectionChanged();
+    void folderSelectionUpdated();
     void folderEditModeChanged();
     void refreshFolderWithoutExceptions();
     // The other timeline leads now: its items give the pins, built anew also for the same folder.

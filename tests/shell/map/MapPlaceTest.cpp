@@ -143,6 +143,108 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     EXPECT_TRUE(satellite.state == MenuItemState::On);
 }
 
+// The first folder opened is framed on the map, whether the map was shown and left before any folder was open (it
+// keeps no camera of the empty map) or stands shown while the folder's import runs (the pins come after the map).
+TEST(MapPlace, TheFirstFolderOpenedIsFramedOnTheMap) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const bool leftBeforeOpening : {true, false}) {
+        SCOPED_TRACE(leftBeforeOpening ? "map left before the folder was opened" : "map shown during the import");
+        ShellEnvironment environment;
+        QTemporaryDir copies;
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        MainNavigator& navigator = controller.mainWindowController()->navigator();
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_NE(place, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->isMapActive(); }));
+        MapView& view = *place->mapView();
+        ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
+        if (leftBeforeOpening) {
+            navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
+            ASSERT_FALSE(place->isMapActive());
+        }
+
+        const QStringList folders =
+            testing_support::copyFixtureFolders(fixtures, copies.path(), {QStringLiteral("jpeg")});
+        controller.openFolders(folders);
+        const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+        const std::vector<MySinglePic*> located = locatedItems(controller);
+        ASSERT_GE(located.size(), 3u);
+        if (leftBeforeOpening) {
+            navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+            ASSERT_TRUE(waitUntil([&] { return place->isMapActive(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return view.pins().size() == located.size(); }))
+            << view.pins().size() << " pins, managed " << place->locationController().managedPins().size();
+        // Framed: every located item in view, not the whole world (the photos span 150 degrees of longitude).
+        EXPECT_TRUE(waitUntil([&] {
+            return !view.isAnimating() && view.region().longitudeDelta < 300.0 &&
+                   std::all_of(located.begin(), located.end(),
+                               [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
+        })) << view.region().longitudeDelta;
+    }
+}
+
+// The Map menu's distance units: choosing the unit already in use changes nothing (the locale keeps deciding while
+// it decides); the other unit is stored as a choice of its own.
+TEST(MapPlace, TheDistanceUnitAlreadyInUseLeavesTheChoiceAlone) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.removeValue(mapdisplay::kMeasurementOverrideKey);
+    const bool localeMetric = controller.usesMetricSystem();
+    const qint64 localeTag = localeMetric ? 0 : 1;
+    const qint64 otherTag = localeMetric ? 1 : 0;
+    struct Case {
+        qint64 stored;
+        qint64 tag;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {0, localeTag, 0},   // the locale's unit: the locale goes on deciding
+        {0, otherTag, localeMetric ? 2 : 1},   // the other unit is stored
+        {1, 0, 1},   // metric already chosen
+        {1, 1, 2},
+        {2, 1, 2},   // imperial already chosen
+        {2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("stored %1, tag %2").arg(c.stored).arg(c.tag).toStdString());
+        defaults.setValue(mapdisplay::kMeasurementOverrideKey, QVariant::fromValue<qint64>(c.stored));
+        controller.perform(CommandId::ChangeDistanceState, c.tag);
+        EXPECT_EQ(defaults.integerForKey(mapdisplay::kMeasurementOverrideKey), c.expected);
+        EXPECT_TRUE(controller.validateMenuItem({QStringLiteral("changeDistanceState:"), c.tag}).state ==
+                    MenuItemState::On);
+    }
+    defaults.removeValue(mapdisplay::kMeasurementOverrideKey);
+}
+
+// The Map menu's look items answer while the map is hidden too: the type always, places of interest on the drawn map
+// only, labels on the imagery only.
+TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHidden) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_FALSE(controller.isMapVisible());
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    for (const qint64 type : {0, 1}) {
+        SCOPED_TRACE(type);
+        defaults.setValue(mapdisplay::kMapTypeKey, QVariant::fromValue<qint64>(type));
+        for (const qint64 tag : {0, 1}) {
+            const MenuItemValidation item = controller.validateMenuItem({QStringLiteral("changeMapType:"), tag});
+            EXPECT_TRUE(item.enabled);
+            EXPECT_TRUE(item.state == (tag == type ? MenuItemState::On : MenuItemState::Off));
+        }
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowPOIs:"), 0}).enabled, type == 0);
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowMapLabels:"), 0}).enabled, type != 0);
+    }
+    defaults.removeValue(mapdisplay::kMapTypeKey);
+}
+
 // A block of the application that holds from before the map has its pins (as a folder import's does) keeps the map
 // disabled; a step to an item the map does not show still brings it into view and marks its pin.
 TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {

@@ -437,6 +437,29 @@ TEST_F(TracksListApp, ARemovedShownTrackStaysOffTheMapThroughUndoAndRedo) {
     EXPECT_EQ(place->shownTrackKey(), QString());
 }
 
+// Closing the last folder takes the tracks with it: the list is empty, no track is visible and the map draws none.
+TEST_F(TracksListApp, ClosingTheLastFolderEmptiesTheTracksListAndTheMap) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    MapPlaceController* place = m_controller->mapPlace();
+    ASSERT_NE(place, nullptr);
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    list().showTrackOnMap(track);
+    ASSERT_TRUE(waitUntil([&] { return place->shownTrackKey() == track->key(); }, 10000));
+    const int64_t session = lot().sessionId();
+
+    m_controller->theDataSource().deleteAllRows();
+    ASSERT_TRUE(m_controller->theDataSource().droppedFolders().empty());
+    EXPECT_TRUE(waitUntil([&] { return lot().allTracks().empty() && list().model().rowCount() == 0; }, 10000))
+        << lot().allTracks().size() << " tracks, " << list().model().rowCount() << " rows";
+    EXPECT_GT(lot().sessionId(), session);
+    EXPECT_EQ(lot().visibleTrackKey(), QString());
+    EXPECT_TRUE(waitUntil([&] { return place->shownTrackKey().isEmpty(); }, 10000));
+}
+
 // Three rows selected: a click on one of them reduces the selection only after the double-click interval; a double
 // click reports the row and keeps nothing pending; a press on a selected row with a 3-point drag does nothing, at 5
 // points the table's own tracking takes over; a click below the rows keeps the selection.
