@@ -522,6 +522,9 @@ private:
     void refreshTrackLocationIfNeeded() const;
 
     platform::AtomicValue<Location> m_location;
+    // Whether m_location holds a latitude, set with it under its lock: hasLocation() reads it without the lock (the
+    // filters ask it of every item, on several threads at once).
+    std::atomic<bool> m_hasLatitude{false};
     platform::AtomicValue<LocationParts> m_locationBeforeChange;
     std::atomic<AddedLocation> m_hasAddedLocation{AddedLocation::Own};
     // Cleared by the first position read after it was set, which is a const query.

@@ -135,12 +135,17 @@ MySinglePic::LocationParts& positionOf(MySinglePic::Location& location) { return
 
 // Stores the whole value, or changes one part of it, in one step; true when the latitude changed between none and a
 // value (what tells whether there is a location at all).
+// With `presence`, the latitude's presence is kept there too, in the same step.
 template <typename Value, typename Change>
-bool changeChangingPresence(platform::AtomicValue<Value>& slot, Change change) {
-    return slot.update([&change](Value& stored) {
+bool changeChangingPresence(platform::AtomicValue<Value>& slot, Change change, std::atomic<bool>* presence = nullptr) {
+    return slot.update([&change, presence](Value& stored) {
         const bool had = positionOf(stored).latitude.has_value();
         change(stored);
-        return had != positionOf(stored).latitude.has_value();
+        const bool has = positionOf(stored).latitude.has_value();
+        if (presence) {
+            presence->store(has, std::memory_order_release);
+        }
+        return had != has;
     });
 }
 
@@ -211,23 +216,28 @@ MySinglePic::Location MySinglePic::location() const {
 std::optional<MySinglePic::Coordinate> MySinglePic::position() const { return locationParts().coordinate(); }
 
 void MySinglePic::setLocation(const Location& location) {
-    if (changeChangingPresence(m_location, [&location](Location& stored) { stored = location; })) {
+    if (changeChangingPresence(
+            m_location, [&location](Location& stored) { stored = location; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
 
 void MySinglePic::setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy) {
     const LocationParts parts = position ? LocationParts{position->latitude, position->longitude} : LocationParts{};
-    if (changeChangingPresence(m_location, [&parts, newHAccuracy](Location& stored) {
-            stored.position = parts;
-            stored.newHAccuracy = newHAccuracy.value_or(stored.newHAccuracy);
-        })) {
+    if (changeChangingPresence(
+            m_location,
+            [&parts, newHAccuracy](Location& stored) {
+                stored.position = parts;
+                stored.newHAccuracy = newHAccuracy.value_or(stored.newHAccuracy);
+            },
+            &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
 
 void MySinglePic::setLocationParts(const LocationParts& parts) {
-    if (changeChangingPresence(m_location, [&parts](Location& stored) { stored.position = parts; })) {
+    if (changeChangingPresence(
+            m_location, [&parts](Location& stored) { stored.position = parts; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
@@ -237,7 +247,8 @@ void MySinglePic::setNewLocationHAccuracy(double metres) {
 }
 
 void MySinglePic::setGpsLat(std::optional<double> latitude) {
-    if (changeChangingPresence(m_location, [latitude](Location& stored) { stored.position.latitude = latitude; })) {
+    if (changeChangingPresence(
+            m_location, [latitude](Location& stored) { stored.position.latitude = latitude; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
@@ -283,7 +294,10 @@ bool MySinglePic::isLocationFromTrack() const {
 
 // --- Questions of the views, the map and the save ---------------------------------------------------------
 
-bool MySinglePic::hasLocation() const { return locationParts().latitude.has_value(); }
+bool MySinglePic::hasLocation() const {
+    refreshTrackLocationIfNeeded();
+    return m_hasLatitude.load(std::memory_order_acquire);
+}
 
 bool MySinglePic::hasBundleLocation() const {
     const MySinglePic* dependent = bundleDependentImage();

@@ -370,6 +370,45 @@ TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
     EXPECT_EQ(half->position(), std::nullopt);
 }
 
+// Whether an item has a location follows every way of setting one, and agrees with the latitude read back; a pending
+// track refresh places the item before the question is answered.
+TEST_F(MySinglePicLocationTest, HasLocationFollowsEverySetter) {
+    struct Step {
+        const char* what;
+        std::function<void(MySinglePic&)> set;
+    };
+    const std::vector<Step> steps = {
+        {"whole location",
+         [](MySinglePic& p) {
+             p.setLocation({{1.0, 2.0}, 8.0});
+         }},
+        {"no whole location", [](MySinglePic& p) { p.setLocation({}); }},
+        {"position",
+         [](MySinglePic& p) {
+             p.setPosition(Coordinate{3.0, 4.0}, 2.0);
+         }},
+        {"no position", [](MySinglePic& p) { p.setPosition(std::nullopt); }},
+        {"parts",
+         [](MySinglePic& p) {
+             p.setLocationParts({5.0, 6.0});
+         }},
+        {"accuracy alone", [](MySinglePic& p) { p.setNewLocationHAccuracy(3.0); }},
+        {"no parts", [](MySinglePic& p) { p.setLocationParts({}); }},
+        {"longitude alone", [](MySinglePic& p) { p.setGpsLong(7.0); }},
+        {"latitude", [](MySinglePic& p) { p.setGpsLat(8.0); }},
+        {"no latitude", [](MySinglePic& p) { p.setGpsLat(std::nullopt); }},
+        {"track refresh", [](MySinglePic& p) { p.setNeedsTrackLocationRefresh(true); }},
+    };
+    const auto item = pic();
+    for (const Step& step : steps) {
+        step.set(*item);
+        const bool has = item->hasLocation();
+        EXPECT_EQ(has, item->gpsLat().has_value()) << step.what;
+    }
+    EXPECT_TRUE(item->hasLocation());   // the track placed it
+    EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
+}
+
 // Moving a position keeps the accuracy unless one comes with it; the accuracy alone changes without moving it.
 TEST_F(MySinglePicLocationTest, PositionAndAccuracyChangeTogetherOrAlone) {
     const auto item = pic();
