@@ -755,8 +755,11 @@ void FolderLoad::afterLastEntry() {
         linkToFolderTracks();
     }
     attachAaeSidecars();
-    for (MySinglePic* pic : m_finderDatePics) {
-        m_folder.possiblyFixFinderDateForPic(*pic);
+    if (!m_isMoveImport) {
+        // Files moved or imported again keep the dates they have.
+        for (MySinglePic* pic : m_finderDatePics) {
+            m_folder.possiblyFixFinderDateForPic(*pic);
+        }
     }
 
     QVariantList perImport = m_folder.perImportImportOptions();

@@ -732,8 +732,11 @@ public:
     // date instead while normalizationType has kFileModificationBeforeCreation, recorded as the modification date
     // too), and the creation date the rewritten file reports is recorded. Failures are ignored.
     void resetFinderDates();
-    // Has no effect.
-    void fixFinderDateOnImport() {}
+    // At import, when the import was asked to set the files' dates from their metadata: the file's modification date
+    // becomes the item's date (the creation date is the file system's own and cannot be set), and the file's dates
+    // are recorded as they are then, as updateFinderDates records them. A file whose dates cannot be set keeps them
+    // and its recorded dates; nothing is reported.
+    void fixFinderDateOnImport();
     // Reads the item's field records again from the file through its folder, records the file's size, and searches
     // the embedded XMP location again when one was taken from it.
     void refreshInternalData();

@@ -92,6 +92,21 @@ bool MySinglePic::updateFinderDates() {
     return true;
 }
 
+void MySinglePic::fixFinderDateOnImport() {
+    const OptionalDate date = spDateTimeOriginal();
+    const QString path = spPath();
+    if (!date || !platform::FileTimes::setModificationTime(path, *date)) {
+        qCDebug(lcAfterSave) << "file dates of" << path << "not set from the metadata";
+        return;
+    }
+    if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
+        setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
+                          {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
+        setFileCreationDateOLD(now->creation);
+        setFileModificationDateOLD(now->modification);
+    }
+}
+
 void MySinglePic::resetFinderDates() {
     // Linux records a creation date only where the file system reports one; the modification date alone is what can
     // be put back, so it is the one that must be recorded.

@@ -92,9 +92,7 @@ bool SidebarDropTarget::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* top = window()) {
                 top->activateWindow();
             }
-            if (m_view) {
-                m_view->setFocus();
-            }
+            setFocus(Qt::OtherFocusReason);   // the drop target takes the keyboard
         } else {
             drop->ignore();
             if (m_hooks.restoreFocus) {

@@ -1006,7 +1006,7 @@ TEST(AppController, FoldersDroppedOnTheSidebarAreOpened) {
     controller.applicationDidFinishLaunching();
     auto* outline = folderOutline(controller);
     ASSERT_NE(outline, nullptr);
-    auto* target = outline->findChild<SidebarDropTarget*>();
+    auto* target = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<SidebarDropTarget*>();
     ASSERT_NE(target, nullptr);
     const auto drag = [&](const QStringList& paths) {
         QMimeData data;

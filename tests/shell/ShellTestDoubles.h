@@ -292,23 +292,30 @@ inline QTreeView* folderOutline(const AppController& controller) {
     return sidebar ? sidebar->findChild<QTreeView*>(QStringLiteral("folderOutline")) : nullptr;
 }
 
-// Drags the paths from outside onto the sidebar's folder outline and drops them there when the outline takes them;
-// false when it refused them.
-inline bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
+// Drags the paths from outside over `widget` at `at` and drops them there when the widget, or the first of its
+// parents that takes drops, takes them (the application hands drag events on as the window system's drags do);
+// false when nobody took them.
+inline bool droppedOnWidget(QWidget& widget, const QPoint& at, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) {
         urls.append(QUrl::fromLocalFile(path));
     }
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(outline.viewport(), &enter);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &enter);
     if (!enter.isAccepted()) {
         return false;
     }
-    QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(outline.viewport(), &drop);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &drop);
     return true;
+}
+
+// Drags the paths from outside onto the sidebar's folder outline and drops them there when the outline takes them;
+// false when it refused them.
+inline bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
+    return droppedOnWidget(*outline.viewport(), QPoint(20, 60), paths);
 }
 
 // Selects the row of the open folder at the list position, as a click on it would.

@@ -294,6 +294,46 @@ TEST_F(FolderLoadTest, SidecarsGoToTheirMediaOrAreReported) {
     EXPECT_EQ(folder().sfPics(), 2);
 }
 
+// Asked to set the files' dates from their metadata, a load gives each file its medium's date as modification date
+// and records the file's dates as they then are; without the option, and for files moved into the folder, the files
+// keep their dates.
+TEST_F(FolderLoadTest, FileDatesFollowTheMetadataOnlyWhenAskedAndNeverForMovedFiles) {
+    struct Case {
+        const char* name;
+        bool asked;
+        bool moved;
+        bool datesSet;
+    };
+    const Case cases[] = {
+        {"Asked", true, false, true}, {"NotAsked", false, false, false}, {"AskedButMovedIn", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeFile(QDir(dir.path()).filePath("IMG_1.JPG"), jpegTakenAt("2021:07:04 10:30:00"));
+        ASSERT_FALSE(path.isEmpty());
+        const auto before = platform::FileTimes::atPath(path);
+        ASSERT_TRUE(before.has_value());
+        MySingleFolder folder(m_hub, dir.path(), false);
+        folder.setKeyStatesAtImport({{QStringLiteral("fixFinderDateOnImport"), c.asked}});
+        if (c.moved) {
+            folder.addImportBatch({{{QStringLiteral("IMG_1.JPG"), std::nullopt}}, true});
+        }
+        loadFolder(folder, m_bookkeeping);
+        const std::vector<MySinglePic*> items = folder.allImportRelevantFiles();
+        ASSERT_EQ(items.size(), 1u);
+        const MySinglePic& pic = *items.front();
+        ASSERT_TRUE(pic.spDateTimeOriginal().has_value());
+        const auto after = platform::FileTimes::atPath(path);
+        ASSERT_TRUE(after.has_value());
+        if (c.datesSet) {
+            EXPECT_EQ(after->modification, *pic.spDateTimeOriginal());
+        } else {
+            EXPECT_EQ(after->modification, before->modification);
+        }
+        EXPECT_EQ(pic.fileModificationDateOLD(), after->modification);
+    }
+}
+
 // A movie is never left without a date: zero header times and a header of a kind no date is read from take the file's
 // creation date.
 TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {

@@ -1,5 +1,6 @@
 // Folders dragged from outside onto the running application: a drop leaves the full-screen preview before its
-// folder opens; a folder dropped while an import runs joins it, while one dropped under a sheet is refused.
+// folder opens; a folder dropped while an import runs joins it, while one dropped under a sheet is refused; every
+// part of the sidebar takes a drop.
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -13,6 +14,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +90,41 @@ TEST(ImportDrops, AFolderDroppedJoinsARunningImportButNotASheet) {
     EXPECT_TRUE(waitUntil(
         [&] { return controller.theDataSource().count() == 2 && !controller.importBookkeeping().isImporting(); },
         30000));
+}
+
+// The whole sidebar takes files and folders dragged onto it, not only the folder list, which is a few points high
+// while no folder is open: a drop on the quick selections, on the place of the bar under the list or on the list
+// opens what it carries.
+TEST(ImportDrops, EveryPartOfTheSidebarTakesADrop) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    JpegFolders folders;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
+    ASSERT_NE(sidebar, nullptr);
+    struct Place {
+        const char* folder;
+        const char* widget;
+    };
+    const Place places[] = {
+        {"quick", "quickSelectionsOutlineView"}, {"bar", "sidebarBarPlace"}, {"list", "folderOutline"}};
+    int opened = 0;
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.widget);
+        const QString path = folders.folder(QLatin1String(place.folder));
+        ASSERT_FALSE(path.isEmpty());
+        auto* widget = sidebar->findChild<QWidget*>(QLatin1String(place.widget));
+        ASSERT_NE(widget, nullptr);
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(widget);
+        QWidget& area = scroll ? *scroll->viewport() : *widget;
+        const bool dropped = droppedOnWidget(area, QPoint(area.width() / 2, area.height() / 2), {path});
+        EXPECT_TRUE(dropped);
+        opened += dropped ? 1 : 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return controller.theDataSource().count() == opened && !controller.importBookkeeping().isImporting();
+            },
+            30000));
+    }
 }
