@@ -12,8 +12,8 @@
 
 // The one formatter through which every date shown to the user passes: the date part, " - ", the time part,
 // in the user's locale and the system's time zone, with fixed-width fields so that dates line up. Built from
-// the locale's short date and medium time patterns, normalised (Part of the start-up of the controller, and
-// rebuilt when the locale or the system zone changes).
+// the locale's short date and medium time patterns, normalised (made while launching, since the previews bar's
+// empty tiles take their sizes from its widths, and rebuilt when the locale or the system zone changes).
 class UserDateFormatter {
 public:
     // Calendar-unit values of the pattern elements, and -1 for the AM/PM marker.

@@ -142,7 +142,6 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
             }
         }));
     }
-    buildShiftFields();
     for (const QLatin1StringView name :
          {notifications::kManualSelectionChanged, notifications::kReloadThumbs, notifications::kClearProgressBar,
           notifications::kDeletedFolders, notifications::kChangedFolderEditMode,
@@ -155,6 +154,13 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
 }
 
 FolderSelectionControl::~FolderSelectionControl() = default;
+
+QWidget* FolderSelectionControl::shiftFields() {
+    if (!m_shiftGroup) {
+        buildShiftFields();
+    }
+    return m_shiftGroup;
+}
 
 void FolderSelectionControl::buildShiftFields() {
     auto* layout = m_pullDown && m_pullDown->parentWidget()
@@ -210,12 +216,15 @@ void FolderSelectionControl::buildShiftFields() {
 }
 
 void FolderSelectionControl::refreshShiftFields() {
-    if (!m_shiftGroup) {
-        return;
-    }
     MediaFolder* folder = m_hub.selectedFolder();
     // Shown for a folder shifted as a whole that reads its metadata.
     const bool groupChanges = folder && folder->sfEditMode() == EditMode::Folder && !folder->isEXIFIgnored();
+    if (!m_shiftGroup && groupChanges) {
+        buildShiftFields();   // shown for the first time
+    }
+    if (!m_shiftGroup) {
+        return;
+    }
     m_shiftGroup->setVisible(groupChanges);
     std::optional<MySingleFolder::DateModifications> record;
     if (auto* single = singleFolderOf(folder)) {

@@ -83,8 +83,10 @@ public:
     [[nodiscard]] QIcon folderImageForToolbar() const;
 
     // The shift fields beside the pull-down (direction, days, hours, minutes, seconds): shown while the selected
-    // folder is shifted as a whole and reads its metadata; each choice is one step of the folder's shift.
-    [[nodiscard]] QWidget* shiftFields() const { return m_shiftGroup; }
+    // folder is shifted as a whole and reads its metadata; each choice is one step of the folder's shift. Made when
+    // first shown or asked for.
+    [[nodiscard]] QWidget* shiftFields();
+    [[nodiscard]] bool hasMadeShiftFields() const { return m_shiftGroup != nullptr; }
     void refreshShiftFields();
 
 private:
