@@ -325,13 +325,13 @@ void MyTimelinesController::enforceSelectionExclusivityFor(MyTimeline& timeline,
 
 // --- Gestures -----------------------------------------------------------------------------------------------------------
 
-void MyTimelinesController::dragStartedFrom(MyTimeline& timeline, int mode) {
+void MyTimelinesController::dragStartedFrom(MyTimeline& timeline, Gesture gesture) {
     m_canBeginNewDrag = false;
     m_dragOrigin = &timeline;
-    m_isRectSelecting = mode == 1;
-    m_isSelectionMoving = mode == 2;
-    m_isSelectionExtending = mode == 3;
-    m_isSelectionKeyboardMoving = mode < 1 || mode > 3;
+    m_isRectSelecting = gesture == Gesture::Rectangle;
+    m_isSelectionMoving = gesture == Gesture::Move;
+    m_isSelectionExtending = gesture == Gesture::Extension;
+    m_isSelectionKeyboardMoving = gesture == Gesture::KeyboardMove || gesture == Gesture::DragIntoGrid;
 }
 
 void MyTimelinesController::dragEnded() {

@@ -117,8 +117,10 @@ public:
     // In the exclusive mode, the other visible timelines drop their selection.
     void enforceSelectionExclusivityFor(MyTimeline& timeline, bool always = false);
 
-    // --- Gestures: 1 rectangle, 2 move, 3 extension, others (4 keyboard move, 5 a drag into the grid).
-    void dragStartedFrom(MyTimeline& timeline, int mode);
+    // --- Gestures: a rectangle selection, a move of the selection, an extension of it, the keyboard move, and a
+    // drag that entered the grid (the last two count as no drag of the strips).
+    enum class Gesture { Rectangle, Move, Extension, KeyboardMove, DragIntoGrid };
+    void dragStartedFrom(MyTimeline& timeline, Gesture gesture);
     void dragEnded();
     [[nodiscard]] bool hasAnyDrag() const { return m_isRectSelecting || m_isSelectionMoving || m_isSelectionExtending; }
     [[nodiscard]] bool isSelectionKeyboardMoving() const { return m_isSelectionKeyboardMoving; }

@@ -103,7 +103,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     shelf->selectThumb(f.itemsA[5]);
     // The drag hides the main timeline's own selection; the drop replaces it for good.
     main.selectThumb(f.itemsA[8]);
-    c.dragStartedFrom(*shelf, 2);
+    c.dragStartedFrom(*shelf, MyTimelinesController::Gesture::Move);
     c.redrawDraggedPics({f.itemsA[5]}, *shelf);
     EXPECT_EQ(main.picSelection(), nullptr);
     EXPECT_EQ(main.hiddenPicSelection(), f.itemsA[8]);
@@ -203,18 +203,28 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     EXPECT_TRUE(f.hub.dropChanges.size() == 1u);
 }
 
-// Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies
-// 50 points past the pointer on the side of the strip the pointer is on.
+// Gestures: each sets only its own flag (the keyboard move and a drag entering the grid the keyboard one, which is
+// no drag of the strips); the auto-scroll target lies 50 points past the pointer on the side of the strip the
+// pointer is on.
 TEST(TimelinesGestures, ModesAndAutoScroll) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
-    for (const int mode : {4, 5}) {
-        c.dragStartedFrom(f.main(), mode);
-        EXPECT_TRUE(c.isSelectionKeyboardMoving());
-        EXPECT_FALSE(c.hasAnyDrag());
+    using Gesture = MyTimelinesController::Gesture;
+    struct Row {
+        Gesture gesture;
+        bool keyboard;
+    };
+    const Row rows[] = {
+        {Gesture::KeyboardMove, true}, {Gesture::DragIntoGrid, true}, {Gesture::Move, false},
+        {Gesture::Extension, false},   {Gesture::Rectangle, false},   // a strip drag runs when it ends below
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.gesture));
+        c.dragStartedFrom(f.main(), row.gesture);
+        EXPECT_EQ(c.isSelectionKeyboardMoving(), row.keyboard);
+        EXPECT_EQ(c.hasAnyDrag(), !row.keyboard);
+        EXPECT_EQ(c.dragOrigin(), &f.main());
     }
-    c.dragStartedFrom(f.main(), 1);
-    EXPECT_TRUE(c.hasAnyDrag());
     c.dragEnded();
     EXPECT_FALSE(c.hasAnyDrag());
     EXPECT_EQ(c.dragOrigin(), nullptr);
