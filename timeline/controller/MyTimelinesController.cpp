@@ -77,7 +77,7 @@ void MyTimelinesController::setShownSource(ShownSource source) {
         }
         timeline->setSource_filtered(std::move(list));
     }
-    if (m_actionType == kKeyboardMoveAction) {
+    if (currentAction::isKeyboardMove(m_actionType)) {
         const AffectedRange moved = filteredRangeOf(timeline_previewOrigin().sortedAllThumbsAffectedByDateChange());
         m_actionRange = m_actionRange.united(moved);
     }
@@ -708,13 +708,13 @@ void MyTimelinesController::postNotification(QLatin1StringView name, const QVari
 
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
     m_actionObjects = pics;
-    m_actionType = kRatingAction;
+    m_actionType = CurrentAction::Rating;
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
     m_center->post(notifications::kExpertRelevantChangeWasMade,
                    {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
     m_center->post(notifications::kFilterRelevantChangeWasMade,
                    {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
-    m_actionType = kNoAction;
+    m_actionType = CurrentAction::None;
     m_actionObjects.clear();
 }
 

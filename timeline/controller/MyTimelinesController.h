@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/controller/CurrentAction.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/SelectionsMode.h"
 #include "timeline/source/RandomOrderSource.h"
@@ -159,9 +160,7 @@ public:
     void announceRatingChange(const std::vector<MySinglePic*>& pics);
 
     // --- The current action: what the views that update in place rather than rebuild (the selection list) read while
-    // a change is announced. Its kind: 0 none, 1 a rating change of the affected items, 2 a keyboard move over the
-    // affected range of filtered positions, 3 a date drag with the mouse.
-    enum ActionKind : int64_t { kNoAction = 0, kRatingAction = 1, kKeyboardMoveAction = 2, kDateDragAction = 3 };
+    // a change is announced.
     // Positions of the filtered source, from `location` on, `length` of them.
     struct AffectedRange {
         int64_t location = 0;
@@ -173,8 +172,8 @@ public:
     };
     // The positions from the first to the last of the items' filtered ones; empty without an item that has one.
     [[nodiscard]] static AffectedRange filteredRangeOf(const std::vector<MySinglePic*>& pics);
-    [[nodiscard]] int64_t currentActionAffectedType() const { return m_actionType; }
-    void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
+    [[nodiscard]] CurrentAction currentActionAffectedType() const { return m_actionType; }
+    void setCurrentActionAffectedType(CurrentAction action) { m_actionType = action; }
     [[nodiscard]] const std::vector<MySinglePic*>& currentActionAffectedObjects() const { return m_actionObjects; }
     void setCurrentActionAffectedObjects(std::vector<MySinglePic*> pics) { m_actionObjects = std::move(pics); }
     [[nodiscard]] AffectedRange currentActionAffectedObjectsRange() const { return m_actionRange; }
@@ -258,7 +257,7 @@ private:
     bool m_canBeginNewDrag = false;
     bool m_isChangingFolder = false;
     bool m_preventScrollNotification = false;
-    int64_t m_actionType = kNoAction;
+    CurrentAction m_actionType = CurrentAction::None;
     std::vector<MySinglePic*> m_actionObjects;
     AffectedRange m_actionRange;
 
