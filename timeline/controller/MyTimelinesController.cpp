@@ -211,7 +211,7 @@ void MyTimelinesController::setLastFirstResp(MyTimeline* timeline) {
     }
 }
 
-MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
+MyTimeline* MyTimelinesController::addTimelineForMode(SecondTimeline kind) {
     size_t slot = 1;
     if (m_shown[1]) {
         slot = 2;
@@ -223,10 +223,10 @@ MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
         m_slots[slot] = std::make_unique<MyTimeline>(*this, static_cast<int>(slot) + 1);
     }
     MyTimeline& added = *m_slots[slot];
-    added.setSplitMode(mode);
+    added.setShelf(kind == SecondTimeline::Shelf);
     m_shown[slot] = true;
     MyTimeline& main = *m_slots[0];
-    if (mode == 0) {
+    if (kind == SecondTimeline::Mirror) {
         if (selectionsMode::isMirrored(
                 storedSelectionsMode(defaults(), QStringLiteral("timelinesSelectionsMode_mirrored")))) {
             added.setMultiSelectionNEW(main.multiSelectionSet());

@@ -2,6 +2,7 @@
 
 #include "timeline/controller/CurrentAction.h"
 #include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/SecondTimeline.h"
 #include "timeline/controller/SelectionsMode.h"
 #include "timeline/source/RandomOrderSource.h"
 #include "timeline/source/ShownSource.h"
@@ -105,8 +106,8 @@ public:
     void setLastFirstResp(MyTimeline* timeline);
     // Told when the preview origin becomes the other timeline through `setLastFirstResp`.
     void setLeadingChangedHandler(std::function<void()> handler) { m_leadingChanged = std::move(handler); }
-    // 0 mirror, 1 shelf: shows the second timeline (reusing the hidden one); none when no slot is free.
-    MyTimeline* addTimelineForMode(int mode);
+    // Shows the second timeline as a mirror or the shelf (reusing the hidden one); none when no slot is free.
+    MyTimeline* addTimelineForMode(SecondTimeline kind);
     // Hides the second timeline; a shelf's items go back to the source ("reloadThumbs") and its undo steps go.
     void removeLastTimeline();
 

@@ -29,7 +29,7 @@ private:
 TEST(TimelinesShelfList, FullSourceOrderNumberedPerFolderAndFiltered) {
     TimelinesFixture f(10, 4, true);
     MyTimelinesController& c = *f.controller;
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     shelf->setView(&f.view2);
     shelf->source_shelf_full()->insert({f.itemsB[2], f.itemsA[7], f.itemsA[1], f.itemsB[0]});
     f.rebuild();
@@ -77,7 +77,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     ASSERT_NE(shelf, nullptr);
     shelf->setView(&f.view2);
     main.selectThumb(f.itemsA[2]);
@@ -114,7 +114,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     EXPECT_EQ(main.hiddenPicSelection(), nullptr);
 
     c.removeLastTimeline();
-    MyTimeline* mirror = c.addTimelineForMode(0);
+    MyTimeline* mirror = c.addTimelineForMode(SecondTimeline::Mirror);
     ASSERT_NE(mirror, nullptr);
     mirror->setView(&f.view2);
     c.setSelectionsMode(SelectionsMode::Independent);
@@ -152,7 +152,7 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     f.hub.folderMode = EditMode::SingleItem;
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     ASSERT_NE(shelf, nullptr);
     shelf->setView(&f.view2);
     main.selectThumb(f.itemsA[2]);
