@@ -497,7 +497,7 @@ void MyLocationController::enableObservers() {
         QLatin1String(mapfilter::kModifierKey),   QLatin1String(mapfilter::kUseTrackIntervalKey),
         QLatin1String(mapfilter::kHideOthersKey), QStringLiteral("mapFilter_alwaysShowAllSelected"),
         QStringLiteral("useMeasurementOverride")};
-    for (int64_t type : {mapfilter::kNeighbours, mapfilter::kTimeWindow, mapfilter::kTimeChain, mapfilter::kAccuracy}) {
+    for (const mapfilter::FilterType type : mapfilter::kValuedTypes) {
         filterKeys.append(mapfilter::valueKey(type));
     }
     for (const QString& key : filterKeys) {

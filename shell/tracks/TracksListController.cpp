@@ -1,6 +1,7 @@
 #include "shell/tracks/TracksListController.h"
 
 #include "folders/MySingleFolder.h"
+#include "map/filter/MapFilter.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -475,8 +476,9 @@ void TracksListController::placeTable(QWidget* map) {
         sources.toolbar = [pane] { return pane() ? pane()->toolbarViewFrame() : QRectF(); };
         sources.radiusPanelHeight = [pane] { return pane() ? pane()->radiusPanelHeight() : std::nullopt; };
         sources.previewStripMinWidth = [pane] { return pane() ? pane()->previewStripMinWidth() : std::nullopt; };
-        sources.mapFilterType = [this] {
-            return static_cast<int>(m_hub.userDefaults().integerForKey(QStringLiteral("mapFilter_type")));
+        sources.isTrackFilterChosen = [this] {
+            return mapfilter::isTrack(
+                mapfilter::typeFromNumber(m_hub.userDefaults().integerForKey(QLatin1String(mapfilter::kTypeKey))));
         };
         m_panelHost = std::make_unique<MapViewTracksPanelHost>(*map, std::move(sources));
         connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });
