@@ -441,13 +441,22 @@ std::span<const ArchivedField<MySingleFolder>> MySingleFolder::archivedFields() 
         // Zone maps by the positions of their media.
         {"sourceTimeZones", ArchivedKind::Custom},
         {"targetTimeZones", ArchivedKind::Custom},
-        HV_FOLDER_GROUP_OPTION("harmonizingRawJpgsType", harmonizingRawJpgsType, setHarmonizingRawJpgsType),
+        {"harmonizingRawJpgsType", ArchivedKind::Int64, 0,
+         [](const MySingleFolder& f) {
+             return QVariant::fromValue<qint64>(
+                 rawJpgHarmonizing::number(const_cast<MySingleFolder&>(f).rawJpgHarmonizing()));
+         },
+         [](MySingleFolder& f, const QVariant& v) { f.setHarmonizingRawJpgsType(v.toLongLong()); }},
         // Older records knew the direction only from the sign of the shift.
         {"hasChangedDirection", ArchivedKind::Bool, since::kDirectionFlag,
          [](const MySingleFolder& f) { return QVariant(f.hasChangedDirection()); },
          [](MySingleFolder& f, const QVariant& v) { f.m_hasChangedDirection.store(v.toBool()); }},
         HV_FOLDER_GROUP_OPTION("sortLPsByMovModifier", sortLPsByMovModifier, setSortLPsByMovModifier),
-        HV_FOLDER_GROUP_OPTION("rawJpgDisplayType", rawJpgDisplayType, setRawJpgDisplayType),
+        {"rawJpgDisplayType", ArchivedKind::Int64, 0,
+         [](const MySingleFolder& f) {
+             return QVariant::fromValue<qint64>(rawJpgDisplay::number(const_cast<MySingleFolder&>(f).rawJpgDisplay()));
+         },
+         [](MySingleFolder& f, const QVariant& v) { f.setRawJpgDisplayType(v.toLongLong()); }},
         {"lastRenameAddOns", ArchivedKind::Map, 0,
          [](const MySingleFolder& f) { return QVariant(f.lastRenameAddOns()); },
          [](MySingleFolder& f, const QVariant& v) { f.setLastRenameAddOns(v.toMap()); }},

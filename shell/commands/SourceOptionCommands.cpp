@@ -178,10 +178,11 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
     bool changed = false;
     const std::vector<MySingleFolder*> folders = host.selectedFolders();
     for (MySingleFolder* folder : folders) {
-        if (!folder->hasRawJpgs() || folder->harmonizingRawJpgsType() == tag) {
+        const RawJpgHarmonizing chosen = rawJpgHarmonizing::fromNumber(tag);
+        if (!folder->hasRawJpgs() || folder->rawJpgHarmonizing() == chosen) {
             continue;
         }
-        folder->setHarmonizingRawJpgsType(tag);
+        folder->setRawJpgHarmonizing(chosen);
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             if (MySinglePic* master = dependent->bundleMasterImage()) {
                 master->validateDateDifferences();
@@ -204,10 +205,11 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
 void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
     bool changed = false;
     for (MySingleFolder* folder : host.selectedFolders()) {
-        if (!folder->hasRawJpgs() || folder->rawJpgDisplayType() == tag) {
+        const RawJpgDisplay chosen = rawJpgDisplay::fromNumber(tag);
+        if (!folder->hasRawJpgs() || folder->rawJpgDisplay() == chosen) {
             continue;
         }
-        folder->setRawJpgDisplayType(tag);
+        folder->setRawJpgDisplay(chosen);
         // Each pair's picture is made again from the member now shown.
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             MySinglePic* master = dependent->bundleMasterImage();
