@@ -745,7 +745,7 @@ public:
     // quick selection when the earlier one was in a quick selection. True when the record has "wasOnShelf".
     bool processMoveOptionsForPic(MySinglePic& pic, const std::optional<QVariantMap>& options);
     // The state tray learns that the folder was converted from an older state: "expertRelevantChangeWasMade"
-    // with the change kind 34 ("changeType"), posted on the main thread.
+    // with the kind Converted, posted on the main thread.
     void markStateAsConverted();
 
 private:

@@ -2,6 +2,7 @@
 // the zone maps and the quick selection by media position, the folder reference in place of bookmarks, and
 // the upgrades of records written by older versions.
 #include "folders/MySingleFolder.h"
+#include "platform/ExpertChange.h"
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
@@ -37,10 +38,6 @@ constexpr int64_t kLivePhotoTimes = 73;   // items carry what the Live Photo ove
 constexpr int64_t kImportedStates = 80;   // the items' re-check states are all to be redone (exactly 80)
 constexpr int64_t kZoneChecks = 90;   // major date differences computed by the current zone checks
 }   // namespace since
-
-using notifications::kExpertRelevantChangeWasMade;
-// ExpertChangeType of a folder converted from an older state.
-constexpr int64_t kChangeFolderConverted = 34;
 
 // A folder reference stands where bookmarks stood: {"path", "device", "inode"}.
 const QString kReferencePath = QStringLiteral("path");
@@ -726,10 +723,5 @@ bool MySingleFolder::processMoveOptionsForPic(MySinglePic& pic, const std::optio
 }
 
 void MySingleFolder::markStateAsConverted() {
-    platform::runOnMainThread(
-        [] {
-            const QVariantMap info{{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderConverted)}};
-            platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
-        },
-        false);
+    platform::runOnMainThread([] { expertChange::post(ExpertChange::Converted); }, false);
 }

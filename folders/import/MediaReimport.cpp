@@ -1,4 +1,5 @@
 #include "folders/import/MediaReimport.h"
+#include "platform/ExpertChange.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
@@ -12,13 +13,6 @@
 namespace {
 
 using FileState = MySinglePic::FileState;
-
-using notifications::kExpertRelevantChangeWasMade;
-
-void postChange(int64_t kind) {
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
-}
 
 bool isInQuickSelection(const MySingleFolder& folder, const MySinglePic& pic) {
     const std::optional<QSet<MySinglePic*>> selection = folder.quickSelection();
@@ -97,7 +91,7 @@ bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
 
 bool MediaReimport::removeData(const std::vector<MySinglePic*>& pics) {
     const bool removed = removeUnverified(pics);
-    postChange(kChangeRemoved);
+    expertChange::post(ExpertChange::Removed);
     return removed;
 }
 
@@ -115,7 +109,8 @@ bool MediaReimport::reimportUnverified(const std::vector<MySinglePic*>& pics) {
         queued = true;
     }
     if (queued) {
-        postChange(m_type != Type::ChangedOnDisk ? kChangeReimportedOther : kChangeReimportedChanged);
+        expertChange::post(m_type != Type::ChangedOnDisk ? ExpertChange::ReimportedOther
+                                                         : ExpertChange::ReimportedChanged);
     }
     return queued;
 }

@@ -2,6 +2,7 @@
 // settings: the Live Photo sort, the grouping of express-imported folders, the per-folder movie-header zone, Live
 // Photo sort and RAW+JPEG options, the thumbnail modes.
 #include "shell/commands/SourceOptionCommands.h"
+#include "platform/ExpertChange.h"
 
 #include "shell/commands/CommandTable.h"
 #include "shell/datetime/AppDateEngines.h"
@@ -25,15 +26,6 @@
 namespace {
 
 using SourceOptionHost = SourceOptionCommands::Host;
-
-constexpr int64_t kSourceOptionChangeMovieOption = 7;
-constexpr int64_t kSourceOptionChangeGroupOption = 8;
-
-// The change counts for the expert questions (the kind of option that changed).
-void postSourceOptionChange(int64_t type) {
-    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(type)}});
-}
 
 // The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
 void centreSelectionsAfterResort(SourceOptionHost& host) {
@@ -151,7 +143,7 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
     }
     host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
-        postSourceOptionChange(kSourceOptionChangeMovieOption);
+        expertChange::post(ExpertChange::MovieOption);
     }
     host.revalidateMenus();
 }
@@ -196,7 +188,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
     }
     host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
-        postSourceOptionChange(kSourceOptionChangeGroupOption);
+        expertChange::post(ExpertChange::GroupOption);
     }
     host.revalidateMenus();
 }

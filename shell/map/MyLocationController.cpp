@@ -1,4 +1,5 @@
 #include "shell/map/MyLocationController.h"
+#include "platform/ExpertChange.h"
 
 #include "map/MapGeometry.h"
 #include "map/MapOverlays.h"
@@ -1093,8 +1094,7 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
         }
         undo->endUndoGrouping();
     }
-    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                              QVariantMap{{QStringLiteral("changeType"), 4}});
+    expertChange::post(ExpertChange::Locations);
     m_hub.refreshAfterLocationChange();
     refreshAnnoCoordsFor(changed);
     // A drag's time snap ends with the move it recorded; without a recorded move the proposed date is dropped, so no

@@ -1,4 +1,5 @@
 #include "shell/tracks/TracksListController.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
 #include "map/filter/MapFilter.h"
@@ -239,7 +240,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(
         center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
-            if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
+            if (expertChange::of(n) == ExpertChange::Trashed) {
                 refreshUI();
             }
         }));

@@ -1,4 +1,5 @@
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/ExpertChange.h"
 
 #include "timeline/controller/MyShelfUndoTarget.h"
 #include "timeline/controller/TimelineView.h"
@@ -710,8 +711,7 @@ void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>
     m_actionObjects = pics;
     m_actionType = CurrentAction::Rating;
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
-    m_center->post(notifications::kExpertRelevantChangeWasMade,
-                   {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
+    m_center->post(notifications::kExpertRelevantChangeWasMade, expertChange::userInfo(ExpertChange::Ratings));
     m_center->post(notifications::kFilterRelevantChangeWasMade,
                    {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
     m_actionType = CurrentAction::None;

@@ -155,8 +155,7 @@ public:
     void updateUIAfterSelectionChange();
     void postSelectionChanged();
     void postNotification(QLatin1StringView name, const QVariantMap& userInfo = {});
-    // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (change
-    // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the current action a rating change of the items
+    // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (ratings), "filterRelevantChangeWasMade" ("filter_rating"), with the current action a rating change of the items
     // meanwhile.
     void announceRatingChange(const std::vector<MySinglePic*>& pics);
 
