@@ -59,8 +59,8 @@ public:
     void refreshWindowTitle() override {}
     // Nothing else runs: no change announced, no keyboard move, no drag, no shelf, no warning, no late loading.
     MySinglePic* rememberedMain() const override { return nullptr; }
-    int64_t currentActionAffectedType() const override { return 0; }
-    void setCurrentActionAffectedType(int64_t) override {}
+    CurrentAction currentActionAffectedType() const override { return CurrentAction::None; }
+    void setCurrentActionAffectedType(CurrentAction) override {}
     std::vector<MySinglePic*> currentActionAffectedObjects() const override { return {}; }
     std::vector<MySinglePic*> keyboardMoveAffectedItems() const override { return {}; }
     bool arrowsLiveMoveEnabled() const override { return false; }

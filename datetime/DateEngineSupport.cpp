@@ -39,9 +39,4 @@ std::vector<MySinglePic*> folderPics(MediaFolder* folder) {
     return {};
 }
 
-void postExpertChange(int64_t changeType) {
-    const QVariantMap userInfo{{QStringLiteral("changeType"), static_cast<qlonglong>(changeType)}};
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, userInfo);
-}
-
 }   // namespace date_engines

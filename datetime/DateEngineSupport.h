@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExpertChange.h"
+
 #include "platform/Date.h"
 #include "platform/NotificationNames.h"
 
@@ -28,8 +30,6 @@ namespace date_engines {
 // The folder's items (masters and single items) in folder order; a compound folder's in source order.
 [[nodiscard]] std::vector<MySinglePic*> folderPics(MediaFolder* folder);
 
-// "expertRelevantChangeWasMade" with the change kind: 1 single-item change, 2 folder-mode change, 3 time zones.
 inline constexpr QLatin1StringView kExpertRelevantChangeWasMade = notifications::kExpertRelevantChangeWasMade;
-void postExpertChange(int64_t changeType);
 
 }   // namespace date_engines

@@ -208,7 +208,7 @@ void FolderDateShift::updateSeveralThingsWasRealDragInFolderMode(bool wasReal) {
         m_views.updateChangesUI();
     }
     if (wasReal) {
-        date_engines::postExpertChange(2);
+        expertChange::post(ExpertChange::FolderShift);
     }
     m_views.validateAlerts();
 }

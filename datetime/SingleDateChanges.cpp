@@ -192,7 +192,7 @@ void SingleDateChanges::updateSeveralThingsWasRealDragInSingleMode(bool wasReal)
     m_views.updateChangesUI();
     m_views.updateSinglePicSelectionUI();
     if (wasReal) {
-        date_engines::postExpertChange(1);
+        expertChange::post(ExpertChange::ItemDates);
     }
     m_views.validateAlerts();
 }

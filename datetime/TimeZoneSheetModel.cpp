@@ -361,7 +361,7 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
     }
     const AppliedChanges applied = applyChanges();
     if (!applied.changed.isEmpty()) {
-        date_engines::postExpertChange(3);
+        expertChange::post(ExpertChange::TimeZones);
     }
     storeWorkingMaps();
     std::vector<MySinglePic*> changed(applied.changed.cbegin(), applied.changed.cend());

@@ -111,7 +111,9 @@ int64_t MyCompoundFolder::harmonizingRawJpgsType() {
     return firstMember() ? firstMember()->harmonizingRawJpgsType() : 0;
 }
 
-int64_t MyCompoundFolder::rawJpgDisplayType() { return firstMember() ? firstMember()->rawJpgDisplayType() : 0; }
+RawJpgDisplay MyCompoundFolder::rawJpgDisplay() {
+    return firstMember() ? firstMember()->rawJpgDisplay() : RawJpgDisplay::Raw;
+}
 
 bool MyCompoundFolder::sortFolderLPsByMov() { return firstMember() && firstMember()->sortFolderLPsByMov(); }
 
@@ -394,9 +396,7 @@ std::array<bool, 3> MyCompoundFolder::availableHarmonizingRawJpgsTypes() {
         if (!member->hasRawJpgs()) {
             continue;
         }
-        if (const int64_t type = member->harmonizingRawJpgsType(); type >= 0 && type <= 2) {
-            available[size_t(type)] = true;
-        }
+        available[size_t(rawJpgHarmonizing::number(member->rawJpgHarmonizing()))] = true;
         if (available[0] && available[1] && available[2]) {
             break;
         }
@@ -410,9 +410,7 @@ std::array<bool, 2> MyCompoundFolder::availableRawJpgDisplayTypes() {
         if (!member->hasRawJpgs()) {
             continue;
         }
-        if (const int64_t type = member->rawJpgDisplayType(); type >= 0 && type <= 1) {
-            available[size_t(type)] = true;
-        }
+        available[size_t(rawJpgDisplay::number(member->rawJpgDisplay()))] = true;
     }
     return available;
 }

@@ -82,7 +82,7 @@ public:
     [[nodiscard]] double sfDateModificationsTimeInterval() const override;
     [[nodiscard]] bool isQuicktimeMDTADateEnabled() const override;
     [[nodiscard]] int64_t harmonizingRawJpgsType() override;
-    [[nodiscard]] int64_t rawJpgDisplayType() override;
+    [[nodiscard]] RawJpgDisplay rawJpgDisplay() override;
     [[nodiscard]] bool sortFolderLPsByMov() override;
     [[nodiscard]] platform::OptionalDate lastLocalChange() const override;
     // The first member's path while it can be reached; none without members.

@@ -1,4 +1,5 @@
 #include "folders/MyDroppedFolders.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/FileBrowser.h"
 #include "folders/FolderGrids.h"
@@ -31,7 +32,6 @@ using notifications::kAddedFolder;
 using notifications::kAddFolderToFolderSelectionIfPossible;
 using notifications::kDeletedFolders;
 using notifications::kDisableFilters;
-using notifications::kExpertRelevantChangeWasMade;
 using notifications::kFolderDataChanged;
 using notifications::kFolderMediaTypesStateChanged;
 using notifications::kManualSelectionChanged;
@@ -278,11 +278,7 @@ void MyDroppedFolders::postDeletedFolders(const std::vector<MySingleFolder*>& fo
     NotificationCenter::main().post(kDeletedFolders, &folders);
 }
 
-void MyDroppedFolders::postFoldersClosedChange() {
-    NotificationCenter::main().post(
-        kExpertRelevantChangeWasMade,
-        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFoldersClosed)}});
-}
+void MyDroppedFolders::postFoldersClosedChange() { expertChange::post(ExpertChange::FoldersClosed); }
 
 void MyDroppedFolders::deleteFolder(MySingleFolder& folder) {
     const std::optional<size_t> index = positionOf(&folder);

@@ -59,8 +59,7 @@ class UserDefaults;
 // through small interfaces (Peers), every one given at construction. It posts, on the default
 // notification centre: "addedFolder" (a folder joined the list), "deletedFolders" (object: a
 // std::vector<MySingleFolder*> of the closed folders, valid while the handlers run), "reloadThumbs",
-// "manualSelectionChanged", "resetFolderSelectionUI", "expertRelevantChangeWasMade" ("changeType" 32: folders
-// closed), "disableFilters" (no folder open any more), "minimizePreviewCache" ("value" 0: the full source is
+// "manualSelectionChanged", "resetFolderSelectionUI", "expertRelevantChangeWasMade" (folders closed), "disableFilters" (no folder open any more), "minimizePreviewCache" ("value" 0: the full source is
 // empty) and "prefsChanged" (colours redistributed). It observes "folderDataChanged",
 // "folderMediaTypesStateChanged" and "addFolderToFolderSelectionIfPossible".
 //
@@ -73,8 +72,6 @@ class MyDroppedFolders {
 public:
     // A folder without a colour of the palette.
     static constexpr uint16_t kNoColor = 65535;
-    // The change kind of "expertRelevantChangeWasMade" after folders were closed.
-    static constexpr int64_t kChangeFoldersClosed = 32;
 
     // The views and controllers the collection drives; they outlive it. Without a file browser the desktop's is
     // used.

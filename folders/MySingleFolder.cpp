@@ -793,9 +793,10 @@ int64_t MySingleFolder::decidedGroupOption(std::atomic<int64_t>& option, bool ha
     return option.compare_exchange_strong(stored, decided) ? decided : stored;
 }
 
-int64_t MySingleFolder::harmonizingRawJpgsType() {
-    return decidedGroupOption(m_harmonizingRawJpgsType, !bundleDependentsRawAndJPG().empty(),
-                              QStringLiteral("harmonizingRawJpgsTypeDefault"));
+RawJpgHarmonizing MySingleFolder::rawJpgHarmonizing() {
+    return rawJpgHarmonizing::fromNumber(decidedGroupOption(m_harmonizingRawJpgsType,
+                                                            !bundleDependentsRawAndJPG().empty(),
+                                                            QStringLiteral("harmonizingRawJpgsTypeDefault")));
 }
 
 int64_t MySingleFolder::sortLPsByMovModifier() {
@@ -803,9 +804,9 @@ int64_t MySingleFolder::sortLPsByMovModifier() {
                               QStringLiteral("sortLPsByMovModifierDefault"));
 }
 
-int64_t MySingleFolder::rawJpgDisplayType() {
-    return decidedGroupOption(m_rawJpgDisplayType, !bundleDependentsRawAndJPG().empty(),
-                              QStringLiteral("groupDisplayRawJpgPreviewDefault"));
+RawJpgDisplay MySingleFolder::rawJpgDisplay() {
+    return rawJpgDisplay::fromNumber(decidedGroupOption(m_rawJpgDisplayType, !bundleDependentsRawAndJPG().empty(),
+                                                        QStringLiteral("groupDisplayRawJpgPreviewDefault")));
 }
 
 bool MySingleFolder::sortFolderLPsByMov() {
@@ -1517,7 +1518,7 @@ bool MySingleFolder::isUnsavedFolder() {
         exifDateTimeAddedImages() != 0 || isUnsavedDueToTZC()) {
         return true;
     }
-    if (harmonizingRawJpgsType() == 0) {
+    if (!rawJpgHarmonizing::isOn(rawJpgHarmonizing())) {
         return false;
     }
     const std::vector<MySinglePic*> dependents = bundleDependentsRawAndJPG();

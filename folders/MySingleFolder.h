@@ -253,14 +253,19 @@ public:
     void cachePerFolderImportOptions();
     void cachePerImportImportOptions();
 
-    // Group options; -1 = not decided. The getter decides on first use, from the user default, but only once
-    // the folder has pairs of the kind; until then it answers 0 and stores nothing.
-    [[nodiscard]] int64_t harmonizingRawJpgsType() override;
+    // Group options, held as their archived numbers; -1 = not decided. The getter decides on first use, from the user
+    // default, but only once the folder has pairs of the kind; until then it answers 0 (the first option) and stores
+    // nothing. A number that names no option (from an archive or a default) reads as the first.
+    [[nodiscard]] RawJpgHarmonizing rawJpgHarmonizing();
+    [[nodiscard]] int64_t harmonizingRawJpgsType() override { return rawJpgHarmonizing::number(rawJpgHarmonizing()); }
     [[nodiscard]] int64_t sortLPsByMovModifier();
-    [[nodiscard]] int64_t rawJpgDisplayType() override;
-    void setHarmonizingRawJpgsType(int64_t type) { m_harmonizingRawJpgsType.store(type); }
+    [[nodiscard]] RawJpgDisplay rawJpgDisplay() override;
+    void setRawJpgHarmonizing(RawJpgHarmonizing h) { m_harmonizingRawJpgsType.store(rawJpgHarmonizing::number(h)); }
     void setSortLPsByMovModifier(int64_t modifier) { m_sortLPsByMovModifier.store(modifier); }
-    void setRawJpgDisplayType(int64_t type) { m_rawJpgDisplayType.store(type); }
+    void setRawJpgDisplay(RawJpgDisplay d) { m_rawJpgDisplayType.store(rawJpgDisplay::number(d)); }
+    // The archive's numbers as they are read (-1 leaves the option undecided).
+    void setHarmonizingRawJpgsType(int64_t stored) { m_harmonizingRawJpgsType.store(stored); }
+    void setRawJpgDisplayType(int64_t stored) { m_rawJpgDisplayType.store(stored); }
     // Live Photos sort by their movie: the folder's modifier (1 no, 2 yes) or, at 0, the application setting.
     [[nodiscard]] bool sortFolderLPsByMov() override;
 
@@ -740,7 +745,7 @@ public:
     // quick selection when the earlier one was in a quick selection. True when the record has "wasOnShelf".
     bool processMoveOptionsForPic(MySinglePic& pic, const std::optional<QVariantMap>& options);
     // The state tray learns that the folder was converted from an older state: "expertRelevantChangeWasMade"
-    // with the change kind 34 ("changeType"), posted on the main thread.
+    // with the kind Converted, posted on the main thread.
     void markStateAsConverted();
 
 private:

@@ -2,6 +2,7 @@
 // the zone maps and the quick selection by media position, the folder reference in place of bookmarks, and
 // the upgrades of records written by older versions.
 #include "folders/MySingleFolder.h"
+#include "platform/ExpertChange.h"
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
@@ -41,10 +42,6 @@ constexpr int64_t kLivePhotoTimes = 73;   // items carry what the Live Photo ove
 constexpr int64_t kImportedStates = 80;   // the items' re-check states are all to be redone (exactly 80)
 constexpr int64_t kZoneChecks = 90;   // major date differences computed by the current zone checks
 }   // namespace since
-
-using notifications::kExpertRelevantChangeWasMade;
-// ExpertChangeType of a folder converted from an older state.
-constexpr int64_t kChangeFolderConverted = 34;
 
 // A folder reference stands where bookmarks stood: {"path", "device", "inode"}.
 const QString kReferencePath = QStringLiteral("path");
@@ -447,13 +444,22 @@ std::span<const ArchivedField<MySingleFolder>> MySingleFolder::archivedFields() 
         // Zone maps by the positions of their media.
         {"sourceTimeZones", ArchivedKind::Custom},
         {"targetTimeZones", ArchivedKind::Custom},
-        HV_FOLDER_GROUP_OPTION("harmonizingRawJpgsType", harmonizingRawJpgsType, setHarmonizingRawJpgsType),
+        {"harmonizingRawJpgsType", ArchivedKind::Int64, 0,
+         [](const MySingleFolder& f) {
+             return QVariant::fromValue<qint64>(
+                 rawJpgHarmonizing::number(const_cast<MySingleFolder&>(f).rawJpgHarmonizing()));
+         },
+         [](MySingleFolder& f, const QVariant& v) { f.setHarmonizingRawJpgsType(v.toLongLong()); }},
         // Older records knew the direction only from the sign of the shift.
         {"hasChangedDirection", ArchivedKind::Bool, since::kDirectionFlag,
          [](const MySingleFolder& f) { return QVariant(f.hasChangedDirection()); },
          [](MySingleFolder& f, const QVariant& v) { f.m_hasChangedDirection.store(v.toBool()); }},
         HV_FOLDER_GROUP_OPTION("sortLPsByMovModifier", sortLPsByMovModifier, setSortLPsByMovModifier),
-        HV_FOLDER_GROUP_OPTION("rawJpgDisplayType", rawJpgDisplayType, setRawJpgDisplayType),
+        {"rawJpgDisplayType", ArchivedKind::Int64, 0,
+         [](const MySingleFolder& f) {
+             return QVariant::fromValue<qint64>(rawJpgDisplay::number(const_cast<MySingleFolder&>(f).rawJpgDisplay()));
+         },
+         [](MySingleFolder& f, const QVariant& v) { f.setRawJpgDisplayType(v.toLongLong()); }},
         {"lastRenameAddOns", ArchivedKind::Map, 0,
          [](const MySingleFolder& f) { return QVariant(f.lastRenameAddOns()); },
          [](MySingleFolder& f, const QVariant& v) { f.setLastRenameAddOns(v.toMap()); }},
@@ -724,10 +730,5 @@ bool MySingleFolder::processMoveOptionsForPic(MySinglePic& pic, const std::optio
 }
 
 void MySingleFolder::markStateAsConverted() {
-    platform::runOnMainThread(
-        [] {
-            const QVariantMap info{{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderConverted)}};
-            platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
-        },
-        false);
+    platform::runOnMainThread([] { expertChange::post(ExpertChange::Converted); }, false);
 }

@@ -2,6 +2,7 @@
 // change is posted and the hub learns that the import ended.
 
 #include "folders/MySingleFolder.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/import/ImportDelayer.h"
 #include "folders/import/ImportHub.h"
@@ -12,14 +13,9 @@
 
 namespace {
 
-using notifications::kExpertRelevantChangeWasMade;
 using notifications::kImportRemovesDelayer;
 using notifications::kNewSubfoldersAdded;
 using notifications::kShelfImportCompleted;
-
-// Change kinds of "expertRelevantChangeWasMade".
-constexpr int64_t kChangeFolderAdded = 31;
-constexpr int64_t kChangeMediaAdded = 33;
 
 }   // namespace
 
@@ -92,16 +88,12 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
     const int64_t before = tempFullMediaCountBeforeImport();
     const bool newlyOpened = before == kNewFolderMediaCount;
     if (newlyOpened) {
-        platform::NotificationCenter::main().post(
-            kExpertRelevantChangeWasMade,
-            {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderAdded)}});
+        expertChange::post(ExpertChange::FolderAdded);
         setTempFullMediaCountBeforeImport(0);
     } else if (before != 0) {
         const int64_t now = fullMediaCount() == 0 ? -1 : fullMediaCount();
         if (now != before) {
-            platform::NotificationCenter::main().post(
-                kExpertRelevantChangeWasMade,
-                {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeMediaAdded)}});
+            expertChange::post(ExpertChange::MediaAdded);
             setTempFullMediaCountBeforeImport(0);
         }
     }

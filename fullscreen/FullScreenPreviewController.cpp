@@ -1,4 +1,5 @@
 #include "fullscreen/FullScreenPreviewController.h"
+#include "platform/ExpertChange.h"
 
 #include "fullscreen/FspGeometry.h"
 #include "fullscreen/FspSlideshow.h"
@@ -43,8 +44,6 @@ constexpr double kLivePhotoSlideHoldSeconds = 60.0;
 constexpr double kCountdownFontSize = 15.0;
 // The information overlay stays 0.7 s after the key is released, then fades for 0.8 s.
 constexpr double kInfoHideSeconds = 1.5;
-// The kind of change a movie's positions and chapter are to the working state.
-constexpr int64_t kFspMovieChapterChange = 6;
 
 }   // namespace
 
@@ -75,7 +74,7 @@ public:
     void showMovieNotPlayable() override { m_preview.showMovieNotPlayableLayer(); }
     void positionsChanged() override {
         m_preview.m_center.post(notifications::kExpertRelevantChangeWasMade,
-                                {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kFspMovieChapterChange)}});
+                                expertChange::userInfo(ExpertChange::MovieChapters));
     }
     void runLater(int milliseconds, std::function<void()> work) override {
         m_preview.after(milliseconds / 1000.0, std::move(work));

@@ -206,9 +206,9 @@ void MySelectionListController::refreshSource() {
     needsFullDataLateLoad();
     const RowSets sets = rowSets();
     changedFolderEditMode();
-    const int64_t type = m_hub.currentActionAffectedType();
-    if (m_hasRows && (type == 1 || type == 2 || type == 3)) {
-        partialUpdate(type, sets);
+    const CurrentAction action = m_hub.currentActionAffectedType();
+    if (m_hasRows && currentAction::isFollowedInPlace(action)) {
+        partialUpdate(action, sets);
         return;
     }
     fullBuild(sets);
@@ -861,7 +861,7 @@ void MySelectionListController::scrollRowToCenter(int row) {
         return;
     }
     // A date drag without an order to preview leaves the rows where they are.
-    if (m_hub.currentActionAffectedType() == 3 && m_tempSource.size() <= 1) {
+    if (currentAction::isDateDrag(m_hub.currentActionAffectedType()) && m_tempSource.size() <= 1) {
         return;
     }
     const ListSpan r = m_table->rowSpan(row);
@@ -1091,8 +1091,8 @@ bool MySelectionListController::verifySource(const PicSet& shown, const std::opt
     return changed;
 }
 
-void MySelectionListController::partialUpdate(int64_t type, const RowSets& sets) {
-    if (type == 1) {
+void MySelectionListController::partialUpdate(CurrentAction action, const RowSets& sets) {
+    if (currentAction::isRating(action)) {
         m_filtered = sets.filtered;
         const PicSet shown = sets.filtered ? *sets.filtered : listPicSet(sets.all);
         if (verifySource(shown, sets.deactivation) && m_table) {
@@ -1101,7 +1101,7 @@ void MySelectionListController::partialUpdate(int64_t type, const RowSets& sets)
         }
         return;
     }
-    if (type == 2) {
+    if (currentAction::isKeyboardMove(action)) {
         const size_t count = m_listSource.size();
         if (count != sets.all.size() && (!m_filtered || count != m_filtered->size())) {
             fullBuild(sets);
@@ -1189,7 +1189,7 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
 
 void MySelectionListController::thumbDragWillStart() {
     if (isVisible()) {
-        m_hub.setCurrentActionAffectedType(3);
+        m_hub.setCurrentActionAffectedType(CurrentAction::DateDrag);
     }
 }
 
@@ -1214,7 +1214,7 @@ void MySelectionListController::thumbDragWillEnd(bool datesChanged) {
     }
     m_tempSource.clear();
     m_addingToEmptyShelf = false;
-    m_hub.setCurrentActionAffectedType(0);
+    m_hub.setCurrentActionAffectedType(CurrentAction::None);
     if (datesChanged) {
         refreshSource();
     }
@@ -1228,7 +1228,7 @@ void MySelectionListController::thumbDragDidEndWithoutChange() {
     if (!isVisible()) {
         return;
     }
-    m_hub.setCurrentActionAffectedType(0);
+    m_hub.setCurrentActionAffectedType(CurrentAction::None);
     refreshSource();
 }
 

@@ -3,6 +3,7 @@
 #include "lists/ListColumns.h"
 #include "lists/ListRowRecord.h"
 
+#include "timeline/controller/CurrentAction.h"
 #include "timeline/source/ShownSource.h"
 
 #include "platform/LargeBlocks.h"
@@ -50,10 +51,10 @@ public:
     // visible item of `order` after it.
     [[nodiscard]] virtual MySinglePic* rememberedMain() const = 0;
     [[nodiscard]] MySinglePic* nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order, bool down) const;
-    // The change being announced, which the list follows in place rather than rebuilding its rows: 0 none, 1 a
-    // rating change of currentActionAffectedObjects, 2 a keyboard move, 3 a date drag (set by the list itself).
-    [[nodiscard]] virtual int64_t currentActionAffectedType() const = 0;
-    virtual void setCurrentActionAffectedType(int64_t type) = 0;
+    // The change being announced, which the list follows in place rather than rebuilding its rows: none, a rating
+    // change of currentActionAffectedObjects, a keyboard move, a date drag (set by the list itself).
+    [[nodiscard]] virtual CurrentAction currentActionAffectedType() const = 0;
+    virtual void setCurrentActionAffectedType(CurrentAction action) = 0;
     [[nodiscard]] virtual std::vector<MySinglePic*> currentActionAffectedObjects() const = 0;
     // A keyboard move: the items of the filtered source in the range of positions it changed.
     [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const = 0;
@@ -338,7 +339,7 @@ private:
     ListRowContext rowContext() const;
     void fullBuild(const RowSets& sets);
     bool verifySource(const PicSet& shown, const std::optional<PicSet>& deactivation);
-    void partialUpdate(int64_t type, const RowSets& sets);
+    void partialUpdate(CurrentAction action, const RowSets& sets);
     void refreshDates(const std::vector<MySinglePic*>& pics, bool live);
     void fillListSource();
     void setListSource(std::vector<ListRowRecord*> rows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/EditMode.h"
+#include "media/RawJpgPairs.h"
 #include "platform/CivilTime.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
@@ -72,7 +73,8 @@ public:
     [[nodiscard]] int64_t folderSortMode() const;
     // Movies are dated by their QuickTime metadata creation date.
     [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const = 0;
-    // How RAW+JPEG pairs share a date: 0 not at all; 1 beyond 300 s apart; 2 beyond 1 s apart.
+    // How RAW+JPEG pairs share a date, as the number of its RawJpgHarmonizing (always one that names an option): 0 not
+    // at all; 1 beyond 300 s apart; 2 beyond 1 s apart. The item's date rules read it.
     [[nodiscard]] virtual int64_t harmonizingRawJpgsType() = 0;
     // Live Photos sort by their movie.
     [[nodiscard]] virtual bool sortFolderLPsByMov() = 0;
@@ -85,8 +87,8 @@ public:
     [[nodiscard]] bool isOrContains(const MediaFolder* folder);
     // The item lies in this folder, or in a member of this compound folder.
     [[nodiscard]] bool holdsPic(const MySinglePic* pic);
-    // How a RAW+JPEG pair is shown: 1 by its JPEG file, otherwise by the RAW file.
-    [[nodiscard]] virtual int64_t rawJpgDisplayType() = 0;
+    // Which file of a RAW+JPEG pair is shown.
+    [[nodiscard]] virtual RawJpgDisplay rawJpgDisplay() = 0;
     // The instant of the application's own last write into the folder; none before the first.
     [[nodiscard]] virtual platform::OptionalDate lastLocalChange() const = 0;
     // The number of member folders; 0 for a single folder.

@@ -54,13 +54,13 @@ void MoviePositionCommands::removeMoviePosition(MySinglePic& pic, double seconds
     }
     // The records become none with their last entry, the current position with its entry.
     (void)MoviePositions::removePosition(pic, key);
-    m_host.post(notifications::kExpertRelevantChangeWasMade, kMovieChapterChange);
+    m_host.post(notifications::kExpertRelevantChangeWasMade, ExpertChange::MovieChapters);
     m_host.post(notifications::kDidRemoveMoviePosition, std::nullopt);
 }
 
 void MoviePositionCommands::fixateMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable,
                                                 bool inCheckedSubmenu) {
-    m_host.post(notifications::kExpertRelevantChangeWasMade, kMovieChapterChange);
+    m_host.post(notifications::kExpertRelevantChangeWasMade, ExpertChange::MovieChapters);
     if (pic.movPositions().isEmpty()) {
         return;
     }

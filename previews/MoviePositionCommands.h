@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExpertChange.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -23,8 +25,8 @@ public:
         // The previews bar forgets the item's previews and builds what it shows again.
         virtual void clearCachesForImage(const MySinglePic& pic) = 0;
         virtual void refreshJustImages() = 0;
-        // A notification with a number, or none, as its object.
-        virtual void post(QLatin1StringView name, std::optional<int64_t> number) = 0;
+        // A notification, with the kind of change it announces or none.
+        virtual void post(QLatin1StringView name, std::optional<ExpertChange> change) = 0;
     };
 
     explicit MoviePositionCommands(Host& host) : m_host(host) {}
@@ -37,17 +39,14 @@ public:
     // The item's thumbnail and previews are made again at its current time.
     void jumpToCurrentTime(MySinglePic& pic);
     // Removes the position (releasing the chapter first when it is the chapter); the records become none with the
-    // last. Posts "expertRelevantChangeWasMade" 6 and "didRemoveMoviePosition".
+    // last. Posts "expertRelevantChangeWasMade" (movie chapters) and "didRemoveMoviePosition".
     void removeMoviePosition(MySinglePic& pic, double seconds);
     // Makes the position the chapter, or releases it when it is the chapter. A position that is not shown is loaded
     // first, unless the menu is the submenu of a checked item (`inCheckedSubmenu`). Posts
-    // "expertRelevantChangeWasMade" 6 before anything else.
+    // "expertRelevantChangeWasMade" (movie chapters) before anything else.
     void fixateMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable, bool inCheckedSubmenu = false);
     // Every position of the item counts as saved (its chapter text was written).
     static void markChaptersAsSavedForPic(MySinglePic& pic);
-
-    // The change kind of movie chapters in "expertRelevantChangeWasMade".
-    static constexpr int64_t kMovieChapterChange = 6;
 
 private:
     Host& m_host;

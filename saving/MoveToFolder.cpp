@@ -1,4 +1,5 @@
 #include "saving/MoveToFolder.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -242,9 +243,7 @@ void MoveToFolder::verifiedMoveSelectionToFolder(MySingleFolder& target) {
         [this, &target, sets] { startThread([this, &target, sets] { moveSelectionToFolderThread(target, sets); }); });
     joinThread();
     if (m_movedAny) {
-        platform::NotificationCenter::main().post(
-            notifications::kExpertRelevantChangeWasMade,
-            {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeMoved)}});
+        expertChange::post(ExpertChange::Moved);
     }
     SavingHub& hub = m_context.hub;
     hub.setIsStandardBlocked(false);

@@ -26,8 +26,6 @@ class MoveToFolder {
 public:
     using Context = FileOperationContext;
     using Threading = RunThreading;
-    // ExpertChangeType posted after files were moved to another folder.
-    static constexpr int64_t kChangeMoved = 102;
 
     // One source folder's move: the items that left `from` for `to`.
     struct Result {

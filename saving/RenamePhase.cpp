@@ -1,4 +1,5 @@
 #include "saving/RenamePhase.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
@@ -30,8 +31,6 @@ using platform::MoveStatus;
 const QString kAddOnKeys[] = {QStringLiteral("addOn1"), QStringLiteral("addOn2"), QStringLiteral("addOn3")};
 const QString kAddOnTextKeys[] = {QStringLiteral("additionalText"), QStringLiteral("additionalText2"),
                                   QStringLiteral("additionalText3")};
-using notifications::kExpertRelevantChangeWasMade;
-const QString kChangeType = QStringLiteral("changeType");
 // Attempts at a taken name found only while moving (something appeared after the names were decided).
 constexpr int kMaxLateAttempts = 100;
 
@@ -48,13 +47,8 @@ QString numberedTargetName(const QString& finalName, int64_t counter) {
     return finalName + QStringLiteral("%1").arg(static_cast<int32_t>(counter), 6, 10, QLatin1Char('0'));
 }
 
-void postChange(int64_t changeType) {
-    platform::runOnMainThread(
-        [changeType] {
-            platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                                      {{kChangeType, QVariant::fromValue<qint64>(changeType)}});
-        },
-        false);
+void postChange(ExpertChange change) {
+    platform::runOnMainThread([change] { expertChange::post(change); }, false);
 }
 
 }   // namespace
@@ -675,7 +669,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
     }
     if (lastRenamed) {
         platform::FileMoves::syncDirectory(folderPath);
-        postChange(kChangeRenamed);
+        postChange(ExpertChange::Renamed);
     }
 }
 

@@ -40,8 +40,6 @@ class MySinglePic;
 class RenamePhase {
 public:
     using Context = RunPhaseContext;
-    // ExpertChangeType posted after a folder's files were renamed.
-    static constexpr int64_t kChangeRenamed = 101;
 
     explicit RenamePhase(Context context) : m_context(context) {}
 

@@ -1,4 +1,5 @@
 #include "saving/SavePhases.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -20,9 +21,6 @@
 namespace {
 
 using FilesOfType = MySinglePic::SaveFilesOfType;
-
-using notifications::kExpertRelevantChangeWasMade;
-const QString kChangeType = QStringLiteral("changeType");
 
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {
     std::vector<MySinglePic*> items;
@@ -133,12 +131,7 @@ void SavePhases::saveThread(MySingleFolder* folder, SaveRenameProcessType proces
             if (processType == SaveRenameProcessType::Save) {
                 forceFolderModDateUpdateFor(*saving);
             }
-            platform::runOnMainThread(
-                [] {
-                    platform::NotificationCenter::main().post(
-                        kExpertRelevantChangeWasMade, {{kChangeType, QVariant::fromValue<qint64>(kChangeSaved)}});
-                },
-                false);
+            platform::runOnMainThread([] { expertChange::post(ExpertChange::Saved); }, false);
         }
         platform::runOnMainThread([this, saving, &skipped] { clearDateValuesAfterSavingFolder(*saving, skipped); },
                                   true);

@@ -22,8 +22,6 @@ class MySinglePic;
 class SavePhases {
 public:
     using Context = RunPhaseContext;
-    // ExpertChangeType posted after a folder's files were written.
-    static constexpr int64_t kChangeSaved = 55;
 
     explicit SavePhases(Context context) : m_context(context) {}
 

@@ -1,4 +1,5 @@
 #include "saving/TrashRun.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
@@ -33,12 +34,6 @@ const QString kSubfolderInsteadOfTrash = QStringLiteral("insteadOfTrashingMoveFi
 QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
 QString trashText(const char* key) { return TrashWording::localizedTrashStringForKey(QString::fromLatin1(key)); }
 QString number(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
-
-void postChange(int64_t changeType) {
-    platform::NotificationCenter::main().post(
-        notifications::kExpertRelevantChangeWasMade,
-        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(changeType)}});
-}
 
 // The paths of the item's companion files (partner and sidecars), by its base name and their extensions.
 QStringList companionPaths(const MySinglePic& pic) {
@@ -560,7 +555,7 @@ void TrashRun::picsTrashedWithUndeletedOnesCombined(const std::vector<Undeleted>
         hub.dependentFilesLeft();
     }
     if (m_cachedLastAffectedFolderFullMediaCount != mediaInPlace(folder)) {
-        postChange(kChangeTrashed);
+        expertChange::post(ExpertChange::Trashed);
     }
     int64_t mediaUndeleted = 0;
     bool pathFailed = false;
@@ -820,7 +815,7 @@ void TrashRun::removePicSelectionDependentFiles() {
     }
     hub.buildNewSource();
     hub.delayedValidateAlerts();
-    postChange(kChangeRemovedFromView);
+    expertChange::post(ExpertChange::RemovedFromView);
     hub.refreshFolderSelectionUI();
     hub.dependentFilesLeft();
 }
@@ -902,7 +897,7 @@ void TrashRun::verifiedRemovePicSelection() {
         }
     }
     hub.removeUnverified(selected);
-    postChange(kChangeRemovedFromView);
+    expertChange::post(ExpertChange::RemovedFromView);
     if (next) {
         hub.selectThumb(*next);
     } else if (target) {

@@ -32,9 +32,6 @@ class TrashRun {
 public:
     using Context = FileOperationContext;
     using Threading = RunThreading;
-    // ExpertChangeType posted after files went to the Trash, and after items were removed from the view.
-    static constexpr int64_t kChangeTrashed = 54;
-    static constexpr int64_t kChangeRemovedFromView = 50;
     // The most files handed to the Trash in one batch.
     static constexpr int64_t kBatchSize = 50;
 

@@ -665,7 +665,7 @@ VQSController* AppController::vqsController() const { return m_grids->main(); }
 
 void AppController::attachTimelineViews() { m_stripsPlace->attachViews(); }
 
-void AppController::addOrRemoveSecondTimeline(int mode) { m_stripsPlace->addOrRemoveSecond(mode); }
+void AppController::addOrRemoveSecondTimeline(SecondTimeline kind) { m_stripsPlace->addOrRemoveSecond(kind); }
 
 void AppController::removeSecondTimeline() { m_stripsPlace->removeSecond(); }
 

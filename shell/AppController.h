@@ -835,7 +835,7 @@ public:
     void setActiveSearchStringFolders(const QString& search);
     void updateFolderSearchStringHighlighting();
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
-    void addOrRemoveSecondTimeline(int mode) override;
+    void addOrRemoveSecondTimeline(SecondTimeline kind) override;
 
 private:
     void removeSecondTimeline() override;

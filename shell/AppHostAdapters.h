@@ -521,7 +521,7 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
     bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) override {
         return m_app.selectFoldersIfPossible(folders);
     }
-    void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
+    void addOrRemoveSecondTimeline(SecondTimeline kind) override { m_app.addOrRemoveSecondTimeline(kind); }
     void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) override {
         if (MainWindowController* window = m_app.mainWindowController()) {
             window->restoreNavigation(stateAtQuitType, splitAtQuitType);

@@ -1091,7 +1091,9 @@ void MyAppStateTrayController::createExpertBookmarkForPath(const QString& path) 
     if (m_bookmark) {
         m_changeToken = platform::NotificationCenter::main().observe(
             notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& notification) {
-                expertRelevantChangeWasMade(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
+                if (const std::optional<ExpertChange> kind = expertChange::of(notification)) {
+                    expertRelevantChangeWasMade(*kind);
+                }
             });
     }
     platform::NotificationCenter::main().post(notifications::kExpertModificationsChanged);
@@ -1119,7 +1121,7 @@ std::optional<QString> MyAppStateTrayController::expertBookmarkPath() {
     return path;
 }
 
-void MyAppStateTrayController::expertRelevantChangeWasMade(int64_t kind) {
+void MyAppStateTrayController::expertRelevantChangeWasMade(ExpertChange kind) {
     if (!m_bookmark) {
         return;
     }
@@ -1253,8 +1255,8 @@ QVariant MyAppStateTrayController::bookmarkAndChangesData() const {
         return {};
     }
     QVariantList kinds;
-    for (const int64_t kind : m_changes) {
-        kinds.append(QVariant::fromValue<qint64>(kind));
+    for (const ExpertChange kind : m_changes) {
+        kinds.append(QVariant::fromValue<qint64>(expertChange::number(kind)));
     }
     return QVariantList{m_bookmark->toData(), kinds};
 }
@@ -1272,9 +1274,10 @@ void MyAppStateTrayController::setNewExpertBookmarkFromData(const QVariant& data
     createExpertBookmarkForPath(bookmark->path());
     for (const QVariant& kind : pair.at(1).toList()) {
         bool ok = false;
-        const qint64 value = kind.toLongLong(&ok);
-        if (ok) {
-            m_changes.insert(value);
+        // A number that names no kind has no line in the alert: it is no change.
+        const std::optional<ExpertChange> change = expertChange::fromNumber(kind.toLongLong(&ok));
+        if (ok && change) {
+            m_changes.insert(*change);
         }
     }
     const QString folder = QFileInfo(bookmark->path()).absolutePath();

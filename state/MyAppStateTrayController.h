@@ -199,7 +199,7 @@ public:
     // --- The loaded state (manual mode) -----------------------------------------------------------------------
     [[nodiscard]] std::optional<QString> expertBookmarkPath();
     [[nodiscard]] const StateTrayChanges::Kinds& expertRelevantChangesTypes() const { return m_changes; }
-    void expertRelevantChangeWasMade(int64_t kind);
+    void expertRelevantChangeWasMade(ExpertChange kind);
     // 0 to 3, see StateTrayChanges::clearState.
     [[nodiscard]] int64_t appClearState();
     // Before the workspace closes or the application quits: answers true when the caller may go on at once;

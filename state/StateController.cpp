@@ -1,4 +1,5 @@
 #include "state/StateController.h"
+#include "platform/ExpertChange.h"
 
 #include "state/AdditionalDataCheck.h"
 #include "codecs/PropertyList.h"
@@ -29,9 +30,6 @@
 Q_LOGGING_CATEGORY(lcState, "horavane.state", QtWarningMsg)
 
 namespace {
-
-// The change kind the tray counts for a state read from an older version ("expertRelevantChangeWasMade").
-constexpr int64_t kConvertedStateChange = 34;
 
 // 2016-01-02 03:04:05 UTC: the instant at which a state records the system zone's offset.
 constexpr double kZoneProbeSeconds = 1451703845.0;
@@ -261,9 +259,7 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
                 }
                 // Thumbnails of a version before 4 were read the old way: the tray counts the state as converted.
                 if (state.thumbsVersion != 0 && state.thumbsVersion < 4) {
-                    platform::NotificationCenter::main().post(
-                        notifications::kExpertRelevantChangeWasMade,
-                        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kConvertedStateChange)}});
+                    expertChange::post(ExpertChange::Converted);
                 }
             } else {
                 outcome.error = restored->error();

@@ -2,43 +2,41 @@
 
 #include "platform/Localized.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// The kinds in the order of the summary with their lines; 1 and 2 share the date and time line.
-constexpr std::pair<int64_t, const char*> kLines[] = {
-    {55, "tray_changesSummary_remediable_saved"},
-    {101, "tray_changesSummary_invalid_renamed"},
-    {34, "tray_changesSummary_converted_project"},
-    {31, "tray_changesSummary_folder_added"},
-    {33, "tray_changesSummary_file_added"},
-    {32, "tray_changesSummary_folder_removed"},
-    {41, "tray_changesSummary_folder_discarded"},
-    {42, "tray_changesSummary_folder_reconnected"},
-    {54, "tray_changesSummary_remediable_trashed"},
-    {102, "tray_changesSummary_invalid_moved"},
-    {51, "tray_changesSummary_remediable_reimported_external"},
-    {52, "tray_changesSummary_remediable_reimported_oldData"},
-    {50, "tray_changesSummary_remediable_unimported"},
-    {53, "tray_changesSummary_remediable_removed"},
-    {1, "tray_changesSummary_datetime"},
-    {21, "tray_changesSummary_track_added"},
-    {22, "tray_changesSummary_track_removed"},
-    {23, "tray_changesSummary_track_datetime"},
-    {24, "tray_changesSummary_track_relinked"},
-    {25, "tray_changesSummary_track_previewed"},
-    {4, "tray_changesSummary_location"},
-    {7, "tray_changesSummary_movie_option"},
-    {8, "tray_changesSummary_group_option"},
-    {3, "tray_changesSummary_timezone"},
-    {5, "tray_changesSummary_rating"},
-    {6, "tray_changesSummary_movie_chapter"},
-    {12, "tray_changesSummary_caches_clear"},
+// The kinds in the order of the summary with their lines; a folder's shift shares the line of the item dates.
+constexpr std::pair<ExpertChange, const char*> kLines[] = {
+    {ExpertChange::Saved, "tray_changesSummary_remediable_saved"},
+    {ExpertChange::Renamed, "tray_changesSummary_invalid_renamed"},
+    {ExpertChange::Converted, "tray_changesSummary_converted_project"},
+    {ExpertChange::FolderAdded, "tray_changesSummary_folder_added"},
+    {ExpertChange::MediaAdded, "tray_changesSummary_file_added"},
+    {ExpertChange::FoldersClosed, "tray_changesSummary_folder_removed"},
+    {ExpertChange::FolderDiscarded, "tray_changesSummary_folder_discarded"},
+    {ExpertChange::FolderReconnected, "tray_changesSummary_folder_reconnected"},
+    {ExpertChange::Trashed, "tray_changesSummary_remediable_trashed"},
+    {ExpertChange::Moved, "tray_changesSummary_invalid_moved"},
+    {ExpertChange::ReimportedChanged, "tray_changesSummary_remediable_reimported_external"},
+    {ExpertChange::ReimportedOther, "tray_changesSummary_remediable_reimported_oldData"},
+    {ExpertChange::RemovedFromView, "tray_changesSummary_remediable_unimported"},
+    {ExpertChange::Removed, "tray_changesSummary_remediable_removed"},
+    {ExpertChange::ItemDates, "tray_changesSummary_datetime"},
+    {ExpertChange::TracksImported, "tray_changesSummary_track_added"},
+    {ExpertChange::TracksRemoved, "tray_changesSummary_track_removed"},
+    {ExpertChange::TrackTimes, "tray_changesSummary_track_datetime"},
+    {ExpertChange::TrackLinks, "tray_changesSummary_track_relinked"},
+    {ExpertChange::TrackPreviews, "tray_changesSummary_track_previewed"},
+    {ExpertChange::Locations, "tray_changesSummary_location"},
+    {ExpertChange::MovieOption, "tray_changesSummary_movie_option"},
+    {ExpertChange::GroupOption, "tray_changesSummary_group_option"},
+    {ExpertChange::TimeZones, "tray_changesSummary_timezone"},
+    {ExpertChange::Ratings, "tray_changesSummary_rating"},
+    {ExpertChange::MovieChapters, "tray_changesSummary_movie_chapter"},
+    {ExpertChange::CachesCleared, "tray_changesSummary_caches_clear"},
 };
-
-constexpr int64_t kFirstDiskKind = 54;
-constexpr int64_t kDiskKindCount = 102;
 
 }   // namespace
 
@@ -49,19 +47,20 @@ int64_t StateTrayChanges::clearState(bool hasLoadedState, const Kinds& kinds) {
     if (kinds.empty()) {
         return 1;
     }
-    const auto first = kinds.lower_bound(kFirstDiskKind);
-    return first != kinds.end() && *first < kFirstDiskKind + kDiskKindCount ? 3 : 2;
+    return std::any_of(kinds.begin(), kinds.end(), expertChange::writesFiles) ? 3 : 2;
 }
 
 QString StateTrayChanges::summary(const Kinds& kinds, QString (*trashWording)(const QString& key)) {
     QString text;
     for (const auto& [kind, key] : kLines) {
-        const bool held = kind == 1 ? (kinds.count(1) || kinds.count(2)) : kinds.count(kind) > 0;
+        const bool held = kind == ExpertChange::ItemDates
+                              ? (kinds.count(ExpertChange::ItemDates) || kinds.count(ExpertChange::FolderShift))
+                              : kinds.count(kind) > 0;
         if (!held) {
             continue;
         }
         const QString name = QLatin1String(key);
-        text += kind == 54 && trashWording ? trashWording(name) : platform::localized(name);
+        text += kind == ExpertChange::Trashed && trashWording ? trashWording(name) : platform::localized(name);
     }
     return text + u'\n';
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExpertChange.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -12,14 +14,14 @@
 // quits. The kinds are those posted with "expertRelevantChangeWasMade".
 class StateTrayChanges {
 public:
-    using Kinds = std::set<int64_t>;
+    using Kinds = std::set<ExpertChange>;
 
     // 0 no loaded state; 1 loaded without changes; 2 changes that dropping the state undoes; 3 changes to files
-    // on disk (a kind from 54 to 155: saved, trashed, renamed, moved), which dropping the state cannot undo.
+    // on disk (saved, trashed, renamed, moved), which dropping the state cannot undo.
     [[nodiscard]] static int64_t clearState(bool hasLoadedState, const Kinds& kinds);
 
-    // One line per kind, in the order of the alert (files written first, view-only changes last), the date and
-    // time kinds 1 and 2 sharing one line; the text ends with a newline. `trashWording` maps the trash line's
+    // One line per kind, in the order of the alert (files written first, view-only changes last), the dates
+    // changed item by item and a folder's shift sharing one line; the text ends with a newline. `trashWording` maps the trash line's
     // key to the wording in force.
     [[nodiscard]] static QString summary(const Kinds& kinds, QString (*trashWording)(const QString& key) = nullptr);
 

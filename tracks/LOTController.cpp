@@ -1,4 +1,5 @@
 #include "tracks/LOTController.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
@@ -24,8 +25,6 @@ using platform::OptionalDate;
 
 namespace {
 
-using notifications::kExpertRelevantChangeWasMade;
-const QString kChangeType = QStringLiteral("changeType");
 // Seconds from 1970-01-01 to 2001-01-01, UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
 
@@ -312,11 +311,6 @@ void LOTController::restoreArchivedTracks(const QVariantList& archives) {
     }
 }
 
-void LOTController::postChange(int64_t type) {
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                              QVariantMap{{kChangeType, QVariant::fromValue<qint64>(type)}});
-}
-
 std::vector<MySingleFolder*> LOTController::openFolders() const {
     return m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
 }
@@ -465,7 +459,7 @@ void LOTController::handleParseResult(bool success, int64_t session, std::option
         if (folder && !added.empty()) {
             addImportedLocations(added, *folder);
         }
-        postChange(kChangeImportedTracks);
+        expertChange::post(ExpertChange::TracksImported);
         reportProgress();
         return;
     }
@@ -480,7 +474,7 @@ void LOTController::handleParseResult(bool success, int64_t session, std::option
     }
     m_runDroppedPoints = 0;
     if (success) {
-        postChange(kChangeImportedTracks);
+        expertChange::post(ExpertChange::TracksImported);
     }
     continueProcessGpxPaths();
 }
@@ -932,7 +926,7 @@ void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, Me
         m_peers.refreshUI();
     }
     addedNewLocations();
-    postChange(kChangeTrackLinks);
+    expertChange::post(ExpertChange::TrackLinks);
 }
 
 void LOTController::registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step) {
@@ -1009,7 +1003,7 @@ void LOTController::removeTracks(const QSet<QString>& keys) {
         m_peers.refreshUI();
     }
     addedNewLocations();
-    postChange(kChangeRemovedTracks);
+    expertChange::post(ExpertChange::TracksRemoved);
 }
 
 void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::vector<MySingleFolder*>& relevant) {
@@ -1129,7 +1123,7 @@ void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& p
         m_peers.refreshUI();
     }
     addedNewLocations();
-    postChange(kChangeTrackLinks);
+    expertChange::post(ExpertChange::TrackLinks);
 }
 
 // --- Time corrections -------------------------------------------------------------------------------------------
@@ -1209,7 +1203,7 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
         if (m_peers.refreshUI) {
             m_peers.refreshUI();
         }
-        postChange(kChangeTrackTimes);
+        expertChange::post(ExpertChange::TrackTimes);
     } else if (!accept) {
         for (const QString& key : keys) {
             if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
@@ -1277,7 +1271,7 @@ void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& a
         m_peers.refreshUI();
     }
     addedNewLocations();
-    postChange(kChangeTrackTimes);
+    expertChange::post(ExpertChange::TrackTimes);
 }
 
 void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, double>>& record) {
@@ -1316,7 +1310,7 @@ void LOTController::modifiedTrackDateValues(const std::vector<TimeEditEntry>& en
         m_peers.refreshUI();
     }
     addedNewLocations();
-    postChange(kChangeTrackTimes);
+    expertChange::post(ExpertChange::TrackTimes);
 }
 
 // --- The tracks status bar's values -----------------------------------------------------------------------------

@@ -32,11 +32,6 @@ class MySinglePic;
 // Main thread, except infosForPic() and timeCorrectionForTrackKey(), which a save asks from its own thread.
 class LOTController {
 public:
-    // ExpertChangeType values posted with "expertRelevantChangeWasMade".
-    static constexpr int64_t kChangeImportedTracks = 21;
-    static constexpr int64_t kChangeRemovedTracks = 22;
-    static constexpr int64_t kChangeTrackTimes = 23;
-    static constexpr int64_t kChangeTrackLinks = 24;
     // A folder made to carry GPX files whose directory is no open folder.
     static constexpr int32_t kGpxOnlyEditMode = 10;
     // gpsLatOld and gpsLongOld of an item a track placed.
@@ -249,7 +244,6 @@ private:
     void trackParsingEnded();
     void handleParseResult(bool success, int64_t session, std::optional<MyGpxTrackParser::Tracks> tracks);
     void didAddTrackMain();
-    void postChange(int64_t type);
     [[nodiscard]] bool isOpen(const MySingleFolder* folder) const;
     [[nodiscard]] std::vector<MySingleFolder*> openFolders() const;
     void undoChangeTrackLinksType(int type, const QSet<QString>& keys, MySingleFolder* folder);

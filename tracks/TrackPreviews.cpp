@@ -1,4 +1,5 @@
 #include "tracks/TrackPreviews.h"
+#include "platform/ExpertChange.h"
 
 #include "platform/NotificationCenter.h"
 #include "tracks/MyGpxTrackPoint.h"
@@ -44,8 +45,7 @@ bool TrackPreviews::request(const std::shared_ptr<MyGpxTrack>& track, bool appDa
         } else {
             storePicture(*track, *snapshot, appDark);
             // The state has new data.
-            platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                                      QVariantMap{{QStringLiteral("changeType"), qint64(25)}});
+            expertChange::post(ExpertChange::TrackPreviews);
         }
         if (done) {
             done(key);

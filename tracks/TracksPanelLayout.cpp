@@ -39,7 +39,7 @@ Placement placement(const PlacementInput& in, const TracksPanelHost& host) {
     if (!in.minimised) {
         double free = host.freeMapHeight();
         if (filter) {
-            free -= host.mapFilterType() == 3 ? 84.0 : 130.0;
+            free -= host.isTrackFilterChosen() ? 84.0 : 130.0;
         }
         if (const std::optional<double> radius = host.radiusPanelHeight()) {
             free -= 2.0 * *radius + 10.0;

@@ -20,11 +20,11 @@ public:
     [[nodiscard]] virtual double freeMapHeight() const = 0;
     // The grid's split (0 none).
     [[nodiscard]] virtual SplitType gridSplitType() const = 0;
-    // The map's own panels under the toolbar: the filter panel (its height in the layout, none when not shown; the
-    // filter type of "mapFilter_type"), the radius panel (its height, none when not shown), the preview strip's
-    // least width (none while the map shows no preview strip).
+    // The map's own panels under the toolbar: the filter panel (its height in the layout, none when not shown;
+    // whether it shows the track filter, which takes less room), the radius panel (its height, none when not shown),
+    // the preview strip's least width (none while the map shows no preview strip).
     [[nodiscard]] virtual std::optional<double> filterPanelHeight() const = 0;
-    [[nodiscard]] virtual int mapFilterType() const = 0;
+    [[nodiscard]] virtual bool isTrackFilterChosen() const = 0;
     [[nodiscard]] virtual std::optional<double> radiusPanelHeight() const = 0;
     [[nodiscard]] virtual std::optional<double> previewStripMinWidth() const = 0;
 };

@@ -1,4 +1,5 @@
 #include "folders/import/MediaReimport.h"
+#include "platform/ExpertChange.h"
 
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
@@ -15,13 +16,6 @@
 namespace {
 
 using FileState = MySinglePic::FileState;
-
-using notifications::kExpertRelevantChangeWasMade;
-
-void postChange(int64_t kind) {
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
-}
 
 bool isInQuickSelection(const MySingleFolder& folder, const MySinglePic& pic) {
     const std::optional<QSet<MySinglePic*>> selection = folder.quickSelection();
@@ -100,7 +94,7 @@ bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
 
 bool MediaReimport::removeData(const std::vector<MySinglePic*>& pics) {
     const bool removed = removeUnverified(pics);
-    postChange(kChangeRemoved);
+    expertChange::post(ExpertChange::Removed);
     return removed;
 }
 
@@ -118,7 +112,8 @@ bool MediaReimport::reimportUnverified(const std::vector<MySinglePic*>& pics) {
         queued = true;
     }
     if (queued) {
-        postChange(m_type != Type::ChangedOnDisk ? kChangeReimportedOther : kChangeReimportedChanged);
+        expertChange::post(m_type != Type::ChangedOnDisk ? ExpertChange::ReimportedOther
+                                                         : ExpertChange::ReimportedChanged);
     }
     return queued;
 }

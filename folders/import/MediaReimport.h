@@ -55,10 +55,6 @@ public:
     // What a re-import reads anew: 0 files changed on disk, 1 media of an older state version, 2 the last
     // late-loading pass.
     enum class Type : int64_t { ChangedOnDisk = 0, OlderState = 1, LastLateLoad = 2 };
-    // The change kinds posted with "expertRelevantChangeWasMade".
-    static constexpr int64_t kChangeReimportedChanged = 51;
-    static constexpr int64_t kChangeReimportedOther = 52;
-    static constexpr int64_t kChangeRemoved = 53;
 
     explicit MediaReimport(Hub& hub) : m_hub(hub) {}
 

@@ -117,7 +117,7 @@ void sortUnique(std::vector<size_t>& v) {
 
 }   // namespace
 
-QString valueKey(int64_t type) { return QStringLiteral("mapFilter_value_type%1").arg(type); }
+QString valueKey(FilterType type) { return QStringLiteral("mapFilter_value_type%1").arg(typeNumber(type)); }
 
 double timeIntervalForKeyValue(int64_t key) {
     return kTimeTable[static_cast<size_t>(std::clamp<int64_t>(key, 0, kLastTimeKey))];
@@ -139,19 +139,20 @@ double distanceMetersForTag(int64_t tag, bool metric) {
     return metric ? t.metricMeters : t.imperialMeters;
 }
 
-std::optional<int64_t> sliderMaximum(int64_t type) {
+std::optional<int64_t> sliderMaximum(FilterType type) {
     switch (type) {
-    case kNeighbours:
+    case FilterType::Neighbours:
         return 50;
-    case kTimeWindow:
+    case FilterType::TimeWindow:
         return kLastTimeKey;
-    case kTimeChain:
+    case FilterType::TimeChain:
         return 10;
-    case kAccuracy:
+    case FilterType::Accuracy:
         return 7;
-    default:
-        return std::nullopt;
+    case FilterType::Track:
+        break;
     }
+    return std::nullopt;
 }
 
 int64_t pinLimitFor(int64_t setting) {
@@ -180,7 +181,7 @@ QString ValueText::localized() const {
     return text;
 }
 
-ValueText valueText(int64_t type, int64_t value, bool metric) {
+ValueText valueText(FilterType type, int64_t value, bool metric) {
     ValueText t;
     const auto timeText = [&](const char* minutesKey, const char* singleKey, const char* multiKey) {
         const double seconds = timeIntervalForKeyValue(value);
@@ -196,7 +197,7 @@ ValueText valueText(int64_t type, int64_t value, bool metric) {
         }
     };
     switch (type) {
-    case kNeighbours:
+    case FilterType::Neighbours:
         if (value < 1) {
             t.key = QStringLiteral("location_filter_type0a_zero");
         } else if (value == 1) {
@@ -206,17 +207,17 @@ ValueText valueText(int64_t type, int64_t value, bool metric) {
             t.number = value;
         }
         break;
-    case kTimeWindow:
+    case FilterType::TimeWindow:
         timeText("location_filter_type1a", "location_filter_type1b_single", "location_filter_type1b_multi");
         break;
-    case kTimeChain:
+    case FilterType::TimeChain:
         timeText("location_filter_type2a", "location_filter_type2b_single", "location_filter_type2b_multi");
         break;
-    case kAccuracy:
+    case FilterType::Accuracy:
         t.key = QStringLiteral("location_filter_type4");
         t.argument = distanceTextForTag(value, metric);
         break;
-    default:
+    case FilterType::Track:
         break;
     }
     return t;
@@ -225,9 +226,9 @@ ValueText valueText(int64_t type, int64_t value, bool metric) {
 Settings readSettings(const platform::UserDefaults& defaults, bool metric) {
     Settings s;
     s.enabled = defaults.boolForKey(QLatin1String(kEnabledKey));
-    s.type = defaults.integerForKey(QLatin1String(kTypeKey));
-    for (int64_t type : {kNeighbours, kTimeWindow, kTimeChain, kAccuracy}) {
-        s.values[type] = defaults.integerForKey(valueKey(type));
+    s.type = typeFromNumber(defaults.integerForKey(QLatin1String(kTypeKey)));
+    for (const FilterType type : kValuedTypes) {
+        s.values[typeNumber(type)] = defaults.integerForKey(valueKey(type));
     }
     s.useTrackInterval = defaults.integerForKey(QLatin1String(kUseTrackIntervalKey));
     s.hideOthers = defaults.boolForKey(QLatin1String(kHideOthersKey));
@@ -326,10 +327,10 @@ PassResult filterPass(const PassInputs& in) {
     const bool forced = shouldForceFilter(n, s.pinLimit);
     r.forced = forced;
     const std::optional<TrackFacts>& track = in.mainTrack;
-    const int64_t type = track && s.useTrackInterval == 2 ? kTrack : s.type;
-    const bool on = s.enabled && !(type == kTrack && !track);
+    const FilterType type = track && s.useTrackInterval == 2 ? FilterType::Track : s.type;
+    const bool on = s.enabled && !(isTrack(type) && !track);
 
-    const bool anchorRequired = !(type == kAccuracy && !in.hasMain);
+    const bool anchorRequired = !(isAccuracy(type) && !in.hasMain);
     if (anchorRequired && !in.anchor) {
         if (in.radiusZooming) {
             r.unchanged = true;
@@ -347,7 +348,7 @@ PassResult filterPass(const PassInputs& in) {
     std::optional<std::vector<size_t>> filtered = in.previousFiltered;
 
     // The accuracy filter applies only while the filter is on: the pin limit alone never hides accurate pins.
-    if (type == kAccuracy && on) {
+    if (isAccuracy(type) && on) {
         const double threshold = std::trunc(distanceMetersForTag(value, s.metric));
         for (size_t p = 0; p < n; ++p) {
             if (in.pins[p].accuracy > threshold) {
@@ -362,7 +363,7 @@ PassResult filterPass(const PassInputs& in) {
         all = true;
     } else {
         switch (type) {
-        case kNeighbours: {
+        case FilterType::Neighbours: {
             const size_t from = i >= static_cast<size_t>(std::max<int64_t>(value, 0))
                                     ? i - static_cast<size_t>(std::max<int64_t>(value, 0))
                                     : 0;
@@ -373,13 +374,13 @@ PassResult filterPass(const PassInputs& in) {
             filtered = result;
             break;
         }
-        case kTimeWindow:
-        case kTimeChain: {
+        case FilterType::TimeWindow:
+        case FilterType::TimeChain: {
             const double t = timeIntervalForKeyValue(value);
             const double anchorTime = in.pins[i].time;
             size_t last = i;
             while (last + 1 < n) {
-                const double base = type == kTimeWindow ? anchorTime : in.pins[last].time;
+                const double base = type == FilterType::TimeWindow ? anchorTime : in.pins[last].time;
                 if (in.pins[last + 1].time - base > t) {
                     break;
                 }
@@ -387,7 +388,7 @@ PassResult filterPass(const PassInputs& in) {
             }
             size_t first = i;
             while (first > 0) {
-                const double base = type == kTimeWindow ? anchorTime : in.pins[first].time;
+                const double base = type == FilterType::TimeWindow ? anchorTime : in.pins[first].time;
                 if (base - in.pins[first - 1].time > t) {
                     break;
                 }
@@ -399,7 +400,7 @@ PassResult filterPass(const PassInputs& in) {
             filtered = result;
             break;
         }
-        case kTrack:
+        case FilterType::Track:
             if (!in.hasActiveTracks) {
                 filtered.reset();
                 all = true;
@@ -416,12 +417,12 @@ PassResult filterPass(const PassInputs& in) {
                 filtered = result;
             }
             break;
-        default:
+        case FilterType::Accuracy:   // filtered above
             break;
         }
     }
     // The track rule narrows the other filters to the main item's track.
-    if (s.useTrackInterval == 1 && on && type != kTrack && track && track->valid && track->linkedToSelectedFolder) {
+    if (s.useTrackInterval == 1 && on && !isTrack(type) && track && track->valid && track->linkedToSelectedFolder) {
         const std::vector<size_t> base = filtered.value_or(std::vector<size_t>{});
         result = passingTrack(in.pins, base, *track);
         all = false;
@@ -430,7 +431,7 @@ PassResult filterPass(const PassInputs& in) {
     r.filtered = filtered;
 
     // Selected pins stay with the filter (not with the accuracy filter, which shows only inaccurate pins).
-    const bool alwaysShowAllSelected = type != kAccuracy;
+    const bool alwaysShowAllSelected = !isAccuracy(type);
     if (s.hideOthers && alwaysShowAllSelected && !all) {
         for (size_t p = 0; p < n; ++p) {
             if (in.pins[p].keptSelected) {

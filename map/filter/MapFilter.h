@@ -21,7 +21,20 @@ class UserDefaults;
 // order) and answered by their index in it.
 namespace mapfilter {
 
-enum FilterType : int64_t { kNeighbours = 0, kTimeWindow = 1, kTimeChain = 2, kTrack = 3, kAccuracy = 4 };
+// The kind of filter ("mapFilter_type"): a window of neighbours, a time window, a chain of items close in time, the
+// main item's track, or the inaccurate locations. The number is stored (and names the type's value,
+// "mapFilter_value_type<n>"); it is compared only through the functions below, and a stored number that names no
+// type reads as the neighbours filter, the setting's registered value.
+enum class FilterType : int64_t { Neighbours = 0, TimeWindow = 1, TimeChain = 2, Track = 3, Accuracy = 4 };
+[[nodiscard]] constexpr int64_t typeNumber(FilterType t) { return static_cast<int64_t>(t); }
+[[nodiscard]] constexpr FilterType typeFromNumber(int64_t n) {
+    return n >= 1 && n <= 4 ? static_cast<FilterType>(n) : FilterType::Neighbours;
+}
+[[nodiscard]] constexpr bool isTrack(FilterType t) { return t == FilterType::Track; }
+[[nodiscard]] constexpr bool isAccuracy(FilterType t) { return t == FilterType::Accuracy; }
+// The types with a value of their own (all but the track filter), in the order of their numbers.
+inline constexpr FilterType kValuedTypes[] = {FilterType::Neighbours, FilterType::TimeWindow, FilterType::TimeChain,
+                                              FilterType::Accuracy};
 
 // The settings (registered in platform/RegisteredDefaults.cpp).
 inline constexpr const char* kEnabledKey = "mapFilter_enabled";
@@ -31,7 +44,7 @@ inline constexpr const char* kUseTrackIntervalKey = "mapFilter_useTrackInterval"
 inline constexpr const char* kHideOthersKey = "mapFilter_hideOthers";
 inline constexpr const char* kPinLimitKey = "locationPinLimit";
 // "mapFilter_value_type0" and so on: the value stored for one type.
-[[nodiscard]] QString valueKey(int64_t type);
+[[nodiscard]] QString valueKey(FilterType type);
 
 // The time interval (seconds) of a key of the time table: 5, 10, 15, 30 and 45 minutes, then 1 to 12 hours. A key
 // outside 0 to 16 (an old stored value) is taken as the nearest end of the table.
@@ -44,7 +57,7 @@ inline constexpr int64_t kLastTimeKey = 16;
 [[nodiscard]] double distanceMetersForTag(int64_t tag, bool metric);
 
 // The slider's maximum for a type (its minimum is 0); none for the track filter and unknown types.
-[[nodiscard]] std::optional<int64_t> sliderMaximum(int64_t type);
+[[nodiscard]] std::optional<int64_t> sliderMaximum(FilterType type);
 
 // "locationPinLimit": 1 gives 500 pins, 2 gives 1000, 3 gives 2000, anything else no limit.
 [[nodiscard]] int64_t pinLimitFor(int64_t setting);
@@ -61,17 +74,17 @@ struct ValueText {
     QString argument;
     [[nodiscard]] QString localized() const;
 };
-[[nodiscard]] ValueText valueText(int64_t type, int64_t value, bool metric);
+[[nodiscard]] ValueText valueText(FilterType type, int64_t value, bool metric);
 
 struct Settings {
     bool enabled = false;
-    int64_t type = kNeighbours;
+    FilterType type = FilterType::Neighbours;
     int64_t values[5] = {15, 2, 1, 0, 6};
     int64_t useTrackInterval = 0;   // 0 none, 1 narrow the other filters to the main item's track, 2 the track filter
     bool hideOthers = true;
     int64_t pinLimit = INT64_MAX;
     bool metric = true;
-    [[nodiscard]] int64_t valueFor(int64_t type) const { return type >= 0 && type <= 4 ? values[type] : 0; }
+    [[nodiscard]] int64_t valueFor(FilterType type) const { return values[typeNumber(type)]; }
 };
 [[nodiscard]] Settings readSettings(const platform::UserDefaults& defaults, bool metric);
 

@@ -20,11 +20,11 @@ void MapFilterRows::refreshSource(bool hasTracksList) {
     FilterRow divider;
     divider.isDivider = true;
     m_rows.push_back(divider);
-    m_rows.push_back({QStringLiteral("sidebar_mapFilter_2"), QStringLiteral("number"), kNeighbours});
-    m_rows.push_back({QStringLiteral("sidebar_mapFilter_3"), QStringLiteral("clock"), kTimeWindow});
-    m_rows.push_back({QStringLiteral("sidebar_mapFilter_4"), QStringLiteral("clock"), kTimeChain});
+    m_rows.push_back({QStringLiteral("sidebar_mapFilter_2"), QStringLiteral("number"), FilterType::Neighbours});
+    m_rows.push_back({QStringLiteral("sidebar_mapFilter_3"), QStringLiteral("clock"), FilterType::TimeWindow});
+    m_rows.push_back({QStringLiteral("sidebar_mapFilter_4"), QStringLiteral("clock"), FilterType::TimeChain});
     m_rows.push_back(divider);
-    m_rows.push_back({QStringLiteral("sidebar_mapFilter_5"), QStringLiteral("0.circle.ar"), kAccuracy});
+    m_rows.push_back({QStringLiteral("sidebar_mapFilter_5"), QStringLiteral("0.circle.ar"), FilterType::Accuracy});
     if (hasTracksList) {
         m_rows.push_back(divider);
         FilterRow track;
@@ -42,26 +42,30 @@ void MapFilterRows::setEnabled(bool on) {
     }
 }
 
-void MapFilterRows::setType(int64_t type) {
-    if (m_defaults.integerForKey(QLatin1String(kTypeKey)) != type) {
-        m_defaults.setValue(QLatin1String(kTypeKey), QVariant::fromValue<qint64>(type));
+void MapFilterRows::setType(FilterType type) {
+    if (m_defaults.integerForKey(QLatin1String(kTypeKey)) != typeNumber(type)) {
+        m_defaults.setValue(QLatin1String(kTypeKey), QVariant::fromValue<qint64>(typeNumber(type)));
     }
+}
+
+FilterType MapFilterRows::storedType() const {
+    return typeFromNumber(m_defaults.integerForKey(QLatin1String(kTypeKey)));
 }
 
 void MapFilterRows::selectActiveFilteredRow() {
     const bool on = m_defaults.boolForKey(QLatin1String(kEnabledKey));
-    const int64_t type = m_defaults.integerForKey(QLatin1String(kTypeKey));
+    const FilterType type = storedType();
     m_selected = 0;
-    if (!on && type == kTrack && m_hasTracksList) {
+    if (!on && isTrack(type) && m_hasTracksList) {
         setEnabled(true);
-    } else if (on && type != kTrack) {
+    } else if (on && !isTrack(type)) {
         for (size_t r = 0; r < m_rows.size(); ++r) {
             if (m_rows[r].type == type) {
                 m_selected = static_cast<int>(r);
                 break;
             }
         }
-    } else if (on && type == kTrack && !m_hasTracksList) {
+    } else if (on && isTrack(type) && !m_hasTracksList) {
         setEnabled(false);
     }
 }
@@ -88,12 +92,12 @@ void MapFilterRows::userSelected(int row) {
     m_selected = row;
     if (row != 0) {
         setEnabled(true);
-        if (const std::optional<int64_t> type = m_rows[static_cast<size_t>(row)].type) {
+        if (const std::optional<FilterType> type = m_rows[static_cast<size_t>(row)].type) {
             setType(*type);
         }
     } else if (m_defaults.boolForKey(QLatin1String(kEnabledKey))) {
         if (m_defaults.integerForKey(QLatin1String(kUseTrackIntervalKey)) != 0) {
-            setType(kTrack);
+            setType(FilterType::Track);
         } else {
             setEnabled(false);
         }
@@ -104,9 +108,9 @@ void MapFilterRows::userSelected(int row) {
 void MapFilterRows::trackOptionChosen(int64_t tag) {
     const bool on = m_defaults.boolForKey(QLatin1String(kEnabledKey));
     if (tag != 0 && !on) {
-        setType(kTrack);
+        setType(FilterType::Track);
         setEnabled(true);
-    } else if (tag == 0 && on && m_defaults.integerForKey(QLatin1String(kTypeKey)) == kTrack) {
+    } else if (tag == 0 && on && isTrack(storedType())) {
         setEnabled(false);
     }
     if (m_defaults.integerForKey(QLatin1String(kUseTrackIntervalKey)) != tag) {
@@ -120,7 +124,7 @@ int64_t MapFilterRows::shownTrackOption() const {
 }
 
 std::optional<MapFilterRows::SliderSetup> MapFilterRows::sliderSetup() const {
-    const int64_t type = m_defaults.integerForKey(QLatin1String(kTypeKey));
+    const FilterType type = storedType();
     const std::optional<int64_t> maximum = sliderMaximum(type);
     if (!maximum) {
         return std::nullopt;
@@ -130,7 +134,7 @@ std::optional<MapFilterRows::SliderSetup> MapFilterRows::sliderSetup() const {
 
 void MapFilterRows::sliderMoved(double value) {
     m_defaults.setValue(QLatin1String(kModifierKey), value);
-    const int64_t type = m_defaults.integerForKey(QLatin1String(kTypeKey));
+    const FilterType type = storedType();
     const std::optional<int64_t> maximum = sliderMaximum(type);
     if (!maximum || !std::isfinite(value)) {
         return;
@@ -141,7 +145,7 @@ void MapFilterRows::sliderMoved(double value) {
     }
 }
 
-QString MapFilterRows::description(int64_t type, int64_t value, bool metric) const {
+QString MapFilterRows::description(FilterType type, int64_t value, bool metric) const {
     const int64_t v = value < 0 ? m_defaults.integerForKey(valueKey(type)) : value;
     return valueText(type, v, metric).localized();
 }
@@ -150,7 +154,7 @@ QString MapFilterRows::subText(int row, bool metric) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || row != m_selected) {
         return {};
     }
-    const std::optional<int64_t> type = m_rows[static_cast<size_t>(row)].type;
+    const std::optional<FilterType> type = m_rows[static_cast<size_t>(row)].type;
     return type ? description(*type, -1, metric) : QString();
 }
 

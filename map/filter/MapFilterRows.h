@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/filter/MapFilter.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ namespace mapfilter {
 struct FilterRow {
     QString titleKey;   // the string-table key of its title (empty: the title row and dividers)
     QString symbol;   // the icon's name (empty: none)
-    std::optional<int64_t> type;   // the filter type the row stands for
+    std::optional<FilterType> type;   // the filter type the row stands for
     bool isTopRow = false;
     bool isDivider = false;
     bool isActiveTrack = false;
@@ -57,7 +59,7 @@ public:
     void sliderMoved(double value);
 
     // The description of a type's value (a negative value: the stored one), in the current units.
-    [[nodiscard]] QString description(int64_t type, int64_t value, bool metric) const;
+    [[nodiscard]] QString description(FilterType type, int64_t value, bool metric) const;
     // The small text at the right of a row: the stored value's description for the selected typed row.
     [[nodiscard]] QString subText(int row, bool metric) const;
 
@@ -66,7 +68,8 @@ public:
 private:
     void selectActiveFilteredRow();
     void setEnabled(bool on);
-    void setType(int64_t type);
+    void setType(FilterType type);
+    [[nodiscard]] FilterType storedType() const;
 
     platform::UserDefaults& m_defaults;
     std::vector<FilterRow> m_rows;

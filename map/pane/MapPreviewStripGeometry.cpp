@@ -46,11 +46,11 @@ Bands bands(MapPreviewState state, double s, const std::optional<QRectF>& pinRec
     if (mapPreviewState::isTopRight(state)) {
         b.bottom = QRectF(kBandWidth, lowerTop, s - kBandWidth, kBandWidth);
         b.edge = QRectF(kBandInset, 0.0, kBandWidth, s - kBandWidth);
-        b.edgeDragType = 3;
+        b.edgeResize = Resize::LeftEdge;
     } else {
         b.bottom = QRectF(0.0, lowerTop, s - kBandWidth, kBandWidth);
         b.edge = QRectF(s - kBandInset - kBandWidth, 0.0, kBandWidth, s - kBandWidth);
-        b.edgeDragType = 2;
+        b.edgeResize = Resize::RightEdge;
     }
     if (pinRect && !pinRect->isNull()) {
         const QRectF p = pinRect->adjusted(-kPinClearance, -kPinClearance, kPinClearance, kPinClearance);
@@ -64,30 +64,30 @@ Bands bands(MapPreviewState state, double s, const std::optional<QRectF>& pinRec
     return b;
 }
 
-int dragTypeAt(QPointF p, MapPreviewState state, const Bands& b) {
+Resize resizeAt(QPointF p, MapPreviewState state, const Bands& b) {
     if (!mapPreviewState::isShown(state)) {
-        return 0;
+        return Resize::None;
     }
     if (b.bottom.contains(p)) {
-        return 1;
+        return Resize::LowerEdge;
     }
-    return b.edge.contains(p) ? b.edgeDragType : 0;
+    return b.edge.contains(p) ? b.edgeResize : Resize::None;
 }
 
-double resizedSide(int dragType, double oldSide, QPointF initial, QPointF current, double maxSideValue) {
+double resizedSide(Resize resize, double oldSide, QPointF initial, QPointF current, double maxSideValue) {
     float v = 0.0f;
     const auto o = static_cast<float>(oldSide);
-    switch (dragType) {
-    case 1:
+    switch (resize) {
+    case Resize::LowerEdge:
         v = o + static_cast<float>(current.y()) - static_cast<float>(initial.y());
         break;
-    case 2:
+    case Resize::RightEdge:
         v = static_cast<float>(current.x()) + o - static_cast<float>(initial.x());
         break;
-    case 3:
+    case Resize::LeftEdge:
         v = o + static_cast<float>(initial.x()) - static_cast<float>(current.x());
         break;
-    default:
+    case Resize::None:
         return oldSide;
     }
     const double floored = std::floor(static_cast<double>(v));

@@ -41,19 +41,26 @@ struct Input {
 // the right); the zero rectangle without a strip.
 [[nodiscard]] QRectF frame(double side, const Input& in);
 
-// The resize bands in the strip's own coordinates and the drag each starts: 1 the lower edge, 2 the right edge (top
-// left strip), 3 the left edge (top right strip). They keep clear of the pin's frame when one is drawn.
+// The edge a press drags to resize the strip: none (a press on the picture or the pin), the lower edge, the right
+// edge (of a strip at the top left) or the left edge (of a strip at the top right).
+enum class Resize { None, LowerEdge, RightEdge, LeftEdge };
+[[nodiscard]] constexpr bool resizes(Resize r) { return r != Resize::None; }
+[[nodiscard]] constexpr bool resizesVertically(Resize r) { return r == Resize::LowerEdge; }
+[[nodiscard]] constexpr bool resizesHorizontally(Resize r) { return r == Resize::RightEdge || r == Resize::LeftEdge; }
+
+// The resize bands in the strip's own coordinates and the edge each drags: the lower band the lower edge, the side
+// band the strip's inner edge. They keep clear of the pin's frame when one is drawn.
 struct Bands {
     QRectF bottom;
     QRectF edge;
-    int edgeDragType = 2;
+    Resize edgeResize = Resize::RightEdge;
 };
 [[nodiscard]] Bands bands(MapPreviewState state, double side, const std::optional<QRectF>& pinRect);
-// The drag type a press starts (0 none: a press on the picture or the pin).
-[[nodiscard]] int dragTypeAt(QPointF p, MapPreviewState state, const Bands& bands);
+// The resize a press starts.
+[[nodiscard]] Resize resizeAt(QPointF p, MapPreviewState state, const Bands& bands);
 // The side a resize drag gives (pointer positions in window coordinates, y down), rounded down in single precision
-// and held between the minimum and `maxSide`.
-[[nodiscard]] double resizedSide(int dragType, double oldSide, QPointF initial, QPointF current, double maxSide);
+// and held between the minimum and `maxSide`; no resize keeps the old side.
+[[nodiscard]] double resizedSide(Resize resize, double oldSide, QPointF initial, QPointF current, double maxSide);
 
 // Ctrl with the wheel steps through the previews: one step per wheel notch (1.0), or per 75 points of a trackpad's
 // scrolling. The distance gathers across events until a step is taken or the swipe's momentum ends.

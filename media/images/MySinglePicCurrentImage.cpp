@@ -320,7 +320,8 @@ std::shared_ptr<ImageSource> MySinglePic::newImageSourceForThumb() const {
     const MySinglePic* partner = bundleDependentImage();
     MediaFolder* folder = spSingleRealFolder();
     const MySinglePic& shown =
-        partner && !partner->isMovie() && folder && folder->rawJpgDisplayType() == 1 ? *partner : *this;
+        partner && !partner->isMovie() && folder && rawJpgDisplay::showsJpeg(folder->rawJpgDisplay()) ? *partner
+                                                                                                      : *this;
     return ImageSource::open(shown.spPath(), shown.fileFormatType(), shown.recordedPreviewSpan());
 }
 

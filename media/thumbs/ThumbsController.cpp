@@ -1,4 +1,5 @@
 #include "media/thumbs/ThumbsController.h"
+#include "platform/ExpertChange.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -27,8 +28,6 @@ const QString kAutoThumbMode = QStringLiteral("autoThumbMode");
 const QString kAutoThumbModeMovies = QStringLiteral("autoThumbModeMovies");
 const QString kCachedThumbSizeMode = QStringLiteral("cachedThumbSizeMode");
 const QString kHigherResSetting = QStringLiteral("vqsFspUsesHigherResScrollingAtTheCostOfMuchRam");
-using notifications::kExpertRelevantChangeWasMade;
-const QString kChangeType = QStringLiteral("changeType");
 
 // The cached sides of "cachedThumbSizeMode" 0 to 3.
 constexpr int32_t kCachedSides[] = {50, 126, 252, 500};
@@ -160,8 +159,7 @@ void ThumbsController::updateAfterEmptyThumbCache() {
     }
     host().fullRefreshWithoutSelectionChange();
     checkThumbs();
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                              {{kChangeType, qint64(kChangeCachesCleared)}});
+    expertChange::post(ExpertChange::CachesCleared);
 }
 
 // --- The list of items without thumbnail ----------------------------------------------------------------------

@@ -62,8 +62,6 @@ public:
     [[nodiscard]] static constexpr int64_t tagOf(BackgroundBuilding item) { return static_cast<int64_t>(item); }
     // The number of decoded 252-pixel thumbnails kept.
     static constexpr int64_t kCompressionCacheLimit = 500;
-    // The "changeType" of "expertRelevantChangeWasMade" after the caches were emptied.
-    static constexpr int64_t kChangeCachesCleared = 12;
     // How long checks and foreign evictions are gathered before a run or a clean-up.
     static constexpr int kRunDelayMs = 100;
     static constexpr int kEvictionCleanupDelayMs = 500;

@@ -9,6 +9,7 @@
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
+#include "platform/ExpertChange.h"
 
 #include "media/item/RecordedFields.h"
 #include "media/AppHub.h"
@@ -59,12 +60,8 @@ const QString kFieldType = QStringLiteral("fieldType");
 const QString kFieldCount = QStringLiteral("fieldCount");
 const QString kTrackAccuracyType = QStringLiteral("type");
 const QString kTrackAccuracy = QStringLiteral("hAcc");
-using notifications::kExpertRelevantChangeWasMade;
-const QString kChangeType = QStringLiteral("changeType");
 const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
 const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
-// ExpertChangeType of a requested or withdrawn EXIF date-tag addition.
-constexpr int64_t kChangeExifDateTimeTags = 1;
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
@@ -1020,8 +1017,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
     AppHub& hub = appHub();
     platform::UndoManager* undo = hub.uManager();
     if (!undo || (!undo->isUndoing() && !undo->isRedoing())) {
-        const QVariantMap info{{kChangeType, QVariant::fromValue<qint64>(kChangeExifDateTimeTags)}};
-        platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
+        expertChange::post(ExpertChange::ItemDates);
     } else {
         hub.setUndoRedoLastAffectedObject(this);
         if (isMain) {

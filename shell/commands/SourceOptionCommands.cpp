@@ -2,6 +2,7 @@
 // settings: the Live Photo sort, the grouping of express-imported folders, the per-folder movie-header zone, Live
 // Photo sort and RAW+JPEG options, the thumbnail modes.
 #include "shell/commands/SourceOptionCommands.h"
+#include "platform/ExpertChange.h"
 
 #include "shell/commands/CommandTable.h"
 #include "shell/datetime/AppDateEngines.h"
@@ -28,15 +29,6 @@
 namespace {
 
 using SourceOptionHost = SourceOptionCommands::Host;
-
-constexpr int64_t kSourceOptionChangeMovieOption = 7;
-constexpr int64_t kSourceOptionChangeGroupOption = 8;
-
-// The change counts for the expert questions (the kind of option that changed).
-void postSourceOptionChange(int64_t type) {
-    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(type)}});
-}
 
 // The preview-origin timeline's main item centred in its strip and shown in its grid, after a new order.
 void centreSelectionsAfterResort(SourceOptionHost& host) {
@@ -154,7 +146,7 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
     }
     host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
-        postSourceOptionChange(kSourceOptionChangeMovieOption);
+        expertChange::post(ExpertChange::MovieOption);
     }
     host.revalidateMenus();
 }
@@ -181,10 +173,11 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
     bool changed = false;
     const std::vector<MySingleFolder*> folders = host.selectedFolders();
     for (MySingleFolder* folder : folders) {
-        if (!folder->hasRawJpgs() || folder->harmonizingRawJpgsType() == tag) {
+        const RawJpgHarmonizing chosen = rawJpgHarmonizing::fromNumber(tag);
+        if (!folder->hasRawJpgs() || folder->rawJpgHarmonizing() == chosen) {
             continue;
         }
-        folder->setHarmonizingRawJpgsType(tag);
+        folder->setRawJpgHarmonizing(chosen);
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             if (MySinglePic* master = dependent->bundleMasterImage()) {
                 master->zones().validateDateDifferences();
@@ -198,7 +191,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
     }
     host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
-        postSourceOptionChange(kSourceOptionChangeGroupOption);
+        expertChange::post(ExpertChange::GroupOption);
     }
     host.revalidateMenus();
 }
@@ -207,10 +200,11 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
 void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
     bool changed = false;
     for (MySingleFolder* folder : host.selectedFolders()) {
-        if (!folder->hasRawJpgs() || folder->rawJpgDisplayType() == tag) {
+        const RawJpgDisplay chosen = rawJpgDisplay::fromNumber(tag);
+        if (!folder->hasRawJpgs() || folder->rawJpgDisplay() == chosen) {
             continue;
         }
-        folder->setRawJpgDisplayType(tag);
+        folder->setRawJpgDisplay(chosen);
         // Each pair's picture is made again from the member now shown.
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             MySinglePic* master = dependent->bundleMasterImage();

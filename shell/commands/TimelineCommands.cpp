@@ -8,8 +8,8 @@
 void TimelineCommands::registerInto(CommandTable& c, Host& host) {
     // The second timeline as a mirror or a shelf (the add commands remove a shown one), moves to and from the shelf,
     // the selections mode by the item's tag.
-    c.add(CommandId::AddTimelineMirror, [&host](qint64) { host.addOrRemoveSecondTimeline(0); });
-    c.add(CommandId::AddTimelineShelf, [&host](qint64) { host.addOrRemoveSecondTimeline(1); });
+    c.add(CommandId::AddTimelineMirror, [&host](qint64) { host.addOrRemoveSecondTimeline(SecondTimeline::Mirror); });
+    c.add(CommandId::AddTimelineShelf, [&host](qint64) { host.addOrRemoveSecondTimeline(SecondTimeline::Shelf); });
     c.add(CommandId::RemoveTimeline, [&host](qint64) { host.removeSecondTimeline(); });
     c.add(CommandId::ShelfMoveSelection, [&host](qint64) {
         host.timelinesController().shelfMoveSelection();

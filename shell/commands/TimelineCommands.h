@@ -2,6 +2,8 @@
 
 #include "shell/commands/CommandHost.h"
 
+#include "timeline/controller/SecondTimeline.h"
+
 #include <cstdint>
 
 class CommandTable;
@@ -12,8 +14,8 @@ class TimelineCommands {
 public:
     class Host : public CommandHost {
     public:
-        // 0 the mirror, 1 the shelf; a shown second timeline is removed instead.
-        virtual void addOrRemoveSecondTimeline(int mode) = 0;
+        // Shows the mirror or the shelf; a shown second timeline is removed instead.
+        virtual void addOrRemoveSecondTimeline(SecondTimeline kind) = 0;
         virtual void removeSecondTimeline() = 0;
         // The strips show the timelines as they are now.
         virtual void attachTimelineViews() = 0;

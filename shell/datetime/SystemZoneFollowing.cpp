@@ -1,4 +1,5 @@
 #include "shell/datetime/SystemZoneFollowing.h"
+#include "platform/ExpertChange.h"
 
 #include "shell/datetime/SystemTimeZoneWatcher.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -47,7 +48,7 @@ void SystemZoneFollowing::start() {
         m_host.rebuildAllFolders();   // the outline's rows show the folders' first and last dates anew
     };
     hooks.showMajorChangesAlert = [this] { showMajorChangesAlert(); };
-    hooks.announceChange = [] { date_engines::postExpertChange(3); };
+    hooks.announceChange = [] { expertChange::post(ExpertChange::TimeZones); };
     m_handler = std::make_unique<TimeZoneChangeHandler>(hooks);
     m_watcher = std::make_unique<SystemTimeZoneWatcher>();
     QObject::connect(m_watcher.get(), &SystemTimeZoneWatcher::systemTimeZoneDidChange, m_watcher.get(),

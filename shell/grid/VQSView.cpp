@@ -53,8 +53,6 @@ constexpr int kThumbsCheckDelayMs = 100;
 constexpr int kLayoutBatchSize = 2000;
 // A drag of the selection starts this far from its press (either axis).
 constexpr double kDragDistance = 5.0;
-// The timelines' gesture number of a selection being moved.
-constexpr int kMoveGesture = 2;
 // Layers reach one row beyond the visible rows on each side.
 constexpr double kLayerRowReach = 1.0;
 // The drop position is worked out this often while a drag runs (and at every move of the pointer).
@@ -1004,7 +1002,7 @@ void VQSView::beginMove() {
                                                : m_timeline->sortedAllSelectedThumbsArray();
     m_presented = timeline_drop::presentedItems(list, main, std::max<int64_t>(1, visibleThumbsRange(false).length));
     drag_preview::clearTempDate(main);
-    controller.dragStartedFrom(*m_timeline, kMoveGesture);
+    controller.dragStartedFrom(*m_timeline, MyTimelinesController::Gesture::Move);
     platform::NotificationCenter::main().post(notifications::kThumbDragWillStart, main);
     // With two timelines the other one hides its own selection until the drag ends.
     controller.redrawDraggedPics(m_presented, *m_timeline);

@@ -560,12 +560,12 @@ void SelectionListPlace::selectOnly(MySinglePic* pic) { pushSelection({}, pic); 
 
 MySinglePic* SelectionListPlace::rememberedMain() const { return timeline().preFilter_selection(); }
 
-int64_t SelectionListPlace::currentActionAffectedType() const {
+CurrentAction SelectionListPlace::currentActionAffectedType() const {
     return m_hub.timelinesController().currentActionAffectedType();
 }
 
-void SelectionListPlace::setCurrentActionAffectedType(int64_t type) {
-    m_hub.timelinesController().setCurrentActionAffectedType(type);
+void SelectionListPlace::setCurrentActionAffectedType(CurrentAction action) {
+    m_hub.timelinesController().setCurrentActionAffectedType(action);
 }
 
 std::vector<MySinglePic*> SelectionListPlace::currentActionAffectedObjects() const {

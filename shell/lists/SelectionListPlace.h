@@ -159,8 +159,8 @@ private:
     void pushSelection(const PicSet& pics, MySinglePic* main) override;
     void selectOnly(MySinglePic* pic) override;
     [[nodiscard]] MySinglePic* rememberedMain() const override;
-    [[nodiscard]] int64_t currentActionAffectedType() const override;
-    void setCurrentActionAffectedType(int64_t type) override;
+    [[nodiscard]] CurrentAction currentActionAffectedType() const override;
+    void setCurrentActionAffectedType(CurrentAction action) override;
     [[nodiscard]] std::vector<MySinglePic*> currentActionAffectedObjects() const override;
     [[nodiscard]] std::vector<MySinglePic*> keyboardMoveAffectedItems() const override;
     [[nodiscard]] bool arrowsLiveMoveEnabled() const override;

@@ -150,10 +150,10 @@ void MapPreviewStrip::updateCursor(QPointF p) {
     }
     // The desktops have no one-way resize cursors: the two-way ones stand for them.
     const mapstrip::Bands bands = currentBands(in);
-    const int type = m_dragType != 0 ? m_dragType : mapstrip::dragTypeAt(p, in.state, bands);
-    if (type == 1) {
+    const mapstrip::Resize resize = mapstrip::resizes(m_resize) ? m_resize : mapstrip::resizeAt(p, in.state, bands);
+    if (mapstrip::resizesVertically(resize)) {
         setCursor(Qt::SizeVerCursor);
-    } else if (type == 2 || type == 3) {
+    } else if (mapstrip::resizesHorizontally(resize)) {
         setCursor(Qt::SizeHorCursor);
     } else {
         unsetCursor();
@@ -169,18 +169,18 @@ void MapPreviewStrip::mousePressEvent(QMouseEvent* event) {
     m_oldSide = width();
     m_initial = event->scenePosition();
     m_didDrag = false;
-    m_dragType = mapstrip::dragTypeAt(event->position(), in.state, currentBands(in));
+    m_resize = mapstrip::resizeAt(event->position(), in.state, currentBands(in));
     event->accept();
 }
 
 void MapPreviewStrip::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragType == 0 || !(event->buttons() & Qt::LeftButton) || !m_hooks.input) {
+    if (!mapstrip::resizes(m_resize) || !(event->buttons() & Qt::LeftButton) || !m_hooks.input) {
         updateCursor(event->position());
         return;
     }
     const mapstrip::Input in = m_hooks.input();
     const double s =
-        mapstrip::resizedSide(m_dragType, m_oldSide, m_initial, event->scenePosition(), mapstrip::maxSide(in));
+        mapstrip::resizedSide(m_resize, m_oldSide, m_initial, event->scenePosition(), mapstrip::maxSide(in));
     if (m_hooks.storeWidth) {
         m_hooks.storeWidth(static_cast<int64_t>(s));
     }
@@ -190,7 +190,7 @@ void MapPreviewStrip::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapPreviewStrip::mouseReleaseEvent(QMouseEvent* event) {
-    m_dragType = 0;
+    m_resize = mapstrip::Resize::None;
     if (m_didDrag) {
         m_didDrag = false;
         platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);

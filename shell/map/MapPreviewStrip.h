@@ -46,7 +46,6 @@ public:
     // Placed again from the settings and the pane's size.
     void updateSize();
     [[nodiscard]] double side() const { return width(); }
-    [[nodiscard]] int dragType() const { return m_dragType; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,7 +70,7 @@ private:
     bool m_fadingOut = false;
     std::function<void()> m_fadedOut;
     mapstrip::ScrollStepper m_stepper;
-    int m_dragType = 0;
+    mapstrip::Resize m_resize = mapstrip::Resize::None;
     bool m_didDrag = false;
     double m_oldSide = 0.0;
     QPointF m_initial;

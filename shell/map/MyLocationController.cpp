@@ -1,6 +1,7 @@
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "shell/map/MyLocationController.h"
+#include "platform/ExpertChange.h"
 
 #include "map/MapGeometry.h"
 #include "map/MapOverlays.h"
@@ -511,7 +512,7 @@ void MyLocationController::enableObservers() {
         QLatin1String(mapfilter::kModifierKey),   QLatin1String(mapfilter::kUseTrackIntervalKey),
         QLatin1String(mapfilter::kHideOthersKey), QStringLiteral("mapFilter_alwaysShowAllSelected"),
         QStringLiteral("useMeasurementOverride")};
-    for (int64_t type : {mapfilter::kNeighbours, mapfilter::kTimeWindow, mapfilter::kTimeChain, mapfilter::kAccuracy}) {
+    for (const mapfilter::FilterType type : mapfilter::kValuedTypes) {
         filterKeys.append(mapfilter::valueKey(type));
     }
     for (const QString& key : filterKeys) {
@@ -1108,8 +1109,7 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
         }
         undo->endUndoGrouping();
     }
-    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                              QVariantMap{{QStringLiteral("changeType"), 4}});
+    expertChange::post(ExpertChange::Locations);
     m_hub.refreshAfterLocationChange();
     refreshAnnoCoordsFor(changed);
     // A drag's time snap ends with the move it recorded; without a recorded move the proposed date is dropped, so no

@@ -1,4 +1,5 @@
 #include "shell/previews/MoviePositionMenus.h"
+#include "platform/ExpertChange.h"
 
 #include "shell/menus/MenuPictures.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -345,7 +346,7 @@ void MoviePositionMenus::saveChapterText(MySinglePic& pic) {
         return;
     }
     MoviePositionCommands::markChaptersAsSavedForPic(pic);
-    post(notifications::kExpertRelevantChangeWasMade, MoviePositionCommands::kMovieChapterChange);
+    post(notifications::kExpertRelevantChangeWasMade, ExpertChange::MovieChapters);
 }
 
 // --- MoviePositionCommands::Host.
@@ -387,10 +388,6 @@ void MoviePositionMenus::refreshJustImages() {
     }
 }
 
-void MoviePositionMenus::post(QLatin1StringView name, std::optional<int64_t> changeType) {
-    QVariantMap info;
-    if (changeType) {
-        info.insert(QStringLiteral("changeType"), QVariant::fromValue<qint64>(*changeType));
-    }
-    platform::NotificationCenter::main().post(name, info);
+void MoviePositionMenus::post(QLatin1StringView name, std::optional<ExpertChange> change) {
+    platform::NotificationCenter::main().post(name, change ? expertChange::userInfo(*change) : QVariantMap());
 }

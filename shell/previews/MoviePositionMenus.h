@@ -82,7 +82,7 @@ private:
     void rebuildThumbAtCurrentTime(MySinglePic& pic) override;
     void clearCachesForImage(const MySinglePic& pic) override;
     void refreshJustImages() override;
-    void post(QLatin1StringView name, std::optional<int64_t> changeType) override;
+    void post(QLatin1StringView name, std::optional<ExpertChange> change) override;
 
     void build(QMenu& menu, MySinglePic& pic, bool popUp, bool withChapterItems);
     void perform(const movie_position_menu::Item& item, bool thumbUsable);

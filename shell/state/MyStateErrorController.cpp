@@ -1,4 +1,5 @@
 #include "shell/state/MyStateErrorController.h"
+#include "platform/ExpertChange.h"
 #include "shell/controls/LocalizedText.h"
 
 #include "folders/FolderReference.h"
@@ -19,11 +20,6 @@
 namespace {
 
 using shell_text::text;
-
-void postChange(int64_t kind) {
-    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
-                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
-}
 
 }   // namespace
 
@@ -127,7 +123,7 @@ int MyStateErrorController::reconnect(const QTreeWidgetItem* row, const QString&
         folder->setIsReconnectionHandled(false);
         m_reconnected.insert(folder);
         m_folders.repairFolder(*folder, path);
-        postChange(42);
+        expertChange::post(ExpertChange::FolderReconnected);
         ++reconnected;
     }
     refresh();
@@ -140,6 +136,6 @@ void MyStateErrorController::discardMissing() {
     }
     m_folders.deleteFolders(m_missing, false);
     m_missing.clear();
-    postChange(41);
+    expertChange::post(ExpertChange::FolderDiscarded);
     refresh();
 }

@@ -131,10 +131,11 @@ public:
     void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) override {
         MyTimelinesController& timelines = m_hub.timelinesController();
         if (timelines.isSplit()) {
-            m_hub.addOrRemoveSecondTimeline(0);   // the state's second timeline takes the place of the shown one
+            m_hub.addOrRemoveSecondTimeline(
+                SecondTimeline::Mirror);   // the state's second timeline takes the place of the shown one
         }
         if (!shelf) {
-            m_hub.addOrRemoveSecondTimeline(0);
+            m_hub.addOrRemoveSecondTimeline(SecondTimeline::Mirror);
             return;
         }
         // The shelf's items leave the main timeline as a move of its selection does.
@@ -147,7 +148,7 @@ public:
         if (moved.size() > 1) {
             main.multiSelectionReplaceAll(moved);
         }
-        m_hub.addOrRemoveSecondTimeline(1);
+        m_hub.addOrRemoveSecondTimeline(SecondTimeline::Shelf);
         if (MyTimeline* second = timelines.theTimelineView_2()) {
             timelines.addSelectionFrom(main, *second);
             second->clearSelectionForced();

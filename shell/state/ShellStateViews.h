@@ -3,6 +3,7 @@
 #include "media/SplitType.h"
 #include "shell/window/HubModeQueries.h"
 #include "state/StateViews.h"
+#include "timeline/controller/SecondTimeline.h"
 
 #include <QtCore/QString>
 
@@ -73,7 +74,7 @@ public:
         virtual void setEmptyCachesOptionVisible(bool visible) = 0;
         // The restore's steps through the application.
         virtual bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) = 0;
-        virtual void addOrRemoveSecondTimeline(int mode) = 0;
+        virtual void addOrRemoveSecondTimeline(SecondTimeline kind) = 0;
         virtual void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) = 0;
         // Opens the date change (the thumb date view) for the main item.
         virtual void changeDates() = 0;

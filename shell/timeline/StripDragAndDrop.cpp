@@ -231,7 +231,7 @@ void StripDragAndDrop::begin(const QPointF& point) {
     if (!m_main) {
         return;
     }
-    controller.dragStartedFrom(timeline, 2);
+    controller.dragStartedFrom(timeline, MyTimelinesController::Gesture::Move);
     m_running = true;
     m_cancelled = false;
     m_altOverridden = false;

@@ -144,13 +144,13 @@ const KeyboardLiveMove* TimelineStripsPlace::liveMoveOf(const MyTimeline& timeli
     return nullptr;
 }
 
-void TimelineStripsPlace::addOrRemoveSecond(int mode) {
+void TimelineStripsPlace::addOrRemoveSecond(SecondTimeline kind) {
     MyTimelinesController& timelines = m_host.timelinesController();
     if (timelines.isSplit()) {
         removeSecond();
         return;
     }
-    if (timelines.addTimelineForMode(mode)) {
+    if (timelines.addTimelineForMode(kind)) {
         attachViews();
         platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
     }

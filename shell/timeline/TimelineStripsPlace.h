@@ -2,6 +2,7 @@
 
 #include "commands/CommandId.h"
 #include "platform/Date.h"
+#include "timeline/controller/SecondTimeline.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QtGlobal>
@@ -88,7 +89,7 @@ public:
     // What the strip and the grid of the timeline read of the application alike.
     void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
-    void addOrRemoveSecond(int mode);
+    void addOrRemoveSecond(SecondTimeline kind);
     void removeSecond();
     // The strips take a new target height.
     void timelineHeightChanged();

@@ -1,6 +1,8 @@
 #include "shell/tracks/TracksListController.h"
+#include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
+#include "map/filter/MapFilter.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
@@ -239,7 +241,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(
         center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
-            if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
+            if (expertChange::of(n) == ExpertChange::Trashed) {
                 refreshUI();
             }
         }));
@@ -476,8 +478,9 @@ void TracksListController::placeTable(QWidget* map) {
         sources.toolbar = [pane] { return pane() ? pane()->toolbarViewFrame() : QRectF(); };
         sources.radiusPanelHeight = [pane] { return pane() ? pane()->radiusPanelHeight() : std::nullopt; };
         sources.previewStripMinWidth = [pane] { return pane() ? pane()->previewStripMinWidth() : std::nullopt; };
-        sources.mapFilterType = [this] {
-            return static_cast<int>(m_hub.userDefaults().integerForKey(QStringLiteral("mapFilter_type")));
+        sources.isTrackFilterChosen = [this] {
+            return mapfilter::isTrack(
+                mapfilter::typeFromNumber(m_hub.userDefaults().integerForKey(QLatin1String(mapfilter::kTypeKey))));
         };
         m_panelHost = std::make_unique<MapViewTracksPanelHost>(*map, std::move(sources));
         connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });

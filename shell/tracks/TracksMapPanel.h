@@ -84,8 +84,8 @@ public:
         // The radius panel's height while it shows; the preview strip's least width while the map has the strip.
         std::function<std::optional<double>()> radiusPanelHeight;
         std::function<std::optional<double>()> previewStripMinWidth;
-        // The kind of map filter ("mapFilter_type").
-        std::function<int()> mapFilterType;
+        // The map filter chosen is the track filter ("mapFilter_type").
+        std::function<bool()> isTrackFilterChosen;
     };
     MapViewTracksPanelHost(const QWidget& map, Sources sources) : m_map(map), m_sources(std::move(sources)) {}
     [[nodiscard]] QRectF toolbarFrame() const override;
@@ -95,7 +95,7 @@ public:
     // The map pane has no filter panel of its own: the map's filters are rows of the sidebar, which take no room
     // over the map.
     [[nodiscard]] std::optional<double> filterPanelHeight() const override { return std::nullopt; }
-    [[nodiscard]] int mapFilterType() const override { return m_sources.mapFilterType(); }
+    [[nodiscard]] bool isTrackFilterChosen() const override { return m_sources.isTrackFilterChosen(); }
     [[nodiscard]] std::optional<double> radiusPanelHeight() const override { return m_sources.radiusPanelHeight(); }
     [[nodiscard]] std::optional<double> previewStripMinWidth() const override {
         return m_sources.previewStripMinWidth();

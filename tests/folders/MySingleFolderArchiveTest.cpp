@@ -261,7 +261,7 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
     EXPECT_EQ(back.keepers(), 2);
     EXPECT_EQ(back.renameErrors(), 1);
     EXPECT_EQ(back.modifyImportBecauseOfCommand(), 1);
-    EXPECT_EQ(back.harmonizingRawJpgsType(), 2);
+    EXPECT_EQ(back.rawJpgHarmonizing(), RawJpgHarmonizing::BeyondStrict);
     EXPECT_EQ(back.perFolderImportOptions(), folder.perFolderImportOptions());
     EXPECT_EQ(back.linkedTracksKeys(), folder.linkedTracksKeys());
     EXPECT_EQ(back.folderSortGeneral(), 4);
@@ -732,10 +732,13 @@ TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
             continue;
         }
         SCOPED_TRACE(field.key);
-        // A backward shift, so that the direction read back agrees with the stored one.
-        const QVariant value = field.key == std::string_view("sfDateModificationsTimeInterval")
-                                   ? QVariant(-90061.5 - row)
-                                   : testing_support::archivedSample(field.kind, row);
+        // A backward shift, so that the direction read back agrees with the stored one; the RAW+JPEG options take
+        // a number that names an option other than the first (any other number reads as the first).
+        const std::string_view key = field.key;
+        const QVariant value = key == "sfDateModificationsTimeInterval" ? QVariant(-90061.5 - row)
+                               : key == "harmonizingRawJpgsType"        ? QVariant(qint64(2))
+                               : key == "rawJpgDisplayType"             ? QVariant(qint64(1))
+                                                            : testing_support::archivedSample(field.kind, row);
         field.set(folder, value);
         EXPECT_NE(field.get(folder), field.get(fresh)) << "the sample is what a new record holds";
     }

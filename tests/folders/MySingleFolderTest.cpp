@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <sys/stat.h>
@@ -84,27 +85,68 @@ TEST_F(MySingleFolderTest, NewRecordHasTheDefaultsOfANewFolder) {
 // is read, once, and kept.
 TEST_F(MySingleFolderTest, GroupOptionIsDecidedOnFirstUseOnlyOncePairsExist) {
     m_hub.defaults.registerDefaults({{QStringLiteral("harmonizingRawJpgsTypeDefault"), 1},
-                                     {QStringLiteral("groupDisplayRawJpgPreviewDefault"), 3},
+                                     {QStringLiteral("groupDisplayRawJpgPreviewDefault"), 1},
                                      {QStringLiteral("sortLPsByMovModifierDefault"), 2}});
     MySingleFolder folder(m_hub, m_dir.path(), false);
-    EXPECT_EQ(folder.harmonizingRawJpgsType(), 0);
-    EXPECT_EQ(folder.rawJpgDisplayType(), 0);
+    EXPECT_EQ(folder.rawJpgHarmonizing(), RawJpgHarmonizing::Off);
+    EXPECT_EQ(folder.rawJpgDisplay(), RawJpgDisplay::Raw);
     EXPECT_EQ(folder.sortLPsByMovModifier(), 0);
 
     m_hub.defaults.setValue(QStringLiteral("harmonizingRawJpgsTypeDefault"), 2);
     MySinglePic* raw = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     addDependent(folder, *raw, QStringLiteral("a.jpg"));
-    EXPECT_EQ(folder.harmonizingRawJpgsType(), 2);   // the default of the moment it was first needed
-    EXPECT_EQ(folder.rawJpgDisplayType(), 3);
+    // The default of the moment it was first needed.
+    EXPECT_EQ(folder.rawJpgHarmonizing(), RawJpgHarmonizing::BeyondStrict);
+    EXPECT_EQ(folder.rawJpgDisplay(), RawJpgDisplay::Jpeg);
     EXPECT_EQ(folder.sortLPsByMovModifier(), 0);   // still no Live Photo
 
     m_hub.defaults.setValue(QStringLiteral("harmonizingRawJpgsTypeDefault"), 0);
-    EXPECT_EQ(folder.harmonizingRawJpgsType(), 2);   // decided once
+    EXPECT_EQ(folder.rawJpgHarmonizing(), RawJpgHarmonizing::BeyondStrict);   // decided once
 
     MySinglePic* still = addItem(folder, QStringLiteral("b.heic"), utcDate(2021, 7, 4));
     addDependent(folder, *still, QStringLiteral("b.mov"), DateSource::MovieHeaderCreation);
     EXPECT_EQ(folder.sortLPsByMovModifier(), 2);
     EXPECT_TRUE(folder.sortFolderLPsByMov());
+}
+
+// A RAW+JPEG option whose number names none, read from an archive or taken from the default, is the first option:
+// no harmonising (the items' date rules read 0, so no pair is marked as diverging) and the RAW file shown; the
+// archive then writes that option's number.
+TEST_F(MySingleFolderTest, ARawJpgOptionNumberThatNamesNoneIsTheFirstOption) {
+    struct Row {
+        const char* what;
+        int64_t archived;   // -1: none archived, the default decides
+        int64_t defaultNumber;
+    };
+    const Row rows[] = {
+        {"archived past the last", 3, 1},
+        {"archived below the first", -2, 1},
+        {"a default past the last", -1, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_hub.defaults.setValue(QStringLiteral("harmonizingRawJpgsTypeDefault"),
+                                QVariant::fromValue<qint64>(row.defaultNumber));
+        m_hub.defaults.setValue(QStringLiteral("groupDisplayRawJpgPreviewDefault"),
+                                QVariant::fromValue<qint64>(row.defaultNumber));
+        MySingleFolder folder(m_hub, m_dir.path(), false);
+        MySinglePic* raw = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
+        addDependent(folder, *raw, QStringLiteral("a.jpg"));
+        folder.setHarmonizingRawJpgsType(row.archived);
+        folder.setRawJpgDisplayType(row.archived);
+        EXPECT_EQ(folder.rawJpgHarmonizing(), RawJpgHarmonizing::Off);
+        EXPECT_EQ(folder.harmonizingRawJpgsType(), 0);
+        EXPECT_EQ(folder.rawJpgDisplay(), RawJpgDisplay::Raw);
+        std::vector<std::string_view> written;
+        for (const auto& field : MySingleFolder::archivedFields()) {
+            if (std::string_view(field.key) == "harmonizingRawJpgsType" ||
+                std::string_view(field.key) == "rawJpgDisplayType") {
+                written.emplace_back(field.key);
+                EXPECT_EQ(field.get(folder).toLongLong(), 0) << field.key;
+            }
+        }
+        EXPECT_EQ(written.size(), 2U);
+    }
 }
 
 struct IntervalCase {

@@ -35,8 +35,8 @@ public:
         selectedOnly.push_back(pic);
     }
     MySinglePic* rememberedMain() const override { return remembered; }
-    int64_t currentActionAffectedType() const override { return actionType; }
-    void setCurrentActionAffectedType(int64_t type) override { actionType = type; }
+    CurrentAction currentActionAffectedType() const override { return actionType; }
+    void setCurrentActionAffectedType(CurrentAction action) override { actionType = action; }
     std::vector<MySinglePic*> currentActionAffectedObjects() const override { return affected; }
     std::vector<MySinglePic*> dragAffectedItems() const override { return affected; }
     std::vector<MySinglePic*> keyboardMoveAffectedItems() const override { return affected; }
@@ -85,7 +85,7 @@ public:
     PicSet multi;
     bool allFoldersSelected = true;
     MySinglePic* remembered = nullptr;
-    int64_t actionType = 0;
+    CurrentAction actionType = CurrentAction::None;
     // The items of the announced change: a rating change's, a drag's or the keyboard move's range.
     std::vector<MySinglePic*> affected;
     // An armed keyboard move and the items it changes.

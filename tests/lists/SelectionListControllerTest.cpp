@@ -403,8 +403,8 @@ TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
         {"in view while a state is restored", 6, [](ListFixture& f) { f.hub.restoring = true; }, 6, -1},
         {"the previews bar's arrow to the row below", 10, [](ListFixture& f) { f.hub.virtualArrow = true; }, -1, 10},
         {"the previews bar's arrow far off", 14, [](ListFixture& f) { f.hub.virtualArrow = true; }, 14, -1},
-        {"a date drag with nothing to preview", 12, [](ListFixture& f) { f.hub.setCurrentActionAffectedType(3); }, -1,
-         -1},
+        {"a date drag with nothing to preview", 12,
+         [](ListFixture& f) { f.hub.setCurrentActionAffectedType(CurrentAction::DateDrag); }, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,7 +537,7 @@ TEST(SelectionListLive, RatingChangesRemoveOrDeactivateRows) {
         f.hub.prefs.setValue(QStringLiteral("listView_shouldShowAllFilesFromSelectedFolders"), showAll);
         f.hub.visible = picSetOf({f.items[0], f.items[1], f.items[2]});
         f.controller.refreshSource();
-        f.hub.setCurrentActionAffectedType(1);
+        f.hub.setCurrentActionAffectedType(CurrentAction::Rating);
         f.hub.visible = picSetOf({f.items[0], f.items[2], f.items[4]});
         f.hub.affected = {f.items[1], f.items[4]};
         const int reloads = f.table.reloads;
@@ -587,7 +587,7 @@ TEST(SelectionListLive, AKeyboardMoveRewritesOnlyTheRowsItMoved) {
         if (c.itemLeft) {
             std::erase(f.hub.all, f.items[1]);
         }
-        f.hub.setCurrentActionAffectedType(2);
+        f.hub.setCurrentActionAffectedType(CurrentAction::KeyboardMove);
         const ListRowRecord* moved = f.controller.rowForPic(f.items[3]);
         f.controller.refreshSource();
         EXPECT_EQ(f.shownNames(), c.names);
@@ -628,11 +628,11 @@ TEST(SelectionListLive, TheKeyboardMoveMarksTheNewDatesOfItsItems) {
     f.items[1]->dates().updateSinglePicModificationBy(10.0);   // moved by the keys
     f.items[3]->dates().updateSinglePicModificationBy(5.0);   // changed otherwise: not the move's
     f.hub.affected = {f.items[1], f.items[2], f.items[3]};
-    f.hub.setCurrentActionAffectedType(2);
+    f.hub.setCurrentActionAffectedType(CurrentAction::KeyboardMove);
     f.controller.refreshSource();
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(f.controller.rowForPic(f.items[1])->newDate, f.items[1]->dates().spDateTimeModified());
-    f.hub.setCurrentActionAffectedType(0);
+    f.hub.setCurrentActionAffectedType(CurrentAction::None);
     f.controller.refreshSource();
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
 
@@ -640,7 +640,7 @@ TEST(SelectionListLive, TheKeyboardMoveMarksTheNewDatesOfItsItems) {
     for (MySinglePic* pic : f.items) {
         pic->dates().clearModDateCache();
     }
-    f.hub.setCurrentActionAffectedType(2);
+    f.hub.setCurrentActionAffectedType(CurrentAction::KeyboardMove);
     f.controller.refreshSource();
     EXPECT_EQ(marks(), (std::vector<bool>(4, false)));
 }
@@ -652,7 +652,7 @@ TEST(SelectionListLive, DateDragSteps) {
     showColumn(f.controller, Col::New);
     f.controller.refreshSource();
     f.controller.thumbDragWillStart();
-    EXPECT_EQ(f.hub.currentActionAffectedType(), 3);
+    EXPECT_EQ(f.hub.currentActionAffectedType(), CurrentAction::DateDrag);
     const platform::Date later = platform::Date::fromSecondsSince1970(1'700'000'000);
     f.items[0]->dates().setTempTimeDuringLiveMod(platform::OptionalDate(later));
     f.items[0]->dates().setTempIdxFullDuringLiveMod(4);
@@ -675,7 +675,7 @@ TEST(SelectionListLive, DateDragSteps) {
     f.controller.refreshSource();
     f.items[2]->dates().setTempTimeDuringLiveMod(platform::OptionalDate(later));
     f.controller.thumbDragWillEnd(true);
-    EXPECT_EQ(f.hub.currentActionAffectedType(), 0);
+    EXPECT_EQ(f.hub.currentActionAffectedType(), CurrentAction::None);
     for (MySinglePic* pic : f.items) {
         EXPECT_FALSE(pic->dates().tempTimeDuringLiveMod().has_value());
         EXPECT_EQ(pic->dates().tempMoveDateByDuringLiveMod(), 0.0);

@@ -61,7 +61,7 @@ public:
     std::optional<QString> unlockedSecUrl() const override {
         return !m_path.isEmpty() && QFileInfo(m_path).isDir() ? std::optional<QString>(m_path) : std::nullopt;
     }
-    int64_t rawJpgDisplayType() override { return 0; }
+    RawJpgDisplay rawJpgDisplay() override { return RawJpgDisplay::Raw; }
     platform::OptionalDate lastLocalChange() const override { return std::nullopt; }
     int64_t compoundFoldersCount() const override { return m_compound ? static_cast<int64_t>(m_members.size()) : 0; }
     int64_t cacheableColorIndex() const override { return std::numeric_limits<int64_t>::max(); }

@@ -48,8 +48,8 @@ public:
     }
     void clearCachesForImage(const MySinglePic&) override { calls.push_back(QStringLiteral("clear")); }
     void refreshJustImages() override { calls.push_back(QStringLiteral("refresh")); }
-    void post(QLatin1StringView name, std::optional<int64_t> number) override {
-        calls.push_back(number ? QStringLiteral("%1 %2").arg(name).arg(*number) : name);
+    void post(QLatin1StringView name, std::optional<ExpertChange> change) override {
+        calls.push_back(change ? QStringLiteral("%1 %2").arg(name).arg(expertChange::number(*change)) : name);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "media/item/ItemRecord.h"
+#include "platform/ExpertChange.h"
 #include "saving/MoveToFolder.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -108,7 +109,7 @@ TEST_F(MoveToFolderTest, ItemsMoveWithTheirCompanionsIntoTheTargetFolder) {
     EXPECT_EQ(m_source.sfPicDetails_fullArray().size(), 1u);
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     EXPECT_TRUE(m_ui.errorAlerts.empty());
-    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{MoveToFolder::kChangeMoved});
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{expertChange::number(ExpertChange::Moved)});
     EXPECT_EQ(m_hub.silenced, 0);
     EXPECT_FALSE(m_hub.isBlocked);
     EXPECT_EQ(m_hub.modified, 0);

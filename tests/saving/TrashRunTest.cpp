@@ -1,4 +1,5 @@
 #include "media/item/ItemVerification.h"
+#include "platform/ExpertChange.h"
 #include "saving/TrashRun.h"
 
 #include "tests/saving/SavingTestDoubles.h"
@@ -97,7 +98,7 @@ TEST_F(TrashRunTest, ItemsGoToTheTrashWithTheirSidecarsAndCanBeRestored) {
     EXPECT_EQ(m_folder.sfPicDetails_fullArray(), std::vector<MySinglePic*>{kept}) << "the trashed items left the list";
     EXPECT_EQ(m_hub.fixedValuesRemoved, (std::vector<MySinglePic*>{first, second}))
         << "the quick selections forget them";
-    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeTrashed});
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{expertChange::number(ExpertChange::Trashed)});
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{kept});
     EXPECT_FALSE(m_run->isTrashingInProgress());
@@ -319,7 +320,7 @@ TEST_F(TrashRunTest, RemovingPartnersFromTheViewKeepsTheItemsAndTheFiles) {
     EXPECT_EQ(raw->bundleDependentImage(), nullptr);
     EXPECT_TRUE(m_folder.isAdvanced());
     EXPECT_EQ(files(), (QStringList{u"b.cr2"_s, u"b.jpg"_s, u"c.jpg"_s}));
-    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{expertChange::number(ExpertChange::RemovedFromView)});
     EXPECT_EQ(m_hub.dependentsLeft, 1) << "the preview shows the item again";
 
     // Nothing with a partner selected: nothing changes and nothing is announced.
@@ -346,7 +347,7 @@ TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
     EXPECT_EQ(a->verification().fileUnchangedState(), MySinglePic::FileState::Missing);
     EXPECT_EQ(m_hub.removedFromView, std::vector<MySinglePic*>{a});
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{b});
-    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeRemovedFromView});
+    EXPECT_EQ(m_changeTypes, std::vector<int64_t>{expertChange::number(ExpertChange::RemovedFromView)});
     EXPECT_TRUE(exists(u"a.jpg"_s));
 }
 

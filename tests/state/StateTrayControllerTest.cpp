@@ -468,14 +468,14 @@ TEST_F(StateTrayControllerTest, ChangesAlertAnswers) {
     m_tray->resumeSelectedState();
     using Context = StateTrayChanges::Context;
 
-    m_tray->expertRelevantChangeWasMade(1);
+    m_tray->expertRelevantChangeWasMade(ExpertChange::ItemDates);
     m_answerKey = QStringLiteral("trayAlert_buttonCancel");
     EXPECT_FALSE(m_tray->shouldProceed(Context::Quitting));
     EXPECT_EQ(m_askedButtons.size(), 4);
     EXPECT_EQ(m_quitReplies, QList<bool>{false});   // Cancel keeps the application running
     EXPECT_EQ(m_openFolders, 1);
 
-    m_tray->expertRelevantChangeWasMade(54);
+    m_tray->expertRelevantChangeWasMade(ExpertChange::Trashed);
     m_answerKey = QStringLiteral("trayAlert_buttonSave");
     EXPECT_FALSE(m_tray->shouldProceed(Context::Quitting));
     EXPECT_EQ(m_askedButtons,
@@ -483,7 +483,7 @@ TEST_F(StateTrayControllerTest, ChangesAlertAnswers) {
     EXPECT_EQ(m_quitReplies, (QList<bool>{false, true}));   // saved, then the quit goes on
     EXPECT_EQ(packagesIn(m_root), QStringList{"Trip.vaneing"});
 
-    m_tray->expertRelevantChangeWasMade(5);
+    m_tray->expertRelevantChangeWasMade(ExpertChange::Ratings);
     m_answerKey = QStringLiteral("trayAlert_buttonDelete");
     EXPECT_FALSE(m_tray->shouldProceed(Context::ClosingWorkspace));
     EXPECT_EQ(m_trashed, QStringList{at(QStringLiteral("Trip.vaneing"))});
@@ -492,25 +492,61 @@ TEST_F(StateTrayControllerTest, ChangesAlertAnswers) {
     EXPECT_TRUE(m_tray->shouldProceed(Context::Quitting));
 }
 
+// A kind that names none, announced or read back with the loaded state's bookmark, is no change: before, it
+// counted as one while the alert listed nothing for it.
+TEST_F(StateTrayControllerTest, AChangeKindThatNamesNoneIsNoChange) {
+    m_defaults.setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);
+    writePreview(at(QStringLiteral("Trip.vaneing")), {});
+    m_tray->refreshData();
+    m_tray->selectRow(rowOf(at(QStringLiteral("Trip.vaneing"))));
+    m_tray->resumeSelectedState();
+    ASSERT_EQ(m_tray->appClearState(), 1);
+    for (const QVariantMap& info : {QVariantMap{{"changeType", 9}}, QVariantMap{{"changeType", 156}}, QVariantMap{}}) {
+        platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade, info);
+    }
+    EXPECT_EQ(m_tray->appClearState(), 1);
+
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade, {{"changeType", 5}});
+    QVariantList data = m_tray->bookmarkAndChangesData().toList();
+    ASSERT_EQ(data.size(), 2);
+    EXPECT_EQ(data[1], QVariantList{qint64(5)});
+    struct Row {
+        QVariantList stored;
+        StateTrayChanges::Kinds kinds;
+        int64_t clearState;
+    };
+    const Row rows[] = {
+        {{qint64(9), qint64(-1)}, {}, 1},
+        {{qint64(9), qint64(5), qint64(101)}, {ExpertChange::Ratings, ExpertChange::Renamed}, 3},
+    };
+    for (const Row& row : rows) {
+        data[1] = row.stored;
+        m_tray->setNewExpertBookmarkFromData(data);
+        EXPECT_EQ(m_tray->expertRelevantChangesTypes(), row.kinds);
+        EXPECT_EQ(m_tray->appClearState(), row.clearState);
+    }
+}
+
 TEST(StateTrayChangesTest, ClearStateSummaryOrderAndAlertButtons) {
     using Kinds = StateTrayChanges::Kinds;
-    EXPECT_EQ(StateTrayChanges::clearState(false, Kinds{1}), 0);
+    using enum ExpertChange;
+    EXPECT_EQ(StateTrayChanges::clearState(false, Kinds{ItemDates}), 0);
     EXPECT_EQ(StateTrayChanges::clearState(true, {}), 1);
-    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{1, 2}), 2);
-    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{54}), 3);
-    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{101}), 3);
-    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{53, 156}), 2);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{ItemDates, FolderShift}), 2);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{Trashed}), 3);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{Renamed}), 3);
+    EXPECT_EQ(StateTrayChanges::clearState(true, Kinds{Removed, RemovedFromView, CachesCleared}), 2);
 
-    const QString summary = StateTrayChanges::summary(Kinds{1, 2, 54, 101});
+    const QString summary = StateTrayChanges::summary(Kinds{ItemDates, FolderShift, Trashed, Renamed});
     const auto line = [](const char* key) { return platform::localized(QLatin1String(key)); };
     EXPECT_EQ(summary, line("tray_changesSummary_invalid_renamed") + line("tray_changesSummary_remediable_trashed") +
                            line("tray_changesSummary_datetime") + u'\n');
 
-    const auto two = StateTrayChanges::alert(2, Kinds{1});
+    const auto two = StateTrayChanges::alert(2, Kinds{ItemDates});
     EXPECT_EQ(two.buttonKeys, (QStringList{"trayAlert_buttonSave", "trayAlert_buttonDelete", "trayAlert_buttonDiscard",
                                            "trayAlert_buttonCancel"}));
     EXPECT_EQ(two.destructiveButton, 2);
-    const auto three = StateTrayChanges::alert(3, Kinds{55});
+    const auto three = StateTrayChanges::alert(3, Kinds{Saved});
     EXPECT_EQ(three.buttonKeys.size(), 3);
     EXPECT_EQ(three.informativeKey, "trayAlert_changes_informative_major");
 }

@@ -18,7 +18,7 @@ TEST(SelectionProperty, RandomOperationsKeepTheMultiSelectionRule) {
         SCOPED_TRACE(seed);
         TimelinesFixture f(12, 5, seed % 2 == 0);
         MyTimelinesController& c = *f.controller;
-        MyTimeline* second = c.addTimelineForMode(0);
+        MyTimeline* second = c.addTimelineForMode(SecondTimeline::Mirror);
         second->setView(&f.view2);
         std::mt19937_64 random(seed);
         const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };

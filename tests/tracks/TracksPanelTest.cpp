@@ -22,7 +22,7 @@ public:
     double freeMapHeight() const override { return freeHeight; }
     SplitType gridSplitType() const override { return split; }
     std::optional<double> filterPanelHeight() const override { return filter; }
-    int mapFilterType() const override { return filterType; }
+    bool isTrackFilterChosen() const override { return trackFilter; }
     std::optional<double> radiusPanelHeight() const override { return radius; }
     std::optional<double> previewStripMinWidth() const override { return previewMinWidth; }
 
@@ -31,7 +31,7 @@ public:
     double freeHeight = 600.0;
     SplitType split = SplitType::None;
     std::optional<double> filter;
-    int filterType = 0;
+    bool trackFilter = false;
     std::optional<double> radius;
     std::optional<double> previewMinWidth;
 };
@@ -138,7 +138,7 @@ TEST(TracksPanel, PlacementLeavesRoomForTheMapsPanels) {
     struct Case {
         const char* what;
         std::optional<double> filter;
-        int filterType;
+        bool trackFilter;
         std::optional<double> radius;
         std::optional<double> preview;
         SplitType split;
@@ -146,14 +146,14 @@ TEST(TracksPanel, PlacementLeavesRoomForTheMapsPanels) {
         double width;
     };
     const Case cases[] = {
-        {"no panel", {}, 0, {}, {}, SplitType::None, 300.0, 960.0},
-        {"the filter panel", 50.0, 0, {}, {}, SplitType::None, (600.0 - 130.0) / 2.0, 960.0},
-        {"the track filter's panel", 50.0, 3, {}, {}, SplitType::None, (600.0 - 84.0) / 2.0, 960.0},
-        {"the radius panel", {}, 0, 40.0, {}, SplitType::None, (600.0 - 90.0) / 2.0, 960.0},
-        {"the preview strip beside a whole grid", {}, 0, {}, 100.0, SplitType::None, 300.0, 960.0},
+        {"no panel", {}, false, {}, {}, SplitType::None, 300.0, 960.0},
+        {"the filter panel", 50.0, false, {}, {}, SplitType::None, (600.0 - 130.0) / 2.0, 960.0},
+        {"the track filter's panel", 50.0, true, {}, {}, SplitType::None, (600.0 - 84.0) / 2.0, 960.0},
+        {"the radius panel", {}, false, 40.0, {}, SplitType::None, (600.0 - 90.0) / 2.0, 960.0},
+        {"the preview strip beside a whole grid", {}, false, {}, 100.0, SplitType::None, 300.0, 960.0},
         {"the preview strip beside a split grid",
          {},
-         0,
+         false,
          {},
          100.0,
          SplitType::GridAndMap,
@@ -164,7 +164,7 @@ TEST(TracksPanel, PlacementLeavesRoomForTheMapsPanels) {
         SCOPED_TRACE(c.what);
         FakePanelHost host;
         host.filter = c.filter;
-        host.filterType = c.filterType;
+        host.trackFilter = c.trackFilter;
         host.radius = c.radius;
         host.previewMinWidth = c.preview;
         host.split = c.split;

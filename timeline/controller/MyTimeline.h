@@ -38,10 +38,9 @@ public:
     // The grid that presents this timeline's list while it is open: it hears what the strip hears.
     [[nodiscard]] TimelineView* gridView() const { return m_gridView; }
     void setGridView(TimelineView* view) { m_gridView = view; }
-    // 0: main or mirror; 1: shelf.
-    [[nodiscard]] int splitMode() const { return m_splitMode; }
-    void setSplitMode(int mode) { m_splitMode = mode; }
-    [[nodiscard]] bool isShelf() const { return m_splitMode == 1; }
+    // A second timeline shown as the shelf (the main timeline and a mirror are not).
+    [[nodiscard]] bool isShelf() const { return m_isShelf; }
+    void setShelf(bool shelf) { m_isShelf = shelf; }
 
     // --- The shown list.
     [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source; }
@@ -290,7 +289,7 @@ private:
     const int m_slot;
     TimelineView* m_view = nullptr;
     TimelineView* m_gridView = nullptr;
-    int m_splitMode = 0;
+    bool m_isShelf = false;
     std::vector<MySinglePic*> m_source;
     std::optional<std::vector<MySinglePic*>> m_tempSource;
     std::optional<PicSet> m_shelf;

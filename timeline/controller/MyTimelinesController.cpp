@@ -1,4 +1,5 @@
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/ExpertChange.h"
 
 #include "timeline/controller/MyShelfUndoTarget.h"
 #include "timeline/controller/TimelineView.h"
@@ -77,7 +78,7 @@ void MyTimelinesController::setShownSource(ShownSource source) {
         }
         timeline->setSource_filtered(std::move(list));
     }
-    if (m_actionType == kKeyboardMoveAction) {
+    if (currentAction::isKeyboardMove(m_actionType)) {
         const AffectedRange moved = filteredRangeOf(timeline_previewOrigin().sortedAllThumbsAffectedByDateChange());
         m_actionRange = m_actionRange.united(moved);
     }
@@ -211,7 +212,7 @@ void MyTimelinesController::setLastFirstResp(MyTimeline* timeline) {
     }
 }
 
-MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
+MyTimeline* MyTimelinesController::addTimelineForMode(SecondTimeline kind) {
     size_t slot = 1;
     if (m_shown[1]) {
         slot = 2;
@@ -223,10 +224,10 @@ MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
         m_slots[slot] = std::make_unique<MyTimeline>(*this, static_cast<int>(slot) + 1);
     }
     MyTimeline& added = *m_slots[slot];
-    added.setSplitMode(mode);
+    added.setShelf(kind == SecondTimeline::Shelf);
     m_shown[slot] = true;
     MyTimeline& main = *m_slots[0];
-    if (mode == 0) {
+    if (kind == SecondTimeline::Mirror) {
         if (selectionsMode::isMirrored(
                 storedSelectionsMode(defaults(), QStringLiteral("timelinesSelectionsMode_mirrored")))) {
             added.setMultiSelectionNEW(main.multiSelectionSet());
@@ -325,13 +326,13 @@ void MyTimelinesController::enforceSelectionExclusivityFor(MyTimeline& timeline,
 
 // --- Gestures -----------------------------------------------------------------------------------------------------------
 
-void MyTimelinesController::dragStartedFrom(MyTimeline& timeline, int mode) {
+void MyTimelinesController::dragStartedFrom(MyTimeline& timeline, Gesture gesture) {
     m_canBeginNewDrag = false;
     m_dragOrigin = &timeline;
-    m_isRectSelecting = mode == 1;
-    m_isSelectionMoving = mode == 2;
-    m_isSelectionExtending = mode == 3;
-    m_isSelectionKeyboardMoving = mode < 1 || mode > 3;
+    m_isRectSelecting = gesture == Gesture::Rectangle;
+    m_isSelectionMoving = gesture == Gesture::Move;
+    m_isSelectionExtending = gesture == Gesture::Extension;
+    m_isSelectionKeyboardMoving = gesture == Gesture::KeyboardMove || gesture == Gesture::DragIntoGrid;
 }
 
 void MyTimelinesController::dragEnded() {
@@ -708,13 +709,12 @@ void MyTimelinesController::postNotification(QLatin1StringView name, const QVari
 
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
     m_actionObjects = pics;
-    m_actionType = kRatingAction;
+    m_actionType = CurrentAction::Rating;
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
-    m_center->post(notifications::kExpertRelevantChangeWasMade,
-                   {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
+    m_center->post(notifications::kExpertRelevantChangeWasMade, expertChange::userInfo(ExpertChange::Ratings));
     m_center->post(notifications::kFilterRelevantChangeWasMade,
                    {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
-    m_actionType = kNoAction;
+    m_actionType = CurrentAction::None;
     m_actionObjects.clear();
 }
 

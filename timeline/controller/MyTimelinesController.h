@@ -1,6 +1,8 @@
 #pragma once
 
+#include "timeline/controller/CurrentAction.h"
 #include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/SecondTimeline.h"
 #include "timeline/controller/SelectionsMode.h"
 #include "timeline/source/RandomOrderSource.h"
 #include "timeline/source/ShownSource.h"
@@ -104,8 +106,8 @@ public:
     void setLastFirstResp(MyTimeline* timeline);
     // Told when the preview origin becomes the other timeline through `setLastFirstResp`.
     void setLeadingChangedHandler(std::function<void()> handler) { m_leadingChanged = std::move(handler); }
-    // 0 mirror, 1 shelf: shows the second timeline (reusing the hidden one); none when no slot is free.
-    MyTimeline* addTimelineForMode(int mode);
+    // Shows the second timeline as a mirror or the shelf (reusing the hidden one); none when no slot is free.
+    MyTimeline* addTimelineForMode(SecondTimeline kind);
     // Hides the second timeline; a shelf's items go back to the source ("reloadThumbs") and its undo steps go.
     void removeLastTimeline();
 
@@ -117,8 +119,10 @@ public:
     // In the exclusive mode, the other visible timelines drop their selection.
     void enforceSelectionExclusivityFor(MyTimeline& timeline, bool always = false);
 
-    // --- Gestures: 1 rectangle, 2 move, 3 extension, others (4 keyboard move, 5 a drag into the grid).
-    void dragStartedFrom(MyTimeline& timeline, int mode);
+    // --- Gestures: a rectangle selection, a move of the selection, an extension of it, the keyboard move, and a
+    // drag that entered the grid (the last two count as no drag of the strips).
+    enum class Gesture { Rectangle, Move, Extension, KeyboardMove, DragIntoGrid };
+    void dragStartedFrom(MyTimeline& timeline, Gesture gesture);
     void dragEnded();
     [[nodiscard]] bool hasAnyDrag() const { return m_isRectSelecting || m_isSelectionMoving || m_isSelectionExtending; }
     [[nodiscard]] bool isSelectionKeyboardMoving() const { return m_isSelectionKeyboardMoving; }
@@ -151,15 +155,12 @@ public:
     void updateUIAfterSelectionChange();
     void postSelectionChanged();
     void postNotification(QLatin1StringView name, const QVariantMap& userInfo = {});
-    // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (change
-    // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the current action a rating change of the items
+    // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (ratings), "filterRelevantChangeWasMade" ("filter_rating"), with the current action a rating change of the items
     // meanwhile.
     void announceRatingChange(const std::vector<MySinglePic*>& pics);
 
     // --- The current action: what the views that update in place rather than rebuild (the selection list) read while
-    // a change is announced. Its kind: 0 none, 1 a rating change of the affected items, 2 a keyboard move over the
-    // affected range of filtered positions, 3 a date drag with the mouse.
-    enum ActionKind : int64_t { kNoAction = 0, kRatingAction = 1, kKeyboardMoveAction = 2, kDateDragAction = 3 };
+    // a change is announced.
     // Positions of the filtered source, from `location` on, `length` of them.
     struct AffectedRange {
         int64_t location = 0;
@@ -171,8 +172,8 @@ public:
     };
     // The positions from the first to the last of the items' filtered ones; empty without an item that has one.
     [[nodiscard]] static AffectedRange filteredRangeOf(const std::vector<MySinglePic*>& pics);
-    [[nodiscard]] int64_t currentActionAffectedType() const { return m_actionType; }
-    void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
+    [[nodiscard]] CurrentAction currentActionAffectedType() const { return m_actionType; }
+    void setCurrentActionAffectedType(CurrentAction action) { m_actionType = action; }
     [[nodiscard]] const std::vector<MySinglePic*>& currentActionAffectedObjects() const { return m_actionObjects; }
     void setCurrentActionAffectedObjects(std::vector<MySinglePic*> pics) { m_actionObjects = std::move(pics); }
     [[nodiscard]] AffectedRange currentActionAffectedObjectsRange() const { return m_actionRange; }
@@ -256,7 +257,7 @@ private:
     bool m_canBeginNewDrag = false;
     bool m_isChangingFolder = false;
     bool m_preventScrollNotification = false;
-    int64_t m_actionType = kNoAction;
+    CurrentAction m_actionType = CurrentAction::None;
     std::vector<MySinglePic*> m_actionObjects;
     AffectedRange m_actionRange;
 

@@ -53,7 +53,7 @@ const PicSet* MyTimelinesController::source_allShelfs() const {
 
 void MyTimelinesController::shelfMoveSelection() {
     if (!isSplit()) {
-        if (!addTimelineForMode(1)) {
+        if (!addTimelineForMode(SecondTimeline::Shelf)) {
             return;
         }
     }

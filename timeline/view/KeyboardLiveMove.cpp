@@ -150,7 +150,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     // at now; each rebuild of the shown source below (the take-back, the step) adds the positions they then have.
     controller.setCurrentActionAffectedObjectsRange(
         MyTimelinesController::filteredRangeOf(m_timeline.sortedAllThumbsAffectedByDateChange()));
-    controller.setCurrentActionAffectedType(MyTimelinesController::kKeyboardMoveAction);
+    controller.setCurrentActionAffectedType(CurrentAction::KeyboardMove);
     // One step stands for the whole move: the step before is taken back first (only when it registered one).
     takeBackOwnStep();
     m_dragType = type;
@@ -190,7 +190,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType,
                                          right ? 2 : 1);
     }
-    controller.setCurrentActionAffectedType(MyTimelinesController::kNoAction);
+    controller.setCurrentActionAffectedType(CurrentAction::None);
     return true;
 }
 
@@ -243,7 +243,7 @@ void KeyboardLiveMove::end() {
         MyTimelinesController::filteredRangeOf(m_timeline.sortedAllThumbsAffectedByDateChange());
     controller.setCurrentActionAffectedObjectsRange(
         m_inProgress ? controller.currentActionAffectedObjectsRange().united(moved) : moved);
-    controller.setCurrentActionAffectedType(MyTimelinesController::kKeyboardMoveAction);
+    controller.setCurrentActionAffectedType(CurrentAction::KeyboardMove);
     // Back where it started: the move leaves no undo step at all.
     if (m_inProgress && m_main && liveMoveDateOf(m_main) == m_startDate) {
         takeBackOwnStep();
@@ -266,7 +266,7 @@ void KeyboardLiveMove::end() {
     m_a = m_b = nullptr;
     m_main = nullptr;
     controller.postNotification(notifications::kRefreshSelectionListSourceIfVisible);
-    controller.setCurrentActionAffectedType(MyTimelinesController::kNoAction);
+    controller.setCurrentActionAffectedType(CurrentAction::None);
     m_timeline.redrawAll();
     m_importsHeld.release();
     // The previews show the moved item at its new place.

@@ -155,7 +155,7 @@ void StripDragSelection::beginRectangle(const QPointF& start) {
     m_start = start;
     m_rect = {};
     takeStartSet();
-    m_timeline.controller().dragStartedFrom(m_timeline, 1);
+    m_timeline.controller().dragStartedFrom(m_timeline, MyTimelinesController::Gesture::Rectangle);
 }
 
 void StripDragSelection::beginExtension(bool shiftFromDoubleClick) {
@@ -166,7 +166,7 @@ void StripDragSelection::beginExtension(bool shiftFromDoubleClick) {
     if (m_wasCmdOnDown) {
         takeStartSet();
     }
-    m_timeline.controller().dragStartedFrom(m_timeline, 3);
+    m_timeline.controller().dragStartedFrom(m_timeline, MyTimelinesController::Gesture::Extension);
 }
 
 void StripDragSelection::end(const QPointF& pointer, const std::function<QPointF(int64_t)>& centreOf) {

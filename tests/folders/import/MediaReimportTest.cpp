@@ -1,6 +1,7 @@
 // Re-import and removal of media: the re-import records carry what the user did (chapter positions included), pairs
 // give the dependent's entry first, and sets that span several folders are split by each medium's own folder.
 
+#include "platform/ExpertChange.h"
 #include "folders/import/MediaReimport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -166,7 +167,7 @@ TEST_F(MediaReimportTest, ReimportSplitsTheSetByFolder) {
     EXPECT_EQ(m_a.sfPicDetails_fullArray(), std::vector<MySinglePic*>{a2});
     EXPECT_EQ(m_b.sfPicDetails_fullArray(), std::vector<MySinglePic*>{b2});
     EXPECT_TRUE(m_hub.reimporting);
-    EXPECT_EQ(changes, std::vector<int64_t>{MediaReimport::kChangeReimportedChanged});
+    EXPECT_EQ(changes, std::vector<int64_t>{expertChange::number(ExpertChange::ReimportedChanged)});
 
     // Nothing of the type: nothing queued, nothing posted.
     changes.clear();
@@ -203,8 +204,8 @@ TEST_F(MediaReimportTest, TheLastLateLoadSessionIsReimportedShelfFirst) {
     EXPECT_EQ(namesOf(*second), QStringList{QStringLiteral("p.jpg")});
     EXPECT_EQ(m_a.sfPicDetails_fullArray(), (std::vector<MySinglePic*>{otherPass, current}));
     EXPECT_FALSE(m_b.hasImagesToImport());
-    EXPECT_EQ(changes,
-              (std::vector<int64_t>{MediaReimport::kChangeReimportedOther, MediaReimport::kChangeReimportedOther}));
+    EXPECT_EQ(changes, (std::vector<int64_t>{expertChange::number(ExpertChange::ReimportedOther),
+                                             expertChange::number(ExpertChange::ReimportedOther)}));
 }
 
 // Removal forgets only missing media, each from its own folder, parting pairs; the removal action posts its change
@@ -226,11 +227,11 @@ TEST_F(MediaReimportTest, RemovalTakesMissingMediaOutOfTheirOwnFolders) {
     EXPECT_TRUE(raw->isMovedToTrash());
     EXPECT_TRUE(goneB->isMovedToTrash());
     EXPECT_FALSE(keptA->isMovedToTrash());
-    EXPECT_EQ(changes, std::vector<int64_t>{MediaReimport::kChangeRemoved});
+    EXPECT_EQ(changes, std::vector<int64_t>{expertChange::number(ExpertChange::Removed)});
 
     changes.clear();
     EXPECT_FALSE(m_reimport.removeData({keptA}));
-    EXPECT_EQ(changes, std::vector<int64_t>{MediaReimport::kChangeRemoved});
+    EXPECT_EQ(changes, std::vector<int64_t>{expertChange::number(ExpertChange::Removed)});
 }
 
 }   // namespace

@@ -34,11 +34,11 @@ std::vector<size_t> filterTestRange(size_t from, size_t to) {
     return v;
 }
 
-Settings filterTestSettings(int64_t type, int64_t value) {
+Settings filterTestSettings(FilterType type, int64_t value) {
     Settings s;
     s.enabled = true;
     s.type = type;
-    s.values[type >= 0 && type <= 4 ? type : 0] = value;
+    s.values[typeNumber(type)] = value;
     return s;
 }
 
@@ -48,7 +48,7 @@ TEST(MapFilterTest, EachTypeShowsItsWindowAroundTheMainPin) {
     struct Case {
         const char* name;
         std::vector<double> times;
-        int64_t type;
+        FilterType type;
         int64_t value;
         size_t main;
         std::vector<size_t> shown;
@@ -57,17 +57,17 @@ TEST(MapFilterTest, EachTypeShowsItsWindowAroundTheMainPin) {
     std::iota(hundred.begin(), hundred.end(), 0.0);
     const std::vector<Case> cases = {
         // The window is cut at the ends, never shifted to hold 2v + 1 pins.
-        {"neighbours 15 at 3 of 100", hundred, kNeighbours, 15, 3, filterTestRange(0, 18)},
-        {"neighbours 0", hundred, kNeighbours, 0, 50, {50}},
-        {"neighbours at the end", hundred, kNeighbours, 2, 99, {97, 98, 99}},
+        {"neighbours 15 at 3 of 100", hundred, FilterType::Neighbours, 15, 3, filterTestRange(0, 18)},
+        {"neighbours 0", hundred, FilterType::Neighbours, 0, 50, {50}},
+        {"neighbours at the end", hundred, FilterType::Neighbours, 2, 99, {97, 98, 99}},
         // Key 4 is 2700 s: exactly 2700 s after is in, 2701 s out, and every later one.
-        {"time window 2700 in, 2701 out", {0, 1000, 2700, 2701, 2702}, kTimeWindow, 4, 0, {0, 1, 2}},
-        {"time window backwards", {-2701, -2700, 0, 10}, kTimeWindow, 4, 2, {1, 2, 3}},
+        {"time window 2700 in, 2701 out", {0, 1000, 2700, 2701, 2702}, FilterType::TimeWindow, 4, 0, {0, 1, 2}},
+        {"time window backwards", {-2701, -2700, 0, 10}, FilterType::TimeWindow, 4, 2, {1, 2, 3}},
         // Key 1 is 600 s: items at 0, 500, 1000 and 1700 s with the main item at 500: the gap to 1700 is 700.
-        {"time chain", {0, 500, 1000, 1700}, kTimeChain, 1, 1, {0, 1, 2}},
-        {"time chain stops at the first gap", {0, 700, 800, 900, 1000}, kTimeChain, 1, 3, {1, 2, 3, 4}},
+        {"time chain", {0, 500, 1000, 1700}, FilterType::TimeChain, 1, 1, {0, 1, 2}},
+        {"time chain stops at the first gap", {0, 700, 800, 900, 1000}, FilterType::TimeChain, 1, 3, {1, 2, 3, 4}},
         // A stored key beyond the table counts as its last entry (12 hours).
-        {"time key clamped", {0, 43200, 43201}, kTimeWindow, 99, 0, {0, 1}},
+        {"time key clamped", {0, 43200, 43201}, FilterType::TimeWindow, 99, 0, {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +90,7 @@ TEST(MapFilterTest, SelectedPinsStayOrGoWithTheHidingRules) {
     pins[9].keptSelected = true;
     PassInputs in;
     in.pins = pins;
-    in.settings = filterTestSettings(kNeighbours, 1);
+    in.settings = filterTestSettings(FilterType::Neighbours, 1);
     in.hasMain = true;
     in.anchor = 2;
     EXPECT_EQ(filterPass(in).shown, (std::vector<size_t>{1, 2, 3, 9}));
@@ -118,7 +118,7 @@ TEST(MapFilterTest, AccuracyFilterHidesAccuratePinsOnlyWhileOn) {
     }
     PassInputs in;
     in.pins = pins;
-    in.settings = filterTestSettings(kAccuracy, 6);   // 100 m
+    in.settings = filterTestSettings(FilterType::Accuracy, 6);   // 100 m
     in.hasMain = true;
     in.anchor = 2;
     const PassResult r = filterPass(in);
@@ -147,7 +147,7 @@ TEST(MapFilterTest, TrackFilterAndTrackRule) {
     track.coveredEarlier = [](double t) { return t == 6; };
     PassInputs in;
     in.pins = pins;
-    in.settings = filterTestSettings(kTrack, 0);
+    in.settings = filterTestSettings(FilterType::Track, 0);
     in.hasMain = true;
     in.anchor = 4;
     in.mainTrack = track;
@@ -156,7 +156,7 @@ TEST(MapFilterTest, TrackFilterAndTrackRule) {
     EXPECT_EQ(filterPass(in).shown, (std::vector<size_t>{2, 4}));
 
     // The track rule narrows another filter's result to the track.
-    in.settings = filterTestSettings(kNeighbours, 3);
+    in.settings = filterTestSettings(FilterType::Neighbours, 3);
     in.settings.useTrackInterval = 1;
     EXPECT_EQ(filterPass(in).shown, (std::vector<size_t>{2, 4}));
     // Option 2 makes the track filter of any type.
@@ -167,7 +167,7 @@ TEST(MapFilterTest, TrackFilterAndTrackRule) {
     EXPECT_TRUE(filterPass(in).shown.empty());
     // A track filter without a track counts as off.
     in.mainTrack.reset();
-    in.settings = filterTestSettings(kTrack, 0);
+    in.settings = filterTestSettings(FilterType::Track, 0);
     EXPECT_EQ(filterPass(in).shown, filterTestRange(0, 9));
 }
 
@@ -245,7 +245,7 @@ TEST(MapFilterTest, PinLimitForcesFilteringAndKeepsTheNearest) {
 
 TEST(MapFilterTest, ValueTextsAndDistances) {
     struct Case {
-        int64_t type;
+        FilterType type;
         int64_t value;
         bool metric;
         const char* key;
@@ -253,21 +253,21 @@ TEST(MapFilterTest, ValueTextsAndDistances) {
         const char* argument;
     };
     const Case cases[] = {
-        {kNeighbours, 0, true, "location_filter_type0a_zero", std::nullopt, ""},
-        {kNeighbours, 1, true, "location_filter_type0a_single", std::nullopt, ""},
-        {kNeighbours, 7, true, "location_filter_type0a_multi", 7, ""},
-        {kTimeWindow, 4, true, "location_filter_type1a", 45, ""},
-        {kTimeWindow, 5, true, "location_filter_type1b_single", 1, ""},
-        {kTimeWindow, 16, true, "location_filter_type1b_multi", 12, ""},
-        {kTimeChain, 10, true, "location_filter_type2b_multi", 6, ""},
-        {kTimeChain, 99, true, "location_filter_type2b_multi", 12, ""},   // clamped into the table
-        {kAccuracy, 3, true, "location_filter_type4", std::nullopt, "1 km"},
-        {kAccuracy, 3, false, "location_filter_type4", std::nullopt, "0.5 mi"},
-        {kAccuracy, 8, true, "location_filter_type4", std::nullopt, ""},
-        {kTrack, 0, true, "", std::nullopt, ""},
+        {FilterType::Neighbours, 0, true, "location_filter_type0a_zero", std::nullopt, ""},
+        {FilterType::Neighbours, 1, true, "location_filter_type0a_single", std::nullopt, ""},
+        {FilterType::Neighbours, 7, true, "location_filter_type0a_multi", 7, ""},
+        {FilterType::TimeWindow, 4, true, "location_filter_type1a", 45, ""},
+        {FilterType::TimeWindow, 5, true, "location_filter_type1b_single", 1, ""},
+        {FilterType::TimeWindow, 16, true, "location_filter_type1b_multi", 12, ""},
+        {FilterType::TimeChain, 10, true, "location_filter_type2b_multi", 6, ""},
+        {FilterType::TimeChain, 99, true, "location_filter_type2b_multi", 12, ""},   // clamped into the table
+        {FilterType::Accuracy, 3, true, "location_filter_type4", std::nullopt, "1 km"},
+        {FilterType::Accuracy, 3, false, "location_filter_type4", std::nullopt, "0.5 mi"},
+        {FilterType::Accuracy, 8, true, "location_filter_type4", std::nullopt, ""},
+        {FilterType::Track, 0, true, "", std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << "/" << c.value);
+        SCOPED_TRACE(testing::Message() << typeNumber(c.type) << "/" << c.value);
         const ValueText t = valueText(c.type, c.value, c.metric);
         EXPECT_EQ(t.key, QLatin1String(c.key));
         EXPECT_EQ(t.number, c.number);
@@ -294,7 +294,7 @@ TEST(MapFilterTest, FilterRowsAndTheirSelectionRules) {
     // Choosing a type switches the filter on with it; the slider moves to that row.
     rows.userSelected(3);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
-    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), kTimeWindow);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), typeNumber(FilterType::TimeWindow));
     EXPECT_EQ(rows.editRow(), 3);
     EXPECT_DOUBLE_EQ(rows.rowHeight(3, false), 48.0);
     EXPECT_DOUBLE_EQ(rows.rowHeight(1, false), 12.0);
@@ -310,7 +310,7 @@ TEST(MapFilterTest, FilterRowsAndTheirSelectionRules) {
     defaults.setValue(QStringLiteral("mapFilter_useTrackInterval"), 1);
     rows.userSelected(0);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
-    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), kTrack);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), typeNumber(FilterType::Track));
     rows.trackOptionChosen(0);
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
     rows.userSelected(2);
@@ -320,8 +320,41 @@ TEST(MapFilterTest, FilterRowsAndTheirSelectionRules) {
     // A track option while the filter is off switches the track filter on; rebuilt without a tracks list, it goes off.
     rows.trackOptionChosen(2);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
-    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), kTrack);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("mapFilter_type")), typeNumber(FilterType::Track));
     rows.refreshSource(false);
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
     EXPECT_EQ(rows.selectedRow(), 0);
+}
+
+// A stored filter type that names none (an old or damaged setting) is the neighbours filter, the setting's
+// registered value, everywhere it is read: the sidebar selects that row with its slider, and the pass keeps the
+// neighbours of the main pin.
+TEST(MapFilterTest, AStoredTypeThatNamesNoneIsTheNeighboursFilter) {
+    for (const int64_t stored : {int64_t{-1}, int64_t{5}, int64_t{99}}) {
+        SCOPED_TRACE(stored);
+        platform::UserDefaults defaults;
+        platform::RegisteredDefaults::registerAll(defaults);
+        defaults.setValue(QStringLiteral("mapFilter_enabled"), true);
+        defaults.setValue(QStringLiteral("mapFilter_type"), QVariant::fromValue<qint64>(stored));
+        defaults.setValue(QStringLiteral("mapFilter_value_type0"), 2);
+        MapFilterRows rows(defaults);
+        rows.refreshSource(true);
+        EXPECT_TRUE(defaults.boolForKey(QStringLiteral("mapFilter_enabled")));
+        ASSERT_EQ(rows.selectedRow(), 2);
+        EXPECT_EQ(rows.rows()[2].type, FilterType::Neighbours);
+        const std::optional<MapFilterRows::SliderSetup> slider = rows.sliderSetup();
+        ASSERT_TRUE(slider.has_value());
+        EXPECT_EQ(slider->maximum, 50);
+        EXPECT_EQ(slider->value, 2);
+
+        const std::vector<PinFacts> pins = filterTestPins({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        PassInputs in;
+        in.pins = pins;
+        in.settings = readSettings(defaults, true);
+        in.hasMain = true;
+        in.anchor = 5;
+        in.previousFiltered = std::vector<size_t>{0};
+        EXPECT_EQ(in.settings.type, FilterType::Neighbours);
+        EXPECT_EQ(filterPass(in).shown, (std::vector<size_t>{3, 4, 5, 6, 7}));
+    }
 }

@@ -310,15 +310,20 @@ TEST(MapPaneStrip, SizePlaceAndResizeBands) {
     // At the top right: the left band grows the strip when dragged to the left; the lower band stops at the minimum.
     // Without a strip no press starts a drag.
     const mapstrip::Bands bands = mapstrip::bands(MapPreviewState::TopRight, 250, std::nullopt);
-    EXPECT_EQ(mapstrip::dragTypeAt({10, 100}, MapPreviewState::TopRight, bands), 3);
-    EXPECT_EQ(mapstrip::dragTypeAt({100, 230}, MapPreviewState::TopRight, bands), 1);
-    EXPECT_EQ(mapstrip::dragTypeAt({125, 125}, MapPreviewState::TopRight, bands), 0);
-    EXPECT_EQ(mapstrip::dragTypeAt({10, 100}, MapPreviewState::None, bands), 0);
+    using mapstrip::Resize;
+    EXPECT_EQ(mapstrip::resizeAt({10, 100}, MapPreviewState::TopRight, bands), Resize::LeftEdge);
+    EXPECT_EQ(mapstrip::resizeAt({100, 230}, MapPreviewState::TopRight, bands), Resize::LowerEdge);
+    EXPECT_EQ(mapstrip::resizeAt({125, 125}, MapPreviewState::TopRight, bands), Resize::None);
+    EXPECT_EQ(mapstrip::resizeAt({10, 100}, MapPreviewState::None, bands), Resize::None);
+    EXPECT_EQ(mapstrip::resizeAt({235, 100}, MapPreviewState::TopLeft,
+                                 mapstrip::bands(MapPreviewState::TopLeft, 250, std::nullopt)),
+              Resize::RightEdge);
     in.state = MapPreviewState::None;
     EXPECT_EQ(mapstrip::frame(250, in), QRectF());
-    EXPECT_EQ(mapstrip::resizedSide(3, 250, {700, 100}, {660.6, 100}, 350), 289.0);
-    EXPECT_EQ(mapstrip::resizedSide(1, 100, {700, 300}, {700, 200}, 350), 100.0);
-    EXPECT_EQ(mapstrip::resizedSide(2, 250, {500, 100}, {900, 100}, 350), 350.0);
+    EXPECT_EQ(mapstrip::resizedSide(Resize::LeftEdge, 250, {700, 100}, {660.6, 100}, 350), 289.0);
+    EXPECT_EQ(mapstrip::resizedSide(Resize::LowerEdge, 100, {700, 300}, {700, 200}, 350), 100.0);
+    EXPECT_EQ(mapstrip::resizedSide(Resize::RightEdge, 250, {500, 100}, {900, 100}, 350), 350.0);
+    EXPECT_EQ(mapstrip::resizedSide(Resize::None, 250, {500, 100}, {900, 100}, 350), 250.0);
     // A pin near the lower band pushes it right.
     EXPECT_EQ(mapstrip::bands(MapPreviewState::TopLeft, 250, QRectF(10, 200, 20, 30)).bottom.x(), 50.0);
 }

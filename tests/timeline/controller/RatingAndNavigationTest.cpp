@@ -37,7 +37,7 @@ public:
         }
     }
     std::vector<QString> names;
-    std::vector<std::pair<int64_t, std::vector<MySinglePic*>>> actions;
+    std::vector<std::pair<CurrentAction, std::vector<MySinglePic*>>> actions;
     std::vector<size_t> markerCounts;
     qint64 changeType = 0;
     QString filterObject;
@@ -61,9 +61,9 @@ TEST(TimelineRating, SingleItemCommandsKeepTheFolderCounters) {
     EXPECT_EQ(posts.names, (std::vector<QString>{"updatedThumbMarker", "expertRelevantChangeWasMade",
                                                  "filterRelevantChangeWasMade"}));
     // Each announcement finds the change as the current action: a rating change of the item; none afterwards.
-    const std::pair<int64_t, std::vector<MySinglePic*>> rating{MyTimelinesController::kRatingAction, {pic}};
+    const std::pair<CurrentAction, std::vector<MySinglePic*>> rating{CurrentAction::Rating, {pic}};
     EXPECT_EQ(posts.actions, (std::vector{rating, rating, rating}));
-    EXPECT_EQ(f.controller->currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_EQ(f.controller->currentActionAffectedType(), CurrentAction::None);
     EXPECT_TRUE(f.controller->currentActionAffectedObjects().empty());
     EXPECT_EQ(posts.changeType, 5);
     EXPECT_EQ(posts.filterObject, "filter_rating");

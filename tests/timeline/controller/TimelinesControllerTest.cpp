@@ -92,7 +92,7 @@ TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
     EXPECT_EQ(c.selectionsMode(), SelectionsMode::None);
-    MyTimeline* mirror = c.addTimelineForMode(0);
+    MyTimeline* mirror = c.addTimelineForMode(SecondTimeline::Mirror);
     ASSERT_NE(mirror, nullptr);
     mirror->setView(&f.view2);
     EXPECT_EQ(c.selectionsModeKey(), "timelinesSelectionsMode_mirrored");
@@ -136,7 +136,7 @@ TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
     EXPECT_EQ(c.theTimelineView_2(), nullptr);
     EXPECT_EQ(c.theOtherTimeline(main), mirror);
     EXPECT_EQ(c.selectionsMode(), SelectionsMode::None);
-    EXPECT_EQ(c.addTimelineForMode(1), mirror);
+    EXPECT_EQ(c.addTimelineForMode(SecondTimeline::Shelf), mirror);
     EXPECT_EQ(c.selectionsModeKey(), "timelinesSelectionsMode");
     EXPECT_EQ(c.selectionsMode(), SelectionsMode::Independent);
 }
@@ -146,7 +146,7 @@ TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
 TEST(TimelinesControllerModes, StoredModesReadAsNamedOrIndependent) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
-    ASSERT_NE(c.addTimelineForMode(0), nullptr);
+    ASSERT_NE(c.addTimelineForMode(SecondTimeline::Mirror), nullptr);
     const struct {
         QVariant stored;
         SelectionsMode mode;
@@ -271,7 +271,7 @@ TEST(TimelinesControllerFolders, ClosingAFolderForgetsItsItemsEverywhere) {
     TimelinesFixture f(10, 4, true);
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     shelf->setView(&f.view2);
     // Two shelf moves: one of A's items and one of B's.
     main.selectThumb(f.itemsB[0]);

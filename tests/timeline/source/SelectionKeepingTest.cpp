@@ -186,7 +186,7 @@ TEST_F(SelectionKeepingTest, ItemChosenByTheEndOfADrag) {
         MySinglePic* kept = otherFolder ? f.itemsB[1] : f.itemsA[6];
         main.setFocusX(-3.0);
         main.setPicToKeepFocused(kept);
-        f.controller->dragStartedFrom(main, 2);
+        f.controller->dragStartedFrom(main, MyTimelinesController::Gesture::Move);
         rebuild(0);
         f.controller->dragEnded();
         EXPECT_EQ(main.picSelection(), otherFolder ? nullptr : kept);

@@ -29,7 +29,7 @@ private:
 TEST(TimelinesShelfList, FullSourceOrderNumberedPerFolderAndFiltered) {
     TimelinesFixture f(10, 4, true);
     MyTimelinesController& c = *f.controller;
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     shelf->setView(&f.view2);
     shelf->source_shelf_full()->insert({f.itemsB[2], f.itemsA[7], f.itemsA[1], f.itemsB[0]});
     f.rebuild();
@@ -77,7 +77,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     ASSERT_NE(shelf, nullptr);
     shelf->setView(&f.view2);
     main.selectThumb(f.itemsA[2]);
@@ -103,7 +103,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     shelf->selectThumb(f.itemsA[5]);
     // The drag hides the main timeline's own selection; the drop replaces it for good.
     main.selectThumb(f.itemsA[8]);
-    c.dragStartedFrom(*shelf, 2);
+    c.dragStartedFrom(*shelf, MyTimelinesController::Gesture::Move);
     c.redrawDraggedPics({f.itemsA[5]}, *shelf);
     EXPECT_EQ(main.picSelection(), nullptr);
     EXPECT_EQ(main.hiddenPicSelection(), f.itemsA[8]);
@@ -114,7 +114,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     EXPECT_EQ(main.hiddenPicSelection(), nullptr);
 
     c.removeLastTimeline();
-    MyTimeline* mirror = c.addTimelineForMode(0);
+    MyTimeline* mirror = c.addTimelineForMode(SecondTimeline::Mirror);
     ASSERT_NE(mirror, nullptr);
     mirror->setView(&f.view2);
     c.setSelectionsMode(SelectionsMode::Independent);
@@ -152,7 +152,7 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     f.hub.folderMode = EditMode::SingleItem;
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
-    MyTimeline* shelf = c.addTimelineForMode(1);
+    MyTimeline* shelf = c.addTimelineForMode(SecondTimeline::Shelf);
     ASSERT_NE(shelf, nullptr);
     shelf->setView(&f.view2);
     main.selectThumb(f.itemsA[2]);
@@ -203,18 +203,28 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     EXPECT_TRUE(f.hub.dropChanges.size() == 1u);
 }
 
-// Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies
-// 50 points past the pointer on the side of the strip the pointer is on.
+// Gestures: each sets only its own flag (the keyboard move and a drag entering the grid the keyboard one, which is
+// no drag of the strips); the auto-scroll target lies 50 points past the pointer on the side of the strip the
+// pointer is on.
 TEST(TimelinesGestures, ModesAndAutoScroll) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
-    for (const int mode : {4, 5}) {
-        c.dragStartedFrom(f.main(), mode);
-        EXPECT_TRUE(c.isSelectionKeyboardMoving());
-        EXPECT_FALSE(c.hasAnyDrag());
+    using Gesture = MyTimelinesController::Gesture;
+    struct Row {
+        Gesture gesture;
+        bool keyboard;
+    };
+    const Row rows[] = {
+        {Gesture::KeyboardMove, true}, {Gesture::DragIntoGrid, true}, {Gesture::Move, false},
+        {Gesture::Extension, false},   {Gesture::Rectangle, false},   // a strip drag runs when it ends below
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.gesture));
+        c.dragStartedFrom(f.main(), row.gesture);
+        EXPECT_EQ(c.isSelectionKeyboardMoving(), row.keyboard);
+        EXPECT_EQ(c.hasAnyDrag(), !row.keyboard);
+        EXPECT_EQ(c.dragOrigin(), &f.main());
     }
-    c.dragStartedFrom(f.main(), 1);
-    EXPECT_TRUE(c.hasAnyDrag());
     c.dragEnded();
     EXPECT_FALSE(c.hasAnyDrag());
     EXPECT_EQ(c.dragOrigin(), nullptr);

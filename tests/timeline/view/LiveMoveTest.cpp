@@ -273,7 +273,7 @@ TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
     MyTimeline& timeline = controller.theTimelineView_1();
     timeline.selectThumb(pics[2]);   // 12:00:10, position 2
     using Range = MyTimelinesController::AffectedRange;
-    using Action = std::pair<int64_t, Range>;
+    using Action = std::pair<CurrentAction, Range>;
     std::vector<Action> rebuilt;
     const std::function<void()> build = t.hub.rebuild;
     t.hub.rebuild = [&] {
@@ -290,14 +290,14 @@ TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
         EXPECT_FALSE(elsewhere->dates().tempTimeDuringLiveMod().has_value());
         return set;
     };
-    constexpr int64_t kMove = MyTimelinesController::kKeyboardMoveAction;
+    constexpr CurrentAction kMove = CurrentAction::KeyboardMove;
 
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());
     EXPECT_TRUE(liveDatesSet().empty());   // armed, no step yet
     ASSERT_TRUE(move.step(true, false));   // 12:00:29, still at position 2
     EXPECT_EQ(rebuilt, (std::vector<Action>{{kMove, Range{2, 1}}}));
-    EXPECT_EQ(controller.currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_EQ(controller.currentActionAffectedType(), CurrentAction::None);
     EXPECT_EQ(liveDatesSet(), std::vector<MySinglePic*>{pics[2]});
     EXPECT_EQ(pics[2]->dates().tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
     rebuilt.clear();
@@ -341,7 +341,7 @@ TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
     move.end();
     EXPECT_EQ(refreshed, (std::vector<Action>{{kMove, Range{2, 2}}}));
     EXPECT_TRUE(liveAtRefresh.empty());
-    EXPECT_EQ(controller.currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_EQ(controller.currentActionAffectedType(), CurrentAction::None);
     EXPECT_TRUE(liveDatesSet().empty());
 }
 
