@@ -59,6 +59,16 @@ OptionalDate dateOf(const QVariant& value) {
     return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
 
+// Records the file's dates as the file system now reports them, both in one step; no creation date removes the
+// recorded one.
+void recordFileDates(MySinglePic& pic, const platform::FileTimes& now) {
+    pic.record().setPicAttributes(
+        {{Key::kFileCreationDate, now.creation ? QVariant::fromValue(*now.creation) : QVariant()},
+         {Key::kFileModificationDate, QVariant::fromValue(now.modification)}});
+    pic.dates().setFileCreationDateOLD(now.creation);
+    pic.dates().setFileModificationDateOLD(now.modification);
+}
+
 }   // namespace
 
 // --- File-system dates ---------------------------------------------------------------------------------------
@@ -83,27 +93,19 @@ bool MySinglePic::updateFinderDates() {
         qCWarning(lcAfterSave) << "file dates of" << path << "cannot be read back";
         return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
-    // Both dates in one step; no creation date removes the recorded one.
-    record().setPicAttributes(
-        {{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-         {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-    dates().setFileCreationDateOLD(now->creation);
-    dates().setFileModificationDateOLD(now->modification);
+    recordFileDates(*this, *now);
     return true;
 }
 
 void MySinglePic::fixFinderDateOnImport() {
-    const OptionalDate date = spDateTimeOriginal();
+    const OptionalDate date = dates().spDateTimeOriginal();
     const QString path = spPath();
     if (!date || !platform::FileTimes::setModificationTime(path, *date)) {
         qCDebug(lcAfterSave) << "file dates of" << path << "not set from the metadata";
         return;
     }
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
-        setPicAttributes({{Key::kFileCreationDate, now->creation ? QVariant::fromValue(*now->creation) : QVariant()},
-                          {Key::kFileModificationDate, QVariant::fromValue(now->modification)}});
-        setFileCreationDateOLD(now->creation);
-        setFileModificationDateOLD(now->modification);
+        recordFileDates(*this, *now);
     }
 }
 

@@ -322,15 +322,15 @@ TEST_F(FolderLoadTest, FileDatesFollowTheMetadataOnlyWhenAskedAndNeverForMovedFi
         const std::vector<MySinglePic*> items = folder.allImportRelevantFiles();
         ASSERT_EQ(items.size(), 1u);
         const MySinglePic& pic = *items.front();
-        ASSERT_TRUE(pic.spDateTimeOriginal().has_value());
+        ASSERT_TRUE(pic.dates().spDateTimeOriginal().has_value());
         const auto after = platform::FileTimes::atPath(path);
         ASSERT_TRUE(after.has_value());
         if (c.datesSet) {
-            EXPECT_EQ(after->modification, *pic.spDateTimeOriginal());
+            EXPECT_EQ(after->modification, *pic.dates().spDateTimeOriginal());
         } else {
             EXPECT_EQ(after->modification, before->modification);
         }
-        EXPECT_EQ(pic.fileModificationDateOLD(), after->modification);
+        EXPECT_EQ(pic.dates().fileModificationDateOLD(), after->modification);
     }
 }
 
