@@ -1,6 +1,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/images/ImageSource.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/ImagePropertiesReader.h"
 #include "platform/UserDefaults.h"
@@ -44,7 +45,7 @@ std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& fol
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
     pic->setMetaDataIncludedState(MetadataIncludedState::Read);
-    pic->setIsThumbSuppressed(true);
+    pic->thumbs().setIsThumbSuppressed(true);
     return pic;
 }
 

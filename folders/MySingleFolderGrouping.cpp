@@ -8,6 +8,7 @@
 #include "folders/import/ImportRequest.h"
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
@@ -88,7 +89,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 livePhotoDependents.push_back(&item);
                 changeDAndM(item, other);
                 waitsForLateReading = false;
-                if (!(ignoresMetadata && other.isThumbSuppressed())) {
+                if (!(ignoresMetadata && other.thumbs().isThumbSuppressed())) {
                     platform::runOnMainThread([&hub, &item] { hub.loadMissingAllValuesOnDependentMovie(item); }, false);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
@@ -211,7 +212,7 @@ void LateLoading::relinkLivePhotos() {
 }
 
 bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session) {
-    if (pic.isThumbSuppressed() && folder.isEXIFIgnored()) {
+    if (pic.thumbs().isThumbSuppressed() && folder.isEXIFIgnored()) {
         pic.setImportedState(MySinglePic::ImportedState::NothingToAdd);
         return true;
     }

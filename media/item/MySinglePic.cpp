@@ -1,5 +1,7 @@
 #include "media/item/MySinglePic.h"
 
+#include "media/item/ItemThumbs.h"
+
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/MyFullScreenSimpleCache.h"
@@ -72,11 +74,11 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
+    : m_thumbs(std::make_unique<ItemThumbs>(*this)), m_spType(type), m_spDateTimeOriginal(date), m_hub(hub),
+      m_spName(name) {
     setSpNameAtImport(name);
-    setupThumbCaches();
     if (!thumb.isNull()) {
-        setSpThumb(thumb);
+        m_thumbs->setSpThumb(thumb);
     }
 }
 
@@ -84,10 +86,7 @@ MySinglePic::~MySinglePic() {
     // The item takes its own thumbnail entry with it, from the service that holds it (the eviction handling ignores
     // that). An item that never had an entry, or whose service is gone (the program's end), reaches no service: a
     // destructor makes none.
-    if (const std::shared_ptr<ThumbsController*> holder = m_thumbEntryHolder.lock()) {
-        setIsLegalCacheEviction(true);
-        (*holder)->thumbCache().removeObjectForKey(sessionUniqueId());
-    }
+    m_thumbs->removeEntryAsItemGoes();
     if (MySinglePic* dependent = bundleDependentImage()) {
         MySinglePic* self = this;
         dependent->m_bundleMasterImage.compare_exchange_strong(self, nullptr);
@@ -100,10 +99,8 @@ MySinglePic::~MySinglePic() {
 
 uint32_t MySinglePic::nextSessionUniqueId() { return g_nextSessionUniqueId.fetch_add(1, std::memory_order_relaxed); }
 
-void MySinglePic::setupThumbCaches() {
-    for (auto& cache : m_thumbLayerCaches) {
-        cache = std::make_unique<MyThumbLayerCache>();
-    }
+uint64_t MySinglePic::fileSize() const {
+    return singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
 }
 
 // --- Identity -----------------------------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
-#include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
@@ -48,6 +47,7 @@
 
 class AppHub;
 class ImageSource;
+class ItemThumbs;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
@@ -174,12 +174,9 @@ public:
     static constexpr double kNoLocationBeforeChange = picLocation::kNoLocationBeforeChange;
     // The sidecar list of a dependent whose XMP sidecar belongs to the whole group.
     static inline const QString kXmpMasterMarker = QStringLiteral("isXmpMaster");
-    // One record per view that draws the item: timelines 0 to 2, main grid 3, second grid 4.
-    static constexpr std::size_t kThumbLayerCacheCount = 5;
 
     using DateInfo = std::optional<platform::OptionalDate>;   // none: unset; an empty date: the null marker
     using MovPositionThumbs = QMap<QString, QByteArray>;
-    using ThumbLayerCaches = std::array<std::unique_ptr<MyThumbLayerCache>, kThumbLayerCacheCount>;
     // Calendar fields of the new main date, cached for the quick selections.
     struct DateComps {
         int era = 1;
@@ -205,76 +202,18 @@ public:
     // The process-wide session counter (starting at 1), for the constructor and the state restore.
     static uint32_t nextSessionUniqueId();
 
-    // Replaces the five per-view layer records with new ones.
-    void setupThumbCaches();
-    [[nodiscard]] MyThumbLayerCache& thumbLayerCache(std::size_t viewIndex) {
-        return *m_thumbLayerCaches.at(viewIndex);
-    }
-    [[nodiscard]] const ThumbLayerCaches& thumbLayerCaches() const { return m_thumbLayerCaches; }
-
     // ======== Thumbnails ========
-    // The item's thumbnails live in the application's thumbnail cache (ThumbsController, media/thumbs), as one
-    // ThumbCacheEntry under the item's sessionUniqueId; the item writes, replaces, reads and builds its own entry
-    // (media/thumbs/MySinglePicThumbs.cpp). Getters answer on any thread and never build: while the item is
-    // isThumbSuppressed they answer the placeholder, and an item without entry answers the placeholder and puts itself
-    // on the list of items without thumbnail (unless its build failed). Writers hold the item's thumbnail lock and set
-    // isLegalCacheEviction around their cache write, so the eviction handling ignores the entry they replace.
-
-    // The 126-pixel thumbnail, else (with the flag set) the 50-pixel one.
-    [[nodiscard]] QImage spThumb() const { return spThumbIsMiniFallBack(nullptr); }
-    [[nodiscard]] QImage spThumbIsMiniFallBack(bool* isMiniFallBack) const;
-    // The 252-pixel thumbnail when the entry keeps one, else as spThumbIsMiniFallBack().
-    [[nodiscard]] QImage spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const;
-    [[nodiscard]] QImage spThumbMini() const;
-    // The size of spThumb() without decoding it (the placeholder's while there is no entry).
-    [[nodiscard]] QSize spThumbSize() const;
-    // The thumbnail at the cached side, decoded afresh from the entry's compressed data (not kept).
-    [[nodiscard]] QImage currentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(false); }
-    [[nodiscard]] QImage spMaxThumbOrCurrentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(true); }
-    [[nodiscard]] QImage currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const;
-    // The entry's "maxiThumb" as an image: held as data, it is decoded once into the thumbnail compression cache.
-    [[nodiscard]] QImage uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const;
-    [[nodiscard]] QImage uncompressedImageFromData(const QByteArray& data, const QString& key) const;
-    // The size of the image last stored as thumbnail; 200 x 200 while there is none.
-    [[nodiscard]] QSizeF validatedThumbSize() const;
-    [[nodiscard]] QSizeF validatedThumbSizeWithExtraVerification() const;
-    // The item's entry in the thumbnail cache, or none (the state files store its "compressedData").
-    [[nodiscard]] std::shared_ptr<const ThumbCacheEntry> thumbCacheEntry() const;
-
-    // Builds and stores the entry from a decoded image (scaled down to the cached side); a null image or the
-    // placeholder removes the entry.
-    void setSpThumb(const QImage& image) { setSpThumb(image, true); }
-    void setSpThumb(const QImage& image, bool withDownSizing);
-    // Builds and stores the entry from stored compressed data (state files, a moved file's item); none: nothing.
-    void setSpThumbFromCompressedData(const QByteArray& data);
-    // The same, then the main-thread follow-up of a new thumbnail (not waited for).
-    void setSpThumbFromCompressedDataWithRefresh(const QByteArray& data);
-    // A movie position's image, kept compressed under the position key.
-    void addMovPosImage(const QString& positionKey, const QImage& image);
-
-    // A new thumbnail and its main-thread follow-ups (posted, not waited for). A null image stands for a build
-    // that gave none: the entry goes and the item is queued again.
-    void updateThumb(const QImage& image) { updateThumb(image, false); }
-    void updateThumb(const QImage& image, bool isImport);
-    void updateThumbWithTempImage();
-    void updatePreviewAndThumbWithPreviewImage(const QImage& image);
-    // Main thread: the item has its thumbnail (leaves the list), is queued again, or failed for good.
-    void updateThumbCleanupOnMain();
-    void updateTempThumbCleanupOnMain();
-    void updateThumbCleanupAndThumbOnMain();
-    void hadBuildThumbError();
-    void updateBuildThumbErrorOnMain();
-    // Main thread: every view that draws the item draws it anew.
-    void updateThumbOnMain();
-
-    // Builds the thumbnail from the item's file when it is isThumbSuppressed and not trashed: its embedded
-    // thumbnail, or a full decode where the automatic mode allows one. Background threads.
-    void buildThumb() { buildThumb(false); }
-    void buildThumbDuringImport() { buildThumb(true); }
-    void buildThumb(bool isImport);
+    // The item's thumbnails and the records of the views that draw it (media/item/ItemThumbs.h).
+    [[nodiscard]] ItemThumbs& thumbs() { return *m_thumbs; }
+    [[nodiscard]] const ItemThumbs& thumbs() const { return *m_thumbs; }
 
     // The file size among the file attributes ("NSFileSize"); 0 when none is known.
     [[nodiscard]] uint64_t fileSize() const;
+
+private:
+    std::unique_ptr<ItemThumbs> m_thumbs;
+
+public:
     // ======== End of thumbnails ========
 
     // Identity.
@@ -1650,13 +1589,7 @@ public:
     HV_PIC_VALUE(QString, infoString2Cache, setInfoString2Cache);
     HV_PIC_ATOMIC(bool, isMoved, setIsMoved);
 
-    // Thumbnails (the pictures themselves are in the thumbnail cache).
-    HV_PIC_ATOMIC(bool, isThumbSuppressed, setIsThumbSuppressed);
-    HV_PIC_ATOMIC(bool, didEXIFThumbFail, setDidEXIFThumbFail, false);
-    HV_PIC_ATOMIC(bool, didBuildThumbFail, setDidBuildThumbFail);
-    HV_PIC_ATOMIC(bool, isLegalCacheEviction, setIsLegalCacheEviction);
-    HV_PIC_ATOMIC(bool, lastPreviewWasError, setLastPreviewWasError);
-    HV_PIC_ATOMIC(bool, wasVisisbleInPreviewsWithoutThumb, setWasVisisbleInPreviewsWithoutThumb);
+    // The render in progress (the thumbnail flags are the thumbnails part's).
     HV_PIC_VALUE(std::shared_ptr<ImageSource>, tempImageSource, setTempImageSource);
     HV_PIC_ATOMIC(int64_t, tempMaxSide, setTempMaxSide);
     HV_PIC_VALUE(QVariantMap, tempCache, setTempCache);
@@ -1702,10 +1635,4 @@ private:
     QVariantMap m_singlePicAttributes;
     // `offsetTimeDataForStamp` with the attributes' lock held; a null key asks for the camera clock alone.
     [[nodiscard]] platform::Bytes clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const;
-    ThumbLayerCaches m_thumbLayerCaches;
-    // Held for the whole replacement of the item's thumbnail cache entry.
-    mutable std::mutex m_thumbMutex;
-    // The thumbnail service whose cache got the item's entry, held weakly (under m_thumbMutex): the item removes its
-    // entry there when it goes, and asks no other service, nor one that is gone, for anything.
-    std::weak_ptr<ThumbsController*> m_thumbEntryHolder;
 };

@@ -3,6 +3,7 @@
 // moved or re-imported file's new item takes over.
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/ArchivedField.h"
@@ -434,7 +435,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
     pic->setSpSingleFolder(folder.get());
     platform::decodeArchivedFields(in, archivedFields(), *pic, version);
-    pic->setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
+    pic->thumbs().setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
 
     // Upgrades of items written by older versions, and what reading derives from the fields.
     if (version < since::kSidecarList) {
@@ -573,7 +574,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         pic->validateMetaNormalization();
     }
     pic->validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
-    pic->setupThumbCaches();
+    pic->thumbs().setupThumbCaches();
     return pic;
 }
 
@@ -614,7 +615,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     }
     if (has("movCurrentThumb_data")) {
         if (const QImage thumb = QImage::fromData(value("movCurrentThumb_data").toByteArray()); !thumb.isNull()) {
-            setSpThumb(thumb);
+            thumbs().setSpThumb(thumb);
         }
     }
     if (const QVariant time = value("movChapterTime"); time.metaType() == QMetaType::fromType<MediaTime>()) {

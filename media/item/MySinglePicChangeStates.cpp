@@ -2,6 +2,7 @@
 // quick selections and the filters ask of it. Everything here reads the item, its group partner and its folder; only
 // the lens record and the daylight-saving offset state are cached on the item.
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -531,8 +532,8 @@ QString MySinglePic::pivMakeModelWithSn() const {
 // --- Other values -----------------------------------------------------------------------------------------
 
 int64_t MySinglePic::thumbOrientationType() const {
-    const QSize thumb = spThumbSize();
-    if (isThumbSuppressed() || thumb.isEmpty()) {
+    const QSize thumb = thumbs().spThumbSize();
+    if (thumbs().isThumbSuppressed() || thumb.isEmpty()) {
         return 0;
     }
     const double width = thumb.width();

@@ -1,6 +1,7 @@
 // The late completion of a still's image values from its file's image properties, the GPS values they hold, the
 // XMP location searched late, and the Live Photo identifier check.
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -187,8 +188,8 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
         setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
     }
     // A thumbnail not built yet has no size to confirm anything with (the placeholder is square).
-    if (!isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && thumbCacheEntry()) {
-        verifySizeWithImageSize(spThumbSize(), SizeLevel::kThumbnail, isImport);
+    if (!thumbs().isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && thumbs().thumbCacheEntry()) {
+        verifySizeWithImageSize(thumbs().spThumbSize(), SizeLevel::kThumbnail, isImport);
     }
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);

@@ -4,6 +4,7 @@
 #include "lists/MySelectionListController.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -280,10 +281,10 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(r->name.size());
     }
     case ThumbRole: {
-        if (col != Col::Thumb || r->pic->isThumbSuppressed()) {
+        if (col != Col::Thumb || r->pic->thumbs().isThumbSuppressed()) {
             return {};
         }
-        QImage image = r->pic->spThumb();
+        QImage image = r->pic->thumbs().spThumb();
         if (image.isNull() || m_thumbs.isUnsupportedThumb(image)) {
             return {};
         }

@@ -6,6 +6,7 @@
 #include "shell/sheets/ThumbTableSheet.h"
 
 #include "datetime/TimeZoneLivePreview.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
@@ -129,7 +130,7 @@ QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
     }
     if (index.column() == 0) {
         if (role == Qt::DecorationRole) {
-            const QImage thumb = pic->spThumb();
+            const QImage thumb = pic->thumbs().spThumb();
             if (thumb.isNull()) {
                 return {};
             }
@@ -366,7 +367,7 @@ void PreSaveAlertSheet::updateSelectionDetails() {
     // The explanations wait until the live preview ends.
     m_explanations = m_livePreview.isRunning() ? QStringList() : details.explanations;
     m_help->setVisible(!m_explanations.isEmpty());
-    const QImage thumb = pic->spThumb();
+    const QImage thumb = pic->thumbs().spThumb();
     const int side = Step::detailsThumbSide(m_step);
     m_detailsThumb->setPixmap(
         thumb.isNull() ? QPixmap()
@@ -444,8 +445,8 @@ void PreSaveAlertSheet::showContextMenu(const QPoint& at) {
 
 void PreSaveAlertSheet::countSuppressedThumbs() {
     const auto& rows = m_alert.allSortedPicsWithError();
-    const bool missing =
-        std::any_of(rows.begin(), rows.end(), [](const MySinglePic* pic) { return pic && pic->isThumbSuppressed(); });
+    const bool missing = std::any_of(rows.begin(), rows.end(),
+                                     [](const MySinglePic* pic) { return pic && pic->thumbs().isThumbSuppressed(); });
     m_rowThumbs.setIgnoredThumbsCount(missing ? 1 : 0);
 }
 

@@ -1,3 +1,4 @@
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -215,7 +216,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.indexInSource_full(), 12);
     EXPECT_EQ(copy.indexInSource_filtered(), 12);
     EXPECT_EQ(copy.movDuration(), -1.0);
-    EXPECT_TRUE(copy.isThumbSuppressed());
+    EXPECT_TRUE(copy.thumbs().isThumbSuppressed());
     EXPECT_EQ(copy.archivedDependentPosition(), (MySinglePic::ArchivedDependentPosition{false, 0}));
     EXPECT_TRUE(restored.root->decodedPics[1]->isBundleDependentImage());
     EXPECT_FALSE(restored.root->decodedPics[1]->archivedDependentPosition());

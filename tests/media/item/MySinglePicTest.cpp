@@ -1,4 +1,5 @@
 #include "media/MyFullScreenSimpleCache.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -88,7 +89,7 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_TRUE(item->singlePicAttributes().isEmpty());
     EXPECT_FALSE(item->gpsLat());
     EXPECT_EQ(item->pivMakeModel(), "-");
-    for (const auto& cache : item->thumbLayerCaches()) {
+    for (const auto& cache : item->thumbs().thumbLayerCaches()) {
         ASSERT_NE(cache, nullptr);
         EXPECT_FALSE(cache->showsCachePrev());
     }
