@@ -9,6 +9,7 @@
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/MainThread.h"
@@ -262,14 +263,13 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
             removeRenameError();
         } else {
             master.setHasRenameError(dependent.hasRenameError());
-            master.setHasCTNAddonCounter(dependent.hasCTNAddonCounter());
-            master.setCachedTargetName(
-                adaptedTargetName(dependent.cachedTargetName(), master, dependent.hasCTNAddonCounter()));
+            const ItemRenameState::CachedTarget target = dependent.renameState().cachedTarget();
+            master.renameState().setCachedTarget(
+                {adaptedTargetName(target.name, master, target.hasAddonCounter), target.hasAddonCounter});
         }
         dependent.setHasRenameError(0);
     }
-    dependent.setCachedTargetName(QString());
-    dependent.setHasCTNAddonCounter(false);
+    dependent.renameState().setCachedTarget({});
     if (const auto shelfTarget = dependent.WA_shelfUndoTarget()) {
         master.setWA_shelfUndoTarget(shelfTarget);
         dependent.setWA_shelfUndoTarget(nullptr);

@@ -1,6 +1,7 @@
 #include "previews/PreviewTileTexts.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/drawing/TimelineColors.h"
 
@@ -155,7 +156,7 @@ Facts factsOf(const MySinglePic& pic) {
     f.newDate = sort.spDateTimeModified();
     f.fileCreationOld = sort.fileCreationDateOLD();
     f.fileModificationOld = sort.fileModificationDateOLD();
-    f.name = pic.spNameComplete();
+    f.name = pic.displayStrings().spNameComplete();
     f.displayName = pic.spDisplayName();
     f.renameError = pic.hasRenameError();
     if (f.renameError != 0) {

@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +39,7 @@ void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Co
         tile.bar = preview_tile::Bar::Full;
         if (pic.isMovie()) {
             const double d = pic.movDuration();
-            tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
+            tile.movieBarText = d > 0 ? ItemDisplayStrings::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
         } else if (context.text) {
             tile.movieBarText =
                 context.text(dateSource::number(partner->spType()) < 14 ? QStringLiteral("imageBundleType_1")

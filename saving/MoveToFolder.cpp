@@ -1,6 +1,7 @@
 #include "saving/MoveToFolder.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
@@ -325,7 +326,8 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     ActionErrors& errors = m_context.errors;
     int64_t counter = 0;
     FileMoveList moves = FileMovePlanner::verifiedNamesForImage(
-        pic, to.sfFolderPath() + u'/' + pic.spTargetName(), counter, false, FileNameBuilder::SuffixCase::Unchanged,
+        pic, to.sfFolderPath() + u'/' + pic.renameState().spTargetName(), counter, false,
+        FileNameBuilder::SuffixCase::Unchanged,
         [](const QString& path) { return platform::FileMoves::existsNoFollow(path); });
     if (moves.empty()) {
         errors.addErrorID(ActionErrorId::MoveFailed, pic);
@@ -401,15 +403,14 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     const QString newName = lastPathComponent(present.front().newPath);
     if (numbered) {
         errors.addErrorID(ActionErrorId::MovedUnderNewName, pic);
-        if (!pic.hasCachedTargetName()) {
-            pic.setCachedTargetName(numberedTargetName(pic.spName(), counter));
-            pic.setHasCTNAddonCounter(true);
-        } else if (pic.hasCTNAddonCounter()) {
-            pic.setCachedTargetName(numberedTargetName(pic.cleanCachedTargetName(), counter));
+        if (!pic.renameState().hasCachedTargetName()) {
+            pic.renameState().setCachedTarget({numberedTargetName(pic.spName(), counter), true});
+        } else if (pic.renameState().hasCTNAddonCounter()) {
+            pic.renameState().setCachedTargetName(
+                numberedTargetName(pic.renameState().cleanCachedTargetName(), counter));
         }
-    } else if (pic.hasCachedTargetName()) {
-        pic.setCachedTargetName(QString());
-        pic.setHasCTNAddonCounter(false);
+    } else if (pic.renameState().hasCachedTargetName()) {
+        pic.renameState().setCachedTarget({});
         pic.setHasRenameError(0);
         if (MediaFolder* folder = pic.spSingleRealFolder()) {
             if (auto* single = singleFolderOf(folder)) {

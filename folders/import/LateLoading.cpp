@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
@@ -255,7 +256,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         if (pic.wouldBenefitFromReImport() == 0) {
             pic.refreshFileFormatType();
         }
-        pic.lateSearchXmpLocation(true);
+        pic.imageValues().lateSearchXmpLocation(true);
         pic.setDidLateLoadThisSession(true);
     }
     if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
@@ -280,7 +281,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
             }
         } else if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||
                    !importedState::isCompleted(pic.importedState())) {
-            pic.completeImageValuesLater();
+            pic.imageValues().completeImageValuesLater();
         }
         pic.lateLoadEditableLocationData();
         if (importedState::isRechecked(pic.importedState())) {

@@ -2,6 +2,7 @@
 // placeholders, and the stored pixel size kept in step with decoded images.
 
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -158,7 +159,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
         if (metadataIncludedState::isReadByReader(metaDataIncludedState())) {
             setIsSpecDone(true);
         } else {
-            lateCompleteImageValuesWithImageSource(*source);
+            imageValues().lateCompleteImageValuesWithImageSource(*source);
         }
     }
     space = target != 0 ? imageMaxForSpaceMax(target, false) : 0;
@@ -407,7 +408,7 @@ void MySinglePic::verifySizeWithImageSize(QSize size, int32_t level, bool isImpo
         setPivImageWidth(height);
         setPivImageHeight(width);
         if (!isImport) {
-            updateBivIfItsShownForSelf();
+            imageValues().updateBivIfItsShownForSelf();
         }
     }
 }

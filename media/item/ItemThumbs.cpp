@@ -1,5 +1,6 @@
 #include "media/item/ItemThumbs.h"
 
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -314,7 +315,7 @@ void ItemThumbs::updateThumbOnMain() {
     center.post(notifications::kRefreshTimelineView, &m_pic);
     center.post(notifications::kRefreshVQS, &m_pic);
     center.post(notifications::kRefreshListView, &m_pic);
-    m_pic.updateBivIfItsShownForSelf();
+    m_pic.imageValues().updateBivIfItsShownForSelf();
     if (!isThumbSuppressed() && (m_pic.pivImageWidth() < 2 || m_pic.pivImageHeight() < 2)) {
         center.post(notifications::kRefreshPreviewForObject, &m_pic);
     }

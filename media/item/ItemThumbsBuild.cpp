@@ -1,5 +1,6 @@
 #include "media/item/ItemThumbs.h"
 
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -40,7 +41,7 @@ void ItemThumbs::buildThumb(bool isImport) {
         return;
     }
     if (!m_pic.isSpecDone()) {
-        m_pic.lateCompleteImageValuesWithImageSource(*source, isImport);
+        m_pic.imageValues().lateCompleteImageValuesWithImageSource(*source, isImport);
     }
     const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::AllStills ||
                           wasVisisbleInPreviewsWithoutThumb();

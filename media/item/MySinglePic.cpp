@@ -1,5 +1,8 @@
 #include "media/item/MySinglePic.h"
 
+#include "media/item/ItemDisplayStrings.h"
+#include "media/item/ItemImageValues.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/ItemThumbs.h"
 
 #include "media/AppHub.h"
@@ -74,8 +77,9 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_thumbs(std::make_unique<ItemThumbs>(*this)), m_spType(type), m_spDateTimeOriginal(date), m_hub(hub),
-      m_spName(name) {
+    : m_thumbs(std::make_unique<ItemThumbs>(*this)), m_displayStrings(std::make_unique<ItemDisplayStrings>(*this)),
+      m_imageValues(std::make_unique<ItemImageValues>(*this)), m_spType(type), m_spDateTimeOriginal(date),
+      m_renameState(std::make_unique<ItemRenameState>(*this)), m_hub(hub), m_spName(name) {
     setSpNameAtImport(name);
     if (!thumb.isNull()) {
         m_thumbs->setSpThumb(thumb);
@@ -139,18 +143,9 @@ QString MySinglePic::spPath() const {
 // A name's bytes that are not valid UTF-8 show as replacement characters (platform/FileNames.h).
 QString MySinglePic::spDisplayName() const { return platform::displayFileName(spName()).replace(u':', u'/'); }
 
-QString MySinglePic::cleanCachedTargetName() const {
-    const QString cached = cachedTargetName();
-    if (cached.isNull() || !hasCTNAddonCounter()) {
-        return cached;
-    }
-    return cached.left(std::max<qsizetype>(cached.size() - 6, 0));
-}
-
-QString MySinglePic::spTargetName() const { return hasCachedTargetName() ? cleanCachedTargetName() : spName(); }
-
 QString MySinglePic::spSortNameCachedErrorOrReal() const {
-    const QString itemPart = hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
+    const QString itemPart =
+        hasRenameError() != 0 ? renameState().cachedTargetName().replace(u':', u'/') : spDisplayName();
     const MediaFolder* folder = spSingleRealFolder();
     if (folder && folder->modifyImportBecauseOfCommand() > 2 &&
         appHub().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {

@@ -47,6 +47,9 @@
 
 class AppHub;
 class ImageSource;
+class ItemDisplayStrings;
+class ItemImageValues;
+class ItemRenameState;
 class ItemThumbs;
 class MediaFolder;
 class MovieAsset;
@@ -229,9 +232,6 @@ public:
     [[nodiscard]] QString spBaseName() const;
     [[nodiscard]] QString spPath() const;
     [[nodiscard]] QString spDisplayName() const;
-    [[nodiscard]] bool hasCachedTargetName() const { return !cachedTargetName().isNull(); }
-    [[nodiscard]] QString cleanCachedTargetName() const;
-    [[nodiscard]] QString spTargetName() const;
     [[nodiscard]] QString spSortNameCachedErrorOrReal() const;
     [[nodiscard]] bool isSearchResult() const;
 
@@ -1233,28 +1233,14 @@ public:
     // ======== End of Live Photo times ========
 
     // ======== Display names and information strings ========
-    // The name an item is shown under with its companion files, and two short information lines about the picture
-    // or movie (media/item/MySinglePicDisplayStrings.cpp). Numbers follow the default QLocale.
+    // The names an item is shown under and its information lines (media/item/ItemDisplayStrings.h).
+    [[nodiscard]] ItemDisplayStrings& displayStrings() { return *m_displayStrings; }
+    [[nodiscard]] const ItemDisplayStrings& displayStrings() const { return *m_displayStrings; }
 
-    // The display name with every companion: "IMG_1.HEIC (+.aae, [.mov, .xmp])" when the group holds the XMP
-    // sidecar (the dependent lists "isXmpMaster"), else "IMG_3.JPG (+.aae, .xmp)".
-    [[nodiscard]] QString spNameComplete() const;
-    // The display name with its XMP and AAE companions only.
-    [[nodiscard]] QString spNameCompleteJustMain() const;
-    // The forms of a group's dependent in the full-screen view and in lists.
-    [[nodiscard]] QString spNameDependentOnly() const;
-    [[nodiscard]] QString spNameDependentList() const;
-    // A movie time: "mm:ss" below an hour, else "hh:mm:ss", from the seconds rounded half away from zero.
-    [[nodiscard]] static QString stringFromQTTimeInterval(double seconds);
-    // Pixel size, megapixels (stills) and file size: "4,032 x 3,024   (12.2 MP)   2.2 MB".
-    [[nodiscard]] QString infoString1() const;
-    // Exposure values of a still ("ISO 100   4.25 mm   0 EV   ƒ/1.8   1/120"; "-" without any), or the duration
-    // of a movie ("??:??" while it is 0 or unknown).
-    [[nodiscard]] QString infoString2();
-    // Fills infoString2Cache from the EXIF values; leaves it alone when none of the five values is there.
-    void createInfoStringFromExifDictionary(const QVariantMap& exif);
-    // The platform's byte count of a file size: "Zero KB", "1 byte", "999 bytes", "12 KB", "2.2 MB", "1.25 GB".
-    [[nodiscard]] static QString byteCountText(uint64_t bytes);
+private:
+    std::unique_ptr<ItemDisplayStrings> m_displayStrings;
+
+public:
     // ======== End of display names and information strings ========
 
     // ======== Movie metadata, frames and chapters ========
@@ -1290,38 +1276,16 @@ public:
     // ======== End of movie metadata, frames and chapters ========
 
     // ======== Image values ========
-    // What views show about a still beyond what the save needs (media/item/MySinglePicImageValues.cpp): pixel size,
-    // EXIF size, make and model, the TIFF and EXIF dictionaries, the IPTC title, the Live Photo identifier, and a
-    // location the recorded fields did not give. Completed once per item from the file's image properties (the
-    // system's own walk, ImagePropertiesReader): during import by its completion operations, or when a view or a
-    // save needs them. Any thread; one operation at a time per item.
-
-    void completeImageValuesDuringImport() { completeImageValues(true); }
-    void completeImageValuesLater() { completeImageValues(false); }
-    // Opens the item's file as an image source and completes from it; nothing when it cannot be opened.
-    void completeImageValues(bool isImport);
-    void lateCompleteImageValuesWithImageSource(const ImageSource& source) {
-        lateCompleteImageValuesWithImageSource(source, false);
-    }
-    // The completion (once: isSpecDone, wasLocationDataSearched and metaDataIncludedState mark it done; later
-    // calls refresh the property dictionaries only). Formats outside 1 to 15 get the size -1 by -1. A camera RAW
-    // file, whose developed size only a RAW decoder knows, takes its size from its largest embedded JPEG when
-    // its EXIF gives none.
-    void lateCompleteImageValuesWithImageSource(const ImageSource& source, bool isImport);
-    // Looks for a location in the file's embedded XMP: a PNG's packet, or a CR3's (whose packet offset is read
-    // once when alsoReadCr3 is set).
-    void lateSearchXmpLocation(bool alsoReadCr3);
-    // gpsLat and gpsLong from image properties' GPS values ("Latitude", "LatitudeRef", "Longitude",
-    // "LongitudeRef"); nothing for a missing part, 0/0 or a value out of range. A "HPositioningError" becomes the
-    // XMP accuracy record when the file's GPS fields were not recorded.
-    void saveValuesFromGpsDictionary(const QVariantMap& gps);
+    // The completion of what views show about a still from its file (media/item/ItemImageValues.h).
+    [[nodiscard]] ItemImageValues& imageValues() { return *m_imageValues; }
     // Asked of a Live Photo's still: it and its movie (the dependent) carry the same non-empty identifier.
     [[nodiscard]] bool isLivePhotoUUIDValidated() const;
-    // The same, reading a missing identifier from its file first: the still's from its maker note (empty when
-    // none), the movie's from its metadata. Two files without identifiers count as a pair.
-    bool lateValidateLivePhoto();
-    // The big image view refreshes its information when it shows this item (main thread, not waited for).
-    void updateBivIfItsShownForSelf();
+
+private:
+    friend class ItemImageValues;
+    std::unique_ptr<ItemImageValues> m_imageValues;
+
+public:
     // ======== End of image values ========
 
     // ======== Current image and image size ========
@@ -1586,7 +1550,6 @@ public:
     HV_PIC_VALUE(QVariantMap, tiffDict, setTiffDict);
     HV_PIC_VALUE(QVariantMap, customDict, setCustomDict);
     HV_PIC_VALUE(std::optional<LensRecord>, makeModelSnLensDictCached, setMakeModelSnLensDictCached);
-    HV_PIC_VALUE(QString, infoString2Cache, setInfoString2Cache);
     HV_PIC_ATOMIC(bool, isMoved, setIsMoved);
 
     // The render in progress (the thumbnail flags are the thumbnails part's).
@@ -1618,14 +1581,15 @@ public:
     HV_PIC_ATOMIC(bool, tempIsInFilterGroup, setTempIsInFilterGroup);
     HV_PIC_VALUE(std::shared_ptr<MyShelfUndoTarget>, WA_shelfUndoTarget, setWA_shelfUndoTarget);
     HV_PIC_ATOMIC(bool, isFirstMoveChange, setIsFirstMoveChange);
-    // The name the rename computed, kept when the rename failed.
-    HV_PIC_VALUE(QString, cachedTargetName, setCachedTargetName);
-    // cachedTargetName ends in a 6-character counter add-on.
-    HV_PIC_ATOMIC(bool, hasCTNAddonCounter, setHasCTNAddonCounter);
-    HV_PIC_VALUE(QString, theNewTargetBaseNameDuringRenameOnly, setTheNewTargetBaseNameDuringRenameOnly);
-    HV_PIC_VALUE(QVariantMap, lastRenameAddOns, setLastRenameAddOns);
+
+public:
+    // What the rename keeps of the item (media/item/ItemRenameState.h).
+    [[nodiscard]] ItemRenameState& renameState() { return *m_renameState; }
+    [[nodiscard]] const ItemRenameState& renameState() const { return *m_renameState; }
 
 private:
+    std::unique_ptr<ItemRenameState> m_renameState;
+
     AppHub& m_hub;
     platform::AtomicValue<QString> m_spName;
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};

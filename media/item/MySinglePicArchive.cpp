@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/ArchivedField.h"
@@ -233,8 +234,9 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              [](const MySinglePic& p) { return QVariant(p.spSidecarExtensions()); },
              [](MySinglePic& p, const QVariant& v) { p.setSpSidecarExtensions(v.toStringList()); }},
             HV_ITEM_MAP("singlePicAttributes", 0, singlePicAttributes, setSinglePicAttributes),
-            HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
-            HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
+            HV_ITEM_TEXT("cachedTargetName", 0, renameState().cachedTargetName, renameState().setCachedTargetName),
+            HV_ITEM_BOOL("hasCTNAddonCounter", 0, renameState().hasCTNAddonCounter,
+                         renameState().setHasCTNAddonCounter),
             HV_ITEM_DATE("spDateTimeOriginal", 0, spDateTimeOriginal, setSpDateTimeOriginal),
             HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, exifDateTimeOriginalOLD, setExifDateTimeOriginalOLD),
             HV_ITEM_DATE("exifDateTimeDigitizedOLD", 0, exifDateTimeDigitizedOLD, setExifDateTimeDigitizedOLD),
@@ -326,7 +328,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_BOOL("isUnsavedDueToTZC", 0, isUnsavedDueToTZC, setIsUnsavedDueToTZC),
             HV_ITEM_DATE("spGpsUTCDate", 0, spGpsUTCDate, setSpGpsUTCDate),
             HV_ITEM_DOUBLE("singlePicModification", 0, singlePicModification, setSinglePicModification),
-            HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
+            HV_ITEM_MAP("lastRenameAddOns", 0, renameState().lastRenameAddOns, renameState().setLastRenameAddOns),
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
             HV_ITEM_MAP("tiffDict", 0, tiffDict, setTiffDict),
@@ -590,8 +592,8 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     const auto value = [&o](const char* key) { return o.value(QString::fromLatin1(key)); };
 
     if (has("cachedTargetName")) {
-        setCachedTargetName(value("cachedTargetName").toString());
-        setHasCTNAddonCounter(value("hasCTNAddonCounter").toBool());
+        renameState().setCachedTargetName(value("cachedTargetName").toString());
+        renameState().setHasCTNAddonCounter(value("hasCTNAddonCounter").toBool());
         setHasRenameError(value("hasRenameError").toInt());
         if (folder) {
             folder->addRenameError();

@@ -1,6 +1,7 @@
 // The unchanged-file verification of a media item: the file must be exactly as it was read before anything is
 // written at a recorded offset. Also the combined state of a group and the pre-save keys and texts for it.
 
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/RecordedFields.h"
 
@@ -325,9 +326,9 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
 }
 
 QString MySinglePic::renameErrorDescription() const {
-    QString name = cleanCachedTargetName();
+    QString name = renameState().cleanCachedTargetName();
     if (const MySinglePic* master = bundleMasterImage()) {
-        name = MediaFolder::adaptedTargetName(master->cleanCachedTargetName(), spName(), false);
+        name = MediaFolder::adaptedTargetName(master->renameState().cleanCachedTargetName(), spName(), false);
     }
     return QStringLiteral("%1 : %2").arg(platform::localized(QStringLiteral("errorString_filename")), name);
 }

@@ -5,6 +5,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -141,8 +142,8 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     case Col::Name: {
         list_formats::NameInputs in;
         in.displayName = r.name;
-        in.nameComplete = pic.spNameComplete();
-        in.nameCompleteJustMain = pic.spNameCompleteJustMain();
+        in.nameComplete = pic.displayStrings().spNameComplete();
+        in.nameCompleteJustMain = pic.displayStrings().spNameCompleteJustMain();
         in.sidecarCount = static_cast<int>(pic.spSidecarPaths().size());
         in.hideExtensions = m_controller.shouldHideFileExtensions();
         in.twoRowGroup = twoRows;
@@ -193,7 +194,7 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         if (!r.fileSize) {
             return QString();
         }
-        return twoRows ? MySinglePic::byteCountText(pic.fileSize())
+        return twoRows ? ItemDisplayStrings::byteCountText(pic.fileSize())
                        : list_formats::fileSizeText(*r.fileSize, partner != nullptr);
     case Col::MediaSize:
         if (twoRows && r.mediaSize_isJustDep) {
@@ -220,7 +221,7 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
     }
     switch (listColumnOf(index)) {
     case Col::Name:
-        return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
+        return m_controller.shouldHideFileExtensions() ? QString() : pic.displayStrings().spNameDependentList();
     case Col::New:
         return r.doesDepDateDiffer
                    ? listDateText(dates(), partner->spDateTimeModified(), {}, ShownDateZones::of(*partner).newDates)
@@ -235,7 +236,7 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         return r.dataSource && own != dependent ? dependent : QString();
     }
     case Col::FileSize:
-        return r.fileSize ? MySinglePic::byteCountText(partner->fileSize()) : QString();
+        return r.fileSize ? ItemDisplayStrings::byteCountText(partner->fileSize()) : QString();
     case Col::MediaSize: {
         if (r.mediaSize_isJustDep) {
             return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y,

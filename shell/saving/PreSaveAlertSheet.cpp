@@ -7,6 +7,7 @@
 
 #include "datetime/TimeZoneLivePreview.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
@@ -138,7 +139,7 @@ QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
             return thumb.scaled(side * 2, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
         if (role == Qt::ToolTipRole) {
-            return pic->spNameComplete();
+            return pic->displayStrings().spNameComplete();
         }
         if (role == Qt::SizeHintRole) {
             return QSize(Step::thumbColumnWidth(m_step), Step::rowHeight(m_step));
@@ -372,7 +373,7 @@ void PreSaveAlertSheet::updateSelectionDetails() {
     m_detailsThumb->setPixmap(
         thumb.isNull() ? QPixmap()
                        : QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_detailsThumb->setToolTip(pic->spNameComplete());
+    m_detailsThumb->setToolTip(pic->displayStrings().spNameComplete());
     if (thumb.isNull()) {
         m_currentSingleDetailsIndex = -2;   // drawn again when the thumbnail arrives
     }

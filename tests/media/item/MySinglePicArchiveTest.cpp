@@ -1,4 +1,5 @@
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -609,7 +610,7 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
         {QStringLiteral("currentReimportId"), 8},
     };
     EXPECT_FALSE(pic.processMoveOptions(options));
-    EXPECT_EQ(pic.cleanCachedTargetName(), QStringLiteral("holiday"));
+    EXPECT_EQ(pic.renameState().cleanCachedTargetName(), QStringLiteral("holiday"));
     EXPECT_EQ(pic.hasRenameError(), 3);
     EXPECT_TRUE(pic.isKeeper());
     EXPECT_EQ(pic.movCurrentTime(), (MediaTime{60, 30, MediaTime::kValid, 0}));
