@@ -1,6 +1,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/images/ImageSource.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/ImagePropertiesReader.h"
 #include "platform/UserDefaults.h"
@@ -44,7 +46,7 @@ std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& fol
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
     pic->setMetaDataIncludedState(MetadataIncludedState::Read);
-    pic->setIsThumbSuppressed(true);
+    pic->thumbs().setIsThumbSuppressed(true);
     return pic;
 }
 
@@ -105,7 +107,7 @@ int sideBySide(int argc, char** argv) {
             PathFolder folder(QFileInfo(path).absolutePath());
             MySinglePic pic(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, std::nullopt);
             pic.setFileFormatType(formatOf(path));
-            pic.completeImageValuesDuringImport();
+            pic.imageValues().completeImageValuesDuringImport();
             sized += pic.pivImageWidth() > 0;
         }
         std::printf("complete: %lld files, %lld with a pixel size, %.3f s\n", static_cast<long long>(files.size()),

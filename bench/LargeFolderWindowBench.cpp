@@ -13,6 +13,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/grid/VQSView.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -119,12 +120,13 @@ private:
 // The item shows its own picture in the view's slot: built, rendered into its layer, no stand-in; or it has none to
 // show (the build failed and the view draws its icon).
 bool showsPicture(MySinglePic& pic, int64_t slot) {
-    if (pic.didBuildThumbFail()) {
+    if (pic.thumbs().didBuildThumbFail()) {
         return true;
     }
-    const auto& record = pic.thumbLayerCache(static_cast<std::size_t>(slot));
+    const auto& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(slot));
     const auto& layer = record.cacheLayer();
-    return !pic.isThumbSuppressed() && layer && !layer->upcomingContents().isNull() && !record.showsCachePrev();
+    return !pic.thumbs().isThumbSuppressed() && layer && !layer->upcomingContents().isNull() &&
+           !record.showsCachePrev();
 }
 
 struct Shown {

@@ -3,6 +3,7 @@
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
 
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -53,7 +54,7 @@ InfoBenchItems& infoBenchItems() {
             pic->setPivImageWidth(6720);
             pic->setPivImageHeight(4480);
             pic->setIsSpecDone(true);
-            pic->setInfoString2Cache(QStringLiteral("ISO 100   24 mm   0 EV   \u0192/8   1/250"));
+            pic->displayStrings().setInfoString2Cache(QStringLiteral("ISO 100   24 mm   0 EV   \u0192/8   1/250"));
             pic->zones().setIsUnsavedDueToTZC(i % 2 == 0);
             made.pics.push_back(std::move(pic));
         }

@@ -4,6 +4,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -112,7 +113,8 @@ void PreSaveAlertStandardItemModel(benchmark::State& state) {
         PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
         QStandardItemModel model;
         for (const MySinglePic* pic : alert.allSortedPicsWithError()) {
-            model.appendRow({new QStandardItem(pic->spNameComplete()), new QStandardItem(alert.problemsText(*pic))});
+            model.appendRow({new QStandardItem(pic->displayStrings().spNameComplete()),
+                             new QStandardItem(alert.problemsText(*pic))});
         }
         benchmark::DoNotOptimize(model.rowCount());
     }

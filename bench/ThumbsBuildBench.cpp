@@ -2,6 +2,7 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/thumbs/FakeThumbsHost.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbsController.h"
@@ -111,7 +112,7 @@ std::vector<std::shared_ptr<MySinglePic>> newItems(const BenchFiles& files, Benc
         auto pic = std::make_shared<MySinglePic>(name, folder, DateSource::ExifOriginal,
                                                  platform::Date::fromSecondsSince1970(0.0));
         pic->setFileFormatType(formatOf(name));
-        pic->setIsThumbSuppressed(true);
+        pic->thumbs().setIsThumbSuppressed(true);
         pics.push_back(std::move(pic));
     }
     return pics;
@@ -133,7 +134,7 @@ void BuildThumbnails(benchmark::State& state) {
         {
             platform::OperationQueue queue(benchThreads(), QStringLiteral("benchThumbs"));
             for (const auto& pic : pics) {
-                queue.addOperation([pic] { pic->buildThumbDuringImport(); });
+                queue.addOperation([pic] { pic->thumbs().buildThumbDuringImport(); });
             }
             queue.waitUntilAllOperationsAreFinished();
         }

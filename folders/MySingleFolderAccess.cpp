@@ -4,6 +4,7 @@
 #include "folders/watch/FolderUnlockEvents.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileNames.h"
 #include "platform/MainThread.h"
@@ -84,9 +85,9 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
         const auto repairNow = [&self] {
             self.setIsDisconnected(false);
             for (MySinglePic* pic : self.sfPicDetails_fullArray()) {
-                pic->setLastPreviewWasError(false);
+                pic->thumbs().setLastPreviewWasError(false);
                 if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                    dependent->setLastPreviewWasError(false);
+                    dependent->thumbs().setLastPreviewWasError(false);
                 }
             }
         };

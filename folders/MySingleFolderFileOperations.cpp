@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -42,7 +43,7 @@ void MySingleFolder::movedFilesOutOfFolderAndDeletingThem(const std::vector<MySi
         if (!ownsPic(pic)) {
             continue;   // another folder's item is never taken out of this one's lists
         }
-        if (pic->isThumbSuppressed()) {
+        if (pic->thumbs().isThumbSuppressed()) {
             hub.thumbsController().removeImageWithoutThumb(*pic);
         }
         markThumbAsDeleted(*pic);
@@ -65,7 +66,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     MySinglePic* master = pic.bundleMasterImage();
     if (!master) {
         if (MySinglePic* dependent = pic.bundleDependentImage()) {
-            if (dependent->isThumbSuppressed()) {
+            if (dependent->thumbs().isThumbSuppressed()) {
                 hub.thumbsController().removeImageWithoutThumb(*dependent);
             }
             removeFromDependents(dependent, !dateSource::isMovie(dependent->spType()) ? DependentKind::RawAndJpg
@@ -73,7 +74,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
         }
         return;
     }
-    if (pic.isThumbSuppressed()) {
+    if (pic.thumbs().isThumbSuppressed()) {
         hub.thumbsController().removeImageWithoutThumb(pic);
     }
     // The movie that stood for its still in date sorting: the still is to keep the date the pair showed.
@@ -109,7 +110,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
                                                ~MySinglePic::MajorDateDifference::kGroupDivergence);
     master->zones().validateDateDifferences();
     // The badge that showed the pair's kind goes from every view.
-    for (const auto& record : master->thumbLayerCaches()) {
+    for (const auto& record : master->thumbs().thumbLayerCaches()) {
         if (record && record->cacheSubLayerType()) {
             record->cacheSubLayerType()->removeFromSuperlayer();
             record->setCacheSubLayerType(nullptr);

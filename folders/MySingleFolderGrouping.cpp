@@ -8,6 +8,8 @@
 #include "folders/import/ImportRequest.h"
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -92,7 +94,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 livePhotoDependents.push_back(&item);
                 changeDAndM(item, other);
                 waitsForLateReading = false;
-                if (!(ignoresMetadata && other.isThumbSuppressed())) {
+                if (!(ignoresMetadata && other.thumbs().isThumbSuppressed())) {
                     platform::runOnMainThread([&hub, &item] { hub.loadMissingAllValuesOnDependentMovie(item); }, false);
                 }
             }
@@ -267,14 +269,13 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
             removeRenameError();
         } else {
             master.setHasRenameError(dependent.hasRenameError());
-            master.setHasCTNAddonCounter(dependent.hasCTNAddonCounter());
-            master.setCachedTargetName(
-                adaptedTargetName(dependent.cachedTargetName(), master, dependent.hasCTNAddonCounter()));
+            const ItemRenameState::CachedTarget target = dependent.renameState().cachedTarget();
+            master.renameState().setCachedTarget(
+                {adaptedTargetName(target.name, master, target.hasAddonCounter), target.hasAddonCounter});
         }
         dependent.setHasRenameError(0);
     }
-    dependent.setCachedTargetName(QString());
-    dependent.setHasCTNAddonCounter(false);
+    dependent.renameState().setCachedTarget({});
     if (const auto shelfTarget = dependent.WA_shelfUndoTarget()) {
         master.setWA_shelfUndoTarget(shelfTarget);
         dependent.setWA_shelfUndoTarget(nullptr);

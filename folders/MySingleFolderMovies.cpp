@@ -7,6 +7,7 @@
 #include "folders/import/ImportRequest.h"
 #include "folders/import/ImportSheetHandover.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
@@ -165,25 +166,25 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
     ImportItemWork& work = imports.itemWork();
     const bool noPreview = !shouldBuildPrev || modifyImportBecauseOfCommand() != 0;
     QImage preview;
-    if (noPreview || !pic.spThumbSize().isEmpty()) {
+    if (noPreview || !pic.thumbs().spThumbSize().isEmpty()) {
         if (pic.spType() != DateSource::MovieMetadataIgnored) {
             work.readMovieMetaDataSecIsOpen(pic);
         }
-        if (!pic.spThumbSize().isEmpty()) {
+        if (!pic.thumbs().spThumbSize().isEmpty()) {
             return;
         }
     } else {
         preview = work.moviePreviewFrame(pic);
     }
     if (noPreview) {
-        pic.setIsThumbSuppressed(true);
+        pic.thumbs().setIsThumbSuppressed(true);
         imports.addImageWithoutThumb(pic);
     } else {
-        pic.setIsThumbSuppressed(false);
+        pic.thumbs().setIsThumbSuppressed(false);
     }
     if (!preview.isNull()) {
-        pic.updateThumb(preview);
-    } else if (!pic.isThumbSuppressed()) {
-        pic.setSpThumb(pic.unsupportedIconImage());
+        pic.thumbs().updateThumb(preview);
+    } else if (!pic.thumbs().isThumbSuppressed()) {
+        pic.thumbs().setSpThumb(pic.unsupportedIconImage());
     }
 }

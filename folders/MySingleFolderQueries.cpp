@@ -4,6 +4,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 
@@ -35,7 +36,7 @@ int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
     // A movie whose metadata is not included and whose duration is unknown cannot be shown in full; a master's
     // counts only while its thumbnail is suppressed.
     const bool noDuration = !metadataIncludedState::isIncluded(pic.metaDataIncludedState()) && !(pic.movDuration() > 0);
-    return noDuration && (isDependent || pic.isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
+    return noDuration && (isDependent || pic.thumbs().isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include "fullscreen/movie/MoviePlayer.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -922,7 +923,8 @@ void FullScreenPreviewController::close() {
     }
     m_keepIsAnyPrevOpeningAlive = false;
     m_host.previewStateChanged();
-    if (MySinglePic* pic = m_timeline->picSelection(); pic && pic->isThumbSuppressed() && m_view.photoLayer()) {
+    if (MySinglePic* pic = m_timeline->picSelection();
+        pic && pic->thumbs().isThumbSuppressed() && m_view.photoLayer()) {
         m_host.handOverClosingPicture(*pic, m_view.photoLayer()->contents);
     }
     m_view.clearLayerShrinkingToRect(toggleAnimTargetFrameIsClosing(true), showFspAnim());
@@ -1231,7 +1233,7 @@ void FullScreenPreviewController::checkForAnim(MySinglePic* pic, bool closing) {
                 m_layerCache.changeCacheToTempMoviePreviewFor(*old);
             }
             if (outcome.updateThumb && !frame.isNull()) {
-                old->updateThumb(frame);
+                old->thumbs().updateThumb(frame);
                 m_layerCache.updateCachesFor(*old);
             }
             old->setDidMoviePositionChange(true);
@@ -1769,7 +1771,7 @@ void FullScreenPreviewController::updateMovieThumbBeforeVqs() {
         const QImage frame = m_playback->movieImageAtTime(actual, &actual);
         pic->setMovCurrentTime(chapter ? now : actual);
         if (!frame.isNull()) {
-            pic->updateThumb(frame);
+            pic->thumbs().updateThumb(frame);
         }
         pic->setDidMoviePositionChange(true);
         m_host.itemThumbChanged(*pic);

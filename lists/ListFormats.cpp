@@ -1,6 +1,7 @@
 #include "lists/ListFormats.h"
 
 #include "media/item/InfoNumberFormats.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -45,7 +46,7 @@ QString exposureTimeText(double t) {
     return info_number_formats::formatB(t);
 }
 
-QString durationText(double seconds) { return MySinglePic::stringFromQTTimeInterval(seconds); }
+QString durationText(double seconds) { return ItemDisplayStrings::stringFromQTTimeInterval(seconds); }
 
 QString idxText(int64_t idx, bool isMainRow) {
     const QString number = QLocale().toString(static_cast<qlonglong>(idx));
@@ -65,7 +66,7 @@ QString mediaSizeText(int width, int height, bool megapixels) {
 }
 
 QString fileSizeText(uint64_t bytes, bool isGroupSum) {
-    const QString text = MySinglePic::byteCountText(bytes);
+    const QString text = ItemDisplayStrings::byteCountText(bytes);
     return isGroupSum ? QStringLiteral("(%1)").arg(text) : text;
 }
 

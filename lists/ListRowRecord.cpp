@@ -3,6 +3,7 @@
 #include "lists/ListFormats.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -310,7 +311,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     row.isMainRow = &pic == c.main && c.multiSelectionCount >= 2;
     row.name = pic.spDisplayName();
     row.nameSearch = c.hideExtensions ? listRowNameWithoutExtension(row.name) : row.name;
-    row.isThumbSuppressed = pic.isThumbSuppressed();
+    row.isThumbSuppressed = pic.thumbs().isThumbSuppressed();
     fillDates(row, pic, partner, c);
     if (isShown(c.shown, Col::Rating)) {
         row.rating = pic.isKeeper() ? 2 : pic.isRejected() ? 0 : 1;

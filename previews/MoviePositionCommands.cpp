@@ -1,6 +1,7 @@
 #include "previews/MoviePositionCommands.h"
 
 #include "fullscreen/movie/MoviePositions.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/NotificationNames.h"
@@ -21,8 +22,8 @@ bool MoviePositionCommands::loadMoviePosition(MySinglePic& pic, double seconds, 
     pic.setMovCurrentTime(time);
     const QByteArray thumb = pic.movPositionThumbs().value(key);
     if (thumbUsable && !thumb.isEmpty()) {
-        pic.setSpThumbFromCompressedDataWithRefresh(thumb);
-        for (const auto& cache : pic.thumbLayerCaches()) {
+        pic.thumbs().setSpThumbFromCompressedDataWithRefresh(thumb);
+        for (const auto& cache : pic.thumbs().thumbLayerCaches()) {
             if (cache && cache->cacheLayer()) {
                 cache->setShowsCachePrev(true);
             }

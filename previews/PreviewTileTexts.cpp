@@ -1,6 +1,7 @@
 #include "previews/PreviewTileTexts.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -159,7 +160,7 @@ Facts factsOf(const MySinglePic& pic) {
     f.newDate = sort.dates().spDateTimeModified();
     f.fileCreationOld = sort.dates().fileCreationDateOLD();
     f.fileModificationOld = sort.dates().fileModificationDateOLD();
-    f.name = pic.spNameComplete();
+    f.name = pic.displayStrings().spNameComplete();
     f.displayName = pic.spDisplayName();
     f.renameError = pic.hasRenameError();
     if (f.renameError != 0) {

@@ -1,6 +1,8 @@
 #include "previews/PreviewsBarController.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -40,7 +42,7 @@ void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Co
         tile.bar = preview_tile::Bar::Full;
         if (pic.isMovie()) {
             const double d = pic.movDuration();
-            tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
+            tile.movieBarText = d > 0 ? ItemDisplayStrings::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
         } else if (context.text) {
             tile.movieBarText =
                 context.text(dateSource::number(partner->spType()) < 14 ? QStringLiteral("imageBundleType_1")
@@ -324,7 +326,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             if (!tile.image.isNull()) {
                 in.imageSize = QSizeF(tile.image.size());
             } else {
-                in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->spThumbSize());
+                in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->thumbs().spThumbSize());
             }
             in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
             fillTileBar(tile, *pic, context, m_host.shouldShowLocationIcons());
@@ -525,7 +527,7 @@ bool PreviewsBarController::updatedFromCache(PreviewTile& tile, bool acceptShown
     tile.drawsThumb = false;
     tile.isMissing = false;
     hideVeil(tile);
-    if (pic->isThumbSuppressed() && !pic->lastPreviewWasError()) {
+    if (pic->thumbs().isThumbSuppressed() && !pic->thumbs().lastPreviewWasError()) {
         m_host.checkThumbsFromPreview();
     }
     return true;
@@ -542,21 +544,21 @@ QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
         if (std::optional<QImage> kept = m_thumbsCache.objectForUniqueString(key)) {
             return *kept;
         }
-        QImage thumb = pic.currentSizeImage();
+        QImage thumb = pic.thumbs().currentSizeImage();
         // The placeholder of items without a thumbnail is not kept.
         if (!thumb.isNull() && !m_thumbs.isUnsupportedThumb(thumb)) {
             m_thumbsCache.setObject(thumb, key);
         }
         return thumb;
     }
-    return pic.currentSizeImage();
+    return pic.thumbs().currentSizeImage();
 }
 
 void PreviewsBarController::drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location) {
     // A group whose file or partner is gone, or an item whose last preview failed, shows its thumbnail faded
     // under the veil.
     const bool error = pic.verification().bundleUnchangedState() == MySinglePic::FileState::Missing ||
-                       (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
+                       (pic.thumbs().lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
     if (!error) {
         // A preview of another side stands in better than the thumbnail while the right one is built.
         const QString key = cacheKey(pic, 0, location);
@@ -596,7 +598,7 @@ bool PreviewsBarController::refreshTile(PreviewTile& tile) {
     }
     drawThumb(tile, *tile.pic, false);
     // An item whose thumbnail is its preview needs no build.
-    return previewTypeOf(*tile.pic) != kPreviewsTypeThumb || tile.pic->isThumbSuppressed();
+    return previewTypeOf(*tile.pic) != kPreviewsTypeThumb || tile.pic->thumbs().isThumbSuppressed();
 }
 
 void PreviewsBarController::refreshInfos(bool onlyEmpty) {
@@ -649,7 +651,7 @@ void PreviewsBarController::refreshJustImages() {
         if (!pic || (tile.image.isNull() && !tile.drawsThumb && !tile.isMissing)) {
             return;
         }
-        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->isThumbSuppressed();
+        const bool builds = previewTypeOf(*pic) != kPreviewsTypeThumb || pic->thumbs().isThumbSuppressed();
         if (builds && !m_host.prevUsesFastRedraw()) {
             if (!updatedFromCache(tile, false, location)) {
                 // The picture shown stays until its successor arrives.
@@ -887,7 +889,7 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, ForcedPreview forced, 
         result.image = renderer(*held, static_cast<int64_t>(side), forced, scale);
         if (result.image.isNull()) {
             if (forcedPreview::isEmbeddedImage(forced)) {
-                if (held->speccedPreviewType() == kPreviewsTypeThumb && !held->isThumbSuppressed()) {
+                if (held->speccedPreviewType() == kPreviewsTypeThumb && !held->thumbs().isThumbSuppressed()) {
                     result.drawThumb = true;
                 } else if (held->isMoved()) {
                     result.missing = true;
@@ -962,7 +964,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         return;
     }
     const bool error = result.missing;
-    pic->setLastPreviewWasError(error);
+    pic->thumbs().setLastPreviewWasError(error);
     if (!error) {
         // Also for an item the tile no longer shows: it will come back.
         const QString key = cacheKey(*pic, 0, result.location);
@@ -989,7 +991,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
         }
         relayout();
     }
-    if (!error && pic->isThumbSuppressed()) {
+    if (!error && pic->thumbs().isThumbSuppressed()) {
         m_host.checkThumbsFromPreview();
     }
     if (error && pic->verification().fileUnchangedState() != MySinglePic::FileState::Missing) {
@@ -1152,7 +1154,7 @@ void PreviewsBarController::refreshLocationInfos() {
     }
     drawThumb(tile, *pic, true);
     // Nothing is built for a strip without width, nor a thumbnail the item shows as its preview.
-    const bool thumbIsPreview = previewTypeOf(*pic) == kPreviewsTypeThumb && !pic->isThumbSuppressed();
+    const bool thumbIsPreview = previewTypeOf(*pic) == kPreviewsTypeThumb && !pic->thumbs().isThumbSuppressed();
     if (!thumbIsPreview && !m_host.prevUsesFastRedraw()) {
         const bool movie = pic->isMovie();
         queueBuild(tile, movie ? ForcedPreview::None : ForcedPreview::EmbeddedImage,
@@ -1190,7 +1192,7 @@ void PreviewsBarController::repositionLocationLayer() {
     if (pic) {
         in.imageSize = QSizeF(!tile.image.isNull()   ? tile.image.size()
                               : !tile.thumb.isNull() ? tile.thumb.size()
-                                                     : pic->spThumbSize());
+                                                     : pic->thumbs().spThumbSize());
         in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
         fillTileBar(tile, *pic, m_host.textContext(), m_host.shouldShowLocationIcons());
         in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;

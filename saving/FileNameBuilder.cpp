@@ -1,6 +1,7 @@
 #include "saving/FileNameBuilder.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 
@@ -152,7 +153,7 @@ std::optional<FileNameBuilder::Values> FileNameBuilder::values(const MySinglePic
     if (options.useNameAtImportAsSourceName) {
         source = pic.spNameAtImport();
     } else {
-        source = pic.hasCachedTargetName() ? pic.cleanCachedTargetName() : pic.spName();
+        source = pic.renameState().hasCachedTargetName() ? pic.renameState().cleanCachedTargetName() : pic.spName();
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
     QString folderName = folder ? lastPathComponent(folder->sfFolderPath()) : QString();

@@ -2,6 +2,7 @@
 #include "platform/ExpertChange.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemZones.h"
@@ -326,7 +327,8 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     ActionErrors& errors = m_context.errors;
     int64_t counter = 0;
     FileMoveList moves = FileMovePlanner::verifiedNamesForImage(
-        pic, to.sfFolderPath() + u'/' + pic.spTargetName(), counter, false, FileNameBuilder::SuffixCase::Unchanged,
+        pic, to.sfFolderPath() + u'/' + pic.renameState().spTargetName(), counter, false,
+        FileNameBuilder::SuffixCase::Unchanged,
         [](const QString& path) { return platform::FileMoves::existsNoFollow(path); });
     if (moves.empty()) {
         errors.addErrorID(ActionErrorId::MoveFailed, pic);
@@ -402,15 +404,14 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     const QString newName = lastPathComponent(present.front().newPath);
     if (numbered) {
         errors.addErrorID(ActionErrorId::MovedUnderNewName, pic);
-        if (!pic.hasCachedTargetName()) {
-            pic.setCachedTargetName(numberedTargetName(pic.spName(), counter));
-            pic.setHasCTNAddonCounter(true);
-        } else if (pic.hasCTNAddonCounter()) {
-            pic.setCachedTargetName(numberedTargetName(pic.cleanCachedTargetName(), counter));
+        if (!pic.renameState().hasCachedTargetName()) {
+            pic.renameState().setCachedTarget({numberedTargetName(pic.spName(), counter), true});
+        } else if (pic.renameState().hasCTNAddonCounter()) {
+            pic.renameState().setCachedTargetName(
+                numberedTargetName(pic.renameState().cleanCachedTargetName(), counter));
         }
-    } else if (pic.hasCachedTargetName()) {
-        pic.setCachedTargetName(QString());
-        pic.setHasCTNAddonCounter(false);
+    } else if (pic.renameState().hasCachedTargetName()) {
+        pic.renameState().setCachedTarget({});
         pic.setHasRenameError(0);
         if (MediaFolder* folder = pic.spSingleRealFolder()) {
             if (auto* single = singleFolderOf(folder)) {

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "platform/Localized.h"
@@ -195,7 +196,7 @@ QVariant RenameNamesModel::data(const QModelIndex& index, int role) const {
         if (const auto name = newName(index.row())) {
             return name->isEmptyName ? QStringLiteral("_") : name->text();
         }
-        return pic->spNameComplete();
+        return pic->displayStrings().spNameComplete();
     case AttributedNameRole:
         if (index.column() == 1) {
             if (const auto name = newName(index.row())) {

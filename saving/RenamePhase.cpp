@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
@@ -266,9 +267,9 @@ void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType pro
                 if (!keep) {
                     remembered.insert(key, text);
                     for (MySinglePic* pic : renameFolder->sfPicDetails_fullArray()) {
-                        QVariantMap own = pic->lastRenameAddOns();
+                        QVariantMap own = pic->renameState().lastRenameAddOns();
                         if (own.remove(key) > 0) {
-                            pic->setLastRenameAddOns(own);
+                            pic->renameState().setLastRenameAddOns(own);
                         }
                     }
                 } else if (remembered.value(key).toString().isEmpty()) {
@@ -278,11 +279,11 @@ void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType pro
             }
         } else {
             for (MySinglePic* pic : *selection) {
-                QVariantMap own = pic->lastRenameAddOns();
+                QVariantMap own = pic->renameState().lastRenameAddOns();
                 if (!(keep && !own.value(key).toString().isEmpty())) {
                     own.insert(key, text);
                 }
-                pic->setLastRenameAddOns(own);
+                pic->renameState().setLastRenameAddOns(own);
             }
         }
     }
@@ -313,7 +314,7 @@ void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType pro
 std::array<QString, 3> RenamePhase::addOnsForPic(const MySinglePic& pic, const std::array<QString, 3>& texts,
                                                  const std::array<bool, 3>& keep) {
     std::array<QString, 3> addOns = texts;
-    const QVariantMap own = pic.lastRenameAddOns();
+    const QVariantMap own = pic.renameState().lastRenameAddOns();
     const MediaFolder* real = pic.spSingleRealFolder();
     const auto* single = singleFolderOf(real);
     const QVariantMap folders = single ? single->lastRenameAddOns() : QVariantMap();
@@ -370,17 +371,16 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
             FileNameBuilder::nameStringForPic(*pic, number + m_counterOffset, m_template,
                                               addOnsForPic(*pic, m_addOnTexts, m_sheet.keepOldAddOn), options);
         pic->setHasRenameError(0);
-        pic->setCachedTargetName(QString());
-        pic->setHasCTNAddonCounter(false);
+        pic->renameState().setCachedTarget({});
         if (pic->isInvalidDueToChangesAfterImport()) {
-            pic->setCachedTargetName(FileNameBuilder::cleanedTempName(temp));
+            pic->renameState().setCachedTargetName(FileNameBuilder::cleanedTempName(temp));
             pic->setIsInvalidDueToChangesAfterImport(false);
             pic->setIsVerifiedDuringSave(false);
             if (MediaFolder* real = pic->spSingleRealFolder()) {
                 real->addRenameError();
             }
             pic->setHasRenameError(1);
-            pic->setTheNewTargetBaseNameDuringRenameOnly(QString());
+            pic->renameState().setTheNewTargetBaseNameDuringRenameOnly(QString());
             continue;
         }
         // No date, or a text that cannot stand in a file name ("/", a control character, "." or "..", too long).
@@ -389,7 +389,7 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
             dropOut(*pic, temp);
             continue;
         }
-        pic->setTheNewTargetBaseNameDuringRenameOnly(temp);
+        pic->renameState().setTheNewTargetBaseNameDuringRenameOnly(temp);
     }
     (void)renameFolders;
 }
@@ -397,11 +397,11 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
 void RenamePhase::dropOut(MySinglePic& pic, const QString& tempName) const {
     const QString cleaned = FileNameBuilder::cleanedTempName(tempName);
     if (!cleaned.isEmpty()) {
-        pic.setCachedTargetName(cleaned);
+        pic.renameState().setCachedTargetName(cleaned);
     }
     pic.setIsInvalidDueToChangesAfterImport(false);
     pic.setIsVerifiedDuringSave(false);
-    pic.setTheNewTargetBaseNameDuringRenameOnly(QString());
+    pic.renameState().setTheNewTargetBaseNameDuringRenameOnly(QString());
 }
 
 void RenamePhase::renameFolder(MySingleFolder& folder) {
@@ -409,7 +409,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
     const std::vector<MySinglePic*> items = folder.sfPicDetails_fullArray();
     if (!FolderAccess::unlock(folder, &errors)) {
         for (MySinglePic* pic : items) {
-            if (const QString temp = pic->theNewTargetBaseNameDuringRenameOnly(); !temp.isEmpty()) {
+            if (const QString temp = pic->renameState().theNewTargetBaseNameDuringRenameOnly(); !temp.isEmpty()) {
                 errors.addErrorID(ActionErrorId::RenameFailed, *pic);
                 dropOut(*pic, temp);
             }
@@ -424,7 +424,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
     QSet<QString> vacated;
     std::vector<std::vector<bool>> present;
     for (MySinglePic* pic : order) {
-        const QString temp = pic->theNewTargetBaseNameDuringRenameOnly();
+        const QString temp = pic->renameState().theNewTargetBaseNameDuringRenameOnly();
         if (temp.isEmpty()) {
             continue;
         }
@@ -517,8 +517,8 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
     };
     const auto fail = [&](Plan& plan, const QString& cachedName) {
         errors.addErrorID(ActionErrorId::RenameFailed, *plan.pic);
-        plan.pic->setCachedTargetName(cachedName);
-        plan.pic->setTheNewTargetBaseNameDuringRenameOnly(QString());
+        plan.pic->renameState().setCachedTargetName(cachedName);
+        plan.pic->renameState().setTheNewTargetBaseNameDuringRenameOnly(QString());
         plan.failed = true;
     };
     const auto renameRecords = [&](Plan& plan, const QStringList& paths) {
@@ -619,8 +619,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         }
         if (plan.moves.front().numbered) {
             errors.addErrorID(ActionErrorId::NameTaken, *plan.pic);
-            plan.pic->setCachedTargetName(numberedTargetName(plan.finalName, plan.counterAfter));
-            plan.pic->setHasCTNAddonCounter(true);
+            plan.pic->renameState().setCachedTarget({numberedTargetName(plan.finalName, plan.counterAfter), true});
         }
         renameRecords(plan, newPaths);
         addFrontDotErrorIfNeededForPic(*plan.pic);
@@ -628,7 +627,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
             plan.pic->setIsExtensionHidden(m_suffixVisibility != 1);
         }
         updateSuffixesForImage(*plan.pic);
-        plan.pic->setTheNewTargetBaseNameDuringRenameOnly(QString());
+        plan.pic->renameState().setTheNewTargetBaseNameDuringRenameOnly(QString());
         lastRenamed = plan.pic;
     };
 

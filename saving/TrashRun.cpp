@@ -3,6 +3,7 @@
 
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "platform/FileMoves.h"
@@ -458,7 +459,7 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
         SavingHub& hub = m_context.hub;
         hub.removeFixedValuesFor(gone, true);
         for (MySinglePic* pic : gone) {
-            if (pic->isThumbSuppressed()) {
+            if (pic->thumbs().isThumbSuppressed()) {
                 hub.removeImageWithoutThumb(*pic);
             }
             folder.removeFromFullArray(pic);

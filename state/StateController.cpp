@@ -8,6 +8,7 @@
 #include "state/WindowDataSettings.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "platform/Date.h"
@@ -154,7 +155,7 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     const MySingleFolder* previewFolder = nullptr;
     if (previewItem) {
         previewFolder = singleFolderOf(previewItem->spSingleRealFolder());
-        if (const auto entry = previewItem->thumbCacheEntry(); entry) {
+        if (const auto entry = previewItem->thumbs().thumbCacheEntry(); entry) {
             request.previewImage = entry->compressedData;
         }
     }

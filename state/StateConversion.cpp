@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/images/ImageSource.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -79,7 +80,7 @@ void StateConversion::convertFolder(MySingleFolder& folder, const std::function<
                 if (const auto dates = MySingleFolderDataReader::savereadDatesAtPath(path, pic->fileFormatType())) {
                     pic->intake().setGPXAttributesFromTheDatesData(*dates);
                 }
-                pic->lateCompleteImageValuesWithImageSource(*source);
+                pic->imageValues().lateCompleteImageValuesWithImageSource(*source);
             }
         }
         pic->convertPre5stateInfos();

@@ -6,6 +6,7 @@
 #include "state/StateThumbsFile.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/KeyedUnarchiver.h"
@@ -262,7 +263,7 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
             }
             MySinglePic& pic = *source[size_t(*index)];
             if (record.seconds == 0.0) {
-                pic.setSpThumbFromCompressedData(record.data);
+                pic.thumbs().setSpThumbFromCompressedData(record.data);
                 ++applied;
             } else if (std::isfinite(record.seconds) && record.seconds > 0.0) {
                 MySinglePic::MovPositionThumbs thumbs = pic.movPositionThumbs();

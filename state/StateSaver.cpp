@@ -6,6 +6,7 @@
 #include "state/StateLocations.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -321,8 +322,8 @@ std::vector<StateThumbsFile::Record> StateSaver::thumbRecords(const std::vector<
     std::vector<StateThumbsFile::Record> records;
     for (size_t index = 0; index < source.size(); ++index) {
         const MySinglePic& pic = *source[index];
-        if (!pic.isMovedToTrash() && !pic.isThumbSuppressed()) {
-            if (const auto entry = pic.thumbCacheEntry(); entry && !entry->compressedData.isEmpty()) {
+        if (!pic.isMovedToTrash() && !pic.thumbs().isThumbSuppressed()) {
+            if (const auto entry = pic.thumbs().thumbCacheEntry(); entry && !entry->compressedData.isEmpty()) {
                 records.push_back({int64_t(index), entry->compressedData, 0.0});
             }
         }

@@ -7,6 +7,7 @@
 #include "folders/import/MediaTypeSniffer.h"
 #include "folders/import/MyCompleteImportOperation.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -504,7 +505,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
         pic.zones().checkImportDivergencyAndAmbiguityUsingZone(std::nullopt);
     }
 
-    pic.setIsThumbSuppressed(true);
+    pic.thumbs().setIsThumbSuppressed(true);
     takeMoveOptions(pic, entry);
     queueCompletion(pic, m_commandImport || m_imports.isThumbCachePurged() || purged
                              ? MyCompleteImportOperation::kImageValues
@@ -525,7 +526,7 @@ void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFo
     pic.setPivMakeModel(QString());
     pic.setPivImageWidth(0);
     pic.setPivImageHeight(0);
-    pic.setIsThumbSuppressed(true);
+    pic.thumbs().setIsThumbSuppressed(true);
     MySinglePic* registered = nullptr;
     registerItem(std::move(created), registered);
     pic.intake().setImageAttributesFromFileAttributes(platform::FileTimes::atPath(path));
@@ -678,7 +679,7 @@ void FolderLoad::takeMoveOptions(MySinglePic& pic, const Entry& entry) {
     if (m_folder.processMoveOptionsForPic(pic, entry.moveInfo)) {
         m_addToShelf = true;
     }
-    if (pic.isThumbSuppressed()) {
+    if (pic.thumbs().isThumbSuppressed()) {
         m_imports.addImageWithoutThumb(pic);
     }
 }

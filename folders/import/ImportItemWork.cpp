@@ -1,5 +1,6 @@
 #include "folders/import/ImportItemWork.h"
 
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/stills/LivePhotoMovieWriter.h"
@@ -16,7 +17,7 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
     if (!pic.gpsLat()) {
         pic.intake().setLocationFromData();
     }
-    pic.completeImageValuesDuringImport();
+    pic.imageValues().completeImageValuesDuringImport();
 }
 
 void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }

@@ -2,6 +2,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -216,7 +218,7 @@ void LateLoading::relinkLivePhotos() {
 }
 
 bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session) {
-    if (pic.isThumbSuppressed() && folder.isEXIFIgnored()) {
+    if (pic.thumbs().isThumbSuppressed() && folder.isEXIFIgnored()) {
         pic.setImportedState(MySinglePic::ImportedState::NothingToAdd);
         return true;
     }
@@ -259,7 +261,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         if (pic.wouldBenefitFromReImport() == 0) {
             pic.refreshFileFormatType();
         }
-        pic.lateSearchXmpLocation(true);
+        pic.imageValues().lateSearchXmpLocation(true);
         pic.setDidLateLoadThisSession(true);
     }
     if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
@@ -284,7 +286,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
             }
         } else if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||
                    !importedState::isCompleted(pic.importedState())) {
-            pic.completeImageValuesLater();
+            pic.imageValues().completeImageValuesLater();
         }
         pic.lateLoadEditableLocationData();
         if (importedState::isRechecked(pic.importedState())) {

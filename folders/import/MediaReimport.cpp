@@ -1,6 +1,7 @@
 #include "folders/import/MediaReimport.h"
 #include "platform/ExpertChange.h"
 
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -25,7 +26,7 @@ bool isInQuickSelection(const MySingleFolder& folder, const MySinglePic& pic) {
 // The rename state a record carries.
 void addRenameState(QVariantMap& record, const QString& targetName, const MySinglePic& from) {
     record.insert(QStringLiteral("cachedTargetName"), targetName);
-    record.insert(QStringLiteral("hasCTNAddonCounter"), from.hasCTNAddonCounter());
+    record.insert(QStringLiteral("hasCTNAddonCounter"), from.renameState().hasCTNAddonCounter());
     record.insert(QStringLiteral("hasRenameError"), from.hasRenameError());
 }
 
@@ -184,8 +185,8 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
     if (m_hub.isOnShelf(pic)) {
         yes("wasOnShelf");
     }
-    if (pic.hasCachedTargetName()) {
-        addRenameState(record, pic.cachedTargetName(), pic);
+    if (pic.renameState().hasCachedTargetName()) {
+        addRenameState(record, pic.renameState().cachedTargetName(), pic);
     }
     if (!pic.spNameAtImport().isEmpty()) {
         record.insert(QStringLiteral("spNameAtImport"), pic.spNameAtImport());
@@ -254,9 +255,11 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
     if (dependent.isMovie()) {
         yes("isPossibleBundlePicAtMove");
     }
-    if (master.hasCachedTargetName()) {
-        addRenameState(
-            record, from.adaptedTargetName(master.cachedTargetName(), dependent, master.hasCTNAddonCounter()), master);
+    if (master.renameState().hasCachedTargetName()) {
+        addRenameState(record,
+                       from.adaptedTargetName(master.renameState().cachedTargetName(), dependent,
+                                              master.renameState().hasCTNAddonCounter()),
+                       master);
     }
     if (!dependent.spNameAtImport().isEmpty()) {
         record.insert(QStringLiteral("spNameAtImport"), dependent.spNameAtImport());

@@ -5,6 +5,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "platform/MainThread.h"
@@ -377,8 +378,8 @@ void FolderWatchController::processVerifiedPicsWithChanges() {
                 pic->setForcedPreviewMode(ForcedPreview::None);
                 missingChanged = true;
             }
-            if (old == FileState::Missing && pic->didBuildThumbFail()) {
-                pic->setDidBuildThumbFail(false);
+            if (old == FileState::Missing && pic->thumbs().didBuildThumbFail()) {
+                pic->thumbs().setDidBuildThumbFail(false);
                 m_host.addImageWithoutThumb(*pic);
             }
         }

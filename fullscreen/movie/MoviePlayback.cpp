@@ -4,6 +4,7 @@
 #include "fullscreen/movie/MoviePositions.h"
 
 #include "media/images/CachedThumbSize.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 
 #include <QtCore/QBuffer>
@@ -628,7 +629,7 @@ void MoviePlayback::continueSaveMoviePosition(bool wasPlaying) {
     if (!frame.isNull()) {
         time = actual;
     } else {
-        frame = pic->spThumb();
+        frame = pic->thumbs().spThumb();
     }
     MoviePositions::savePosition(*pic, time, positionThumbnailData(frame));
     if (wasPlaying) {

@@ -1,6 +1,8 @@
 // The current image of a media item at a side, the images of one render, the embedded preview of a RAW file,
 // placeholders, and the stored pixel size kept in step with decoded images.
 
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -157,7 +159,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
         if (metadataIncludedState::isReadByReader(metaDataIncludedState())) {
             setIsSpecDone(true);
         } else {
-            lateCompleteImageValuesWithImageSource(*source);
+            imageValues().lateCompleteImageValuesWithImageSource(*source);
         }
     }
     space = target != 0 ? imageMaxForSpaceMax(target, false) : 0;
@@ -172,7 +174,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
                                                                          : preview;
     switch (previewKind) {
     case kPreviewCachedThumb:
-        if (!isThumbSuppressed()) {
+        if (!thumbs().isThumbSuppressed()) {
             return {};
         }
         image = newThumbUsingImageSource();
@@ -231,14 +233,14 @@ QImage MySinglePic::scaledCurrentImage(const QImage& image, int64_t space) const
 int64_t MySinglePic::imageMaxForSpaceMax(int64_t side, bool) const {
     const auto share = [side] { return int64_t(std::floor(double(side) / 100.0 * kNearlySquareShare)); };
     QSize size(pivImageWidth(), pivImageHeight());
-    if (size.width() < 1 || size.height() < 1 || (recheckImageSizeType() != 0 && !isThumbSuppressed())) {
-        size = spThumbSize();
+    if (size.width() < 1 || size.height() < 1 || (recheckImageSizeType() != 0 && !thumbs().isThumbSuppressed())) {
+        size = thumbs().spThumbSize();
     }
     if (size.width() < 1 || size.height() < 1) {
-        if (isThumbSuppressed() || isSpecDone()) {
+        if (thumbs().isThumbSuppressed() || isSpecDone()) {
             return share();
         }
-        size = spThumbSize();
+        size = thumbs().spThumbSize();
         if (size.width() < 1 || size.height() < 1) {
             return side;
         }
@@ -287,15 +289,15 @@ QImage MySinglePic::newFullImageUsingImageSource() {
         }
         setForcedPreviewMode(ForcedPreview::EmbeddedImage);
         level = SizeLevel::kThumbnail;
-    } else if (!isThumbSuppressed() && sizeVerificationLevel() <= SizeLevel::kRawDecode) {
+    } else if (!thumbs().isThumbSuppressed() && sizeVerificationLevel() <= SizeLevel::kRawDecode) {
         if (sizeVerificationLevel() == SizeLevel::kRawDecode) {
             setSizeVerificationLevel(SizeLevel::kFullImage);
         } else {
             verifySizeWithImageSize(image.size(), SizeLevel::kFullImage);
         }
-        const QSize thumb = spThumbSize();
+        const QSize thumb = thumbs().spThumbSize();
         if ((isLandscape(thumb) && isPortrait(image.size())) || (isPortrait(thumb) && isLandscape(image.size()))) {
-            updateThumb(image);
+            thumbs().updateThumb(image);
         }
     }
     if (sizeVerificationLevel() < level) {
@@ -407,7 +409,7 @@ void MySinglePic::verifySizeWithImageSize(QSize size, int32_t level, bool isImpo
         setPivImageWidth(height);
         setPivImageHeight(width);
         if (!isImport) {
-            updateBivIfItsShownForSelf();
+            imageValues().updateBivIfItsShownForSelf();
         }
     }
 }

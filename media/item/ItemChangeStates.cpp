@@ -10,6 +10,7 @@
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
+#include "media/item/ItemThumbs.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -565,8 +566,8 @@ QString ItemChangeStates::pivMakeModelWithSn() const {
 // --- Other values -----------------------------------------------------------------------------------------
 
 int64_t ItemChangeStates::thumbOrientationType() const {
-    const QSize thumb = m_pic.spThumbSize();
-    if (m_pic.isThumbSuppressed() || thumb.isEmpty()) {
+    const QSize thumb = m_pic.thumbs().spThumbSize();
+    if (m_pic.thumbs().isThumbSuppressed() || thumb.isEmpty()) {
         return 0;
     }
     const double width = thumb.width();

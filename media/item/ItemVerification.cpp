@@ -2,7 +2,7 @@
 // written at a recorded offset. Also the combined state of a group and the pre-save keys and texts for it.
 
 #include "media/item/ItemVerification.h"
-
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/RecordedFields.h"
@@ -330,9 +330,9 @@ QString ItemVerification::bundleUnchangedStateDescription() const {
 }
 
 QString ItemVerification::renameErrorDescription() const {
-    QString name = m_pic.cleanCachedTargetName();
+    QString name = m_pic.renameState().cleanCachedTargetName();
     if (const MySinglePic* master = m_pic.bundleMasterImage()) {
-        name = MediaFolder::adaptedTargetName(master->cleanCachedTargetName(), m_pic.spName(), false);
+        name = MediaFolder::adaptedTargetName(master->renameState().cleanCachedTargetName(), m_pic.spName(), false);
     }
     return QStringLiteral("%1 : %2").arg(platform::localized(QStringLiteral("errorString_filename")), name);
 }

@@ -8,6 +8,11 @@
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
 
+#include "media/item/ItemDisplayStrings.h"
+#include "media/item/ItemImageValues.h"
+#include "media/item/ItemRenameState.h"
+#include "media/item/ItemThumbs.h"
+
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/MyFullScreenSimpleCache.h"
@@ -89,11 +94,14 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
     m_dates = std::make_unique<ItemDates>(*this);
     m_recheck = std::make_unique<ItemRecheck>(*this);
     m_zones = std::make_unique<ItemZones>(*this);
+    m_thumbs = std::make_unique<ItemThumbs>(*this);
+    m_displayStrings = std::make_unique<ItemDisplayStrings>(*this);
+    m_imageValues = std::make_unique<ItemImageValues>(*this);
+    m_renameState = std::make_unique<ItemRenameState>(*this);
     m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
-    setupThumbCaches();
     if (!thumb.isNull()) {
-        setSpThumb(thumb);
+        m_thumbs->setSpThumb(thumb);
     }
 }
 
@@ -101,10 +109,7 @@ MySinglePic::~MySinglePic() {
     // The item takes its own thumbnail entry with it, from the service that holds it (the eviction handling ignores
     // that). An item that never had an entry, or whose service is gone (the program's end), reaches no service: a
     // destructor makes none.
-    if (const std::shared_ptr<ThumbsController*> holder = m_thumbEntryHolder.lock()) {
-        setIsLegalCacheEviction(true);
-        (*holder)->thumbCache().removeObjectForKey(sessionUniqueId());
-    }
+    m_thumbs->removeEntryAsItemGoes();
     if (MySinglePic* dependent = bundleDependentImage()) {
         MySinglePic* self = this;
         dependent->m_bundleMasterImage.compare_exchange_strong(self, nullptr);
@@ -117,10 +122,8 @@ MySinglePic::~MySinglePic() {
 
 uint32_t MySinglePic::nextSessionUniqueId() { return g_nextSessionUniqueId.fetch_add(1, std::memory_order_relaxed); }
 
-void MySinglePic::setupThumbCaches() {
-    for (auto& cache : m_thumbLayerCaches) {
-        cache = std::make_unique<MyThumbLayerCache>();
-    }
+uint64_t MySinglePic::fileSize() const {
+    return record().singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
 }
 
 // --- Identity -----------------------------------------------------------------------------------------
@@ -159,18 +162,9 @@ QString MySinglePic::spPath() const {
 // A name's bytes that are not valid UTF-8 show as replacement characters (platform/FileNames.h).
 QString MySinglePic::spDisplayName() const { return platform::displayFileName(spName()).replace(u':', u'/'); }
 
-QString MySinglePic::cleanCachedTargetName() const {
-    const QString cached = cachedTargetName();
-    if (cached.isNull() || !hasCTNAddonCounter()) {
-        return cached;
-    }
-    return cached.left(std::max<qsizetype>(cached.size() - 6, 0));
-}
-
-QString MySinglePic::spTargetName() const { return hasCachedTargetName() ? cleanCachedTargetName() : spName(); }
-
 QString MySinglePic::spSortNameCachedErrorOrReal() const {
-    const QString itemPart = hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
+    const QString itemPart =
+        hasRenameError() != 0 ? renameState().cachedTargetName().replace(u':', u'/') : spDisplayName();
     const MediaFolder* folder = spSingleRealFolder();
     if (folder && folder->modifyImportBecauseOfCommand() > 2 &&
         appHub().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {

@@ -16,7 +16,6 @@
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
-#include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Bytes.h"
@@ -57,6 +56,10 @@ class ItemRecord;
 class ItemRecheck;
 class ItemZones;
 class ItemLivePhotoTimes;
+class ItemDisplayStrings;
+class ItemImageValues;
+class ItemRenameState;
+class ItemThumbs;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
@@ -183,11 +186,8 @@ public:
     static constexpr double kNoLocationBeforeChange = picLocation::kNoLocationBeforeChange;
     // The sidecar list of a dependent whose XMP sidecar belongs to the whole group.
     static inline const QString kXmpMasterMarker = QStringLiteral("isXmpMaster");
-    // One record per view that draws the item: timelines 0 to 2, main grid 3, second grid 4.
-    static constexpr std::size_t kThumbLayerCacheCount = 5;
 
     using MovPositionThumbs = QMap<QString, QByteArray>;
-    using ThumbLayerCaches = std::array<std::unique_ptr<MyThumbLayerCache>, kThumbLayerCacheCount>;
 
     // Draws the next session id; the folder, the item's spType and date come from the import. The item asks the
     // application through its folder's hub.
@@ -204,76 +204,18 @@ public:
     // The process-wide session counter (starting at 1), for the constructor and the state restore.
     static uint32_t nextSessionUniqueId();
 
-    // Replaces the five per-view layer records with new ones.
-    void setupThumbCaches();
-    [[nodiscard]] MyThumbLayerCache& thumbLayerCache(std::size_t viewIndex) {
-        return *m_thumbLayerCaches.at(viewIndex);
-    }
-    [[nodiscard]] const ThumbLayerCaches& thumbLayerCaches() const { return m_thumbLayerCaches; }
-
     // ======== Thumbnails ========
-    // The item's thumbnails live in the application's thumbnail cache (ThumbsController, media/thumbs), as one
-    // ThumbCacheEntry under the item's sessionUniqueId; the item writes, replaces, reads and builds its own entry
-    // (media/thumbs/MySinglePicThumbs.cpp). Getters answer on any thread and never build: while the item is
-    // isThumbSuppressed they answer the placeholder, and an item without entry answers the placeholder and puts itself
-    // on the list of items without thumbnail (unless its build failed). Writers hold the item's thumbnail lock and set
-    // isLegalCacheEviction around their cache write, so the eviction handling ignores the entry they replace.
-
-    // The 126-pixel thumbnail, else (with the flag set) the 50-pixel one.
-    [[nodiscard]] QImage spThumb() const { return spThumbIsMiniFallBack(nullptr); }
-    [[nodiscard]] QImage spThumbIsMiniFallBack(bool* isMiniFallBack) const;
-    // The 252-pixel thumbnail when the entry keeps one, else as spThumbIsMiniFallBack().
-    [[nodiscard]] QImage spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const;
-    [[nodiscard]] QImage spThumbMini() const;
-    // The size of spThumb() without decoding it (the placeholder's while there is no entry).
-    [[nodiscard]] QSize spThumbSize() const;
-    // The thumbnail at the cached side, decoded afresh from the entry's compressed data (not kept).
-    [[nodiscard]] QImage currentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(false); }
-    [[nodiscard]] QImage spMaxThumbOrCurrentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(true); }
-    [[nodiscard]] QImage currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const;
-    // The entry's "maxiThumb" as an image: held as data, it is decoded once into the thumbnail compression cache.
-    [[nodiscard]] QImage uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const;
-    [[nodiscard]] QImage uncompressedImageFromData(const QByteArray& data, const QString& key) const;
-    // The size of the image last stored as thumbnail; 200 x 200 while there is none.
-    [[nodiscard]] QSizeF validatedThumbSize() const;
-    [[nodiscard]] QSizeF validatedThumbSizeWithExtraVerification() const;
-    // The item's entry in the thumbnail cache, or none (the state files store its "compressedData").
-    [[nodiscard]] std::shared_ptr<const ThumbCacheEntry> thumbCacheEntry() const;
-
-    // Builds and stores the entry from a decoded image (scaled down to the cached side); a null image or the
-    // placeholder removes the entry.
-    void setSpThumb(const QImage& image) { setSpThumb(image, true); }
-    void setSpThumb(const QImage& image, bool withDownSizing);
-    // Builds and stores the entry from stored compressed data (state files, a moved file's item); none: nothing.
-    void setSpThumbFromCompressedData(const QByteArray& data);
-    // The same, then the main-thread follow-up of a new thumbnail (not waited for).
-    void setSpThumbFromCompressedDataWithRefresh(const QByteArray& data);
-    // A movie position's image, kept compressed under the position key.
-    void addMovPosImage(const QString& positionKey, const QImage& image);
-
-    // A new thumbnail and its main-thread follow-ups (posted, not waited for). A null image stands for a build
-    // that gave none: the entry goes and the item is queued again.
-    void updateThumb(const QImage& image) { updateThumb(image, false); }
-    void updateThumb(const QImage& image, bool isImport);
-    void updateThumbWithTempImage();
-    void updatePreviewAndThumbWithPreviewImage(const QImage& image);
-    // Main thread: the item has its thumbnail (leaves the list), is queued again, or failed for good.
-    void updateThumbCleanupOnMain();
-    void updateTempThumbCleanupOnMain();
-    void updateThumbCleanupAndThumbOnMain();
-    void hadBuildThumbError();
-    void updateBuildThumbErrorOnMain();
-    // Main thread: every view that draws the item draws it anew.
-    void updateThumbOnMain();
-
-    // Builds the thumbnail from the item's file when it is isThumbSuppressed and not trashed: its embedded
-    // thumbnail, or a full decode where the automatic mode allows one. Background threads.
-    void buildThumb() { buildThumb(false); }
-    void buildThumbDuringImport() { buildThumb(true); }
-    void buildThumb(bool isImport);
+    // The item's thumbnails and the records of the views that draw it (media/item/ItemThumbs.h).
+    [[nodiscard]] ItemThumbs& thumbs() { return *m_thumbs; }
+    [[nodiscard]] const ItemThumbs& thumbs() const { return *m_thumbs; }
 
     // The file size among the file attributes ("NSFileSize"); 0 when none is known.
     [[nodiscard]] uint64_t fileSize() const;
+
+private:
+    std::unique_ptr<ItemThumbs> m_thumbs;
+
+public:
     // ======== End of thumbnails ========
 
     // Identity.
@@ -289,9 +231,6 @@ public:
     [[nodiscard]] QString spBaseName() const;
     [[nodiscard]] QString spPath() const;
     [[nodiscard]] QString spDisplayName() const;
-    [[nodiscard]] bool hasCachedTargetName() const { return !cachedTargetName().isNull(); }
-    [[nodiscard]] QString cleanCachedTargetName() const;
-    [[nodiscard]] QString spTargetName() const;
     [[nodiscard]] QString spSortNameCachedErrorOrReal() const;
     [[nodiscard]] bool isSearchResult() const;
 
@@ -840,28 +779,14 @@ public:
     // ======== End of Live Photo times ========
 
     // ======== Display names and information strings ========
-    // The name an item is shown under with its companion files, and two short information lines about the picture
-    // or movie (media/item/MySinglePicDisplayStrings.cpp). Numbers follow the default QLocale.
+    // The names an item is shown under and its information lines (media/item/ItemDisplayStrings.h).
+    [[nodiscard]] ItemDisplayStrings& displayStrings() { return *m_displayStrings; }
+    [[nodiscard]] const ItemDisplayStrings& displayStrings() const { return *m_displayStrings; }
 
-    // The display name with every companion: "IMG_1.HEIC (+.aae, [.mov, .xmp])" when the group holds the XMP
-    // sidecar (the dependent lists "isXmpMaster"), else "IMG_3.JPG (+.aae, .xmp)".
-    [[nodiscard]] QString spNameComplete() const;
-    // The display name with its XMP and AAE companions only.
-    [[nodiscard]] QString spNameCompleteJustMain() const;
-    // The forms of a group's dependent in the full-screen view and in lists.
-    [[nodiscard]] QString spNameDependentOnly() const;
-    [[nodiscard]] QString spNameDependentList() const;
-    // A movie time: "mm:ss" below an hour, else "hh:mm:ss", from the seconds rounded half away from zero.
-    [[nodiscard]] static QString stringFromQTTimeInterval(double seconds);
-    // Pixel size, megapixels (stills) and file size: "4,032 x 3,024   (12.2 MP)   2.2 MB".
-    [[nodiscard]] QString infoString1() const;
-    // Exposure values of a still ("ISO 100   4.25 mm   0 EV   ƒ/1.8   1/120"; "-" without any), or the duration
-    // of a movie ("??:??" while it is 0 or unknown).
-    [[nodiscard]] QString infoString2();
-    // Fills infoString2Cache from the EXIF values; leaves it alone when none of the five values is there.
-    void createInfoStringFromExifDictionary(const QVariantMap& exif);
-    // The platform's byte count of a file size: "Zero KB", "1 byte", "999 bytes", "12 KB", "2.2 MB", "1.25 GB".
-    [[nodiscard]] static QString byteCountText(uint64_t bytes);
+private:
+    std::unique_ptr<ItemDisplayStrings> m_displayStrings;
+
+public:
     // ======== End of display names and information strings ========
 
     // ======== Movie metadata, frames and chapters ========
@@ -897,38 +822,16 @@ public:
     // ======== End of movie metadata, frames and chapters ========
 
     // ======== Image values ========
-    // What views show about a still beyond what the save needs (media/item/MySinglePicImageValues.cpp): pixel size,
-    // EXIF size, make and model, the TIFF and EXIF dictionaries, the IPTC title, the Live Photo identifier, and a
-    // location the recorded fields did not give. Completed once per item from the file's image properties (the
-    // system's own walk, ImagePropertiesReader): during import by its completion operations, or when a view or a
-    // save needs them. Any thread; one operation at a time per item.
-
-    void completeImageValuesDuringImport() { completeImageValues(true); }
-    void completeImageValuesLater() { completeImageValues(false); }
-    // Opens the item's file as an image source and completes from it; nothing when it cannot be opened.
-    void completeImageValues(bool isImport);
-    void lateCompleteImageValuesWithImageSource(const ImageSource& source) {
-        lateCompleteImageValuesWithImageSource(source, false);
-    }
-    // The completion (once: isSpecDone, wasLocationDataSearched and metaDataIncludedState mark it done; later
-    // calls refresh the property dictionaries only). Formats outside 1 to 15 get the size -1 by -1. A camera RAW
-    // file, whose developed size only a RAW decoder knows, takes its size from its largest embedded JPEG when
-    // its EXIF gives none.
-    void lateCompleteImageValuesWithImageSource(const ImageSource& source, bool isImport);
-    // Looks for a location in the file's embedded XMP: a PNG's packet, or a CR3's (whose packet offset is read
-    // once when alsoReadCr3 is set).
-    void lateSearchXmpLocation(bool alsoReadCr3);
-    // gpsLat and gpsLong from image properties' GPS values ("Latitude", "LatitudeRef", "Longitude",
-    // "LongitudeRef"); nothing for a missing part, 0/0 or a value out of range. A "HPositioningError" becomes the
-    // XMP accuracy record when the file's GPS fields were not recorded.
-    void saveValuesFromGpsDictionary(const QVariantMap& gps);
+    // The completion of what views show about a still from its file (media/item/ItemImageValues.h).
+    [[nodiscard]] ItemImageValues& imageValues() { return *m_imageValues; }
     // Asked of a Live Photo's still: it and its movie (the dependent) carry the same non-empty identifier.
     [[nodiscard]] bool isLivePhotoUUIDValidated() const;
-    // The same, reading a missing identifier from its file first: the still's from its maker note (empty when
-    // none), the movie's from its metadata. Two files without identifiers count as a pair.
-    bool lateValidateLivePhoto();
-    // The big image view refreshes its information when it shows this item (main thread, not waited for).
-    void updateBivIfItsShownForSelf();
+
+private:
+    friend class ItemImageValues;
+    std::unique_ptr<ItemImageValues> m_imageValues;
+
+public:
     // ======== End of image values ========
 
     // ======== Current image and image size ========
@@ -1150,16 +1053,9 @@ public:
     HV_PIC_VALUE(QVariantMap, tiffDict, setTiffDict);
     HV_PIC_VALUE(QVariantMap, customDict, setCustomDict);
     HV_PIC_VALUE(std::optional<LensRecord>, makeModelSnLensDictCached, setMakeModelSnLensDictCached);
-    HV_PIC_VALUE(QString, infoString2Cache, setInfoString2Cache);
     HV_PIC_ATOMIC(bool, isMoved, setIsMoved);
 
-    // Thumbnails (the pictures themselves are in the thumbnail cache).
-    HV_PIC_ATOMIC(bool, isThumbSuppressed, setIsThumbSuppressed);
-    HV_PIC_ATOMIC(bool, didEXIFThumbFail, setDidEXIFThumbFail, false);
-    HV_PIC_ATOMIC(bool, didBuildThumbFail, setDidBuildThumbFail);
-    HV_PIC_ATOMIC(bool, isLegalCacheEviction, setIsLegalCacheEviction);
-    HV_PIC_ATOMIC(bool, lastPreviewWasError, setLastPreviewWasError);
-    HV_PIC_ATOMIC(bool, wasVisisbleInPreviewsWithoutThumb, setWasVisisbleInPreviewsWithoutThumb);
+    // The render in progress (the thumbnail flags are the thumbnails part's).
     HV_PIC_VALUE(std::shared_ptr<ImageSource>, tempImageSource, setTempImageSource);
     HV_PIC_ATOMIC(int64_t, tempMaxSide, setTempMaxSide);
     HV_PIC_VALUE(QVariantMap, tempCache, setTempCache);
@@ -1188,24 +1084,19 @@ public:
     HV_PIC_ATOMIC(bool, tempIsInFilterGroup, setTempIsInFilterGroup);
     HV_PIC_VALUE(std::shared_ptr<MyShelfUndoTarget>, WA_shelfUndoTarget, setWA_shelfUndoTarget);
     HV_PIC_ATOMIC(bool, isFirstMoveChange, setIsFirstMoveChange);
-    // The name the rename computed, kept when the rename failed.
-    HV_PIC_VALUE(QString, cachedTargetName, setCachedTargetName);
-    // cachedTargetName ends in a 6-character counter add-on.
-    HV_PIC_ATOMIC(bool, hasCTNAddonCounter, setHasCTNAddonCounter);
-    HV_PIC_VALUE(QString, theNewTargetBaseNameDuringRenameOnly, setTheNewTargetBaseNameDuringRenameOnly);
-    HV_PIC_VALUE(QVariantMap, lastRenameAddOns, setLastRenameAddOns);
+
+public:
+    // What the rename keeps of the item (media/item/ItemRenameState.h).
+    [[nodiscard]] ItemRenameState& renameState() { return *m_renameState; }
+    [[nodiscard]] const ItemRenameState& renameState() const { return *m_renameState; }
 
 private:
+    std::unique_ptr<ItemRenameState> m_renameState;
+
     AppHub& m_hub;
     platform::AtomicValue<QString> m_spName;
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};
     std::atomic<uint64_t> m_activeChangeType{0};
     platform::AtomicValue<QString> m_pivMakeModel;
     std::unique_ptr<ItemRecord> m_record;
-    ThumbLayerCaches m_thumbLayerCaches;
-    // Held for the whole replacement of the item's thumbnail cache entry.
-    mutable std::mutex m_thumbMutex;
-    // The thumbnail service whose cache got the item's entry, held weakly (under m_thumbMutex): the item removes its
-    // entry there when it goes, and asks no other service, nor one that is gone, for anything.
-    std::weak_ptr<ThumbsController*> m_thumbEntryHolder;
 };

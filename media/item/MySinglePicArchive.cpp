@@ -3,6 +3,8 @@
 // moved or re-imported file's new item takes over.
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -238,8 +240,9 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
              [](const MySinglePic& p) { return QVariant(p.spSidecarExtensions()); },
              [](MySinglePic& p, const QVariant& v) { p.setSpSidecarExtensions(v.toStringList()); }},
             HV_ITEM_MAP("singlePicAttributes", 0, record().singlePicAttributes, record().setSinglePicAttributes),
-            HV_ITEM_TEXT("cachedTargetName", 0, cachedTargetName, setCachedTargetName),
-            HV_ITEM_BOOL("hasCTNAddonCounter", 0, hasCTNAddonCounter, setHasCTNAddonCounter),
+            HV_ITEM_TEXT("cachedTargetName", 0, renameState().cachedTargetName, renameState().setCachedTargetName),
+            HV_ITEM_BOOL("hasCTNAddonCounter", 0, renameState().hasCTNAddonCounter,
+                         renameState().setHasCTNAddonCounter),
             HV_ITEM_DATE("spDateTimeOriginal", 0, dates().spDateTimeOriginal, dates().setSpDateTimeOriginal),
             HV_ITEM_DATE("exifDateTimeOriginalOLD", 0, dates().exifDateTimeOriginalOLD,
                          dates().setExifDateTimeOriginalOLD),
@@ -339,7 +342,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_BOOL("isUnsavedDueToTZC", 0, zones().isUnsavedDueToTZC, zones().setIsUnsavedDueToTZC),
             HV_ITEM_DATE("spGpsUTCDate", 0, dates().spGpsUTCDate, dates().setSpGpsUTCDate),
             HV_ITEM_DOUBLE("singlePicModification", 0, dates().singlePicModification, dates().setSinglePicModification),
-            HV_ITEM_MAP("lastRenameAddOns", 0, lastRenameAddOns, setLastRenameAddOns),
+            HV_ITEM_MAP("lastRenameAddOns", 0, renameState().lastRenameAddOns, renameState().setLastRenameAddOns),
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
             HV_ITEM_MAP("tiffDict", 0, tiffDict, setTiffDict),
@@ -451,7 +454,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
     pic->setSpSingleFolder(folder.get());
     platform::decodeArchivedFields(in, archivedFields(), *pic, version);
-    pic->setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
+    pic->thumbs().setIsThumbSuppressed(true);   // the thumbnail comes from the state's thumbnails file
 
     // Upgrades of items written by older versions, and what reading derives from the fields.
     if (version < since::kSidecarList) {
@@ -591,7 +594,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     pic->dates()
         .validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
-    pic->setupThumbCaches();
+    pic->thumbs().setupThumbCaches();
     return pic;
 }
 
@@ -607,8 +610,8 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     const auto value = [&o](const char* key) { return o.value(QString::fromLatin1(key)); };
 
     if (has("cachedTargetName")) {
-        setCachedTargetName(value("cachedTargetName").toString());
-        setHasCTNAddonCounter(value("hasCTNAddonCounter").toBool());
+        renameState().setCachedTargetName(value("cachedTargetName").toString());
+        renameState().setHasCTNAddonCounter(value("hasCTNAddonCounter").toBool());
         setHasRenameError(value("hasRenameError").toInt());
         if (folder) {
             folder->addRenameError();
@@ -632,7 +635,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     }
     if (has("movCurrentThumb_data")) {
         if (const QImage thumb = QImage::fromData(value("movCurrentThumb_data").toByteArray()); !thumb.isNull()) {
-            setSpThumb(thumb);
+            thumbs().setSpThumb(thumb);
         }
     }
     if (const QVariant time = value("movChapterTime"); time.metaType() == QMetaType::fromType<MediaTime>()) {

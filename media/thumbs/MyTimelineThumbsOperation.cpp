@@ -1,5 +1,6 @@
 #include "media/thumbs/MyTimelineThumbsOperation.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "platform/MainThread.h"
@@ -13,7 +14,7 @@ MyTimelineThumbsOperation::MyTimelineThumbsOperation(MySinglePic& pic, int64_t t
                                                      std::shared_ptr<MyThumbLayer> cacheLayer, Delivery delivery)
     : m_pic(pic.weak_from_this()), m_thumbCacheIndex(thumbCacheIndex), m_cacheLayer(cacheLayer),
       m_delivery(std::move(delivery)) {
-    const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(thumbCacheIndex));
+    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(thumbCacheIndex));
     m_wantsPicture = cacheLayer && record.cacheLayer() == cacheLayer && record.showsCachePrev();
     m_frameSize = record.cacheFrame().size();
     m_scale = cacheLayer ? cacheLayer->contentsScale() : 0.0;
@@ -26,7 +27,7 @@ void MyTimelineThumbsOperation::main(const platform::Operation& operation) const
     }
     Result result{std::move(pic), m_cacheLayer, QImage()};
     if (m_wantsPicture && !operation.isCancelled()) {
-        const QImage image = result.pic->currentSizeImage();
+        const QImage image = result.pic->thumbs().currentSizeImage();
         if (QImage rendered = renderedImage(image, m_frameSize, m_scale);
             !rendered.isNull() && !operation.isCancelled()) {
             result.image = std::move(rendered);

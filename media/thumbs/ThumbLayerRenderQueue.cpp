@@ -1,5 +1,6 @@
 #include "media/thumbs/ThumbLayerRenderQueue.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/OperationQueue.h"
 
@@ -14,7 +15,7 @@ ThumbLayerRenderQueue::~ThumbLayerRenderQueue() {
 }
 
 void ThumbLayerRenderQueue::addOperationFor(MySinglePic& pic) {
-    const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
     if (record.cacheFrame() == QRectF() || pic.isMovedToTrash() || pic.weak_from_this().expired()) {
         return;
     }
@@ -68,7 +69,7 @@ void ThumbLayerRenderQueue::deliver(const MyTimelineThumbsOperation::Result& res
 
 void ThumbLayerRenderQueue::finishedImageForPic(const QImage& image, MySinglePic& pic,
                                                 const std::shared_ptr<MyThumbLayer>& layer) {
-    MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
     if (!layer || record.cacheLayer() != layer || !record.showsCachePrev()) {
         refreshTypeLayerAfterOPForPic(pic);   // the layer was replaced or already served meanwhile
         return;

@@ -4,6 +4,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/images/CachedThumbSize.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/HeapArenas.h"
 #include "platform/Localized.h"
@@ -66,7 +67,7 @@ QImage drawnPlaceholder(int side) {
 }   // namespace
 
 ThumbsController::ThumbsController(AppHub& hub, platform::UserDefaults* settings)
-    : m_hub(hub), m_defaults(settings), m_build([](MySinglePic& pic) { pic.buildThumb(); }),
+    : m_hub(hub), m_defaults(settings), m_build([](MySinglePic& pic) { pic.thumbs().buildThumb(); }),
       m_alive(std::make_shared<ThumbsController*>(this)) {
     m_autoThumbMode.store(static_cast<AutoThumbMode>(defaults().integerForKey(kAutoThumbMode)));
     m_autoThumbModeMovies.store(static_cast<AutoThumbMode>(defaults().integerForKey(kAutoThumbModeMovies)));
@@ -171,7 +172,7 @@ void ThumbsController::addImageWithoutThumb(MySinglePic& pic) {
     }
     // The flag is set at once, so the item's getters answer as if it were on the list already. The list itself is
     // the main thread's, but waiting for it here could hang a view that waits for its render queue.
-    pic.setIsThumbSuppressed(true);
+    pic.thumbs().setIsThumbSuppressed(true);
     platform::runOnMainThread(
         [alive = std::weak_ptr(m_alive), weak = pic.weak_from_this()] {
             const auto self = alive.lock();
@@ -187,7 +188,7 @@ void ThumbsController::addImageWithoutThumbMAIN(MySinglePic& pic) {
     if (std::weak_ptr<MySinglePic> weak = pic.weak_from_this(); !weak.expired()) {
         m_imagesWithoutThumb[&pic] = std::move(weak);
     }
-    pic.setIsThumbSuppressed(true);
+    pic.thumbs().setIsThumbSuppressed(true);
 }
 
 void ThumbsController::removeImageWithoutThumb(MySinglePic& pic) { m_imagesWithoutThumb.erase(&pic); }
@@ -332,7 +333,7 @@ int ThumbsController::maxCountWithAutoBG(bool autoBG) const {
 }
 
 bool ThumbsController::addOperationForImage(MySinglePic& pic) {
-    if (!pic.isThumbSuppressed() || pic.didBuildThumbFail() || pic.isMovedToTrash()) {
+    if (!pic.thumbs().isThumbSuppressed() || pic.thumbs().didBuildThumbFail() || pic.isMovedToTrash()) {
         return false;
     }
     if (const MediaFolder* folder = pic.spSingleRealFolder(); folder && folder->isDisconnected()) {
@@ -349,8 +350,8 @@ bool ThumbsController::addOperationForImage(MySinglePic& pic) {
                mode == AutoThumbMode::AllStillsEmbeddedOnly || mode == AutoThumbMode::VisibleStillsOnly) {
         if (isPicVisibleInPreviews(pic)) {
             ++m_thumbsCreatedOnlyDueToPrevsVisibility;
-            pic.setWasVisisbleInPreviewsWithoutThumb(true);
-        } else if (mode == AutoThumbMode::VisibleStillsOnly || pic.didEXIFThumbFail()) {
+            pic.thumbs().setWasVisisbleInPreviewsWithoutThumb(true);
+        } else if (mode == AutoThumbMode::VisibleStillsOnly || pic.thumbs().didEXIFThumbFail()) {
             return false;
         }
     }
@@ -498,7 +499,7 @@ bool ThumbsController::addOperationForImageObject(MySinglePic& pic, bool forceCr
     if (building.contains(pic.indexInSource_filtered())) {
         return true;
     }
-    if (!pic.isThumbSuppressed() || pic.didBuildThumbFail()) {
+    if (!pic.thumbs().isThumbSuppressed() || pic.thumbs().didBuildThumbFail()) {
         return false;
     }
     if (const MediaFolder* folder = pic.spSingleRealFolder(); folder && folder->isDisconnected()) {
@@ -506,9 +507,9 @@ bool ThumbsController::addOperationForImageObject(MySinglePic& pic, bool forceCr
     }
     if (!pic.isMovie()) {
         if (forceCreation) {
-            pic.setWasVisisbleInPreviewsWithoutThumb(true);
+            pic.thumbs().setWasVisisbleInPreviewsWithoutThumb(true);
         } else if (autoThumbMode() == AutoThumbMode::VisibleStillsOnly ||
-                   (autoThumbMode() == AutoThumbMode::AllStillsEmbeddedOnly && pic.didEXIFThumbFail())) {
+                   (autoThumbMode() == AutoThumbMode::AllStillsEmbeddedOnly && pic.thumbs().didEXIFThumbFail())) {
             return false;
         }
     } else if (!forceCreation && autoThumbModeMovies() == AutoThumbMode::VisibleMoviesOnly) {
@@ -573,7 +574,7 @@ void ThumbsController::changedAutoBGThumbGeneration(BackgroundBuilding item) {
         startSpinner();
         setAutoBGThumbGeneration(true);
         for (MySinglePic* pic : host().backgroundBuildingSources()) {
-            if (pic && !pic->isThumbSuppressed() && !pic->didBuildThumbFail() &&
+            if (pic && !pic->thumbs().isThumbSuppressed() && !pic->thumbs().didBuildThumbFail() &&
                 !m_thumbCache.contains(pic->sessionUniqueId())) {
                 addImageWithoutThumbMAIN(*pic);
             }
@@ -711,7 +712,7 @@ void ThumbsController::endSpinner() {
 void ThumbsController::cacheWillEvictObject(const ThumbCacheEntry& entry) {
     m_decodedThumbs.forget(entry);
     const std::shared_ptr<MySinglePic> pic = entry.selfInHash.lock();
-    if (!pic || pic->isLegalCacheEviction()) {
+    if (!pic || pic->thumbs().isLegalCacheEviction()) {
         return;   // the item is gone, or it replaces or removes its own entry
     }
     {
@@ -766,7 +767,7 @@ void ThumbsController::doEvictionCleanupNOW() {
         m_evictionCleanupTimer->stop();
     }
     for (MySinglePic* pic : host().sourceFull()) {
-        if (pic && !pic->isThumbSuppressed() && !pic->didBuildThumbFail() &&
+        if (pic && !pic->thumbs().isThumbSuppressed() && !pic->thumbs().didBuildThumbFail() &&
             !m_thumbCache.contains(pic->sessionUniqueId())) {
             m_isThumbCachePurged = true;
             addImageWithoutThumbMAIN(*pic);

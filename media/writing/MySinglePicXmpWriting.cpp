@@ -1,6 +1,7 @@
 // XMP date stamps rewritten in place: the save's XMP step, the support stamps for short stamps, the synchronisation
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -402,7 +403,7 @@ bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, cons
     if ((spType() == DateSource::None || dateSource::hasStillDateTags(spType())) && tiffDict().isEmpty() &&
         exifDict().isEmpty()) {
         setWasLocationDataSearched(false);
-        setInfoString2Cache({});
+        displayStrings().setInfoString2Cache({});
     }
     return renewed;
 }

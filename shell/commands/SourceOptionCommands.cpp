@@ -13,6 +13,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -208,8 +209,8 @@ void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
         // Each pair's picture is made again from the member now shown.
         for (MySinglePic* dependent : folder->bundleDependentsRawAndJPG()) {
             MySinglePic* master = dependent->bundleMasterImage();
-            if (master && !master->isThumbSuppressed()) {
-                master->setIsThumbSuppressed(true);
+            if (master && !master->thumbs().isThumbSuppressed()) {
+                master->thumbs().setIsThumbSuppressed(true);
                 host.thumbsController().addImageWithoutThumb(*master);
             }
         }

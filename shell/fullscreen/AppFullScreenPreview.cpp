@@ -37,6 +37,7 @@
 #include "lists/MySelectionListController.h"
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -528,7 +529,9 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
         // The picture inside the tile's border, as the bar draws it.
         const QRectF inner =
             tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
-        const QImage image = !tile.image.isNull() ? tile.image : !tile.thumb.isNull() ? tile.thumb : active->spThumb();
+        const QImage image = !tile.image.isNull()   ? tile.image
+                             : !tile.thumb.isNull() ? tile.thumb
+                                                    : active->thumbs().spThumb();
         const QRectF picture = image.isNull() || image.size().isEmpty()
                                    ? inner
                                    : FspGeometry::fittedAndCentred(QSizeF(image.size()), inner);
@@ -769,7 +772,7 @@ void AppFullScreenPreview::storeLoupeSize(double side) {
 
 void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling, 0); }
 
-QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
+QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.thumbs().spThumb(); }
 
 bool AppFullScreenPreview::listIsContentLimitedForFsp() const {
     const SelectionListPlace* list = m_hub.selectionListPlace();

@@ -6,6 +6,7 @@
 #include "media/MediaFolder.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -55,9 +56,10 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
     FspInfoText::Inputs in;
     const MediaFolder* folder = pic.spSingleRealFolder();
     in.folder = folder ? folder->sfFolder() : QString();
-    in.name = pic.bundleMasterImage() ? pic.spNameDependentOnly() : pic.spNameComplete();
-    in.info1 = pic.infoString1();
-    const QString info2 = pic.infoString2();
+    in.name =
+        pic.bundleMasterImage() ? pic.displayStrings().spNameDependentOnly() : pic.displayStrings().spNameComplete();
+    in.info1 = pic.displayStrings().infoString1();
+    const QString info2 = pic.displayStrings().infoString2();
     in.info2 = info2.isEmpty() ? QStringLiteral("-") : info2;
     const QString stored = pic.pivMakeModel();
     in.camera = stored.isEmpty() ? QStringLiteral("-") : CameraNames::displayOptimizedModelMake(stored);

@@ -1,6 +1,7 @@
 #include "shell/info/MediaInfoContent.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -752,7 +753,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     c.fileCreationLabel = context.text(labelKey);
     c.fileCreationLabelToolTip = labelTip.isEmpty() ? QString() : context.text(labelTip);
 
-    c.name = master ? shown.spNameDependentOnly() : shown.spNameComplete();
+    c.name = master ? shown.displayStrings().spNameDependentOnly() : shown.displayStrings().spNameComplete();
     const bool renameError = shown.hasRenameError() != 0 || (master && master->hasRenameError() != 0);
     c.nameTone = renameError ? Tone::Alert : Tone::Std;
     c.nameToolTip = renameError ? shown.verification().renameErrorDescription() : c.name;
@@ -771,8 +772,8 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     c.lens = lensText(c.camera, shown.changeStates().pivMakeModelLens());
     c.lensToolTip = c.lens == dash ? QString() : shown.changeStates().pivMakeModelLensWithSn();
 
-    c.dimensions = shown.infoString1();
-    const QString misc = shown.infoString2();
+    c.dimensions = shown.displayStrings().infoString1();
+    const QString misc = shown.displayStrings().infoString2();
     c.misc = misc.isEmpty() ? dash : misc;
     c.miscToolTip = c.misc == dash ? QString() : c.misc;
 

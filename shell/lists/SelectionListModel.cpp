@@ -4,6 +4,8 @@
 #include "lists/MySelectionListController.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
@@ -141,8 +143,8 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     case Col::Name: {
         list_formats::NameInputs in;
         in.displayName = r.name;
-        in.nameComplete = pic.spNameComplete();
-        in.nameCompleteJustMain = pic.spNameCompleteJustMain();
+        in.nameComplete = pic.displayStrings().spNameComplete();
+        in.nameCompleteJustMain = pic.displayStrings().spNameCompleteJustMain();
         in.sidecarCount = static_cast<int>(pic.spSidecarPaths().size());
         in.hideExtensions = m_controller.shouldHideFileExtensions();
         in.twoRowGroup = twoRows;
@@ -193,7 +195,7 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         if (!r.fileSize) {
             return QString();
         }
-        return twoRows ? MySinglePic::byteCountText(pic.fileSize())
+        return twoRows ? ItemDisplayStrings::byteCountText(pic.fileSize())
                        : list_formats::fileSizeText(*r.fileSize, partner != nullptr);
     case Col::MediaSize:
         if (twoRows && r.mediaSize_isJustDep) {
@@ -220,7 +222,7 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
     }
     switch (listColumnOf(index)) {
     case Col::Name:
-        return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
+        return m_controller.shouldHideFileExtensions() ? QString() : pic.displayStrings().spNameDependentList();
     case Col::New:
         return r.doesDepDateDiffer ? listDateText(dates(), partner->dates().spDateTimeModified(), {},
                                                   ShownDateZones::of(*partner).newDates)
@@ -235,7 +237,7 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         return r.dataSource && own != dependent ? dependent : QString();
     }
     case Col::FileSize:
-        return r.fileSize ? MySinglePic::byteCountText(partner->fileSize()) : QString();
+        return r.fileSize ? ItemDisplayStrings::byteCountText(partner->fileSize()) : QString();
     case Col::MediaSize: {
         if (r.mediaSize_isJustDep) {
             return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y,
@@ -281,10 +283,10 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(r->name.size());
     }
     case ThumbRole: {
-        if (col != Col::Thumb || r->pic->isThumbSuppressed()) {
+        if (col != Col::Thumb || r->pic->thumbs().isThumbSuppressed()) {
             return {};
         }
-        QImage image = r->pic->spThumb();
+        QImage image = r->pic->thumbs().spThumb();
         if (image.isNull() || m_thumbs.isUnsupportedThumb(image)) {
             return {};
         }

@@ -7,6 +7,7 @@
 
 #include "lists/ListFormats.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "timeline/view/StripViewInput.h"
@@ -779,7 +780,7 @@ QRect SelectionListTableView::activeThumbRect() {
     const MySinglePic& pic = *m_controller.rowAt(row)->pic;
     QSizeF size(pic.pivImageWidth(), pic.pivImageHeight());
     if (size.width() < 2 || size.height() < 2) {
-        size = QSizeF(pic.spThumbSize());
+        size = QSizeF(pic.thumbs().spThumbSize());
     }
     const QRectF fitted = list_formats::thumbRectInCell(QRectF(cell), size);
     return QRect(viewport()->mapToGlobal(fitted.topLeft().toPoint()), fitted.size().toSize());
@@ -832,7 +833,7 @@ void SelectionListTableView::showColumnChooser() {
 void SelectionListTableView::countSuppressedThumbs() {
     bool missing = false;
     for (const ListRowRecord* row : m_controller.listSource()) {
-        if (row->pic->isThumbSuppressed()) {
+        if (row->pic->thumbs().isThumbSuppressed()) {
             missing = true;
             break;
         }

@@ -11,6 +11,7 @@
 #include "saving/stills/MovieStillExportController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "media/images/CachedThumbSize.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -369,7 +370,7 @@ void MoviePositionMenus::rebuildThumbAtCurrentTime(MySinglePic& pic) {
         }
         const QImage frame = item->newMovieImageAtCurrentTime();
         if (!frame.isNull()) {
-            item->updateThumb(frame);
+            item->thumbs().updateThumb(frame);
         }
     });
     operation->setQueuePriority(4);

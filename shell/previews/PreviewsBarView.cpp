@@ -1,6 +1,7 @@
 #include "shell/previews/PreviewsBarView.h"
 
 #include "fullscreen/layers/FspMarkerImages.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -252,7 +253,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
     }
     QImage image = tile.image;
     if (image.isNull() && (tile.drawsThumb || tile.isMissing)) {
-        image = tile.thumb.isNull() ? pic->spThumb() : tile.thumb;
+        image = tile.thumb.isNull() ? pic->thumbs().spThumb() : tile.thumb;
     }
     const QRectF picture = tile.imageRect;
     if (!picture.isEmpty()) {

@@ -11,6 +11,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -653,7 +654,7 @@ void RenameSheet::refreshOldAddOns() {
         }
     }
     for (size_t i = 0; !all && i < listed.size(); ++i) {
-        all = scan(listed[i]->lastRenameAddOns());
+        all = scan(listed[i]->renameState().lastRenameAddOns());
     }
     m_model.setOldAddOns(exist);
     refreshKeepControls();

@@ -15,6 +15,7 @@
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
@@ -301,7 +302,7 @@ void ShellSavingHub::lateRefreshImportedStateFor(MySingleFolder& folder, MySingl
     }
     if (!pic.isMovie() && !folder.isEXIFIgnored() &&
         !(pic.wasLocationDataSearched() && metadataIncludedState::isIncluded(pic.metaDataIncludedState()))) {
-        pic.completeImageValuesLater();
+        pic.imageValues().completeImageValuesLater();
     }
     LateLoading::refreshImportedStateFor(folder, pic, m_app.lateLoadSessionId());
 }

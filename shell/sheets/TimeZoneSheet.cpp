@@ -9,6 +9,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "media/images/ImageSource.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -146,7 +147,7 @@ TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetP
     : QAbstractTableModel(parent), m_sheet(sheet), m_peers(peers) {
     // The item's cached thumbnail; an item without one is built by the thumbnail service for the rows shown.
     m_thumbProvider = [&thumbs](const MySinglePic& pic) {
-        QImage image = pic.spThumb();
+        QImage image = pic.thumbs().spThumb();
         if (image.isNull() || thumbs.isUnsupportedThumb(image)) {
             return QImage();
         }
@@ -1103,7 +1104,7 @@ void TimeZoneSheetDialog::arrangeTableView(int tag) {
 void TimeZoneSheetDialog::countSuppressedThumbs() {
     bool missing = false;
     for (const TimeZoneTableRow& row : m_sheet.rows()) {
-        if (row.pic && row.pic->isThumbSuppressed()) {
+        if (row.pic && row.pic->thumbs().isThumbSuppressed()) {
             missing = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/grid/VQSController.h"
 #include "media/AppHub.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "codecs/ThumbImageCodec.h"
@@ -695,7 +696,7 @@ MySinglePic* ShellStateViews::previewItem() {
     // A picture shows the item: not the placeholder of an item without one, and not a blank of one colour (a file
     // stripped of its image keeps a white square; the thumbnail of the next shown item says more of the state).
     const auto hasPicture = [&thumbs](const MySinglePic& pic) {
-        const QImage image = pic.currentSizeImage();
+        const QImage image = pic.thumbs().currentSizeImage();
         return !image.isNull() && !thumbs.isUnsupportedThumb(image) && !ThumbImageCodec::isOfOneColour(image);
     };
     const auto fromTimeline = [&](const MyTimeline& timeline) -> MySinglePic* {
@@ -704,7 +705,7 @@ MySinglePic* ShellStateViews::previewItem() {
         }
         // Only items whose thumbnails are made already: asking the others would queue every one of them.
         for (MySinglePic* pic : timeline.sortedVisibleThumbsFromSelectedFolder()) {
-            if (pic->thumbCacheEntry() && hasPicture(*pic)) {
+            if (pic->thumbs().thumbCacheEntry() && hasPicture(*pic)) {
                 return pic;
             }
         }

@@ -2,6 +2,7 @@
 // tolerances, the way past an HDR rendering of the same moment, and the links a restored folder makes again.
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
@@ -221,14 +222,14 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
     int badgesRemoved = 0;
     auto badge = std::make_shared<MyThumbSublayer>();
     badge->setSuperlayerRemoval([&badgesRemoved] { ++badgesRemoved; });
-    still->thumbLayerCache(0).setCacheSubLayerType(badge);
+    still->thumbs().thumbLayerCache(0).setCacheSubLayerType(badge);
 
     folder.deletePossibleDependentForMaster(*movie);
     EXPECT_EQ(still->bundleDependentImage(), nullptr);
     EXPECT_EQ(still->dates().spDateTimeModified(), kFirst.addingTimeInterval(3.0));
     EXPECT_EQ(still->dates().singlePicModification(), 3.0);
     EXPECT_EQ(badgesRemoved, 1);
-    EXPECT_EQ(still->thumbLayerCache(0).cacheSubLayerType(), nullptr);
+    EXPECT_EQ(still->thumbs().thumbLayerCache(0).cacheSubLayerType(), nullptr);
 
     // In a folder shifted as a whole the still keeps its own date.
     MySingleFolder whole(m_hub, m_dir.path(), false);

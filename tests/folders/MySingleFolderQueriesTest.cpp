@@ -2,6 +2,7 @@
 // sort, whether its metadata is fully loaded, and the undo steps it forwards.
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -78,7 +79,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         pic->setImportedState(i.importedState);
         pic->setMetaDataIncludedState(metadataIncludedState::fromNumber(i.metaDataIncluded));
         pic->setWasLocationDataSearched(i.locationSearched);
-        pic->setIsThumbSuppressed(i.thumbSuppressed);
+        pic->thumbs().setIsThumbSuppressed(i.thumbSuppressed);
         pic->setMovDuration(i.duration);
         pic->verification().setFileUnchangedState(i.fileState);
         pic->setDidLateLoadThisSession(i.lateLoaded);

@@ -3,6 +3,7 @@
 
 #include "codecs/ThumbImageCodec.h"
 #include "fullscreen/movie/MoviePositions.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/MediaTestDoubles.h"
 
@@ -229,7 +230,7 @@ TEST(MoviePositionMenuTest, LoadingAPosition) {
     pic->setMovPositionThumbs({{key(10), ThumbImageCodec::compressedDataFromImage(frame)}});
     EXPECT_TRUE(commands.loadMoviePosition(*pic, 10, true));
     EXPECT_EQ(host.calls, (std::vector<QString>{"clear", "refresh"}));
-    EXPECT_NE(pic->thumbCacheEntry(), nullptr);
+    EXPECT_NE(pic->thumbs().thumbCacheEntry(), nullptr);
 
     host.calls.clear();
     host.fullScreenTakes = true;

@@ -1,6 +1,7 @@
 #include "previews/PreviewsBarController.h"
 #include "tests/previews/PreviewsHostDouble.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
 #include "media/thumbs/ThumbsController.h"
@@ -231,7 +232,7 @@ TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropp
         controller->setRenderer(held.renderer());
         controller->setBarSize({1000, 288});
         defaults.setValue(QStringLiteral("previewType"), QStringLiteral("1"));
-        host.items[5]->setLastPreviewWasError(false);
+        host.items[5]->thumbs().setLastPreviewWasError(false);
         select(5);
         ASSERT_TRUE(testing_support::waitUntil([&] { return held.calls().size() == 1; }));
         c.change();
@@ -266,7 +267,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     }));
     EXPECT_TRUE(centre().isMissing);
     EXPECT_TRUE(centre().image.isNull());
-    EXPECT_TRUE(host.items[9]->lastPreviewWasError());
+    EXPECT_TRUE(host.items[9]->thumbs().lastPreviewWasError());
     EXPECT_FALSE(controller->previewsCache().objectForUniqueString(host.items[9]->uniqueStringWithAddon(0)));
     ASSERT_TRUE(testing_support::waitUntil([&] {
         QCoreApplication::processEvents();
@@ -304,7 +305,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
         return !centre().image.isNull();
     }));
     EXPECT_FALSE(centre().veil);
-    EXPECT_FALSE(host.items[9]->lastPreviewWasError());
+    EXPECT_FALSE(host.items[9]->thumbs().lastPreviewWasError());
 }
 
 TEST_F(PreviewsBarControllerTest, TheFullScreenPreviewsPictureStandsInUntilAFittingPreviewIsCached) {
@@ -556,7 +557,7 @@ TEST_F(PreviewsBarControllerTest, TheLivePreviewKeepsLargerThumbnailsUntilItEnds
     QImage thumb(400, 300, QImage::Format_RGB32);
     thumb.fill(Qt::darkGreen);
     for (uint32_t id = 0; id < 20; ++id) {
-        host.items[id]->setSpThumb(thumb);
+        host.items[id]->thumbs().setSpThumb(thumb);
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // The pointer over a strip's item: the bar centres on it; the builds are held, the thumbnails stand in.

@@ -5,6 +5,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/AppController.h"
@@ -106,7 +107,7 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
     const auto doneCount = [&] {
         const auto& items = controller.timelinesController().source_full();
         return std::count_if(items.begin(), items.end(), [&](const MySinglePic* pic) {
-            return pic->didBuildThumbFail() || thumbs.thumbCache().contains(pic->sessionUniqueId());
+            return pic->thumbs().didBuildThumbFail() || thumbs.thumbCache().contains(pic->sessionUniqueId());
         });
     };
     const auto total = static_cast<std::ptrdiff_t>(controller.timelinesController().source_full().size());
@@ -125,7 +126,7 @@ TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
     // Every item ends with its thumbnail or a build that failed for good; every JPEG photo decodes.
     for (const MySinglePic* pic : controller.timelinesController().source_full()) {
         const bool built = thumbs.thumbCache().contains(pic->sessionUniqueId());
-        EXPECT_TRUE(built || pic->didBuildThumbFail()) << pic->spName().toStdString();
+        EXPECT_TRUE(built || pic->thumbs().didBuildThumbFail()) << pic->spName().toStdString();
         if (pic->spName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
             EXPECT_TRUE(built) << pic->spName().toStdString();
         }

@@ -4,6 +4,7 @@
 #include "saving/RenameTemplate.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/saving/TemplateParts.h"
@@ -116,7 +117,7 @@ TEST_F(NameBuilderTest, NoNameWithoutADate) {
 TEST_F(NameBuilderTest, SourceNameChoiceAndModifications) {
     MySinglePic& pic = item(utcDate(2020, 1, 1), u"old.jpg"_s);
     pic.setSpName(u"renamed.jpg"_s);
-    pic.setCachedTargetName(u"wanted.jpg"_s);
+    pic.renameState().setCachedTargetName(u"wanted.jpg"_s);
     const RenameTemplate templ({token(10)}, 0, 0, 0);
     FileNameBuilder::Options options;
     EXPECT_EQ(name(pic, templ, 1, options), u"old.jpg"_s);

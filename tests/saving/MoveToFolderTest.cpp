@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemRenameState.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -126,8 +127,8 @@ TEST_F(MoveToFolderTest, ACompanionNameTakenInTheTargetNumbersTheWholeItem) {
     EXPECT_EQ(contents(tempPath(u"target/a.xmp"_s)), "a stray sidecar");
     EXPECT_EQ(contents(tempPath(u"target/a 2.xmp"_s)), "sidecar of a.jpg");
     EXPECT_EQ(pic->spName(), u"a 2.jpg"_s);
-    EXPECT_EQ(pic->cachedTargetName(), u"a.jpg000003"_s);
-    EXPECT_TRUE(pic->hasCTNAddonCounter());
+    EXPECT_EQ(pic->renameState().cachedTargetName(), u"a.jpg000003"_s);
+    EXPECT_TRUE(pic->renameState().hasCTNAddonCounter());
     ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
     EXPECT_EQ(m_ui.errorAlerts[0].errorCount, 1);
     const QString numbered = ActionErrors::descriptionText(ActionErrorId::MovedUnderNewName);

@@ -7,6 +7,7 @@
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/Localized.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "media/item/ItemRenameState.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -80,8 +81,8 @@ TEST_F(RenamePhaseTest, ItemsThatSwapNamesGetEachOthersWithoutNumbers) {
     EXPECT_EQ(e->spName(), u"C.jpg"_s);
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     for (const MySinglePic* pic : {a, b, c, d, e}) {
-        EXPECT_FALSE(pic->hasCachedTargetName());
-        EXPECT_TRUE(pic->theNewTargetBaseNameDuringRenameOnly().isEmpty());
+        EXPECT_FALSE(pic->renameState().hasCachedTargetName());
+        EXPECT_TRUE(pic->renameState().theNewTargetBaseNameDuringRenameOnly().isEmpty());
     }
 }
 
@@ -101,10 +102,10 @@ TEST_F(RenamePhaseTest, ATakenNameIsNumberedAndNeverOverwritten) {
     EXPECT_EQ(contents(u"N 4.xmp"_s), "sidecar of 2");
     EXPECT_EQ(contents(u"N 3.xmp"_s), "a stray sidecar");
     EXPECT_EQ(contents(u"N 5.jpg"_s), "3.jpg");
-    EXPECT_EQ(first->cachedTargetName(), u"N.jpg000003"_s);
-    EXPECT_EQ(third->cachedTargetName(), u"N.jpg000006"_s);
-    EXPECT_TRUE(third->hasCTNAddonCounter());
-    EXPECT_EQ(third->cleanCachedTargetName(), u"N.jpg"_s);
+    EXPECT_EQ(first->renameState().cachedTargetName(), u"N.jpg000003"_s);
+    EXPECT_EQ(third->renameState().cachedTargetName(), u"N.jpg000006"_s);
+    EXPECT_TRUE(third->renameState().hasCTNAddonCounter());
+    EXPECT_EQ(third->renameState().cleanCachedTargetName(), u"N.jpg"_s);
     EXPECT_EQ(second->spName(), u"N 4.jpg"_s);
     EXPECT_EQ(errorsOf(ActionErrorId::NameTaken).size(), 3u);
 }
@@ -118,9 +119,9 @@ TEST_F(RenamePhaseTest, ConsecutiveEqualNamesCountOn) {
     EXPECT_EQ(first->spName(), u"N.jpg"_s);
     EXPECT_EQ(second->spName(), u"N 2.jpg"_s);
     EXPECT_EQ(third->spName(), u"N 3.jpg"_s);
-    EXPECT_FALSE(first->hasCachedTargetName());
-    EXPECT_EQ(second->cachedTargetName(), u"N.jpg000003"_s);
-    EXPECT_EQ(third->cachedTargetName(), u"N.jpg000004"_s);
+    EXPECT_FALSE(first->renameState().hasCachedTargetName());
+    EXPECT_EQ(second->renameState().cachedTargetName(), u"N.jpg000003"_s);
+    EXPECT_EQ(third->renameState().cachedTargetName(), u"N.jpg000004"_s);
 }
 
 TEST_F(RenamePhaseTest, GroupsMoveTogetherWithCorrectedExtensions) {
@@ -218,7 +219,7 @@ TEST_F(RenamePhaseTest, ItemsThatCannotBeRenamedKeepTheirFilesAndTheNameTheyShou
     // The item changed on disk is marked without an action error (its file must be imported again).
     EXPECT_EQ(errorsOf(ActionErrorId::RenameFailed).size(), 1u);
     EXPECT_EQ(slashed->hasRenameError(), 1);
-    EXPECT_EQ(changed->cachedTargetName(), u"/outc.jpg"_s);   // its leading dots removed
+    EXPECT_EQ(changed->renameState().cachedTargetName(), u"/outc.jpg"_s);   // its leading dots removed
     EXPECT_EQ(changed->hasRenameError(), 1);
     EXPECT_FALSE(changed->isInvalidDueToChangesAfterImport());
     EXPECT_EQ(m_folder.renameErrors(), 2);
@@ -240,7 +241,7 @@ TEST_F(RenamePhaseTest, AFolderThatCannotBeReachedIsNotTouched) {
     rename();
     EXPECT_TRUE(QFile::exists(tempPath(u"moved/a.jpg"_s)));
     EXPECT_EQ(errorsOf(ActionErrorId::RenameFailed).size(), 1u);
-    EXPECT_EQ(pic->cachedTargetName(), u"X.jpg"_s);
+    EXPECT_EQ(pic->renameState().cachedTargetName(), u"X.jpg"_s);
     EXPECT_EQ(pic->spName(), u"a.jpg"_s);
 }
 

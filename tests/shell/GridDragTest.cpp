@@ -14,6 +14,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -148,7 +149,7 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     EXPECT_EQ(tdv.pos().y(), viewport.mapToGlobal(QPointF(0, thumb.bottom())).toPoint().y());
     // While it is open the grid dims what it does not change, as the strip does.
     const auto dimmed = [&](MySinglePic* pic) {
-        return pic->thumbLayerCache(static_cast<size_t>(grid.thumbCacheIndex())).cacheSelectionType() ==
+        return pic->thumbs().thumbLayerCache(static_cast<size_t>(grid.thumbCacheIndex())).cacheSelectionType() ==
                StripItemLook::kDimmedSelectionType;
     };
     EXPECT_TRUE(dimmed(items[0]));

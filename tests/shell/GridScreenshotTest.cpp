@@ -13,6 +13,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -38,9 +39,10 @@ namespace {
 
 // The item's own picture is rendered into its layer in the grid's slot.
 bool hasPicture(MySinglePic* pic, int64_t slot) {
-    const auto& record = pic->thumbLayerCache(static_cast<std::size_t>(slot));
+    const auto& record = pic->thumbs().thumbLayerCache(static_cast<std::size_t>(slot));
     const auto& layer = record.cacheLayer();
-    return !pic->isThumbSuppressed() && layer && !layer->upcomingContents().isNull() && !record.showsCachePrev();
+    return !pic->thumbs().isThumbSuppressed() && layer && !layer->upcomingContents().isNull() &&
+           !record.showsCachePrev();
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // opened in the application: the strip's thumbnail is made from the real thumbnail, not from the white square.
 
 #include "codecs/ThumbImageCodec.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "shell/AppController.h"
@@ -66,9 +67,9 @@ TEST(RawPreviewThumbnail, ABlankPreviewGivesWayToTheLargerThumbnail) {
     MyTimeline& main = controller.timelinesController().theTimelineView_1();
     ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() == 1; }, 30000));
     MySinglePic* raf = main.source_filtered().front();
-    ASSERT_TRUE(waitUntil([&] { return raf->thumbCacheEntry() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return raf->thumbs().thumbCacheEntry() != nullptr; }, 30000));
 
-    const QImage thumbnail = ThumbImageCodec::imageFromData(raf->thumbCacheEntry()->compressedData);
+    const QImage thumbnail = ThumbImageCodec::imageFromData(raf->thumbs().thumbCacheEntry()->compressedData);
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_FALSE(ThumbImageCodec::isOfOneColour(thumbnail));
     // Landscape like the real thumbnail, its red quarter top left, dark blue bottom right.

@@ -1,6 +1,7 @@
 #include "timeline/drawing/DragOverlay.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
@@ -13,7 +14,7 @@
 namespace drag_overlay {
 
 QImage pictureOf(MySinglePic& pic, int64_t slot) {
-    const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(slot));
+    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(slot));
     if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull()) {
         return layer->upcomingContents();
     }

@@ -1,6 +1,7 @@
 #include "timeline/drawing/StripPainter.h"
 
 #include "media/MediaFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -248,9 +249,9 @@ StripPainter::CellPlacement StripPainter::placeCell(const StripScene& scene, MyS
     const StripItemLook look = lookOf(scene, pic);
     CellPlacement place;
     place.selection = scene.monoFolderColors && look.selectionBits == 1 ? 3 : look.selectionBits;
-    const QSizeF pictureSize = pic.validatedThumbSize();
+    const QSizeF pictureSize = pic.thumbs().validatedThumbSize();
     place.cell = ThumbCellGeometry::forStripCell(g, place.selection, ThumbCellGeometry::kNone, pictureSize,
-                                                 pic.isThumbSuppressed(), scene.monoFolderColors);
+                                                 pic.thumbs().isThumbSuppressed(), scene.monoFolderColors);
     const float raise = inDrawer(scene, pic) ? scene.rows.activeMoveTop : scene.rows.activeMoveBot;
     const double p = g.pitch();
     const double c = place.cell.canvas.width();
@@ -543,7 +544,7 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             cellImage(scene, place, pic, folderColor, false, look.marksHidden, xtraStrongLine);
         drawInBands(painter, place.origin + background.offset, background.image);
         // The picture the item's layer holds (rendered on the view's queue).
-        const MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
+        const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
         if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull() && !look.hidden) {
             const QImage& picture = layer->upcomingContents();
             if (picture.deviceIndependentSize() == place.layerRect.size()) {

@@ -4,6 +4,7 @@
 
 #include "folders/watch/FolderUnlockEvents.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -64,11 +65,11 @@ TEST_F(MySingleFolderAccessTest, AFolderLostIsReportedOnceAndRepairedWhenFoundAg
     QCoreApplication::processEvents();
     EXPECT_EQ(m_events.lost, 1);
 
-    m_pic->setLastPreviewWasError(true);
+    m_pic->thumbs().setLastPreviewWasError(true);
     ASSERT_TRUE(QDir().rename(away(), path()));
     EXPECT_EQ(m_folder->unlockedSecUrl(), path());
     EXPECT_FALSE(m_folder->isDisconnected());
-    EXPECT_FALSE(m_pic->lastPreviewWasError());
+    EXPECT_FALSE(m_pic->thumbs().lastPreviewWasError());
     EXPECT_EQ(m_folder->unlockedSecUrl(), path());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_events.repaired, QStringList{path()});

@@ -2,6 +2,7 @@
 // file read at its recorded offsets.
 
 #include "media/images/CachedThumbSize.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 
 #include "tests/media/MediaTestDoubles.h"
@@ -73,7 +74,7 @@ TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
         if (!c.thumb.isEmpty()) {
             QImage thumb(c.thumb, QImage::Format_RGB32);
             thumb.fill(Qt::gray);
-            pic->setSpThumb(thumb);
+            pic->thumbs().setSpThumb(thumb);
         }
         EXPECT_EQ(pic->imageMaxForSpaceMax(300, false), c.expected);
     }

@@ -1,3 +1,5 @@
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
@@ -222,7 +224,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.indexInSource_full(), 12);
     EXPECT_EQ(copy.indexInSource_filtered(), 12);
     EXPECT_EQ(copy.movDuration(), -1.0);
-    EXPECT_TRUE(copy.isThumbSuppressed());
+    EXPECT_TRUE(copy.thumbs().isThumbSuppressed());
     EXPECT_EQ(copy.archivedDependentPosition(), (MySinglePic::ArchivedDependentPosition{false, 0}));
     EXPECT_TRUE(restored.root->decodedPics[1]->isBundleDependentImage());
     EXPECT_FALSE(restored.root->decodedPics[1]->archivedDependentPosition());
@@ -616,7 +618,7 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
         {QStringLiteral("currentReimportId"), 8},
     };
     EXPECT_FALSE(pic.processMoveOptions(options));
-    EXPECT_EQ(pic.cleanCachedTargetName(), QStringLiteral("holiday"));
+    EXPECT_EQ(pic.renameState().cleanCachedTargetName(), QStringLiteral("holiday"));
     EXPECT_EQ(pic.hasRenameError(), 3);
     EXPECT_TRUE(pic.isKeeper());
     EXPECT_EQ(pic.movCurrentTime(), (MediaTime{60, 30, MediaTime::kValid, 0}));

@@ -2,6 +2,7 @@
 // changes of track positions, the thumbnail shape, the date-source filter, the lens record, the highlight settings
 // and the daylight-saving offset state.
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
@@ -260,9 +261,9 @@ TEST_F(MySinglePicChangeStatesTest, ThumbnailShape) {
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic();
-        item->setSpThumb(QImage(c.width, c.height, QImage::Format_RGB32));
+        item->thumbs().setSpThumb(QImage(c.width, c.height, QImage::Format_RGB32));
         EXPECT_EQ(item->changeStates().thumbOrientationType(), c.expected);
-        item->setIsThumbSuppressed(true);
+        item->thumbs().setIsThumbSuppressed(true);
         EXPECT_EQ(item->changeStates().thumbOrientationType(), 0);
     }
     EXPECT_EQ(pic()->changeStates().thumbOrientationType(), 0);   // no thumbnail

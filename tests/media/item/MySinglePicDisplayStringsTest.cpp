@@ -1,5 +1,6 @@
 // Display names with companion files, movie times as text, and the two information lines.
 
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 
@@ -44,7 +45,7 @@ TEST_F(DisplayStrings, MovieTimes) {
                           {0.49, "00:00"},     {3725.5, "01:02:06"},
                           {36000, "10:00:00"}, {std::numeric_limits<double>::quiet_NaN(), "??:??"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(MySinglePic::stringFromQTTimeInterval(c.seconds), QLatin1String(c.text)) << c.seconds;
+        EXPECT_EQ(ItemDisplayStrings::stringFromQTTimeInterval(c.seconds), QLatin1String(c.text)) << c.seconds;
     }
 }
 
@@ -57,8 +58,8 @@ TEST_F(DisplayStrings, NamesWithCompanions) {
     still->addSidecarExtension(QStringLiteral("mov"));
     movie->addSidecarExtension(QStringLiteral("xmp"));   // handed to the master
     EXPECT_EQ(movie->spSidecarExtensions(), QStringList{MySinglePic::kXmpMasterMarker});
-    EXPECT_EQ(still->spNameComplete(), QStringLiteral("IMG_1.HEIC (+.aae, [.mov, .xmp])"));
-    EXPECT_EQ(still->spNameCompleteJustMain(), QStringLiteral("IMG_1.HEIC (+.aae)"));
+    EXPECT_EQ(still->displayStrings().spNameComplete(), QStringLiteral("IMG_1.HEIC (+.aae, [.mov, .xmp])"));
+    EXPECT_EQ(still->displayStrings().spNameCompleteJustMain(), QStringLiteral("IMG_1.HEIC (+.aae)"));
 
     // A RAW+JPEG pair sharing an XMP sidecar; adding "XMP" again changes nothing.
     const auto raw = item(QStringLiteral("IMG_2.CR2"));
@@ -67,22 +68,22 @@ TEST_F(DisplayStrings, NamesWithCompanions) {
     raw->addSidecarExtension(QStringLiteral("jpg"));
     jpeg->addSidecarExtension(QStringLiteral("xmp"));
     raw->addSidecarExtension(QStringLiteral("XMP"));
-    EXPECT_EQ(raw->spNameComplete(), QStringLiteral("IMG_2.CR2 (+[.jpg, .xmp])"));
-    EXPECT_EQ(raw->spNameCompleteJustMain(), QStringLiteral("IMG_2.CR2"));
-    EXPECT_EQ(jpeg->spNameDependentOnly(), QStringLiteral("( IMG_2.jpg, .xmp )"));
-    EXPECT_EQ(jpeg->spNameDependentList(), QStringLiteral("IMG_2.jpg (+.xmp )"));
+    EXPECT_EQ(raw->displayStrings().spNameComplete(), QStringLiteral("IMG_2.CR2 (+[.jpg, .xmp])"));
+    EXPECT_EQ(raw->displayStrings().spNameCompleteJustMain(), QStringLiteral("IMG_2.CR2"));
+    EXPECT_EQ(jpeg->displayStrings().spNameDependentOnly(), QStringLiteral("( IMG_2.jpg, .xmp )"));
+    EXPECT_EQ(jpeg->displayStrings().spNameDependentList(), QStringLiteral("IMG_2.jpg (+.xmp )"));
 
     // A single file with its own companions, in the order a file browser lists them.
     const auto single = item(QStringLiteral("12:30 party.JPG"));
     single->addSidecarExtension(QStringLiteral("xmp"));
     single->addSidecarExtension(QStringLiteral("AAE"));
-    EXPECT_EQ(single->spNameComplete(), QStringLiteral("12/30 party.JPG (+.AAE, .xmp)"));
-    EXPECT_EQ(single->spNameCompleteJustMain(), QStringLiteral("12/30 party.JPG (+.AAE, .xmp)"));
-    EXPECT_EQ(single->spNameDependentOnly(), QStringLiteral("( 12/30 party.JPG, .xmp )"));
+    EXPECT_EQ(single->displayStrings().spNameComplete(), QStringLiteral("12/30 party.JPG (+.AAE, .xmp)"));
+    EXPECT_EQ(single->displayStrings().spNameCompleteJustMain(), QStringLiteral("12/30 party.JPG (+.AAE, .xmp)"));
+    EXPECT_EQ(single->displayStrings().spNameDependentOnly(), QStringLiteral("( 12/30 party.JPG, .xmp )"));
     const auto alone = item(QStringLiteral("DSC_1.NEF"));
-    EXPECT_EQ(alone->spNameComplete(), QStringLiteral("DSC_1.NEF"));
-    EXPECT_EQ(alone->spNameDependentOnly(), QStringLiteral("( DSC_1.NEF )"));
-    EXPECT_EQ(alone->spNameDependentList(), QStringLiteral("DSC_1.NEF"));
+    EXPECT_EQ(alone->displayStrings().spNameComplete(), QStringLiteral("DSC_1.NEF"));
+    EXPECT_EQ(alone->displayStrings().spNameDependentOnly(), QStringLiteral("( DSC_1.NEF )"));
+    EXPECT_EQ(alone->displayStrings().spNameDependentList(), QStringLiteral("DSC_1.NEF"));
 }
 
 TEST_F(DisplayStrings, ExposureLine) {
@@ -116,13 +117,13 @@ TEST_F(DisplayStrings, ExposureLine) {
         SCOPED_TRACE(c.name);
         const auto pic = item(QStringLiteral("a.jpg"));
         pic->setExifDict(c.exif);
-        EXPECT_EQ(pic->infoString2(), QString::fromUtf8(c.line));
+        EXPECT_EQ(pic->displayStrings().infoString2(), QString::fromUtf8(c.line));
     }
     const auto movie = item(QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
     movie->setMovDuration(0);
-    EXPECT_EQ(movie->infoString2(), QStringLiteral("??:??"));
+    EXPECT_EQ(movie->displayStrings().infoString2(), QStringLiteral("??:??"));
     movie->setMovDuration(65.2);
-    EXPECT_EQ(movie->infoString2(), QStringLiteral("01:05"));
+    EXPECT_EQ(movie->displayStrings().infoString2(), QStringLiteral("01:05"));
 }
 
 TEST_F(DisplayStrings, SizeLine) {
@@ -149,7 +150,7 @@ TEST_F(DisplayStrings, SizeLine) {
         pic->setPivImageHeight(c.height);
         pic->setMovDuration(c.duration);
         pic->record().setPicAttribute(QVariant::fromValue(c.bytes), MySinglePic::AttributeKey::kFileSize);
-        EXPECT_EQ(pic->infoString1(), QString::fromUtf8(c.line));
+        EXPECT_EQ(pic->displayStrings().infoString1(), QString::fromUtf8(c.line));
     }
 }
 

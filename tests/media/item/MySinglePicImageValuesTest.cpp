@@ -1,6 +1,7 @@
 // The late completion of a still's image values from its file, GPS values from image properties, the late XMP
 // location of a PNG, Live Photo identifiers, and sub-seconds.
 
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -77,7 +78,7 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
           JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4032, 3024)).build());
 
     const auto pic = still("IMG_1.JPG", FileFormat::kJpeg);
-    pic->completeImageValuesDuringImport();
+    pic->imageValues().completeImageValuesDuringImport();
     EXPECT_EQ(pic->pivExifWidth(), 3024);
     EXPECT_EQ(pic->pivExifHeight(), 4032);
     EXPECT_EQ(pic->pivImageWidth(), 4032);   // the stored pixels; the thumbnail's shape corrects it later
@@ -96,7 +97,7 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
     // Once complete, a later completion refreshes the dictionaries only.
     pic->setPivImageWidth(7);
     pic->setExifDict({});
-    pic->completeImageValuesLater();
+    pic->imageValues().completeImageValuesLater();
     EXPECT_EQ(pic->pivImageWidth(), 7);
     EXPECT_FALSE(pic->exifDict().isEmpty());
 }
@@ -113,7 +114,7 @@ TEST_F(ImageValues, FormatsOutsideTheStillsAreMarkedCompleteWithoutSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pic = still(QLatin1String(c.name), c.format);
-        pic->completeImageValuesDuringImport();
+        pic->imageValues().completeImageValuesDuringImport();
         EXPECT_EQ(pic->pivImageWidth(), c.width);
         EXPECT_EQ(pic->pivImageHeight(), c.height);
         EXPECT_TRUE(pic->isSpecDone());
@@ -135,7 +136,7 @@ TEST_F(ImageValues, RawSizeFromItsLargestPreview) {
     const auto pic = still("IMG_2.CR2", FileFormat::kRaw);
     pic->setTiffHeaderStartOffset(0);
     pic->setTiffHeaderType(true);
-    pic->completeImageValuesDuringImport();
+    pic->imageValues().completeImageValuesDuringImport();
     EXPECT_EQ(pic->pivImageWidth(), 96);
     EXPECT_EQ(pic->pivImageHeight(), 64);
     EXPECT_EQ(pic->sizeVerificationLevel(), 3);
@@ -166,7 +167,7 @@ TEST_F(ImageValues, GpsFromImageProperties) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pic = still("a.jpg", FileFormat::kJpeg);
-        pic->saveValuesFromGpsDictionary(c.gps);
+        pic->imageValues().saveValuesFromGpsDictionary(c.gps);
         EXPECT_EQ(pic->gpsLat(), c.latitude);
         EXPECT_EQ(pic->gpsLong(), c.longitude);
     }
@@ -174,7 +175,7 @@ TEST_F(ImageValues, GpsFromImageProperties) {
     const auto pic = still("a.jpg", FileFormat::kJpeg);
     QVariantMap withError = gps(33.86, "S", 151.2, "E");
     withError.insert("HPositioningError", 5.0);
-    pic->saveValuesFromGpsDictionary(withError);
+    pic->imageValues().saveValuesFromGpsDictionary(withError);
     EXPECT_EQ(pic->record().picAttributeForKey(MySinglePic::AttributeKey::kGPSLocationXmp).toMap(),
               (QVariantMap{{"hPositioningError", 5.0}}));
 }
@@ -188,7 +189,7 @@ TEST_F(ImageValues, PngLocationFromItsXmpPacket) {
         "<?xpacket end=\"w\"?>");
     write("map.png", PngBuilder().ihdr().xmp(packet).idat().iend().build());
     const auto pic = still("map.png", FileFormat::kPng);
-    pic->completeImageValuesDuringImport();
+    pic->imageValues().completeImageValuesDuringImport();
     ASSERT_TRUE(pic->gpsLat());
     EXPECT_NEAR(*pic->gpsLat(), 52 + 31.0 / 60, 1e-9);
     EXPECT_NEAR(pic->gpsLong().value_or(0), 13 + 24.5 / 60, 1e-9);
@@ -230,7 +231,7 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
         photo->setBundleDependentImage(&movie);
         movie.setBundleMasterImage(photo.get());
         EXPECT_FALSE(photo->isLivePhotoUUIDValidated());
-        EXPECT_EQ(photo->lateValidateLivePhoto(), c.late);
+        EXPECT_EQ(photo->imageValues().lateValidateLivePhoto(), c.late);
         EXPECT_EQ(photo->isLivePhotoUUIDValidated(), c.validated);
         photo->setBundleDependentImage(nullptr);
     }

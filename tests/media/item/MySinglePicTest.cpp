@@ -1,4 +1,6 @@
 #include "media/MyFullScreenSimpleCache.h"
+#include "media/item/ItemThumbs.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
@@ -90,7 +92,7 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_TRUE(item->record().singlePicAttributes().isEmpty());
     EXPECT_FALSE(item->gpsLat());
     EXPECT_EQ(item->pivMakeModel(), "-");
-    for (const auto& cache : item->thumbLayerCaches()) {
+    for (const auto& cache : item->thumbs().thumbLayerCaches()) {
         ASSERT_NE(cache, nullptr);
         EXPECT_FALSE(cache->showsCachePrev());
     }
@@ -213,19 +215,18 @@ TEST_F(MySinglePicTest, TargetNames) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const auto item = pic("IMG_1.JPG");
-        item->setCachedTargetName(c.cached);
-        item->setHasCTNAddonCounter(c.hasCounter);
-        EXPECT_EQ(item->hasCachedTargetName(), !c.cached.isNull());
-        EXPECT_EQ(item->cleanCachedTargetName(), c.clean);
-        EXPECT_EQ(item->cleanCachedTargetName().isNull(), c.clean.isNull());
-        EXPECT_EQ(item->spTargetName(), c.target);
+        item->renameState().setCachedTarget({c.cached, c.hasCounter});
+        EXPECT_EQ(item->renameState().hasCachedTargetName(), !c.cached.isNull());
+        EXPECT_EQ(item->renameState().cleanCachedTargetName(), c.clean);
+        EXPECT_EQ(item->renameState().cleanCachedTargetName().isNull(), c.clean.isNull());
+        EXPECT_EQ(item->renameState().spTargetName(), c.target);
     }
 }
 
 TEST_F(MySinglePicTest, SortNameShowsRenameErrorsAndTheFolderInSlideshowAltMode) {
     m_folder = FakeFolder(m_hub, "/photos", "Trip: day 1");
     const auto item = pic("a:b.JPG");
-    item->setCachedTargetName("x:y.JPG");
+    item->renameState().setCachedTargetName("x:y.JPG");
     EXPECT_EQ(item->spSortNameCachedErrorOrReal(), "a/b.JPG");
 
     item->setHasRenameError(3);

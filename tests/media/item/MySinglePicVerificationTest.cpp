@@ -2,6 +2,7 @@
 // file-system dates and every recorded byte are as they were read; and the group states and pre-save keys.
 
 #include "media/readers/MySingleFolderDataReader.h"
+#include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -489,8 +490,8 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     EXPECT_EQ(master.verification().bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected")));
 
-    dependent.setCachedTargetName(QStringLiteral("2021-07-04 Paris.JPG"));
-    master.setCachedTargetName(QStringLiteral("2021-07-04 Paris.CR2"));
+    dependent.renameState().setCachedTargetName(QStringLiteral("2021-07-04 Paris.JPG"));
+    master.renameState().setCachedTargetName(QStringLiteral("2021-07-04 Paris.CR2"));
     EXPECT_EQ(dependent.verification().renameErrorDescription(),
               platform::localized(QStringLiteral("errorString_filename")) + QStringLiteral(" : 2021-07-04 Paris.JPG"));
 }

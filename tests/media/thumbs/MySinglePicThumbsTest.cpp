@@ -1,3 +1,4 @@
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 
@@ -41,21 +42,21 @@ protected:
 
 TEST_F(MySinglePicThumbsTest, GettersAnswerFromTheEntry) {
     const auto pic = newPic();
-    pic->setSpThumb(filledImage(400, 300));
+    pic->thumbs().setSpThumb(filledImage(400, 300));
     EXPECT_EQ(pic->largestThumbSize(), QSizeF(400, 300));
-    EXPECT_EQ(pic->validatedThumbSize(), QSizeF(400, 300));
+    EXPECT_EQ(pic->thumbs().validatedThumbSize(), QSizeF(400, 300));
 
     bool isMini = false;
-    EXPECT_EQ(pic->spThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));
+    EXPECT_EQ(pic->thumbs().spThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));
     EXPECT_FALSE(isMini);
-    EXPECT_EQ(pic->spThumbMini().size(), QSize(50, 38));
-    EXPECT_EQ(pic->currentSizeImage().size(), QSize(252, 189));
-    EXPECT_EQ(pic->spMaxThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));   // no 252-pixel copy kept
+    EXPECT_EQ(pic->thumbs().spThumbMini().size(), QSize(50, 38));
+    EXPECT_EQ(pic->thumbs().currentSizeImage().size(), QSize(252, 189));
+    EXPECT_EQ(pic->thumbs().spMaxThumbIsMiniFallBack(&isMini).size(), QSize(126, 95));   // no 252-pixel copy kept
 
     // An image not larger than 126 pixels has no 126-pixel thumbnail: the getters fall back to the 50-pixel one.
     const auto small = newPic();
-    small->setSpThumb(filledImage(126, 80));
-    EXPECT_EQ(small->spThumbIsMiniFallBack(&isMini).size(), QSize(50, 32));
+    small->thumbs().setSpThumb(filledImage(126, 80));
+    EXPECT_EQ(small->thumbs().spThumbIsMiniFallBack(&isMini).size(), QSize(50, 32));
     EXPECT_TRUE(isMini);
     EXPECT_FALSE(controller().isImageWithoutThumb(*small));
 }
@@ -67,76 +68,76 @@ TEST_F(MySinglePicThumbsTest, SmallThumbnailsAreDecodedOnDemandWithinTheBudget) 
     decoded.setByteBudget(20 * 126 * 95 * 4);
     std::vector<std::shared_ptr<MySinglePic>> pics = makePics(100, &folder);
     for (const auto& pic : pics) {
-        pic->setSpThumb(filledImage(400, 300));
+        pic->thumbs().setSpThumb(filledImage(400, 300));
     }
     EXPECT_EQ(decoded.count(), 0u);
     for (const auto& pic : pics) {
-        EXPECT_EQ(pic->spThumbSize(), QSize(126, 95));
+        EXPECT_EQ(pic->thumbs().spThumbSize(), QSize(126, 95));
         EXPECT_EQ(pic->changeStates().thumbOrientationType(), 1);
     }
     EXPECT_EQ(decoded.count(), 0u);
     for (const auto& pic : pics) {
-        EXPECT_EQ(pic->spThumb().size(), QSize(126, 95));
+        EXPECT_EQ(pic->thumbs().spThumb().size(), QSize(126, 95));
     }
     EXPECT_EQ(decoded.count(), 20u);
     EXPECT_LE(decoded.bytes(), decoded.byteBudget());
 
     const auto& pic = pics.front();
-    pic->setSpThumb(filledImage(400, 300, false, Qt::red));
-    EXPECT_GT(pic->spThumb().pixelColor(60, 40).red(), 240);
-    EXPECT_GT(pic->spThumbMini().pixelColor(25, 19).red(), 240);
-    pic->setSpThumb(filledImage(300, 400, false, Qt::blue));
-    EXPECT_EQ(pic->spThumbSize(), QSize(95, 126));
-    EXPECT_GT(pic->spThumb().pixelColor(40, 60).blue(), 240);
-    EXPECT_GT(pic->spThumbMini().pixelColor(19, 25).blue(), 240);
+    pic->thumbs().setSpThumb(filledImage(400, 300, false, Qt::red));
+    EXPECT_GT(pic->thumbs().spThumb().pixelColor(60, 40).red(), 240);
+    EXPECT_GT(pic->thumbs().spThumbMini().pixelColor(25, 19).red(), 240);
+    pic->thumbs().setSpThumb(filledImage(300, 400, false, Qt::blue));
+    EXPECT_EQ(pic->thumbs().spThumbSize(), QSize(95, 126));
+    EXPECT_GT(pic->thumbs().spThumb().pixelColor(40, 60).blue(), 240);
+    EXPECT_GT(pic->thumbs().spThumbMini().pixelColor(19, 25).blue(), 240);
     EXPECT_EQ(pic->changeStates().thumbOrientationType(), 2);
 }
 
 TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesItself) {
     const auto pic = newPic();
-    const QImage thumb = pic->spThumb();
+    const QImage thumb = pic->thumbs().spThumb();
     EXPECT_TRUE(controller().isUnsupportedThumb(thumb));
-    EXPECT_TRUE(pic->isThumbSuppressed());
+    EXPECT_TRUE(pic->thumbs().isThumbSuppressed());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pic));
-    EXPECT_EQ(pic->validatedThumbSize(), QSizeF(200, 200));
-    EXPECT_EQ(pic->spThumbSize(), thumb.size());
+    EXPECT_EQ(pic->thumbs().validatedThumbSize(), QSizeF(200, 200));
+    EXPECT_EQ(pic->thumbs().spThumbSize(), thumb.size());
 
     // A failed build is not queued again.
     const auto failed = newPic();
-    failed->setDidBuildThumbFail(true);
-    EXPECT_TRUE(controller().isUnsupportedThumb(failed->currentSizeImage()));
+    failed->thumbs().setDidBuildThumbFail(true);
+    EXPECT_TRUE(controller().isUnsupportedThumb(failed->thumbs().currentSizeImage()));
     EXPECT_FALSE(controller().isImageWithoutThumb(*failed));
-    EXPECT_EQ(failed->validatedThumbSizeWithExtraVerification(), QSizeF(200, 200));
+    EXPECT_EQ(failed->thumbs().validatedThumbSizeWithExtraVerification(), QSizeF(200, 200));
 
     // The new thumbnail takes the item off the list, and every view draws it anew.
     const auto queued = newPic();
-    (void)queued->spThumbMini();
+    (void)queued->thumbs().spThumbMini();
     int redraws = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
         notifications::kRefreshTimelineView, [&redraws](const platform::Notification&) { ++redraws; }, queued.get());
-    queued->updateThumb(filledImage(300, 200));
-    EXPECT_FALSE(queued->isThumbSuppressed());
+    queued->thumbs().updateThumb(filledImage(300, 200));
+    EXPECT_FALSE(queued->thumbs().isThumbSuppressed());
     EXPECT_FALSE(controller().isImageWithoutThumb(*queued));
     EXPECT_EQ(redraws, 1);
-    for (const auto& record : queued->thumbLayerCaches()) {
+    for (const auto& record : queued->thumbs().thumbLayerCaches()) {
         EXPECT_TRUE(record->showsCachePrev());
     }
 }
 
 TEST_F(MySinglePicThumbsTest, ThePlaceholderRemovesTheEntryWithoutCleanUp) {
     const auto pic = newPic();
-    pic->setSpThumb(filledImage(300, 200));
-    ASSERT_TRUE(pic->thumbCacheEntry());
+    pic->thumbs().setSpThumb(filledImage(300, 200));
+    ASSERT_TRUE(pic->thumbs().thumbCacheEntry());
 
-    pic->setSpThumb(controller().unsupportedThumb());
-    EXPECT_FALSE(pic->thumbCacheEntry());
+    pic->thumbs().setSpThumb(controller().unsupportedThumb());
+    EXPECT_FALSE(pic->thumbs().thumbCacheEntry());
     EXPECT_FALSE(controller().isEvictionCleanupPending());
     EXPECT_TRUE(hub.defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
 
     // A build that gave nothing drops the entry and queues the item again.
-    pic->setSpThumb(filledImage(300, 200));
-    pic->updateThumbWithTempImage();
-    EXPECT_FALSE(pic->thumbCacheEntry());
+    pic->thumbs().setSpThumb(filledImage(300, 200));
+    pic->thumbs().updateThumbWithTempImage();
+    EXPECT_FALSE(pic->thumbs().thumbCacheEntry());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pic));
     EXPECT_FALSE(controller().isEvictionCleanupPending());
 }
@@ -144,37 +145,37 @@ TEST_F(MySinglePicThumbsTest, ThePlaceholderRemovesTheEntryWithoutCleanUp) {
 TEST_F(MySinglePicThumbsTest, StoredDataKeepsItsBytesAndDecodesTheLargerCopyOnce) {
     hub.defaults.setValue(QStringLiteral("vqsFspUsesHigherResScrollingAtTheCostOfMuchRam"), "1");
     const auto pic = newPic();
-    pic->setIsThumbSuppressed(true);
+    pic->thumbs().setIsThumbSuppressed(true);
     const QByteArray stored = ThumbImageCodec::compressedDataFromImage(filledImage(400, 300));
-    pic->setSpThumbFromCompressedData(stored);
+    pic->thumbs().setSpThumbFromCompressedData(stored);
 
-    EXPECT_FALSE(pic->isThumbSuppressed());
-    ASSERT_TRUE(pic->thumbCacheEntry());
-    EXPECT_EQ(pic->thumbCacheEntry()->compressedData, stored);
+    EXPECT_FALSE(pic->thumbs().isThumbSuppressed());
+    ASSERT_TRUE(pic->thumbs().thumbCacheEntry());
+    EXPECT_EQ(pic->thumbs().thumbCacheEntry()->compressedData, stored);
     bool isMini = false;
-    const QImage maxi = pic->spMaxThumbIsMiniFallBack(&isMini);
+    const QImage maxi = pic->thumbs().spMaxThumbIsMiniFallBack(&isMini);
     EXPECT_EQ(maxi.size(), QSize(252, 189));
-    EXPECT_EQ(pic->spMaxThumbOrCurrentSizeImage().cacheKey(), maxi.cacheKey());   // from the compression cache
-    EXPECT_EQ(pic->currentSizeImage().size(), QSize(400, 300));
+    EXPECT_EQ(pic->thumbs().spMaxThumbOrCurrentSizeImage().cacheKey(), maxi.cacheKey());   // from the compression cache
+    EXPECT_EQ(pic->thumbs().currentSizeImage().size(), QSize(400, 300));
 
     const auto broken = newPic();
-    broken->setSpThumbFromCompressedData(QByteArray("not an image"));
-    EXPECT_FALSE(broken->thumbCacheEntry());
+    broken->thumbs().setSpThumbFromCompressedData(QByteArray("not an image"));
+    EXPECT_FALSE(broken->thumbs().thumbCacheEntry());
 }
 
 TEST_F(MySinglePicThumbsTest, AFailedBuildLeavesTheListForGood) {
     const auto pic = newPic();
-    (void)pic->spThumb();
+    (void)pic->thumbs().spThumb();
     ASSERT_TRUE(controller().isImageWithoutThumb(*pic));
-    pic->hadBuildThumbError();
-    EXPECT_TRUE(pic->didBuildThumbFail());
+    pic->thumbs().hadBuildThumbError();
+    EXPECT_TRUE(pic->thumbs().didBuildThumbFail());
     EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
     EXPECT_FALSE(controller().addOperationForImage(*pic));
 }
 
 TEST_F(MySinglePicThumbsTest, TheItemTakesItsEntryWithIt) {
     auto pic = newPic();
-    pic->setSpThumb(filledImage(300, 200));
+    pic->thumbs().setSpThumb(filledImage(300, 200));
     const uint32_t key = pic->sessionUniqueId();
     ASSERT_TRUE(controller().thumbCache().contains(key));
     pic.reset();
@@ -212,7 +213,7 @@ TEST(MySinglePicThumbsEndTest, AGoingItemReachesOnlyTheServiceHoldingItsEntry) {
         media_testing::FakeFolder folder{hub, QStringLiteral("/photos")};
         std::shared_ptr<MySinglePic> pic = makePics(1, &folder).front();
         if (c.hadEntry) {
-            pic->setSpThumb(filledImage(300, 200));
+            pic->thumbs().setSpThumb(filledImage(300, 200));
         }
         const uint32_t key = pic->sessionUniqueId();
         ThumbsController& holder = *service->controller;
@@ -298,22 +299,22 @@ TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullIm
         controller().changeAutoThumbMode(c.mode);
         ASSERT_EQ(controller().autoThumbMode(), c.mode);
         const auto pic = stillWithThumbnail(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)), c.embedded);
-        pic->setWasVisisbleInPreviewsWithoutThumb(c.shownInPreviews);
-        pic->buildThumb();
+        pic->thumbs().setWasVisisbleInPreviewsWithoutThumb(c.shownInPreviews);
+        pic->thumbs().buildThumb();
 
         if (c.expectedColor == 0) {
-            EXPECT_FALSE(pic->thumbCacheEntry());
-            EXPECT_TRUE(pic->isThumbSuppressed());
-            EXPECT_TRUE(pic->didEXIFThumbFail());
+            EXPECT_FALSE(pic->thumbs().thumbCacheEntry());
+            EXPECT_TRUE(pic->thumbs().isThumbSuppressed());
+            EXPECT_TRUE(pic->thumbs().didEXIFThumbFail());
             EXPECT_EQ(pic->forcedPreviewMode(), ForcedPreview::FullImage);
-            EXPECT_FALSE(pic->didBuildThumbFail());
+            EXPECT_FALSE(pic->thumbs().didBuildThumbFail());
             continue;
         }
-        ASSERT_TRUE(pic->thumbCacheEntry());
-        EXPECT_FALSE(pic->isThumbSuppressed());
+        ASSERT_TRUE(pic->thumbs().thumbCacheEntry());
+        EXPECT_FALSE(pic->thumbs().isThumbSuppressed());
         EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
-        EXPECT_FALSE(pic->wasVisisbleInPreviewsWithoutThumb());
-        const QImage stored = pic->currentSizeImage();
+        EXPECT_FALSE(pic->thumbs().wasVisisbleInPreviewsWithoutThumb());
+        const QImage stored = pic->thumbs().currentSizeImage();
         EXPECT_EQ(stored.size(), QSize(252, 167));   // a landscape thumbnail loses its first row
         const QRgb center = stored.pixel(stored.width() / 2, stored.height() / 2);
         EXPECT_NEAR(qRed(center), qRed(c.expectedColor), 40);
@@ -325,10 +326,10 @@ TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullIm
 TEST_F(MySinglePicBuildThumbTest, AFileThatCannotBeReadFailsTheBuildForGood) {
     const auto pic = stillWithThumbnail(QStringLiteral("gone.jpg"), {});
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("gone.jpg"))));
-    pic->buildThumb();
-    EXPECT_TRUE(pic->didBuildThumbFail());
+    pic->thumbs().buildThumb();
+    EXPECT_TRUE(pic->thumbs().didBuildThumbFail());
     EXPECT_FALSE(controller().isImageWithoutThumb(*pic));
-    EXPECT_FALSE(pic->thumbCacheEntry());
+    EXPECT_FALSE(pic->thumbs().thumbCacheEntry());
 }
 
 }   // namespace

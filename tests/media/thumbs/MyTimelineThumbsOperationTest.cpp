@@ -4,6 +4,7 @@
 #include "media/thumbs/ThumbLayerRenderQueue.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 #include "tests/media/thumbs/ThumbsTestHub.h"
+#include "media/item/ItemThumbs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ protected:
     // An item with a thumbnail and a layer in the grid that wants a picture.
     std::shared_ptr<MySinglePic> picWithLayer() {
         auto pic = makePics(1, &folder).front();
-        pic->setSpThumb(filledImage(300, 200));
-        MyThumbLayerCache& record = pic->thumbLayerCache(kGridIndex);
+        pic->thumbs().setSpThumb(filledImage(300, 200));
+        MyThumbLayerCache& record = pic->thumbs().thumbLayerCache(kGridIndex);
         auto layer = std::make_shared<MyThumbLayer>();
         layer->setContentsScale(2.0);
         record.setCacheLayer(layer);
@@ -81,7 +82,7 @@ protected:
 
 TEST_F(ThumbLayerRenderQueueTest, TheRenderedPictureGoesToTheLayerItWasMadeFor) {
     const auto pic = picWithLayer();
-    MyThumbLayerCache& record = pic->thumbLayerCache(kGridIndex);
+    MyThumbLayerCache& record = pic->thumbs().thumbLayerCache(kGridIndex);
     auto type = std::make_shared<MyThumbSublayer>();
     record.setCacheSubLayerType(type);
     record.setCacheOpacity(2.0);
@@ -98,7 +99,7 @@ TEST_F(ThumbLayerRenderQueueTest, TheRenderedPictureGoesToTheLayerItWasMadeFor) 
 
 TEST_F(ThumbLayerRenderQueueTest, AResultForAReplacedLayerIsNotApplied) {
     const auto pic = picWithLayer();
-    MyThumbLayerCache& record = pic->thumbLayerCache(kGridIndex);
+    MyThumbLayerCache& record = pic->thumbs().thumbLayerCache(kGridIndex);
     const std::shared_ptr<MyThumbLayer> first = record.cacheLayer();
 
     queue.addOperationFor(*pic);
@@ -115,11 +116,11 @@ TEST_F(ThumbLayerRenderQueueTest, AResultForAReplacedLayerIsNotApplied) {
 
 TEST_F(ThumbLayerRenderQueueTest, NoPictureWithoutFrameOrLayer) {
     const auto zeroHeight = picWithLayer();
-    zeroHeight->thumbLayerCache(kGridIndex).setCacheFrame(QRectF(0, 0, 90, 0));
+    zeroHeight->thumbs().thumbLayerCache(kGridIndex).setCacheFrame(QRectF(0, 0, 90, 0));
     const auto noFrame = picWithLayer();
-    noFrame->thumbLayerCache(kGridIndex).setCacheFrame(QRectF());
+    noFrame->thumbs().thumbLayerCache(kGridIndex).setCacheFrame(QRectF());
     const auto served = picWithLayer();
-    served->thumbLayerCache(kGridIndex).setShowsCachePrev(false);
+    served->thumbs().thumbLayerCache(kGridIndex).setShowsCachePrev(false);
 
     for (const auto& pic : {zeroHeight, noFrame, served}) {
         queue.addOperationFor(*pic);
@@ -127,15 +128,15 @@ TEST_F(ThumbLayerRenderQueueTest, NoPictureWithoutFrameOrLayer) {
     finish();
     EXPECT_THAT(refreshed, testing::UnorderedElementsAre(zeroHeight.get(), served.get()));
     for (const auto& pic : {zeroHeight, noFrame, served}) {
-        EXPECT_TRUE(pic->thumbLayerCache(kGridIndex).cacheLayer()->upcomingContents().isNull());
+        EXPECT_TRUE(pic->thumbs().thumbLayerCache(kGridIndex).cacheLayer()->upcomingContents().isNull());
     }
 }
 
 TEST_F(ThumbLayerRenderQueueTest, ALayerRecordThatGoesTakesItsLayersOutOfTheView) {
     auto pic = picWithLayer();
     int removed = 0;
-    pic->thumbLayerCache(kGridIndex).cacheLayer()->setSuperlayerRemoval([&removed] { ++removed; });
-    pic->setupThumbCaches();   // new records replace the old ones
+    pic->thumbs().thumbLayerCache(kGridIndex).cacheLayer()->setSuperlayerRemoval([&removed] { ++removed; });
+    pic->thumbs().setupThumbCaches();   // new records replace the old ones
     EXPECT_EQ(removed, 1);
 }
 

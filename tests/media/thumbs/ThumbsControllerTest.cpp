@@ -1,5 +1,6 @@
 #include "media/thumbs/ThumbsController.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
@@ -55,7 +56,7 @@ TEST_F(ThumbsControllerTest, ARunQueues151OfThreeHundredAndTheNextStartsWhenThe1
     auto gate = std::make_shared<BuildGate>();
     controller().setBuildAction([gate](MySinglePic& pic) {
         gate->waitForPermit();
-        pic.updateThumb(filledImage(40, 30));
+        pic.thumbs().updateThumb(filledImage(40, 30));
     });
     ASSERT_TRUE(controller().isAutoBGThumbsEnabledAndPossible());
 
@@ -90,7 +91,7 @@ TEST_F(ThumbsControllerTest, WithoutBackgroundBuildingOnlyTheVisibleRangeIsQueue
     for (const auto& pic : pics) {
         controller().addImageWithoutThumbMAIN(*pic);
     }
-    pics[11]->setDidBuildThumbFail(true);   // never queued again
+    pics[11]->thumbs().setDidBuildThumbFail(true);   // never queued again
     pics[12]->setIsMovedToTrash(true);
     hub.host.runSources = {ThumbRunSource{rawPointers(pics), 10, 5, false}};
     std::atomic<int> built{0};
@@ -105,13 +106,13 @@ TEST_F(ThumbsControllerTest, WithoutBackgroundBuildingOnlyTheVisibleRangeIsQueue
 TEST_F(ThumbsControllerTest, TwoForeignEvictionsWithinHalfASecondMakeOneCleanUp) {
     auto pics = makePics(3, &folder);
     for (const auto& pic : pics) {
-        pic->setSpThumb(filledImage(300, 200));
+        pic->thumbs().setSpThumb(filledImage(300, 200));
     }
     hub.host.fullSource = rawPointers(pics);
     ASSERT_TRUE(isAutoBGOn());
 
     // An item replacing its own entry changes nothing.
-    pics[2]->setSpThumb(filledImage(200, 300));
+    pics[2]->thumbs().setSpThumb(filledImage(200, 300));
     EXPECT_FALSE(controller().isEvictionCleanupPending());
     EXPECT_TRUE(isAutoBGOn());
 
@@ -129,14 +130,14 @@ TEST_F(ThumbsControllerTest, TwoForeignEvictionsWithinHalfASecondMakeOneCleanUp)
     EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
     EXPECT_TRUE(controller().isImageWithoutThumb(*pics[1]));
     EXPECT_FALSE(controller().isImageWithoutThumb(*pics[2]));
-    EXPECT_TRUE(pics[0]->isThumbSuppressed());
+    EXPECT_TRUE(pics[0]->thumbs().isThumbSuppressed());
     EXPECT_FALSE(isAutoBGOn());   // off until the user switches it on again
 }
 
 TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsTheChange) {
     auto pics = makePics(2, &folder);
     for (const auto& pic : pics) {
-        pic->setSpThumb(filledImage(300, 200));
+        pic->thumbs().setSpThumb(filledImage(300, 200));
     }
     hub.host.fullSource = rawPointers(pics);
     QVariantMap posted;
@@ -190,12 +191,12 @@ TEST_F(ThumbsControllerTest, VisibleOnlyModesBuildWhatThePreviewsShow) {
 
     EXPECT_FALSE(controller().addOperationForImage(*pics[0]));
     EXPECT_TRUE(controller().addOperationForImage(*pics[1]));
-    EXPECT_TRUE(pics[1]->wasVisisbleInPreviewsWithoutThumb());
+    EXPECT_TRUE(pics[1]->thumbs().wasVisisbleInPreviewsWithoutThumb());
     EXPECT_EQ(controller().thumbsCreatedOnlyDueToPrevsVisibility(), 1);
 
     // Mode 1 builds every still, except one whose embedded thumbnail was missing.
     controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::AllStillsEmbeddedOnly);
-    pics[3]->setDidEXIFThumbFail(true);
+    pics[3]->thumbs().setDidEXIFThumbFail(true);
     EXPECT_TRUE(controller().addOperationForImage(*pics[2]));
     EXPECT_FALSE(controller().addOperationForImage(*pics[3]));
     controller().waitUntilAllOperationsAreFinished();

@@ -13,6 +13,7 @@
 #include "fullscreen/movie/MoviePlayback.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "shell/grid/VQSController.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 #include "platform/Localized.h"
@@ -150,8 +151,8 @@ TEST(FullScreenMovieShell, TheGridInsideShowsTheMovieWhereItWasLeft) {
     MySinglePic* movie = shell.item("mei_Issue_515.mp4");
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(shell.openOn(movie));
-    ASSERT_TRUE(waitUntil([&] { return !movie->spThumb().isNull(); }, 20000));
-    const QImage before = movie->spThumb();
+    ASSERT_TRUE(waitUntil([&] { return !movie->thumbs().spThumb().isNull(); }, 20000));
+    const QImage before = movie->thumbs().spThumb();
     shell.playback().jumpDirection(1, MovieRules::JumpType::Jump);   // the user's jump forwards
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -166,7 +167,7 @@ TEST(FullScreenMovieShell, TheGridInsideShowsTheMovieWhereItWasLeft) {
     ASSERT_NE(shell.controller.fullScreenPreview()->gridInside(), nullptr);
     EXPECT_NEAR(movie->movCurrentTime().seconds(), shown, 0.1);
     EXPECT_TRUE(movie->didMoviePositionChange());
-    EXPECT_NE(movie->spThumb(), before);
+    EXPECT_NE(movie->thumbs().spThumb(), before);
     EXPECT_FALSE(shell.playback().didChangeMainMoviePosition());
 }
 

@@ -27,6 +27,7 @@
 #include "shell/grid/VQSView.h"
 #include "grid/GridListModel.h"
 #include "tests/shell/DragTestSupport.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -144,7 +145,7 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     EXPECT_EQ(timeline.picSelection(), items[next]);
     EXPECT_EQ(shell.preview().oldSelection(), items[next]);
     // The full picture arrives from the image queue and replaces the thumbnail.
-    const int thumbWidth = items[next]->spThumb().width();
+    const int thumbWidth = items[next]->thumbs().spThumb().width();
     EXPECT_TRUE(waitUntil(
         [&] {
             const auto& photo = shell.preview().view().photoLayer();
@@ -187,8 +188,9 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
         const std::vector<MySinglePic*>& source = timeline.source_filtered();
         return range.location >= 0 &&
                std::all_of(source.begin() + range.location, source.begin() + range.end(), [&](MySinglePic* pic) {
-                   const auto& layer = pic->thumbLayerCache(static_cast<size_t>(view->thumbCacheIndex())).cacheLayer();
-                   return pic->isThumbSuppressed() || (layer && !layer->upcomingContents().isNull());
+                   const auto& layer =
+                       pic->thumbs().thumbLayerCache(static_cast<size_t>(view->thumbCacheIndex())).cacheLayer();
+                   return pic->thumbs().isThumbSuppressed() || (layer && !layer->upcomingContents().isNull());
                });
     };
     EXPECT_TRUE(waitUntil(pictured, 60000));
@@ -282,7 +284,7 @@ namespace {
 // The photo layer shows the decoded picture (more pixels than the thumbnail that stood in).
 bool showsDecodedPicture(JpegFolderWindow& shell, MySinglePic* pic) {
     const auto& photo = shell.preview().view().photoLayer();
-    return photo && shell.preview().oldSelection() == pic && photo->contents.width() > pic->spThumb().width();
+    return photo && shell.preview().oldSelection() == pic && photo->contents.width() > pic->thumbs().spThumb().width();
 }
 
 }   // namespace

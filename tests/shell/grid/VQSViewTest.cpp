@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemThumbs.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
@@ -187,8 +188,8 @@ TEST(VQSView, CellsAreCachedByScale) {
     const std::size_t cached = rig.view->painter().cachedCellCount();
     EXPECT_GT(cached, 0u);
     EXPECT_GT(rig.view->thumbLayers().layerCount(), 0u);
-    EXPECT_FALSE(fixture.itemsA[0]->thumbLayerCache(3).cacheFrame().isEmpty());
-    EXPECT_TRUE(fixture.itemsA[0]->thumbLayerCache(0).cacheFrame().isEmpty());
+    EXPECT_FALSE(fixture.itemsA[0]->thumbs().thumbLayerCache(3).cacheFrame().isEmpty());
+    EXPECT_TRUE(fixture.itemsA[0]->thumbs().thumbLayerCache(0).cacheFrame().isEmpty());
 }
 
 // The controller gives the slider the grid's span and size while it holds it, and the timelines' back.

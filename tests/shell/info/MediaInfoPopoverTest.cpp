@@ -12,6 +12,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "previews/PreviewsBarController.h"
@@ -193,9 +194,9 @@ TEST(MediaInfoPopover, MovieDurationArrivesLate) {
         &info, &MyPicInfoController::movieValuesApplied, &info,
         [&] { appliedOnMainThread = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
     f.controller.perform(CommandId::ShowPicInfos);
-    EXPECT_NE(info.view()->miscText(), MySinglePic::stringFromQTTimeInterval(seconds));   // not read yet
-    ASSERT_TRUE(
-        waitUntil([&] { return info.view()->miscText() == MySinglePic::stringFromQTTimeInterval(seconds); }, 10000))
+    EXPECT_NE(info.view()->miscText(), ItemDisplayStrings::stringFromQTTimeInterval(seconds));   // not read yet
+    ASSERT_TRUE(waitUntil(
+        [&] { return info.view()->miscText() == ItemDisplayStrings::stringFromQTTimeInterval(seconds); }, 10000))
         << info.view()->miscText().toStdString();
     EXPECT_TRUE(appliedOnMainThread);
     EXPECT_EQ(info.view()->typeText(), platform::localized(QStringLiteral("formatType_mov_qt_mvhd")));

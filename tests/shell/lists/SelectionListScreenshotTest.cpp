@@ -9,6 +9,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "lists/ListFormats.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "timeline/controller/MyTimeline.h"
@@ -188,7 +189,7 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
     (void)waitUntil(
         [&] {
             for (int row = 0; row < std::min(list.rowCount(), 8); ++row) {
-                if (list.rowAt(row)->pic->isThumbSuppressed()) {
+                if (list.rowAt(row)->pic->thumbs().isThumbSuppressed()) {
                     return false;
                 }
             }

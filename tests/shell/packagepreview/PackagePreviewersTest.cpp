@@ -6,6 +6,7 @@
 #include "shell/state/AppStateTray.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
@@ -87,7 +88,7 @@ QString storedPackage(AppController& controller, const QStringList& folders) {
     MyTimeline& main = controller.timelinesController().theTimelineView_1();
     MySinglePic* chosen = main.source_filtered().front();
     main.selectThumb(chosen);
-    if (!waitUntil([&] { return chosen->thumbCacheEntry() != nullptr; }, 30000)) {
+    if (!waitUntil([&] { return chosen->thumbs().thumbCacheEntry() != nullptr; }, 30000)) {
         return {};
     }
     return storedThroughTray(controller);
@@ -182,18 +183,19 @@ TEST(PackagePreviewers, AStoredStatesPictureIsAShownThumbnailNotABlank) {
     ASSERT_TRUE(waitUntil(
         [&] {
             return std::all_of(shown.begin(), shown.end(),
-                               [](const MySinglePic* pic) { return pic->thumbCacheEntry() != nullptr; });
+                               [](const MySinglePic* pic) { return pic->thumbs().thumbCacheEntry() != nullptr; });
         },
         30000));
     ASSERT_EQ(main.picSelection(), nullptr);
     // The fixture shows the fault: the first shown item's thumbnail is one colour.
     ASSERT_TRUE(ThumbImageCodec::isOfOneColour(
-        ThumbImageCodec::imageFromData(shown.front()->thumbCacheEntry()->compressedData)));
+        ThumbImageCodec::imageFromData(shown.front()->thumbs().thumbCacheEntry()->compressedData)));
     const auto firstWithPicture = std::find_if(shown.begin(), shown.end(), [](const MySinglePic* pic) {
-        return !ThumbImageCodec::isOfOneColour(ThumbImageCodec::imageFromData(pic->thumbCacheEntry()->compressedData));
+        return !ThumbImageCodec::isOfOneColour(
+            ThumbImageCodec::imageFromData(pic->thumbs().thumbCacheEntry()->compressedData));
     });
     ASSERT_NE(firstWithPicture, shown.end());
-    const QByteArray expected = (*firstWithPicture)->thumbCacheEntry()->compressedData;
+    const QByteArray expected = (*firstWithPicture)->thumbs().thumbCacheEntry()->compressedData;
 
     const QString package = storedThroughTray(controller);
     ASSERT_FALSE(package.isEmpty());

@@ -5,6 +5,7 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
 #include "platform/TimeZone.h"
@@ -105,7 +106,7 @@ TEST(PreviewsTiles, TilesShowTheFilesDatesAndDurations) {
         ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == pic; }, 30000)) << pic->spName().toStdString();
         if (pic->isMovie()) {
             const double seconds = tags->second.value(QStringLiteral("QuickTime:Duration")).toDouble();
-            const QString expected = MySinglePic::stringFromQTTimeInterval(seconds);
+            const QString expected = ItemDisplayStrings::stringFromQTTimeInterval(seconds);
             // The duration may be read after the import: the bar's next layout shows it.
             EXPECT_TRUE(waitUntil(
                 [&] {
@@ -128,7 +129,7 @@ TEST(PreviewsTiles, TilesShowTheFilesDatesAndDurations) {
         }
         EXPECT_EQ(bar.tiles()[0].texts.dateOld.text, formatter.stringFromDate(*date)) << pic->spName().toStdString();
         EXPECT_EQ(bar.tiles()[0].texts.dateNew.shownText(), QStringLiteral("unchanged"));
-        EXPECT_EQ(bar.tiles()[0].texts.filename.text, pic->spNameComplete());
+        EXPECT_EQ(bar.tiles()[0].texts.filename.text, pic->displayStrings().spNameComplete());
         ++photos;
     }
     EXPECT_GT(photos, 10);

@@ -10,6 +10,7 @@
 #include "timeline/drawing/StripPainter.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/Localized.h"
@@ -336,7 +337,8 @@ TEST_F(StripGestures, TheDateViewDimsWhatItDoesNotChange) {
     controller.changeEditMode(EditMode::SingleItem);
     timeline.selectThumb(items[3]);
     const auto record = [&](int i) -> const MyThumbLayerCache& {
-        return items[static_cast<size_t>(i)]->thumbLayerCache(static_cast<std::size_t>(timeline.thumbCacheIndex()));
+        return items[static_cast<size_t>(i)]->thumbs().thumbLayerCache(
+            static_cast<std::size_t>(timeline.thumbCacheIndex()));
     };
     strip->redrawAll();
     const double before = record(4).cacheOpacity();

@@ -5,6 +5,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -30,12 +31,12 @@ namespace {
 
 // The item's own thumbnail (not the placeholder) is rendered into its layer in the strip's slot.
 bool hasPicture(MySinglePic* pic, int64_t slot) {
-    if (pic->isThumbSuppressed()) {
+    if (pic->thumbs().isThumbSuppressed()) {
         return false;
     }
-    const auto& layer = pic->thumbLayerCache(static_cast<std::size_t>(slot)).cacheLayer();
+    const auto& layer = pic->thumbs().thumbLayerCache(static_cast<std::size_t>(slot)).cacheLayer();
     return layer && !layer->upcomingContents().isNull() &&
-           !pic->thumbLayerCache(static_cast<std::size_t>(slot)).showsCachePrev();
+           !pic->thumbs().thumbLayerCache(static_cast<std::size_t>(slot)).showsCachePrev();
 }
 
 // Writes `count` JPEG pictures of one colour into `dir`, named IMG_ with the index zero-padded to the width of the
@@ -79,7 +80,7 @@ TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
     const QImage shot = strip->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     for (MySinglePic* pic : source) {
-        const QRectF picture = pic->thumbLayerCache(0).cacheFrame();
+        const QRectF picture = pic->thumbs().thumbLayerCache(0).cacheFrame();
         ASSERT_FALSE(picture.isEmpty());
         const QRgb centre = shot.pixel((picture.center() * shot.devicePixelRatio()).toPoint());
         // Red, paled by the dimming of items outside the selected folder.
@@ -87,8 +88,8 @@ TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
         EXPECT_GT(qRed(centre), qBlue(centre) + 60) << pic->spName().toStdString();
     }
     // Between the first two cells, at the height of the pictures, nothing red.
-    const QRectF first = source[0]->thumbLayerCache(0).cacheFrame();
-    const QRectF second = source[1]->thumbLayerCache(0).cacheFrame();
+    const QRectF first = source[0]->thumbs().thumbLayerCache(0).cacheFrame();
+    const QRectF second = source[1]->thumbs().thumbLayerCache(0).cacheFrame();
     const QPointF gap((first.right() + second.left()) / 2.0, first.center().y());
     const QRgb between = shot.pixel((gap * shot.devicePixelRatio()).toPoint());
     EXPECT_LT(qRed(between), qGreen(between) + 30);

@@ -5,6 +5,7 @@
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/drawing/UIValues.h"
 
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -163,7 +164,7 @@ TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
     MySingleFolder& folder = folders.add(QStringLiteral("A"), 1);
     MySinglePic* pic =
         folder_testing::addItem(folder, QStringLiteral("A.JPG"), testing_support::utcDate(2024, 6, 1, 10));
-    pic->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
+    pic->thumbs().setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
     const TimelineColors colors({QColor(Qt::red)}, false);
     FixedSizeThumbs::Inputs in;
     in.geometry = geometryFor(128.0);
@@ -200,12 +201,12 @@ TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
     // A movie: the icon's dark plate sits at the picture's lower left corner, none at its upper left.
     MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1),
                                                 DateSource::MovieHeaderCreation);
-    clip->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
+    clip->thumbs().setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
     ASSERT_TRUE(clip->isMovie());
     pic = clip;
     const QImage movie = *FixedSizeThumbs::jumpMarkerImageForPic(*pic, QSizeF(120, 120), in).forScale(1.0);
     const ThumbCellGeometry cell = ThumbCellGeometry::forImage(in.geometry, 0, ThumbCellGeometry::kFixedSize, 120,
-                                                               pic->validatedThumbSize(), false);
+                                                               pic->thumbs().validatedThumbSize(), false);
     const QRectF q = ThumbCellRenderer::toImage(cell.layerRect, cell.canvas);
     EXPECT_LT(qGreen(movie.pixel(static_cast<int>(q.left()) + 1, static_cast<int>(q.bottom()) - 2)), 120);
     EXPECT_GT(qGreen(movie.pixel(static_cast<int>(q.left()) + 1, static_cast<int>(q.top()) + 2)), 150);

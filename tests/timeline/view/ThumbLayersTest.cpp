@@ -2,6 +2,7 @@
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "folders/MySingleFolder.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -81,7 +82,7 @@ TEST(TimelineThumbLayers, ScrollingOneThumbDropsOneLayerAndAddsOne) {
     LayersFixture::settle(layers);
     EXPECT_EQ(layers.layerCount(), 11u);
     for (int64_t i = 2; i < 13; ++i) {
-        const MyThumbLayerCache& record = f.source[static_cast<size_t>(i)]->thumbLayerCache(0);
+        const MyThumbLayerCache& record = f.source[static_cast<size_t>(i)]->thumbs().thumbLayerCache(0);
         ASSERT_TRUE(record.cacheLayer());
         EXPECT_FALSE(record.showsCachePrev()) << i;
         EXPECT_EQ(record.cacheLayer()->upcomingContents().size(), QSize(55, 40));
@@ -90,15 +91,15 @@ TEST(TimelineThumbLayers, ScrollingOneThumbDropsOneLayerAndAddsOne) {
     // One pitch further: item 2 loses its layer, item 13 gets one, and only that one is rendered.
     EXPECT_EQ(f.pass(layers, x0 + 81.0), 1);
     EXPECT_EQ(layers.layerCount(), 11u);
-    EXPECT_FALSE(f.source[2]->thumbLayerCache(0).cacheLayer());
-    EXPECT_EQ(f.source[2]->thumbLayerCache(0).cacheFrame(), QRectF());
-    EXPECT_TRUE(f.source[13]->thumbLayerCache(0).cacheLayer());
+    EXPECT_FALSE(f.source[2]->thumbs().thumbLayerCache(0).cacheLayer());
+    EXPECT_EQ(f.source[2]->thumbs().thumbLayerCache(0).cacheFrame(), QRectF());
+    EXPECT_TRUE(f.source[13]->thumbs().thumbLayerCache(0).cacheLayer());
     LayersFixture::settle(layers);
-    EXPECT_FALSE(f.source[13]->thumbLayerCache(0).showsCachePrev());
+    EXPECT_FALSE(f.source[13]->thumbs().thumbLayerCache(0).showsCachePrev());
     // Nothing moved: nothing is rendered again.
     EXPECT_EQ(f.pass(layers, x0 + 81.0), 0);
     // Another view's slot is untouched.
-    EXPECT_FALSE(f.source[5]->thumbLayerCache(1).cacheLayer());
+    EXPECT_FALSE(f.source[5]->thumbs().thumbLayerCache(1).cacheLayer());
 }
 
 TEST(TimelineThumbLayers, AStaleRenderChangesNothing) {
@@ -107,7 +108,7 @@ TEST(TimelineThumbLayers, AStaleRenderChangesNothing) {
     f.pass(layers, 0.0);
     LayersFixture::settle(layers);
     MySinglePic& pic = *f.source[1];
-    MyThumbLayerCache& record = pic.thumbLayerCache(0);
+    MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(0);
     const std::shared_ptr<MyThumbLayer> current = record.cacheLayer();
     const QImage shown = current->upcomingContents();
     // A picture rendered for a layer the record no longer holds, and one for a layer already served.

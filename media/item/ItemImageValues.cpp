@@ -1,6 +1,9 @@
 // The late completion of a still's image values from its file's image properties, the GPS values they hold, the
 // XMP location searched late, and the Live Photo identifier check.
 
+#include "media/item/ItemImageValues.h"
+
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -52,109 +55,110 @@ QList<int> systemVersion() {
 
 }   // namespace
 
-void MySinglePic::completeImageValues(bool isImport) {
-    if (const auto source = ImageSource::open(spPath(), fileFormatType(), recordedPreviewSpan())) {
+void ItemImageValues::completeImageValues(bool isImport) {
+    if (const auto source = ImageSource::open(m_pic.spPath(), m_pic.fileFormatType(), m_pic.recordedPreviewSpan())) {
         lateCompleteImageValuesWithImageSource(*source, isImport);
     }
 }
 
-void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& source, bool isImport) {
-    if (isMovie()) {
+void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& source, bool isImport) {
+    if (m_pic.isMovie()) {
         return;   // a movie's values come from its metadata reader
     }
-    if (isEXIFIgnoredFor(*this)) {
-        refreshFileFormatType();
+    if (isEXIFIgnoredFor(m_pic)) {
+        m_pic.refreshFileFormatType();
     }
-    const FileFormat format = fileFormatType();
+    const FileFormat format = m_pic.fileFormatType();
     const auto close = [this] {
-        setIsSpecDone(true);
-        setWasLocationDataSearched(true);
-        fillTypeString();
-        setMetaDataIncludedState(MetadataIncludedState::Read);
+        m_pic.setIsSpecDone(true);
+        m_pic.setWasLocationDataSearched(true);
+        m_pic.fillTypeString();
+        m_pic.setMetaDataIncludedState(MetadataIncludedState::Read);
     };
     if (!fileFormat::isStill(format)) {
-        setPivImageWidth(-1);
-        setPivImageHeight(-1);
+        m_pic.setPivImageWidth(-1);
+        m_pic.setPivImageHeight(-1);
         close();
         return;
     }
     const ImageProperties& p = source.properties();
-    if (metadataIncludedState::isIncluded(metaDataIncludedState()) &&
-        importedState() == ImportedState::ArchivedValuesComplete) {
+    if (metadataIncludedState::isIncluded(m_pic.metaDataIncludedState()) &&
+        m_pic.importedState() == ImportedState::ArchivedValuesComplete) {
         return;   // the archive says the values are complete
     }
     const QVariantMap& tiff = p.tiff;
     const QVariantMap& exif = p.exif;
     if (const QString title = p.iptc.value(QStringLiteral("ObjectName")).toString(); !title.isEmpty()) {
-        QVariantMap custom = customDict();
+        QVariantMap custom = m_pic.customDict();
         custom.insert(QStringLiteral("ObjectName"), title);
-        setCustomDict(custom);
+        m_pic.setCustomDict(custom);
     }
     if (!exif.isEmpty()) {
-        setExifDict(exif);
+        m_pic.setExifDict(exif);
     }
     if (!tiff.isEmpty()) {
-        setTiffDict(tiff);
+        m_pic.setTiffDict(tiff);
     }
-    livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
-    setMakeModelSnLensDictCached(std::nullopt);
+    m_pic.livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
+    m_pic.setMakeModelSnLensDictCached(std::nullopt);
     if (!exif.isEmpty() || !tiff.isEmpty()) {
-        setMetasReadOnSystem(systemVersion());
+        m_pic.setMetasReadOnSystem(systemVersion());
     }
-    if (wasLocationDataSearched()) {
-        fillTypeString();
-        setMetaDataIncludedState(MetadataIncludedState::Read);
-        setIsSpecDone(true);
+    if (m_pic.wasLocationDataSearched()) {
+        m_pic.fillTypeString();
+        m_pic.setMetaDataIncludedState(MetadataIncludedState::Read);
+        m_pic.setIsSpecDone(true);
         if (!isImport) {
             updateBivIfItsShownForSelf();
         }
         return;
     }
 
-    if (!didTryLateComplete() || sizeVerificationLevel() == SizeLevel::kNone) {
+    if (!m_pic.didTryLateComplete() || m_pic.sizeVerificationLevel() == MySinglePic::SizeLevel::kNone) {
         if (!exif.isEmpty() && !tiff.isEmpty()) {
             const int orientation = tiff.value(QStringLiteral("Orientation")).toInt();
             const QVariant x = exif.value(QStringLiteral("PixelXDimension"));
             const QVariant y = exif.value(QStringLiteral("PixelYDimension"));
             if (x.isValid() && y.isValid()) {
                 const bool turned = orientation >= 5 && orientation <= 8;
-                setPivExifWidth((turned ? y : x).toInt());
-                setPivExifHeight((turned ? x : y).toInt());
+                m_pic.setPivExifWidth((turned ? y : x).toInt());
+                m_pic.setPivExifHeight((turned ? x : y).toInt());
             }
         }
         int32_t w = p.pixelSize.width();
         int32_t h = p.pixelSize.height();
         if (w == 0 && h == 0) {
-            w = pivExifWidth();
-            h = pivExifHeight();
+            w = m_pic.pivExifWidth();
+            h = m_pic.pivExifHeight();
         }
-        setPivImageWidth(w);
-        setPivImageHeight(h);
-        setRecheckImageSizeType(0);
+        m_pic.setPivImageWidth(w);
+        m_pic.setPivImageHeight(h);
+        m_pic.setRecheckImageSizeType(0);
     }
 
     // A camera RAW file: only a RAW decoder knows its developed size, so without one from EXIF its largest
     // embedded JPEG gives it.
-    if (format == FileFormat::kRaw && !didTryLateComplete() && (pivImageWidth() == 0 || pivImageHeight() == 0)) {
+    if (format == FileFormat::kRaw && !m_pic.didTryLateComplete() &&
+        (m_pic.pivImageWidth() == 0 || m_pic.pivImageHeight() == 0)) {
         std::optional<MySingleFolderDataReader::TiffHeaderInfo> hint;
-        if (tiffHeaderStartOffset() != kNoTiffHeader) {
-            hint = MySingleFolderDataReader::TiffHeaderInfo{tiffHeaderStartOffset(), tiffHeaderType()};
+        if (m_pic.tiffHeaderStartOffset() != MySinglePic::kNoTiffHeader) {
+            hint = MySingleFolderDataReader::TiffHeaderInfo{m_pic.tiffHeaderStartOffset(), m_pic.tiffHeaderType()};
         }
         const QVariantMap found =
-            MySingleFolderDataReader::savereadInternalJPGs(spPath(), hint).value_or(QVariantMap());
+            MySingleFolderDataReader::savereadInternalJPGs(m_pic.spPath(), hint).value_or(QVariantMap());
         platform::Bytes preview;
         if (!found.isEmpty()) {
-            setPreviewSoiOffset(found.value(QStringLiteral("soiOffset")).toUInt());
-            setPreviewEoiOffset(found.value(QStringLiteral("eoiOffset")).toUInt());
+            m_pic.setPreviewSoiOffset(found.value(QStringLiteral("soiOffset")).toUInt());
+            m_pic.setPreviewEoiOffset(found.value(QStringLiteral("eoiOffset")).toUInt());
             const QSize size = found.value(QStringLiteral("jpgSize")).toSize();
-            setPivImageWidth(size.width());
-            setPivImageHeight(size.height());
-            setSizeVerificationLevel(SizeLevel::kFullImage);
+            m_pic.setPivImageWidth(size.width());
+            m_pic.setPivImageHeight(size.height());
+            m_pic.setSizeVerificationLevel(MySinglePic::SizeLevel::kFullImage);
             preview = found.value(QStringLiteral("jpgData")).toByteArray();
         }
-        setDidTryLateComplete(true);
+        m_pic.setDidTryLateComplete(true);
         if (preview.isEmpty()) {
-            preview = internalPreviewData();
+            preview = m_pic.internalPreviewData();
         }
         const bool ownValues = !exif.isEmpty() || !tiff.isEmpty();
         if (!ownValues && !preview.isEmpty()) {
@@ -163,16 +167,16 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
                 lateCompleteImageValuesWithImageSource(*previewSource, isImport);
             }
         }
-        if (pivMakeModel().size() < 2 && found.contains(QStringLiteral("make"))) {
+        if (m_pic.pivMakeModel().size() < 2 && found.contains(QStringLiteral("make"))) {
             const QString make = found.value(QStringLiteral("make")).toString();
             const QString model = found.value(QStringLiteral("model")).toString();
-            setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
-            QVariantMap custom = customDict();
+            m_pic.setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
+            QVariantMap custom = m_pic.customDict();
             custom.insert(QStringLiteral("Make"), make);
             if (found.contains(QStringLiteral("model"))) {
                 custom.insert(QStringLiteral("Model"), model);
             }
-            setCustomDict(custom);
+            m_pic.setCustomDict(custom);
         }
         if (!ownValues) {
             close();
@@ -183,24 +187,25 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
 
     if (fileFormat::isPairablePhoto(format)) {
         const QVariant identifier = p.makerApple.value(kContentIdentifierTag);
-        setUUID(identifier.isValid() ? identifier.toString() : QStringLiteral(""));
+        m_pic.setUUID(identifier.isValid() ? identifier.toString() : QStringLiteral(""));
     }
     const QString make = tiff.value(QStringLiteral("Make")).toString();
     const QString model = tiff.value(QStringLiteral("Model")).toString();
-    if (pivMakeModel().size() < 2 || (make.size() >= 2 && model.size() >= 3)) {
-        setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
+    if (m_pic.pivMakeModel().size() < 2 || (make.size() >= 2 && model.size() >= 3)) {
+        m_pic.setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
     }
     // A thumbnail not built yet has no size to confirm anything with (the placeholder is square).
-    if (!isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && thumbCacheEntry()) {
-        verifySizeWithImageSize(spThumbSize(), SizeLevel::kThumbnail, isImport);
+    if (!m_pic.thumbs().isThumbSuppressed() && m_pic.sizeVerificationLevel() == MySinglePic::SizeLevel::kNone &&
+        m_pic.thumbs().thumbCacheEntry()) {
+        m_pic.verifySizeWithImageSize(m_pic.thumbs().spThumbSize(), MySinglePic::SizeLevel::kThumbnail, isImport);
     }
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);
     } else {
-        intake().setLocationFromData();
+        m_pic.intake().setLocationFromData();
     }
-    if (!hasLocation()) {
-        lateSearchXmpLocation(isEXIFIgnoredFor(*this));
+    if (!m_pic.hasLocation()) {
+        lateSearchXmpLocation(isEXIFIgnoredFor(m_pic));
     }
     if (!isImport) {
         updateBivIfItsShownForSelf();
@@ -208,7 +213,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     close();
 }
 
-void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
+void ItemImageValues::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     const QVariant latitude = gps.value(QStringLiteral("Latitude"));
     const QVariant latitudeRef = gps.value(QStringLiteral("LatitudeRef"));
     const QVariant longitude = gps.value(QStringLiteral("Longitude"));
@@ -221,23 +226,23 @@ void MySinglePic::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     if ((lat == 0.0 && lon == 0.0) || !(lat >= -90.0 && lat <= 90.0) || !(lon >= -180.0 && lon <= 180.0)) {
         return;
     }
-    setPosition(Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
-                           longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
+    m_pic.setPosition(MySinglePic::Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
+                                              longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
     const QVariant error = gps.value(QStringLiteral("HPositioningError"));
-    if (error.isValid() && !record().picAttributeForKey(Key::kGPSLocation).isValid()) {
-        record().setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
+    if (error.isValid() && !m_pic.record().picAttributeForKey(Key::kGPSLocation).isValid()) {
+        m_pic.record().setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);
     }
 }
 
-void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
-    const QString path = spPath();
+void ItemImageValues::lateSearchXmpLocation(bool alsoReadCr3) {
+    const QString path = m_pic.spPath();
     uint32_t offset = 0;
-    if (fileFormatType() == FileFormat::kPng) {
+    if (m_pic.fileFormatType() == FileFormat::kPng) {
         offset = MySingleFolderDataReader::xmpStartOffsetFromPNG(path);
     } else {
-        offset = record().picAttributeForKey(Key::kCr3XmpOffset).toUInt();
+        offset = m_pic.record().picAttributeForKey(Key::kCr3XmpOffset).toUInt();
         if (offset == 0) {
-            if (!alsoReadCr3 || fileFormatType() != FileFormat::kRaw ||
+            if (!alsoReadCr3 || m_pic.fileFormatType() != FileFormat::kRaw ||
                 QFileInfo(path).suffix().toLower() != QLatin1String("cr3")) {
                 return;
             }
@@ -246,7 +251,7 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
             if (!found.isValid()) {
                 return;
             }
-            record().setPicAttribute(found, Key::kCr3XmpOffset);
+            m_pic.record().setPicAttribute(found, Key::kCr3XmpOffset);
             offset = found.toUInt();
         }
     }
@@ -254,35 +259,35 @@ void MySinglePic::lateSearchXmpLocation(bool alsoReadCr3) {
         return;
     }
     if (auto values = MySingleFolderDataReader::metadataFromXMPAtPath(path, offset)) {
-        recheck().addRelevantXmpInfos(std::move(*values));
+        m_pic.recheck().addRelevantXmpInfos(std::move(*values));
     }
 }
 
-bool MySinglePic::lateValidateLivePhoto() {
-    MySinglePic* movie = bundleDependentImage();
+bool ItemImageValues::lateValidateLivePhoto() {
+    MySinglePic* movie = m_pic.bundleDependentImage();
     if (!movie) {
         return false;
     }
-    if (!UUID().isEmpty() && !movie->UUID().isEmpty()) {
-        return UUID() == movie->UUID();
+    if (!m_pic.UUID().isEmpty() && !movie->UUID().isEmpty()) {
+        return m_pic.UUID() == movie->UUID();
     }
-    if (const auto source = ImageSource::open(spPath(), fileFormatType())) {
+    if (const auto source = ImageSource::open(m_pic.spPath(), m_pic.fileFormatType())) {
         const QVariant identifier = source->properties().makerApple.value(kContentIdentifierTag);
-        setUUID(identifier.isValid() ? identifier.toString() : QStringLiteral(""));
+        m_pic.setUUID(identifier.isValid() ? identifier.toString() : QStringLiteral(""));
     }
     if (const auto asset = MovieAsset::open(movie->spPath())) {
         if (const auto& identifier = asset->metadata().contentIdentifier) {
             movie->setUUID(*identifier);
         }
     }
-    const QString own = UUID();
+    const QString own = m_pic.UUID();
     if (own.isNull()) {
         return false;
     }
     return own == movie->UUID();
 }
 
-void MySinglePic::updateBivIfItsShownForSelf() {
-    platform::runOnMainThread([hub = &appHub(), id = sessionUniqueId()] { hub->updateBivInfosIfVisibleFromPic(id); },
-                              false);
+void ItemImageValues::updateBivIfItsShownForSelf() {
+    platform::runOnMainThread(
+        [hub = &m_pic.appHub(), id = m_pic.sessionUniqueId()] { hub->updateBivInfosIfVisibleFromPic(id); }, false);
 }

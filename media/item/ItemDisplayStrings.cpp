@@ -2,7 +2,9 @@
 
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "media/item/InfoNumberFormats.h"
+#include "media/item/MySinglePic.h"
 
 #include "platform/Localized.h"
 
@@ -73,13 +75,13 @@ QString formatC(double value) {
 
 // --- Names ----------------------------------------------------------------------------------------------------
 
-QString MySinglePic::spNameComplete() const {
-    const QStringList extensions = spSidecarExtensions();
-    const QString name = spDisplayName();
+QString ItemDisplayStrings::spNameComplete() const {
+    const QStringList extensions = m_pic.spSidecarExtensions();
+    const QString name = m_pic.spDisplayName();
     if (extensions.isEmpty()) {
         return name;
     }
-    if (groupHoldsXmpSidecar(*this)) {
+    if (groupHoldsXmpSidecar(m_pic)) {
         // The XMP sidecar belongs to the whole group: it and the dependent's file go in brackets.
         QString xmp;
         QString aae;
@@ -102,13 +104,13 @@ QString MySinglePic::spNameComplete() const {
     return QStringLiteral("%1 (+.%2)").arg(name, extensions.join(QStringLiteral(", .")));
 }
 
-QString MySinglePic::spNameCompleteJustMain() const {
-    const QStringList extensions = spSidecarExtensions();
-    const QString name = spDisplayName();
+QString ItemDisplayStrings::spNameCompleteJustMain() const {
+    const QStringList extensions = m_pic.spSidecarExtensions();
+    const QString name = m_pic.spDisplayName();
     if (extensions.isEmpty()) {
         return name;
     }
-    if (groupHoldsXmpSidecar(*this)) {
+    if (groupHoldsXmpSidecar(m_pic)) {
         bool skippedXmp = false;
         for (const QString& extension : extensions) {
             const QString lower = extension.toLower();
@@ -130,20 +132,21 @@ QString MySinglePic::spNameCompleteJustMain() const {
     return companions.isEmpty() ? name : QStringLiteral("%1 (+.%2)").arg(name, companions.join(QStringLiteral(", .")));
 }
 
-QString MySinglePic::spNameDependentOnly() const {
-    const QString xmpPath = spXMPPath();
-    return xmpPath.isNull() ? QStringLiteral("( %1 )").arg(spDisplayName())
-                            : QStringLiteral("( %1, .%2 )").arg(spDisplayName(), extensionOf(xmpPath));
+QString ItemDisplayStrings::spNameDependentOnly() const {
+    const QString xmpPath = m_pic.spXMPPath();
+    return xmpPath.isNull() ? QStringLiteral("( %1 )").arg(m_pic.spDisplayName())
+                            : QStringLiteral("( %1, .%2 )").arg(m_pic.spDisplayName(), extensionOf(xmpPath));
 }
 
-QString MySinglePic::spNameDependentList() const {
-    const QString xmpPath = spXMPPath();
-    return xmpPath.isNull() ? spDisplayName() : QStringLiteral("%1 (+.%2 )").arg(spDisplayName(), extensionOf(xmpPath));
+QString ItemDisplayStrings::spNameDependentList() const {
+    const QString xmpPath = m_pic.spXMPPath();
+    return xmpPath.isNull() ? m_pic.spDisplayName()
+                            : QStringLiteral("%1 (+.%2 )").arg(m_pic.spDisplayName(), extensionOf(xmpPath));
 }
 
 // --- Times and information lines -------------------------------------------------------------------------------
 
-QString MySinglePic::stringFromQTTimeInterval(double seconds) {
+QString ItemDisplayStrings::stringFromQTTimeInterval(double seconds) {
     // Beyond this a count of seconds has no meaning as a movie time; it would also not fit the integers below.
     constexpr double kLargestSeconds = 1e12;
     if (!std::isfinite(seconds) || std::fabs(seconds) > kLargestSeconds) {
@@ -160,7 +163,7 @@ QString MySinglePic::stringFromQTTimeInterval(double seconds) {
                              static_cast<long long>(rest));
 }
 
-QString MySinglePic::byteCountText(uint64_t bytes) {
+QString ItemDisplayStrings::byteCountText(uint64_t bytes) {
     const QLocale locale;
     if (bytes == 0) {
         return text("byteCount_zero");
@@ -185,11 +188,12 @@ QString MySinglePic::byteCountText(uint64_t bytes) {
     return text(unit->key).arg(locale.toString(double(bytes) / unit->size, 'f', unit->decimals));
 }
 
-QString MySinglePic::infoString1() const {
-    const int32_t w = pivImageWidth();
-    const int32_t h = pivImageHeight();
-    const double duration = movDuration();
-    const QString size = byteCountText(record().picAttributeForKey(AttributeKey::kFileSize).toULongLong());
+QString ItemDisplayStrings::infoString1() const {
+    const int32_t w = m_pic.pivImageWidth();
+    const int32_t h = m_pic.pivImageHeight();
+    const double duration = m_pic.movDuration();
+    const QString size =
+        byteCountText(m_pic.record().picAttributeForKey(MySinglePic::AttributeKey::kFileSize).toULongLong());
     if (w <= 0 && h <= 0 && duration <= 0) {
         return size;
     }
@@ -202,11 +206,11 @@ QString MySinglePic::infoString1() const {
     return text("infoString1_movie").arg(locale.toString(w), locale.toString(h), size);
 }
 
-QString MySinglePic::infoString2() {
-    const double duration = movDuration();
+QString ItemDisplayStrings::infoString2() {
+    const double duration = m_pic.movDuration();
     if (duration < 0) {
         if (infoString2Cache().isEmpty()) {
-            if (const QVariantMap exif = exifDict(); !exif.isEmpty()) {
+            if (const QVariantMap exif = m_pic.exifDict(); !exif.isEmpty()) {
                 createInfoStringFromExifDictionary(exif);
             }
             if (infoString2Cache().isEmpty()) {
@@ -221,7 +225,7 @@ QString MySinglePic::infoString2() {
     return stringFromQTTimeInterval(duration);
 }
 
-void MySinglePic::createInfoStringFromExifDictionary(const QVariantMap& exif) {
+void ItemDisplayStrings::createInfoStringFromExifDictionary(const QVariantMap& exif) {
     const QVariant fNumber = exif.value(QStringLiteral("FNumber"));
     const QVariant isoRatings = exif.value(QStringLiteral("ISOSpeedRatings"));
     const QVariant focalLength = exif.value(QStringLiteral("FocalLength"));

@@ -1,3 +1,6 @@
+#include "media/item/ItemThumbs.h"
+
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 
 #include "media/AppHub.h"
@@ -9,14 +12,14 @@
 
 // Building the thumbnail from the item's file: the embedded thumbnail where it is at least the cached side on one edge,
 // else (where the automatic mode allows it) one made from the full image.
-void MySinglePic::buildThumb(bool isImport) {
-    if (!isThumbSuppressed() || isMovedToTrash()) {
+void ItemThumbs::buildThumb(bool isImport) {
+    if (!isThumbSuppressed() || m_pic.isMovedToTrash()) {
         return;
     }
-    ThumbsController& thumbs = appHub().thumbsController();
-    const OpenState openState = isImport ? OpenState::HeldOpen : OpenState::OpenHere;
-    if (isMovie()) {
-        const QImage frame = newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
+    ThumbsController& thumbs = m_pic.appHub().thumbsController();
+    const auto openState = isImport ? MySinglePic::OpenState::HeldOpen : MySinglePic::OpenState::OpenHere;
+    if (m_pic.isMovie()) {
+        const QImage frame = m_pic.newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
         if (frame.isNull()) {
             hadBuildThumbError();
             return;
@@ -26,24 +29,24 @@ void MySinglePic::buildThumb(bool isImport) {
     }
     // During an import the caller holds the folder open.
     if (!isImport) {
-        const MediaFolder* folder = spSingleRealFolder();
+        const MediaFolder* folder = m_pic.spSingleRealFolder();
         if (!folder || !folder->unlockedSecUrl()) {
             hadBuildThumbError();
             return;
         }
     }
-    const std::shared_ptr<ImageSource> source = newImageSourceForThumb();
+    const std::shared_ptr<ImageSource> source = m_pic.newImageSourceForThumb();
     if (!source) {
         hadBuildThumbError();
         return;
     }
-    if (!isSpecDone()) {
-        lateCompleteImageValuesWithImageSource(*source, isImport);
+    if (!m_pic.isSpecDone()) {
+        m_pic.imageValues().lateCompleteImageValuesWithImageSource(*source, isImport);
     }
     const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::AllStills ||
                           wasVisisbleInPreviewsWithoutThumb();
     const int side = CachedThumbSize::side();
-    int32_t level = SizeLevel::kThumbnail;
+    int32_t level = MySinglePic::SizeLevel::kThumbnail;
     // An embedded thumbnail smaller than the cached side gives way to one made from the full image; its size is known
     // without decoding it, and it is decoded only when the full image fails.
     const QSize embeddedSize = source->embeddedSize();
@@ -53,7 +56,7 @@ void MySinglePic::buildThumb(bool isImport) {
     if (embeddedTooSmall) {
         image = source->image(side, false, true);
         if (!image.isNull()) {
-            level = SizeLevel::kFullImage;
+            level = MySinglePic::SizeLevel::kFullImage;
         }
     }
     if (image.isNull()) {
@@ -62,7 +65,7 @@ void MySinglePic::buildThumb(bool isImport) {
             // The embedded image decoded smaller than its stored size said: one is made from the full image.
             if (QImage full = source->image(side, false, true); !full.isNull()) {
                 image = std::move(full);
-                level = SizeLevel::kFullImage;
+                level = MySinglePic::SizeLevel::kFullImage;
             }
         }
     }
@@ -75,18 +78,18 @@ void MySinglePic::buildThumb(bool isImport) {
         setWasVisisbleInPreviewsWithoutThumb(false);
     } else if (!ifAbsent) {
         // No embedded thumbnail, and the mode allows no full decode: the item keeps its placeholder.
-        setForcedPreviewMode(ForcedPreview::FullImage);
+        m_pic.setForcedPreviewMode(ForcedPreview::FullImage);
         setDidEXIFThumbFail(true);
         return;
     } else {
-        image = unsupportedIconImage();
+        image = m_pic.unsupportedIconImage();
     }
     updateThumb(image, isImport);
     // An icon stands in without a size of its own: the stored size stays as it is.
     if (!pixelSize.isEmpty()) {
-        verifySizeWithImageSize(pixelSize, level, isImport);
+        m_pic.verifySizeWithImageSize(pixelSize, level, isImport);
     }
-    if (MySinglePic* dependent = bundleDependentImage(); dependent && dependent->isMovie()) {
+    if (MySinglePic* dependent = m_pic.bundleDependentImage(); dependent && dependent->isMovie()) {
         thumbs.loadMissingAllValuesOnDependentMovie(*dependent);
     }
 }

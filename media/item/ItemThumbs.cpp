@@ -1,3 +1,6 @@
+#include "media/item/ItemThumbs.h"
+
+#include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 
@@ -22,17 +25,17 @@ const QString kAutoBGThumbGeneration = QStringLiteral("autoBGThumbGeneration");
 // The size answered while an item has no thumbnail.
 constexpr QSizeF kNoThumbSize(200.0, 200.0);
 
-ThumbsController& thumbs(const MySinglePic& pic) { return pic.appHub().thumbsController(); }
+ThumbsController& controllerOf(const MySinglePic& pic) { return pic.appHub().thumbsController(); }
 
 // The item's entry for a getter: none while the item is suppressed; an item without entry goes on the list of items
 // without thumbnail, unless its build failed for good.
 std::shared_ptr<const ThumbCacheEntry> entryForGetter(const MySinglePic& pic) {
-    if (pic.isThumbSuppressed()) {
+    if (pic.thumbs().isThumbSuppressed()) {
         return nullptr;
     }
-    ThumbsController& controller = thumbs(pic);
+    ThumbsController& controller = controllerOf(pic);
     std::shared_ptr<const ThumbCacheEntry> entry = controller.thumbCache().objectForKey(pic.sessionUniqueId());
-    if (!entry && !pic.didBuildThumbFail()) {
+    if (!entry && !pic.thumbs().didBuildThumbFail()) {
         // Queuing the item for its thumbnail changes none of its values.
         controller.addImageWithoutThumb(const_cast<MySinglePic&>(pic));
     }
@@ -41,15 +44,15 @@ std::shared_ptr<const ThumbCacheEntry> entryForGetter(const MySinglePic& pic) {
 
 // Runs the step on the main thread: at once when already there, else posted without waiting (and dropped when the
 // item is gone by then).
-void onMainThread(MySinglePic& pic, void (MySinglePic::*step)()) {
+void onMainThread(MySinglePic& pic, void (ItemThumbs::*step)()) {
     if (platform::isMainThread()) {
-        (pic.*step)();
+        (pic.thumbs().*step)();
         return;
     }
     platform::runOnMainThread(
         [weak = pic.weak_from_this(), step] {
             if (const std::shared_ptr<MySinglePic> item = weak.lock()) {
-                ((*item).*step)();
+                (item->thumbs().*step)();
             }
         },
         false);
@@ -58,7 +61,7 @@ void onMainThread(MySinglePic& pic, void (MySinglePic::*step)()) {
 // The entry's small thumbnail of that kind, decoded unless recently used.
 QImage smallThumb(const MySinglePic& pic, const std::shared_ptr<const ThumbCacheEntry>& entry,
                   DecodedThumbCache::Kind kind) {
-    return thumbs(pic).decodedThumbs().image(entry, kind);
+    return controllerOf(pic).decodedThumbs().image(entry, kind);
 }
 
 void markersRuleFor(const MySinglePic& pic) {
@@ -80,38 +83,55 @@ void storeEntry(MySinglePic& pic, ThumbsController& controller, ThumbCacheEntry 
 
 }   // namespace
 
-// --- Getters ---------------------------------------------------------------------------------------------------
+ItemThumbs::ItemThumbs(MySinglePic& pic) : m_pic(pic) { setupThumbCaches(); }
 
-std::shared_ptr<const ThumbCacheEntry> MySinglePic::thumbCacheEntry() const {
-    return thumbs(*this).thumbCache().objectForKey(sessionUniqueId());
+ItemThumbs::~ItemThumbs() = default;
+
+void ItemThumbs::setupThumbCaches() {
+    for (auto& cache : m_thumbLayerCaches) {
+        cache = std::make_unique<MyThumbLayerCache>();
+    }
 }
 
-QImage MySinglePic::spThumbIsMiniFallBack(bool* isMiniFallBack) const {
-    const auto entry = entryForGetter(*this);
+void ItemThumbs::removeEntryAsItemGoes() {
+    if (const std::shared_ptr<ThumbsController*> holder = m_thumbEntryHolder.lock()) {
+        setIsLegalCacheEviction(true);
+        (*holder)->thumbCache().removeObjectForKey(m_pic.sessionUniqueId());
+    }
+}
+
+// --- Getters ---------------------------------------------------------------------------------------------------
+
+std::shared_ptr<const ThumbCacheEntry> ItemThumbs::thumbCacheEntry() const {
+    return controllerOf(m_pic).thumbCache().objectForKey(m_pic.sessionUniqueId());
+}
+
+QImage ItemThumbs::spThumbIsMiniFallBack(bool* isMiniFallBack) const {
+    const auto entry = entryForGetter(m_pic);
     if (!entry) {
-        return thumbs(*this).unsupportedThumb();
+        return controllerOf(m_pic).unsupportedThumb();
     }
     if (entry->hasPrevThumb()) {
-        return smallThumb(*this, entry, DecodedThumbCache::Kind::Prev);
+        return smallThumb(m_pic, entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return smallThumb(*this, entry, DecodedThumbCache::Kind::Mini);
+    return smallThumb(m_pic, entry, DecodedThumbCache::Kind::Mini);
 }
 
-QSize MySinglePic::spThumbSize() const {
-    const auto entry = entryForGetter(*this);
+QSize ItemThumbs::spThumbSize() const {
+    const auto entry = entryForGetter(m_pic);
     if (!entry) {
-        return thumbs(*this).unsupportedThumb().size();
+        return controllerOf(m_pic).unsupportedThumb().size();
     }
     return entry->hasPrevThumb() ? entry->prevThumbSize : entry->miniThumbSize;
 }
 
-QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
-    const auto entry = entryForGetter(*this);
+QImage ItemThumbs::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
+    const auto entry = entryForGetter(m_pic);
     if (!entry) {
-        return thumbs(*this).unsupportedThumb();
+        return controllerOf(m_pic).unsupportedThumb();
     }
     if (entry->hasMaxiThumb()) {
         if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
@@ -119,23 +139,23 @@ QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
         }
     }
     if (entry->hasPrevThumb()) {
-        return smallThumb(*this, entry, DecodedThumbCache::Kind::Prev);
+        return smallThumb(m_pic, entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return smallThumb(*this, entry, DecodedThumbCache::Kind::Mini);
+    return smallThumb(m_pic, entry, DecodedThumbCache::Kind::Mini);
 }
 
-QImage MySinglePic::spThumbMini() const {
-    const auto entry = entryForGetter(*this);
-    return entry ? smallThumb(*this, entry, DecodedThumbCache::Kind::Mini) : thumbs(*this).unsupportedThumb();
+QImage ItemThumbs::spThumbMini() const {
+    const auto entry = entryForGetter(m_pic);
+    return entry ? smallThumb(m_pic, entry, DecodedThumbCache::Kind::Mini) : controllerOf(m_pic).unsupportedThumb();
 }
 
-QImage MySinglePic::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const {
-    const auto entry = entryForGetter(*this);
+QImage ItemThumbs::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const {
+    const auto entry = entryForGetter(m_pic);
     if (!entry) {
-        return thumbs(*this).unsupportedThumb();
+        return controllerOf(m_pic).unsupportedThumb();
     }
     if (acceptsMaxiThumb && entry->hasMaxiThumb()) {
         if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
@@ -145,7 +165,7 @@ QImage MySinglePic::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) co
     return ThumbImageCodec::imageFromData(entry->compressedData);
 }
 
-QImage MySinglePic::uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const {
+QImage ItemThumbs::uncompressedImageFrom(const ThumbCacheEntry& entry, const QString& key) const {
     if (key == kMaxiThumbKey) {
         return entry.maxiThumbImage.isNull() ? uncompressedImageFromData(entry.maxiThumbData, key)
                                              : entry.maxiThumbImage;
@@ -159,9 +179,9 @@ QImage MySinglePic::uncompressedImageFrom(const ThumbCacheEntry& entry, const QS
     return key == kMiniThumbKey ? entry.decodeMiniThumb() : QImage();
 }
 
-QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QString& key) const {
-    ThumbsController& controller = thumbs(*this);
-    const QString cacheKey = QStringLiteral("%1_%2").arg(sessionUniqueId()).arg(key);
+QImage ItemThumbs::uncompressedImageFromData(const QByteArray& data, const QString& key) const {
+    ThumbsController& controller = controllerOf(m_pic);
+    const QString cacheKey = QStringLiteral("%1_%2").arg(m_pic.sessionUniqueId()).arg(key);
     if (std::optional<QImage> cached = controller.compressionCacheImage(cacheKey)) {
         return *cached;
     }
@@ -172,25 +192,21 @@ QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QStr
     return image;
 }
 
-QSizeF MySinglePic::validatedThumbSize() const { return isThumbSuppressed() ? kNoThumbSize : largestThumbSize(); }
+QSizeF ItemThumbs::validatedThumbSize() const { return isThumbSuppressed() ? kNoThumbSize : m_pic.largestThumbSize(); }
 
-QSizeF MySinglePic::validatedThumbSizeWithExtraVerification() const {
+QSizeF ItemThumbs::validatedThumbSizeWithExtraVerification() const {
     // Only an item without entry answers the placeholder.
-    return entryForGetter(*this) ? largestThumbSize() : kNoThumbSize;
-}
-
-uint64_t MySinglePic::fileSize() const {
-    return record().singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
+    return entryForGetter(m_pic) ? m_pic.largestThumbSize() : kNoThumbSize;
 }
 
 // --- Writers ---------------------------------------------------------------------------------------------------
 
-void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
-    ThumbsController& controller = thumbs(*this);
+void ItemThumbs::setSpThumb(const QImage& image, bool withDownSizing) {
+    ThumbsController& controller = controllerOf(m_pic);
     if (image.isNull() || controller.isUnsupportedThumb(image)) {
         const std::lock_guard lock(m_thumbMutex);
         setIsLegalCacheEviction(true);
-        controller.thumbCache().removeObjectForKey(sessionUniqueId());
+        controller.thumbCache().removeObjectForKey(m_pic.sessionUniqueId());
         setIsLegalCacheEviction(false);
         return;
     }
@@ -198,110 +214,110 @@ void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
     const std::lock_guard lock(m_thumbMutex);
     MadeThumbCacheEntry made =
         ThumbCacheEntry::fromImage(image, withDownSizing, CachedThumbSize::side(), keepsMaxiThumb);
-    setLargestThumbSize(made.largestThumbSize);
+    m_pic.setLargestThumbSize(made.largestThumbSize);
     setIsLegalCacheEviction(true);
-    storeEntry(*this, controller, std::move(*made.entry));
+    storeEntry(m_pic, controller, std::move(*made.entry));
     m_thumbEntryHolder = controller.liveness();
     setIsLegalCacheEviction(false);
 }
 
-void MySinglePic::setSpThumbFromCompressedData(const QByteArray& data) {
+void ItemThumbs::setSpThumbFromCompressedData(const QByteArray& data) {
     if (data.isEmpty()) {
         return;
     }
-    ThumbsController& controller = thumbs(*this);
+    ThumbsController& controller = controllerOf(m_pic);
     const bool keepsMaxiThumb = controller.keepsMaxiThumbs();
     const std::lock_guard lock(m_thumbMutex);
     setIsThumbSuppressed(false);
     setIsLegalCacheEviction(true);
     MadeThumbCacheEntry made = ThumbCacheEntry::fromCompressedData(data, keepsMaxiThumb);
-    setLargestThumbSize(made.largestThumbSize);
+    m_pic.setLargestThumbSize(made.largestThumbSize);
     if (made.entry) {
-        storeEntry(*this, controller, std::move(*made.entry));
+        storeEntry(m_pic, controller, std::move(*made.entry));
         m_thumbEntryHolder = controller.liveness();
     }
     setIsLegalCacheEviction(false);
 }
 
-void MySinglePic::setSpThumbFromCompressedDataWithRefresh(const QByteArray& data) {
+void ItemThumbs::setSpThumbFromCompressedDataWithRefresh(const QByteArray& data) {
     setSpThumbFromCompressedData(data);
-    onMainThread(*this, &MySinglePic::updateThumbCleanupAndThumbOnMain);
+    onMainThread(m_pic, &ItemThumbs::updateThumbCleanupAndThumbOnMain);
 }
 
-void MySinglePic::addMovPosImage(const QString& positionKey, const QImage& image) {
-    MovPositionThumbs positions = movPositionThumbs();
+void ItemThumbs::addMovPosImage(const QString& positionKey, const QImage& image) {
+    MySinglePic::MovPositionThumbs positions = m_pic.movPositionThumbs();
     positions.insert(positionKey, ThumbImageCodec::compressedDataFromImage(image));
-    setMovPositionThumbs(std::move(positions));
+    m_pic.setMovPositionThumbs(std::move(positions));
 }
 
 // --- Updates and their main-thread follow-ups ---------------------------------------------------------------------
 
-void MySinglePic::updateThumb(const QImage& image, bool isImport) {
+void ItemThumbs::updateThumb(const QImage& image, bool isImport) {
     if (image.isNull()) {
         updateThumbWithTempImage();
         return;
     }
     setSpThumb(image);
-    onMainThread(*this,
-                 isImport ? &MySinglePic::updateThumbCleanupOnMain : &MySinglePic::updateThumbCleanupAndThumbOnMain);
+    onMainThread(m_pic,
+                 isImport ? &ItemThumbs::updateThumbCleanupOnMain : &ItemThumbs::updateThumbCleanupAndThumbOnMain);
 }
 
-void MySinglePic::updateThumbWithTempImage() {
-    setSpThumb(thumbs(*this).unsupportedThumb());
-    onMainThread(*this, &MySinglePic::updateTempThumbCleanupOnMain);
-    onMainThread(*this, &MySinglePic::updateThumbOnMain);
+void ItemThumbs::updateThumbWithTempImage() {
+    setSpThumb(controllerOf(m_pic).unsupportedThumb());
+    onMainThread(m_pic, &ItemThumbs::updateTempThumbCleanupOnMain);
+    onMainThread(m_pic, &ItemThumbs::updateThumbOnMain);
 }
 
-void MySinglePic::updatePreviewAndThumbWithPreviewImage(const QImage& image) {
+void ItemThumbs::updatePreviewAndThumbWithPreviewImage(const QImage& image) {
     if (image.isNull()) {
-        onMainThread(*this, &MySinglePic::updateThumbCleanupOnMain);
+        onMainThread(m_pic, &ItemThumbs::updateThumbCleanupOnMain);
         return;
     }
     updateThumb(image);
 }
 
-void MySinglePic::updateThumbCleanupOnMain() {
+void ItemThumbs::updateThumbCleanupOnMain() {
     setIsThumbSuppressed(false);
-    thumbs(*this).removeImageWithoutThumb(*this);
-    markersRuleFor(*this);
+    controllerOf(m_pic).removeImageWithoutThumb(m_pic);
+    markersRuleFor(m_pic);
 }
 
-void MySinglePic::updateTempThumbCleanupOnMain() {
+void ItemThumbs::updateTempThumbCleanupOnMain() {
     if (!isThumbSuppressed()) {
-        thumbs(*this).addImageWithoutThumbMAIN(*this);
+        controllerOf(m_pic).addImageWithoutThumbMAIN(m_pic);
     }
-    markersRuleFor(*this);
+    markersRuleFor(m_pic);
 }
 
-void MySinglePic::updateThumbCleanupAndThumbOnMain() {
+void ItemThumbs::updateThumbCleanupAndThumbOnMain() {
     updateThumbCleanupOnMain();
     updateThumbOnMain();
 }
 
-void MySinglePic::hadBuildThumbError() {
+void ItemThumbs::hadBuildThumbError() {
     setDidBuildThumbFail(true);
-    onMainThread(*this, &MySinglePic::updateBuildThumbErrorOnMain);
+    onMainThread(m_pic, &ItemThumbs::updateBuildThumbErrorOnMain);
 }
 
-void MySinglePic::updateBuildThumbErrorOnMain() {
-    thumbs(*this).removeImageWithoutThumb(*this);
-    markersRuleFor(*this);
+void ItemThumbs::updateBuildThumbErrorOnMain() {
+    controllerOf(m_pic).removeImageWithoutThumb(m_pic);
+    markersRuleFor(m_pic);
 }
 
-void MySinglePic::updateThumbOnMain() {
+void ItemThumbs::updateThumbOnMain() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    if (thumbs(*this).isFSPFront()) {
-        center.post(notifications::kRefreshListView, this);
+    if (controllerOf(m_pic).isFSPFront()) {
+        center.post(notifications::kRefreshListView, &m_pic);
         return;
     }
     for (const auto& cache : thumbLayerCaches()) {
         cache->setShowsCachePrev(true);
     }
-    center.post(notifications::kRefreshTimelineView, this);
-    center.post(notifications::kRefreshVQS, this);
-    center.post(notifications::kRefreshListView, this);
-    updateBivIfItsShownForSelf();
-    if (!isThumbSuppressed() && (pivImageWidth() < 2 || pivImageHeight() < 2)) {
-        center.post(notifications::kRefreshPreviewForObject, this);
+    center.post(notifications::kRefreshTimelineView, &m_pic);
+    center.post(notifications::kRefreshVQS, &m_pic);
+    center.post(notifications::kRefreshListView, &m_pic);
+    m_pic.imageValues().updateBivIfItsShownForSelf();
+    if (!isThumbSuppressed() && (m_pic.pivImageWidth() < 2 || m_pic.pivImageHeight() < 2)) {
+        center.post(notifications::kRefreshPreviewForObject, &m_pic);
     }
 }
