@@ -85,6 +85,7 @@ bool hasDateShiftInForce(const MySinglePic& pic) {
     case EditMode::None:
         return false;
     }
+    return false;
 }
 
 // EXIF date-time tags are to be added to the dependent, the master or the item.

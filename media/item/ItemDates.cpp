@@ -58,7 +58,6 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
 // them again.
 template <typename Move>
 void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
-    using DateKind = MySinglePic::DateKind;
     const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
     if (ambiguous & MySinglePic::DateKind::kOriginal) {
         pic.dates().setExifDateTimeOriginalOLD(move(pic.dates().exifDateTimeOriginalOLD()));
