@@ -224,6 +224,11 @@ QWidget* MapFiltersDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return slider;
 }
 
+void MapFiltersDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    (void)editor;
+    (void)index;
+}
+
 void MapFiltersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                               const QModelIndex& index) const {
     (void)index;

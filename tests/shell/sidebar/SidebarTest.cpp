@@ -10,6 +10,9 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/sidebar/MapFiltersView.h"
+#include "map/filter/MapFilter.h"
+#include "platform/RegisteredDefaults.h"
 #include "filters/MyFiltersItem.h"
 #include "filters/QuickSelections.h"
 #include "shell/sidebar/SidebarScrollLines.h"
@@ -36,6 +39,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
+#include <QtTest/QTest>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QSplitterHandle>
 #include <QtGui/QFontMetricsF>
@@ -603,4 +607,35 @@ TEST(Sidebar, TheDividerFollowsTheOpenBarOrTheFolderList) {
         EXPECT_TRUE(waitUntil([&] { return divider->isVisible() && gapAboveDivider() == c.gap; })) << gapAboveDivider();
     }
     EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());
+}
+
+// The slider a chosen filter row shows starts at the value stored for that filter and writes only what the user moves
+// it to: opening it must not store 0, nor must a move be taken back when the row is drawn again.
+TEST(MapFiltersSlider, StartsAtTheStoredValueAndKeepsWhatTheUserChose) {
+    platform::UserDefaults defaults;
+    platform::RegisteredDefaults::registerAll(defaults);
+    MapFiltersModel::Sources sources;
+    sources.title = [] { return QStringLiteral("All folders"); };
+    sources.countText = [] { return QStringLiteral("3"); };
+    sources.limitText = [] { return QString(); };
+    sources.hasTracksList = [] { return false; };
+    sources.metric = [] { return true; };
+    MapFiltersView view(defaults, sources);
+    view.resize(300, 500);
+    view.show();
+    const QString key = mapfilter::valueKey(mapfilter::FilterType::TimeWindow);
+    const qint64 stored = defaults.integerForKey(key);
+    ASSERT_GT(stored, 0);
+
+    view.selectionModel()->select(view.model()->index(3, 0), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.slider() != nullptr; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.slider()->value(), stored);
+    EXPECT_EQ(defaults.integerForKey(key), stored);
+
+    const int chosen = static_cast<int>(stored) + 1;
+    view.slider()->setValue(chosen);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults.integerForKey(key), chosen);
+    EXPECT_EQ(view.slider()->value(), chosen);
 }
