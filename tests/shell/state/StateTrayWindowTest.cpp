@@ -81,6 +81,14 @@ struct LaunchedApp {
     AppController controller;
 };
 
+// Stores the current state from the tray and waits until it has closed the folders.
+bool storeAndCloseFolders(AppController& controller, MyAppStateTrayController& tray) {
+    tray.storeCurrentState();
+    return waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000);
+}
+
 }   // namespace
 
 // Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
@@ -147,18 +155,12 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     EXPECT_TRUE(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).isEmpty());
 
     // Two states in the tray for the picture: the resumed one stored again, and one of the JPEG folder alone.
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     controller.openFolders({folders.front()});
     ASSERT_TRUE(waitUntil(
         [&] { return controller.theDataSource().droppedFolders().size() == 1 && !controller.isStandardBlocked(); },
         30000));
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).size(), 2);
     ASSERT_EQ(window->model().rowCount(), 3);   // the root's row and two states
 
@@ -187,10 +189,7 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
 
     const QString moved = app.photos.filePath(QStringLiteral("jpeg moved"));
     ASSERT_TRUE(QDir().rename(folders.front(), moved));
@@ -303,10 +302,7 @@ TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 1);
     timelines.clearRandomSource();
     tray.resumeSelectedState();
@@ -404,10 +400,7 @@ TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     EXPECT_TRUE(names().isEmpty());
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 3); }, 30000));
@@ -459,10 +452,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return timelines.isShelfed(); }, 5000));
@@ -506,10 +496,7 @@ TEST(StateTrayWindow, AResumedStateWarnsOfItsItemsAgain) {
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     ASSERT_TRUE(alerts.picsWithStaticAlerts().isEmpty());
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
@@ -567,10 +554,7 @@ TEST(StateTrayWindow, AResumedStateKeepsTheMapsCameraAwayFromTheMainItem) {
 
         controller.perform(CommandId::ShowAppStateTray);
         MyAppStateTrayController& tray = controller.stateTray()->controller();
-        tray.storeCurrentState();
-        ASSERT_TRUE(waitUntil(
-            [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-            30000));
+        ASSERT_TRUE(storeAndCloseFolders(controller, tray));
         if (filtered) {
             FilterSourceController* filters = controller.filterSourceController();
             ASSERT_NE(filters, nullptr);
@@ -683,10 +667,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheWindowFrame) {
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
-    tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil(
-        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
-        30000));
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
     window->resize(stored + QSize(60, 40));
     ASSERT_TRUE(waitUntil([&] { return window->size() != stored; }, 5000));
     tray.resumeSelectedState();
