@@ -215,6 +215,10 @@ void LOTController::replaceTracks(std::map<QString, std::shared_ptr<MyGpxTrack>>
 void LOTController::clearTracks() {
     replaceTracks({});
     ++m_sessionId;
+    // The steps of the session that ended would bring its tracks back into the new one, or edit tracks that are gone.
+    if (m_undo) {
+        m_undo->removeAllActions(this);
+    }
 }
 
 QString LOTController::simpleTimeKey() {

@@ -250,6 +250,14 @@ TEST_F(LOTControllerTest, UnlinkingTheLastTrackAndRemovingTracksUndo) {
     m_hub.undo.redo();
     EXPECT_FALSE(m_lot->trackForKey(key));
     EXPECT_FALSE(second->gpsLat());
+
+    // A new session (the last folder closed) takes the old session's steps along: none brings a track back.
+    m_hub.undo.undo();
+    ASSERT_EQ(m_lot->trackForKey(key), t);
+    m_lot->removeTracks({key});
+    m_lot->clearTracks();
+    EXPECT_FALSE(m_hub.undo.canUndo());
+    EXPECT_TRUE(m_lot->allTracks().empty());
 }
 
 TEST_F(LOTControllerTest, ItemsOwnLinkState) {
