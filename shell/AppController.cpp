@@ -622,7 +622,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     drop.restoreFocus = [this] { restoreFirstRespWhenStartingExternalDrag(); };
     drop.forgetFocus = [this] { clearFirstRespWhenStartingExternalDrag(); };
     drop.open = [this](const QStringList& paths) { return m_dropRouting->openDroppedPaths(paths, false); };
-    new SidebarDropTarget(*m_sidebarController->sidebarContentView(), std::move(drop));
+    // A drop gives the keyboard to the folder list the target covers.
+    (new SidebarDropTarget(*m_sidebarController->sidebarContentView(), std::move(drop)))->setFocusProxy(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });

@@ -120,6 +120,8 @@ TEST(ImportDrops, EveryPartOfTheSidebarTakesADrop) {
         QWidget& area = scroll ? *scroll->viewport() : *widget;
         const bool dropped = droppedOnWidget(area, QPoint(area.width() / 2, area.height() / 2), {path});
         EXPECT_TRUE(dropped);
+        // The keyboard goes to the folder list, which takes the keys.
+        EXPECT_EQ(sidebar->window()->focusWidget(), sidebar->findChild<QWidget*>(QStringLiteral("folderOutline")));
         opened += dropped ? 1 : 0;
         EXPECT_TRUE(waitUntil(
             [&] {
