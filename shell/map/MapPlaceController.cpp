@@ -983,10 +983,13 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     // The first pins shown (no folder's pins were shown before, or all folders were closed since) are framed as the
     // first camera is, once the map stands shown at its size; a kept camera comes back instead.
     if (firstShowing || !m_framedOnce) {
-        m_firstPinsToFrame = true;
-        if (m_active) {
-            m_framePending = true;
-            m_settleTimer.start();
+        // A state's own camera stands: its pins are not framed over it.
+        if (!m_framer || !m_framer->wasMapCamUsedInCurrentState()) {
+            m_firstPinsToFrame = true;
+            if (m_active) {
+                m_framePending = true;
+                m_settleTimer.start();
+            }
         }
         return;
     }
@@ -1591,6 +1594,7 @@ void MapPlaceController::restoreStateCamera(const QVariant& camera) {
             m_framer->setWasMapCamUsedInCurrentState(true);
         }
         m_framedOnce = true;
+        m_firstPinsToFrame = false;   // pins built before the camera came back are not framed over it
         return;
     }
     m_backupCamera = camera.toMap();

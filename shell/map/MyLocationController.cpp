@@ -190,8 +190,10 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
     m_shouldReuseAnnos = false;
     addAnnotations(added);
 
-    const bool firstShowing = m_previousActiveFolders.empty();
-    const bool otherPins = firstShowing || m_previousActiveFolders.front() != active || !sameItems;
+    // The first pins shown since no folder's pins were: a folder without located items has none to show first.
+    const bool noneShownBefore = m_previousActiveFolders.empty();
+    const bool firstShowing = noneShownBefore && !m_pins.empty();
+    const bool otherPins = noneShownBefore || m_previousActiveFolders.front() != active || !sameItems;
     std::erase(m_previousActiveFolders, active);
     if (active && !m_activeFolderPins.empty() && !active->isCompound()) {
         m_previousActiveFolders.insert(m_previousActiveFolders.begin(), active);
