@@ -345,7 +345,7 @@ public:
 
     // ======== Location model ========
     // One GPS position with the position before the first unsaved change and the accuracy that goes with it
-    // (media/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
+    // (media/item/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
     // the user on the map. Main thread, except that the save thread reads it and the intake sets it.
     //
     // The position and the new accuracy that came with it are one value (Location): a reader gets them as one
@@ -473,7 +473,7 @@ public:
     // ======== End of location model ========
 
     // ======== Location save ========
-    // The location step of the item's save (media/MySinglePicLocationSave.cpp). A changed position, or a new
+    // The location step of the item's save (media/writing/MySinglePicLocationSave.cpp). A changed position, or a new
     // accuracy alone, is written over the GPS fields or the movie's ISO 6709 texts at their recorded offsets with
     // their recorded lengths; a file without such fields gets it through ExifTool, a RAW file or an item with an
     // XMP sidecar in the sidecar. The records then hold exactly what the file holds: a field whose write did not
@@ -534,7 +534,7 @@ public:
     // ======== New dates and pre-save checks ========
     // The user changes only an item's main date; the NEW values of its five field dates (EXIF DateTimeOriginal and
     // DateTimeDigitized, TIFF DateTime, file-system creation and modification dates) follow from the new main date
-    // under the date-change options (media/MySinglePicNewDates.cpp, options in media/SaveOptions.h). A save run
+    // under the date-change options (media/writing/MySinglePicNewDates.cpp, options in media/SaveOptions.h). A save run
     // calculates them with the options frozen at its start and then asks the pre-save check what the values would
     // do wrong; displays that show what a save would write calculate them live. Runs on the save run's pre-save
     // thread or on the main thread; a live calculation never runs while a save is in progress.
@@ -593,7 +593,7 @@ public:
     // ======== XMP date writing and synchronisation ========
     // XMP dates are text stamps inside a packet, embedded in the media file or in its XMP sidecar; the reader records
     // each stamp's bytes, absolute offset, form ("type": 1 UTC, 2 with an offset, 3 local) and variant ("subtype": 1
-    // offset without colon, 2 no seconds). A stamp is rewritten in place (media/MySinglePicXmpWriting.cpp): the new
+    // offset without colon, 2 no seconds). A stamp is rewritten in place (media/writing/MySinglePicXmpWriting.cpp): the new
     // date in the stamp's own form overwrites the date part at the field's start (19 characters, 16 without seconds)
     // and, for form 2, the offset at the field's end (6 characters, 5 without colon); what lies between (a fraction)
     // and a "Z" stay, and the field never changes its length. Covers the save's XMP step, the support stamps that
@@ -654,7 +654,7 @@ public:
     // ======== End of XMP date writing and synchronisation ========
 
     // ======== After-save refresh and file-system dates ========
-    // After a save the item describes its file again as it now is (media/MySinglePicAfterSave.cpp): the recorded field
+    // After a save the item describes its file again as it now is (media/writing/MySinglePicAfterSave.cpp): the recorded field
     // records, size and file-system dates that the verification compares, the sidecar information, the file format,
     // and its times after a save with a zone change. Called on the save thread by the in-place save, the location
     // step and the ExifTool steps, and by the late loading of missing values.
@@ -707,7 +707,7 @@ public:
     // ======== End of after-save refresh and file-system dates ========
 
     // ======== In-place save ========
-    // The item writes its pending changes into its file (media/MySinglePicSave.cpp): it verifies the file again on the
+    // The item writes its pending changes into its file (media/writing/MySinglePicSave.cpp): it verifies the file again on the
     // handle it writes through (fileUnchangedStateAtHandle), saves its group partner first, hands location changes to
     // the location step and what cannot be written in place to ExifTool, overwrites each changed date field at its
     // recorded offset with bytes of the field's own length, then sets the file-system dates and refreshes itself.
@@ -919,7 +919,7 @@ public:
     // ======== End of current image and image size ========
 
     // ======== Archive ========
-    // The item writes itself into its folder's keyed archive and reads itself back (media/MySinglePicArchive.cpp):
+    // The item writes itself into its folder's keyed archive and reads itself back (media/item/MySinglePicArchive.cpp):
     // state version 91, items of older versions upgraded while they are read, spType stored under a fixed code
     // of its own. Its folder is stored as a reference to the folder object that holds it.
 
