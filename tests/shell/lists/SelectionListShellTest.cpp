@@ -1116,8 +1116,19 @@ TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
     timeline.selectThumb(pic);
     ASSERT_TRUE(waitUntil([&] { return list.mainIdx() >= 0; }, 5000));
     SelectionListTableView* table = shown.place->table();
+    ASSERT_NE(table, nullptr);
     SelectionListModel* model = table->listModel();
-    const auto rowOf = [&](const MySinglePic* p) { return list.rowForPic(p); };
+    ASSERT_NE(model, nullptr);
+    // A row that is missing fails the test here instead of being read through a null pointer.
+    const auto rowOf = [&](const MySinglePic* p) {
+        const auto* row = list.rowForPic(p);
+        if (!row) {
+            ADD_FAILURE() << "no row for " << p->spName().toStdString();
+            static const ListRowRecord none{};
+            return &none;
+        }
+        return row;
+    };
     const auto cell = [&](const MySinglePic* p, Col col, int role) {
         return model->index(list.rowIndexOf(p), static_cast<int>(col)).data(role);
     };
