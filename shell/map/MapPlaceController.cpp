@@ -834,6 +834,8 @@ void MapPlaceController::setAutoCamBlocked(bool blocked) {
     }
 }
 
+bool MapPlaceController::isStateCameraShown() const { return m_framer && m_framer->wasMapCamUsedInCurrentState(); }
+
 void MapPlaceController::showFirstCamera() {
     if (m_autoCamBlocked) {
         m_framePending = true;
@@ -842,7 +844,8 @@ void MapPlaceController::showFirstCamera() {
     m_framePending = false;
     if (m_backupCamera) {
         restoreCamera();
-    } else if (!m_framedOnce || m_firstPinsToFrame) {
+    } else if (!m_framedOnce || (m_firstPinsToFrame && !isStateCameraShown())) {
+        // A state's own camera stands: its first pins are not framed over it.
         frameAll(false);
     }
     m_firstPinsToFrame = false;
@@ -983,13 +986,10 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     // The first pins shown (no folder's pins were shown before, or all folders were closed since) are framed as the
     // first camera is, once the map stands shown at its size; a kept camera comes back instead.
     if (firstShowing || !m_framedOnce) {
-        // A state's own camera stands: its pins are not framed over it.
-        if (!m_framer || !m_framer->wasMapCamUsedInCurrentState()) {
-            m_firstPinsToFrame = true;
-            if (m_active) {
-                m_framePending = true;
-                m_settleTimer.start();
-            }
+        m_firstPinsToFrame = true;
+        if (m_active) {
+            m_framePending = true;
+            m_settleTimer.start();
         }
         return;
     }
@@ -1594,7 +1594,6 @@ void MapPlaceController::restoreStateCamera(const QVariant& camera) {
             m_framer->setWasMapCamUsedInCurrentState(true);
         }
         m_framedOnce = true;
-        m_firstPinsToFrame = false;   // pins built before the camera came back are not framed over it
         return;
     }
     m_backupCamera = camera.toMap();

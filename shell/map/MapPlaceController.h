@@ -313,6 +313,8 @@ private:
     void createSearchPanel();
     void applySearchEndpoint();
     void showFirstCamera();
+    // The camera a state or the kept camera put back stands in the current state.
+    [[nodiscard]] bool isStateCameraShown() const;
     // The view has been given its size by the window's layout.
     [[nodiscard]] bool hasRoom() const;
     void applyTileSource();
