@@ -997,6 +997,15 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     otherPins ? updateAutoCam() : keepMainPinInView();
 }
 
+void MapPlaceController::endSelectionModeForOtherFolder() {
+    if (m_selection->isRadiusSelectionEnabled()) {
+        m_selection->setRadiusSelectionEnabled(false);
+    } else if (m_selection->isRectSelectionEnabled()) {
+        m_selection->setRectSelectionEnabled(false);
+    }
+    refreshSubToolbar();
+}
+
 void MapPlaceController::pinsMoved() {
     updateOverlays();
     keepMainPinInView();
@@ -1836,13 +1845,15 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
             {},
             {}};
     }
+    // The labels of satellite imagery are the map's time labels: the item reads as the time labels' item does.
     if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
-        return MenuItemValidation{type != 0,
-                                  {},
-                                  shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"),
-                                  {},
-                                  {}};
+        return MenuItemValidation{
+            type != 0,
+            {},
+            shown ? QStringLiteral("menu_timeLabels_close") : QStringLiteral("menu_timeLabels_open"),
+            {},
+            {}};
     }
     if (command == CommandId::ChangePinLimit) {
         return MenuItemValidation{
