@@ -377,6 +377,12 @@ TracksListRows::Inputs TracksListController::inputs() const {
     return in;
 }
 
+void TracksListController::appBlockedChanged(bool) {
+    if (m_statusBar) {
+        m_statusBar->refreshUIVisibilityAndHideStates();   // it reads the block itself
+    }
+}
+
 void TracksListController::refreshUI() {
     // The window (and with it the page) may go before the controller.
     if (m_refreshing || !m_page || (m_tableMade && !m_table)) {
