@@ -182,6 +182,7 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
         if (m_view) {
             m_view->setMetric(usesMetricSystem());
         }
+        m_selection->distanceUnitChanged();
     }));
 }
 

@@ -583,6 +583,28 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
 // The radius control clicked with Alt held edits the main item's accuracy: the circle starts at it, reaches up to
 // 100 km, is drawn in the focus colour and selects nothing; switching it off stores the radius as the new accuracy,
 // which the item's own circle then shows.
+// The radius reads in the distance unit chosen in the Map menu, also when the unit changes while the panel shows.
+TEST_F(MapSelectionShell, TheRadiusTextFollowsTheDistanceUnitChosenWhileItShows) {
+    MapSelectionController& select = selection();
+    m_controller->perform(CommandId::ChangeDistanceState, 0);   // metric
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    select.radiusPanel()->slider()->setValue(400000);
+    auto* text = select.radiusPanel()->findChild<QLabel*>(QStringLiteral("mapRadiusText"));
+    ASSERT_NE(text, nullptr);
+    const struct {
+        qint64 tag;
+        const char* unit;
+    } units[] = {{1, " mi"}, {0, " km"}, {1, " mi"}};
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.unit);
+        m_controller->perform(CommandId::ChangeDistanceState, u.tag);
+        EXPECT_TRUE(text->text().endsWith(QLatin1String(u.unit))) << text->text().toStdString();
+    }
+    EXPECT_EQ(select.selectionRadius(), 400000.0);
+    m_controller->perform(CommandId::ChangeDistanceState, 0);
+}
+
 TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNothing) {
     MapSelectionController& select = selection();
     MySinglePic& google = *item("Google.jpg");
