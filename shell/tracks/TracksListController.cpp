@@ -377,7 +377,10 @@ TracksListRows::Inputs TracksListController::inputs() const {
     return in;
 }
 
-void TracksListController::appBlockedChanged(bool) {
+void TracksListController::appBlockedChanged(bool blocked) {
+    if (m_table) {
+        m_table->setEnabled(!blocked && !isPickerSet());   // a time edit keeps it off until the edit ends
+    }
     if (m_statusBar) {
         m_statusBar->refreshUIVisibilityAndHideStates();   // it reads the block itself
     }

@@ -147,9 +147,9 @@ TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
     }
 }
 
-// A block of the application (a sheet, a run) takes the correction controls under the list away from the selected
-// track while it lasts; they come back when it ends. Without a valid track selected they stay off either way.
-TEST_F(TracksListApp, TheCorrectionControlsAreOffWhileTheApplicationIsBlocked) {
+// A block of the application (a sheet, a run) takes the table and the correction controls under it away while it
+// lasts; they come back when it ends. Without a valid track selected the controls stay off either way.
+TEST_F(TracksListApp, TheTableAndItsCorrectionControlsAreOffWhileTheApplicationIsBlocked) {
     ASSERT_TRUE(waitUntil([&] { return !m_controller->isAppBlocked() && list().statusBar() != nullptr; }));
     MyTracksStatusBarController& bar = *list().statusBar();
     const auto controlsEnabled = [&] {
@@ -170,8 +170,10 @@ TEST_F(TracksListApp, TheCorrectionControlsAreOffWhileTheApplicationIsBlocked) {
         ASSERT_TRUE(waitUntil([&] { return controlsEnabled() == c.valid; }));
         m_controller->setIsStandardBlocked(true);
         EXPECT_FALSE(controlsEnabled());
+        EXPECT_FALSE(list().table()->isEnabled());
         m_controller->setIsStandardBlocked(false);
         EXPECT_EQ(controlsEnabled(), c.valid);
+        EXPECT_TRUE(list().table()->isEnabled());
     }
 }
 
