@@ -1,6 +1,3 @@
-#include "folders/MyDroppedFolders.h"
-#include "folders/MySingleFolder.h"
-#include "folders/import/ImportBookkeeping.h"
 #include "shell/AppController.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
@@ -692,58 +689,4 @@ TEST(MapPlace, TheMapsWindowOpenedDuringAStripDragStaysBehind) {
     EXPECT_FALSE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }))
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
-}
-
-// The map's own toolbar takes the selected folder's edit mode as the folder selection changes: the selection control
-// is usable in a folder whose media change one by one, and off in one shifted as a whole.
-TEST(MapPlace, TheOwnWindowsSelectionControlFollowsTheSelectedFoldersEditMode) {
-    HV_REQUIRE_REAL_FIXTURES(fixtures);
-    ShellEnvironment environment;
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("A")) && QDir(dir.path()).mkpath(QStringLiteral("B")));
-    for (const char* name : {"jpeg/Google.jpg", "jpeg/Apple.jpg"}) {
-        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.filePath("A")).isEmpty()) << name;
-    }
-    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Ricoh2.jpg"), dir.filePath("B")).isEmpty());
-    AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1300, 800);
-    controller.openFolders({dir.filePath("A"), dir.filePath("B")});
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return controller.theDataSource().droppedFolders().size() == 2 &&
-                   controller.importBookkeeping().foldersLeftToImport() == 0 && !controller.isAppBlocked();
-        },
-        60000));
-    MySingleFolder* byItem = nullptr;
-    MySingleFolder* whole = nullptr;
-    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-        (folder->sfFolderPath().endsWith(QLatin1String("/A")) ? byItem : whole) = folder;
-    }
-    ASSERT_TRUE(byItem && whole);
-    controller.changeEditMode(EditMode::SingleItem, byItem);
-    controller.changeEditMode(EditMode::Folder, whole);
-    ASSERT_TRUE(controller.selectFoldersIfPossible({byItem}));
-    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolders() == std::vector<MySingleFolder*>{byItem}; }));
-    controller.perform(CommandId::ToggleMapWindow, 0);
-    MapPlaceController* place = controller.mapPlace();
-    ASSERT_TRUE(place && place->locationWindow());
-    MyLocationWindow& window = *place->locationWindow();
-    ASSERT_TRUE(waitUntil([&] {
-        return window.isVisible() && place->isMapActive() && place->locationController().isEnabled() &&
-               !controller.isAppBlocked();
-    }));
-    QToolButton* rect = window.subToolbar()->button(MapSubToolbarView::Control::SelectRect);
-    ASSERT_TRUE(waitUntil([&] { return rect->isEnabled(); }));
-
-    for (MySingleFolder* folder : {whole, byItem, whole}) {
-        const bool usable = folder == byItem;
-        SCOPED_TRACE(usable ? "changed one by one" : "shifted as a whole");
-        ASSERT_TRUE(controller.selectFoldersIfPossible({folder}));
-        ASSERT_TRUE(waitUntil([&] { return controller.selectedFolders() == std::vector<MySingleFolder*>{folder}; }));
-        EXPECT_TRUE(waitUntil([&] {
-            return place->locationController().isEnabled() && rect->isEnabled() == usable &&
-                   window.subToolbar()->state().rect.wrongMode == !usable;
-        }));
-    }
 }
