@@ -57,6 +57,7 @@ public:
     SplitType gridSplitType() const override { return SplitType::None; }
     bool isFullScreenInFront() const override { return false; }
     void mapControlsChanged() override {}
+    void endSelectionModeForOtherFolder() override {}
     QSet<QString> previewTrackKeys() const override { return {}; }
     void toggleSelectionStateFor(MySinglePic&, int) override {}
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic*) override {}

@@ -168,6 +168,8 @@ void AppController::setUpTracksList() {
     // With the sidebar collapsed the list goes over the map, and back into the sidebar when it opens.
     connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged,
             m_tracksList.get(), [this] { m_tracksList->refreshUI(); });
+    connect(this, &AppController::isAppBlockedChanged, m_tracksList.get(),
+            [this](bool blocked) { m_tracksList->appBlockedChanged(blocked); });
 }
 
 void AppController::refreshPositionForPic(MySinglePic& pic) {

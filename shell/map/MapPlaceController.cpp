@@ -182,6 +182,7 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
         if (m_view) {
             m_view->setMetric(usesMetricSystem());
         }
+        m_selection->distanceUnitChanged();
     }));
 }
 
@@ -995,6 +996,15 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     }
     // The same pins built again (their items moved, by a track say): as when they move.
     otherPins ? updateAutoCam() : keepMainPinInView();
+}
+
+void MapPlaceController::endSelectionModeForOtherFolder() {
+    if (m_selection->isRadiusSelectionEnabled()) {
+        m_selection->setRadiusSelectionEnabled(false);
+    } else if (m_selection->isRectSelectionEnabled()) {
+        m_selection->setRectSelectionEnabled(false);
+    }
+    refreshSubToolbar();
 }
 
 void MapPlaceController::pinsMoved() {
@@ -1836,13 +1846,15 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
             {},
             {}};
     }
+    // The labels of satellite imagery are the map's time labels: the item reads as the time labels' item does.
     if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
-        return MenuItemValidation{type != 0,
-                                  {},
-                                  shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"),
-                                  {},
-                                  {}};
+        return MenuItemValidation{
+            type != 0,
+            {},
+            shown ? QStringLiteral("menu_timeLabels_close") : QStringLiteral("menu_timeLabels_open"),
+            {},
+            {}};
     }
     if (command == CommandId::ChangePinLimit) {
         return MenuItemValidation{

@@ -272,6 +272,7 @@ private:
     [[nodiscard]] bool isFullScreenInFront() const override;
     [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
+    void endSelectionModeForOtherFolder() override;
     [[nodiscard]] QString currentlyFilteredString() const override;
     void toggleSelectionStateFor(MySinglePic& pic, int modifier) override;
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic* next) override;

@@ -841,6 +841,12 @@ void MapSelectionController::enableRadiusSelection() {
                 });
             }
         }));
+    // Taking media without a location in, or leaving them out, selects again around the same circle.
+    m_radiusObservers.push_back(m_hub.defaults().observe(kSelWithoutLocationTooKey, [this](const QVariant&) {
+        if (m_radiusEnabled && !m_altRadius) {
+            updateRadiusSelection();
+        }
+    }));
     if (!updateRadiusRegion()) {
         updateRadiusSelection();
     }

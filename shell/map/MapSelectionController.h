@@ -158,6 +158,8 @@ public:
 
     // The map stopped showing, its folder changed or it was disabled: both modes end.
     void endModes();
+    // The distance unit changed (metric or imperial, by the menu's choice): the radius reads in the new unit.
+    void distanceUnitChanged() { refreshRadiusText(); }
 
 Q_SIGNALS:
     void modesChanged();

@@ -385,6 +385,10 @@ void MyLocationController::picSelectionChanged() {
 
 void MyLocationController::folderSelectionUpdated() {
     refreshMoveButton();
+    m_hub.mapControlsChanged();
+    if (activeFolder() != m_hub.selectedFolder()) {
+        m_hub.endSelectionModeForOtherFolder();
+    }
     // Without a main item no selection change tells of the new folder: its pins are built now. With one, a change of
     // the folder the map follows (a compound folder taking in the main item's, say) builds them after this event.
     if (!m_hub.mainSelection()) {

@@ -69,8 +69,12 @@ public:
     // A track's time is being edited in the tracks list: the tracks the edit previews (the pins then show no move
     // handle, and those of the selected folder that the edit leaves out are greyed); none otherwise.
     [[nodiscard]] virtual QSet<QString> previewTrackKeys() const = 0;
-    // The map's enabled state or moving changed: its toolbar follows.
+    // The map's enabled state or moving changed, or another folder was selected (whose edit mode decides whether
+    // media can be picked one by one): its toolbar follows.
     virtual void mapControlsChanged() = 0;
+    // Another folder was selected while the map follows the main item's own folder: the selection by radius, else the
+    // one by rectangle, ends.
+    virtual void endSelectionModeForOtherFolder() = 0;
     // The media filter in force, as the status line names it (empty: none).
     [[nodiscard]] virtual QString currentlyFilteredString() const = 0;
     // The status line's text and its tool tip.

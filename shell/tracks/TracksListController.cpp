@@ -377,6 +377,15 @@ TracksListRows::Inputs TracksListController::inputs() const {
     return in;
 }
 
+void TracksListController::appBlockedChanged(bool blocked) {
+    if (m_table) {
+        m_table->setEnabled(!blocked && !isPickerSet());   // a time edit keeps it off until the edit ends
+    }
+    if (m_statusBar) {
+        m_statusBar->refreshUIVisibilityAndHideStates();   // it reads the block itself
+    }
+}
+
 void TracksListController::refreshUI() {
     // The window (and with it the page) may go before the controller.
     if (m_refreshing || !m_page || (m_tableMade && !m_table)) {

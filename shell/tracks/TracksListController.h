@@ -149,6 +149,9 @@ public:
 
     // Rebuilds the rows from the model, keeps the selected tracks selected, shows or hides the list.
     void refreshUI();
+    // A sheet or a run blocks the application: the table and the correction controls under it are off until it ends,
+    // and then decided again from the selected tracks.
+    void appBlockedChanged(bool blocked);
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> selectedTracks() const;
     [[nodiscard]] QStringList selectedKeys() const;
     void selectTracksWithKeys(const QStringList& keys);

@@ -87,6 +87,7 @@ public:
     bool isFullScreenInFront() const override { return fullScreenInFront; }
     SplitType gridSplitType() const override { return splitType; }
     void mapControlsChanged() override { ++controlChanges; }
+    void endSelectionModeForOtherFolder() override { ++selectionModeEnds; }
     QSet<QString> previewTrackKeys() const override { return trackKeys; }
 
     void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
@@ -142,6 +143,7 @@ public:
     bool fullScreenInFront = false;
     SplitType splitType = SplitType::None;
     int controlChanges = 0;
+    int selectionModeEnds = 0;
     QSet<MySinglePic*> restoredWithMove;
     std::unique_ptr<mapplacing::TrackPointIndex> track;
     double snapKm = 1.0;
@@ -871,6 +873,34 @@ TEST_F(MapPinsControllerTest, EnablingHasGatesAndTheDisabledMapIsVeiledUnlessItT
     EXPECT_FALSE(m_hub.veiled);
     controller().hideSearchResultAnno();
     EXPECT_TRUE(m_hub.veiled);
+}
+
+// A change of the folder selection: the toolbar takes the new folder's edit mode (whether media can be picked one by
+// one); when the map still follows the main item's own folder, not the selected one, the selection modes end.
+TEST_F(MapPinsControllerTest, AFolderSelectionChangeRefreshesTheToolbarAndEndsTheModesOfAnotherFolder) {
+    MySinglePic& here = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& there = item("e.jpg", Coordinate{50.0, 8.0}, &m_other);
+    const struct {
+        const char* name;
+        MySinglePic* main;
+        MediaFolder* selected;
+        bool modesEnd;
+    } cases[] = {
+        {"the main item in the selected folder", &here, &m_folder, false},
+        {"no main item", nullptr, &m_folder, false},
+        {"the main item in another folder", &there, &m_folder, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_hub.main = c.main;
+        m_hub.selected = c.selected;
+        controller().showAnnotationsForSelectedFolder();
+        const int changes = m_hub.controlChanges;
+        const int ends = m_hub.selectionModeEnds;
+        platform::NotificationCenter::main().post(notifications::kUpdatedFolderSelection);
+        EXPECT_GT(m_hub.controlChanges, changes);
+        EXPECT_EQ(m_hub.selectionModeEnds - ends, c.modesEnd ? 1 : 0);
+    }
 }
 
 // While new times are previewed the selected folder's pins that take part stay active and the others are greyed:

@@ -225,7 +225,7 @@ TEST(MapPlace, TheDistanceUnitAlreadyInUseLeavesTheChoiceAlone) {
 
 // The Map menu's look items answer while the map is hidden too: the type always, places of interest on the drawn map
 // only, labels on the imagery only.
-TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHidden) {
+TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHiddenAndItsLabelsItemReadsAsTheTimeLabels) {
     ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
@@ -242,6 +242,18 @@ TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHidden) {
         EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowPOIs:"), 0}).enabled, type == 0);
         EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowMapLabels:"), 0}).enabled, type != 0);
     }
+    // The imagery's labels are the map's time labels: the item reads as the time labels' item does.
+    const struct {
+        bool shown;
+        const char* title;
+    } labels[] = {{false, "menu_timeLabels_open"}, {true, "menu_timeLabels_close"}};
+    for (const auto& c : labels) {
+        SCOPED_TRACE(c.shown);
+        defaults.setValue(mapdisplay::kLabelsKey, c.shown);
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowMapLabels:"), 0}).titleKey.value_or(QString()),
+                  QString::fromLatin1(c.title));
+    }
+    defaults.removeValue(mapdisplay::kLabelsKey);
     defaults.removeValue(mapdisplay::kMapTypeKey);
 }
 

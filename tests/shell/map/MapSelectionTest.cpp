@@ -95,8 +95,7 @@ protected:
         }
         platform::UserDefaults::standard().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(-1));
         ASSERT_TRUE(m_dir.isValid());
-        // Three located photos (Spain 2006, Sheffield 2016, Madrid 2023) and one without a location (2003).
-        for (const char* name : {"jpeg/Ricoh2.jpg", "jpeg/Apple.jpg", "jpeg/Google.jpg", "jpeg/Canon.jpg"}) {
+        for (const char* name : fixtureFiles()) {
             ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.path()).isEmpty()) << name;
         }
         m_controller = std::make_unique<AppController>();
@@ -104,22 +103,29 @@ protected:
         controller.applicationDidFinishLaunching();
         controller.mainWindow()->resize(1400, 900);
         controller.openFolders({m_dir.path()});
-        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 4; }, 60000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return controller.timelinesController().source_full().size() == fixtureFiles().size(); }, 60000));
         controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
         ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
         controller.changeEditMode(EditMode::SingleItem);
         for (MySinglePic* pic : timeline().source_filtered()) {
             m_items[pic->spName()] = pic;
         }
-        ASSERT_TRUE(waitUntil(
-            [&] { return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            const std::vector<const char*> names = locatedNames();
+            return std::all_of(names.begin(), names.end(),
+                               [&](const char* name) { return item(name)->hasBundleLocation(); });
+        }));
         timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
                                                                       MainNavigator::Source::Control);
         ASSERT_TRUE(
             waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
         ASSERT_TRUE(waitUntil(
-            [&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+            [&] {
+                return view().pins().size() == locatedNames().size() && view().width() >= 600 && view().height() >= 400;
+            },
+            10000));
         // The map's check for values the import left out may load them under a block of the application, which keeps
         // the map and its selection modes off until it ends: the tests start once nothing is left to load.
         ASSERT_TRUE(waitUntil(
@@ -135,6 +141,12 @@ protected:
         // Western Europe, all three pins well apart on screen.
         view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     }
+
+    // Three located photos (Spain 2006, Sheffield 2016, Madrid 2023) and one without a location (2003).
+    virtual std::vector<const char*> fixtureFiles() const {
+        return {"jpeg/Ricoh2.jpg", "jpeg/Apple.jpg", "jpeg/Google.jpg", "jpeg/Canon.jpg"};
+    }
+    virtual std::vector<const char*> locatedNames() const { return {"Ricoh2.jpg", "Apple.jpg", "Google.jpg"}; }
 
     MyTimeline& timeline() { return m_controller->timelinesController().timeline_previewOrigin(); }
     MapPlaceController& place() { return *m_controller->mapPlace(); }
@@ -541,6 +553,37 @@ TEST_F(MapSelectionShell, EscapeEndsTheMapsSelectionModes) {
     EXPECT_FALSE(select.isRadiusSelectionEnabled());
 }
 
+// Spain 2006 and Madrid 2023 located, between them in time a photo without a location (2008), and one without a
+// location before them all (2003).
+class MapSelectionBetweenShell : public MapSelectionShell {
+protected:
+    std::vector<const char*> fixtureFiles() const override {
+        return {"jpeg/Ricoh2.jpg", "jpeg/Pentax.jpg", "jpeg/Google.jpg", "jpeg/Canon.jpg"};
+    }
+    std::vector<const char*> locatedNames() const override { return {"Ricoh2.jpg", "Google.jpg"}; }
+};
+
+// The choice to select media without a location too, made while the radius selection is on, selects again around the
+// same circle: the photo without a location between the two in the circle comes in, and goes again.
+TEST_F(MapSelectionBetweenShell, TheRadiusTakesMediaWithoutLocationInAsTheChoiceChanges) {
+    MapSelectionController& select = selection();
+    m_controller->perform(CommandId::ChangeSelectMediaWithoutLocationDataState, 20);   // located media only
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    select.radiusPanel()->slider()->setValue(400000);
+    ASSERT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
+    const struct {
+        qint64 tag;
+        std::vector<std::string> names;
+    } choices[] = {{21, {"Google.jpg", "Pentax.jpg", "Ricoh2.jpg"}}, {20, {"Google.jpg", "Ricoh2.jpg"}}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.tag);
+        m_controller->perform(CommandId::ChangeSelectMediaWithoutLocationDataState, c.tag);
+        EXPECT_TRUE(waitUntil([&] { return selectionNames() == c.names; }));
+        EXPECT_TRUE(select.isRadiusSelectionEnabled());
+    }
+}
+
 TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {
     MapSelectionController& select = selection();
     m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
@@ -583,6 +626,28 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
 // The radius control clicked with Alt held edits the main item's accuracy: the circle starts at it, reaches up to
 // 100 km, is drawn in the focus colour and selects nothing; switching it off stores the radius as the new accuracy,
 // which the item's own circle then shows.
+// The radius reads in the distance unit chosen in the Map menu, also when the unit changes while the panel shows.
+TEST_F(MapSelectionShell, TheRadiusTextFollowsTheDistanceUnitChosenWhileItShows) {
+    MapSelectionController& select = selection();
+    m_controller->perform(CommandId::ChangeDistanceState, 0);   // metric
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    select.radiusPanel()->slider()->setValue(400000);
+    auto* text = select.radiusPanel()->findChild<QLabel*>(QStringLiteral("mapRadiusText"));
+    ASSERT_NE(text, nullptr);
+    const struct {
+        qint64 tag;
+        const char* unit;
+    } units[] = {{1, " mi"}, {0, " km"}, {1, " mi"}};
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.unit);
+        m_controller->perform(CommandId::ChangeDistanceState, u.tag);
+        EXPECT_TRUE(text->text().endsWith(QLatin1String(u.unit))) << text->text().toStdString();
+    }
+    EXPECT_EQ(select.selectionRadius(), 400000.0);
+    m_controller->perform(CommandId::ChangeDistanceState, 0);
+}
+
 TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNothing) {
     MapSelectionController& select = selection();
     MySinglePic& google = *item("Google.jpg");

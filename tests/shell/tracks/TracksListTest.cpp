@@ -6,6 +6,7 @@
 
 #include "folders/import/ImportBookkeeping.h"
 #include "shell/AppController.h"
+#include "shell/tracks/TracksStatusBar.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapPlaceController.h"
@@ -46,6 +47,8 @@
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
 #include "platform/NotificationNames.h"
+
+#include <algorithm>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -141,6 +144,36 @@ TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
         ASSERT_EQ(m_controller->isMapVisible(), map);
         EXPECT_EQ(sidebar->tabs().isTabBarOpen(), map);
         EXPECT_EQ(sidebar->lowerArea()->currentWidget() == list().page(), map);
+    }
+}
+
+// A block of the application (a sheet, a run) takes the table and the correction controls under it away while it
+// lasts; they come back when it ends. Without a valid track selected the controls stay off either way.
+TEST_F(TracksListApp, TheTableAndItsCorrectionControlsAreOffWhileTheApplicationIsBlocked) {
+    ASSERT_TRUE(waitUntil([&] { return !m_controller->isAppBlocked() && list().statusBar() != nullptr; }));
+    MyTracksStatusBarController& bar = *list().statusBar();
+    const auto controlsEnabled = [&] {
+        const std::initializer_list<QWidget*> controls{bar.direction(), bar.days(), bar.hours(), bar.minutes(),
+                                                       bar.seconds()};
+        return std::all_of(controls.begin(), controls.end(), [](QWidget* c) { return c->isEnabled(); });
+    };
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {{"a valid track", true}, {"an invalid track", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TracksListRows& rows = list().model().rows();
+        const int row = c.valid ? 1 : 2;
+        ASSERT_EQ(rows.track(row)->isValid(), c.valid);
+        list().selectTracksWithKeys({rows.track(row)->key()});
+        ASSERT_TRUE(waitUntil([&] { return controlsEnabled() == c.valid; }));
+        m_controller->setIsStandardBlocked(true);
+        EXPECT_FALSE(controlsEnabled());
+        EXPECT_FALSE(list().table()->isEnabled());
+        m_controller->setIsStandardBlocked(false);
+        EXPECT_EQ(controlsEnabled(), c.valid);
+        EXPECT_TRUE(list().table()->isEnabled());
     }
 }
 
