@@ -105,6 +105,12 @@ MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
             m_followQueued = true;
             QTimer::singleShot(0, this, [this] {
                 m_followQueued = false;
+                // A guest telling of the item a live preview or a drag centres stays with it.
+                AppPreviewsBar* bar = m_hub.previewsBar();
+                if (m_guest && bar &&
+                    (bar->controller().isLivePreviewRunning() || bar->controller().isTempDragging())) {
+                    return;
+                }
                 refreshBivPosition(false);
             });
         });
@@ -627,6 +633,26 @@ MySinglePic* MyPicInfoController::shownPic() const {
 
 bool MyPicInfoController::autoShowAlertTextPopover() const {
     return m_hub.userDefaults().boolForKey(kAutoShowAlertTextPopover);
+}
+
+void MyPicInfoController::updateBivFor(MySinglePic* pic, bool force) {
+    if (pic) {
+        pivUpdateSelectionForcingUpdate(force, pic);
+        return;
+    }
+    m_view->clear();
+    m_view->setAlerts(false, {});
+    m_view->setGroupButtons(false, false);
+    m_lastThumb.reset();
+    m_lastThumbRaw = nullptr;
+}
+
+void MyPicInfoController::refreshAfterLivePreview() {
+    if (m_guest) {
+        refreshBivPosition(false);
+    } else if (m_active) {
+        pivUpdateSelectionForcingUpdate(true);
+    }
 }
 
 void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic) {
