@@ -105,12 +105,6 @@ MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
             m_followQueued = true;
             QTimer::singleShot(0, this, [this] {
                 m_followQueued = false;
-                // A guest telling of the item a live preview or a drag centres stays with it.
-                AppPreviewsBar* bar = m_hub.previewsBar();
-                if (m_guest && bar &&
-                    (bar->controller().isLivePreviewRunning() || bar->controller().isTempDragging())) {
-                    return;
-                }
                 refreshBivPosition(false);
             });
         });
