@@ -94,12 +94,24 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
     // selection again when it ends.
     on(notifications::kChangedPicViewAtCurrentIndex, [this](const platform::Notification& n) {
         m_livePreview = true;
-        changedPicSelectionCurrentIndex(n.userInfo.value(QStringLiteral("index"), -1).toLongLong());
+        const int64_t index = n.userInfo.value(QStringLiteral("index"), -1).toLongLong();
+        // The information view in the centre tile tells of the item under the pointer (of none outside the source).
+        if (m_host.isBivGuest() && !m_host.isAppBlocked()) {
+            const std::vector<MySinglePic*> source = m_host.shownSource();
+            m_host.updateBivFor(index >= 0 && index < static_cast<int64_t>(source.size())
+                                    ? source[static_cast<size_t>(index)]
+                                    : nullptr,
+                                false);
+        }
+        changedPicSelectionCurrentIndex(index);
     });
     on(notifications::kEndedPicViewAtCurrentIndex, [this](const platform::Notification& n) {
         // The larger thumbnails of the live preview are not kept beyond it.
         m_livePreview = false;
         m_thumbsCache.removeAllObjects();
+        if (!m_host.isAppBlocked()) {
+            m_host.refreshBivAfterLivePreview();
+        }
         // Centred on the index it names (the map's item), else on the selection again.
         const QVariant index = n.userInfo.value(QStringLiteral("index"));
         changedPicSelectionCurrentIndex(index.isValid() ? std::optional<int64_t>(index.toLongLong()) : std::nullopt);
@@ -712,6 +724,7 @@ void PreviewsBarController::changedPicSelectionCurrentIndex(std::optional<int64_
     const int64_t next = index ? *index : m_host.selectionCurrentIndex();
     if (next != m_selectionIndex) {
         m_activeTile = m_tiles.empty() ? -1 : 0;
+        m_host.forgetPreFilterSelection();
     }
     m_selectionIndex = next;
     updateVisibleThumbsRange();
@@ -731,6 +744,13 @@ void PreviewsBarController::thumbDragUpdated(std::vector<MySinglePic*> tempSourc
     m_selectionIndex = index;
     m_tempSource = std::move(tempSource);
     refreshAndRepositionLayers();
+    // The information view in the centre tile follows the centre's item through the order the drag previews.
+    if (m_host.isBivGuest()) {
+        const std::vector<MySinglePic*> source = theSource();
+        m_host.updateBivFor(
+            index >= 0 && index < static_cast<int64_t>(source.size()) ? source[static_cast<size_t>(index)] : nullptr,
+            true);
+    }
 }
 
 void PreviewsBarController::thumbDragWillEnd(bool restore) {

@@ -60,6 +60,9 @@ public:
     // A Ctrl-click took the main item out of a strip's (or the grid's) selection: the selection its timeline kept
     // from before its filter is forgotten.
     virtual void clearPreFilterSelection(const void* stripView) = 0;
+    // Another item became the previews' main item: their timeline forgets the selection it kept from before its
+    // filter (a filter switched off then keeps the item chosen meanwhile).
+    virtual void forgetPreFilterSelection() = 0;
     // The selection moved: the timeline's keyboard move restarts its animation, the alert buttons follow.
     virtual void selectionIndexChanged() = 0;
     // The grid's selection mode is in front (the bar is the grid's), and whether the bar is dark in a display mode
@@ -101,6 +104,14 @@ public:
     [[nodiscard]] virtual MapPreviewState mapPreviewState() const = 0;
     // A preview arrived for an item whose thumbnail is suppressed: the thumbnails are checked again.
     virtual void checkThumbsFromPreview() = 0;
+
+    // --- The media information view hosted in the centre tile (the guest).
+    // The information view is the centre tile's guest.
+    [[nodiscard]] virtual bool isBivGuest() const = 0;
+    // The guest shows this item (none: it is emptied); `force` while a drag previews an order of its own.
+    virtual void updateBivFor(MySinglePic* pic, bool force) = 0;
+    // A live preview under the pointer ended: an active information view shows the selection again.
+    virtual void refreshBivAfterLivePreview() = 0;
 };
 
 // One tile of the bar: a plain object the bar's view paints.

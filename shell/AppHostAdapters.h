@@ -588,6 +588,7 @@ struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
     VQSController* vqsController() const override { return m_app.vqsController(); }
     VQSController* previewOriginGrid() const override { return m_app.m_grids->previewOrigin(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    MyPicInfoController* existingPicInfoController() const override { return m_app.existingPicInfoController(); }
     DragSessionOverlay* dragSessionOverlay() const override { return m_app.dragSessionOverlay(); }
     platform::UndoManager* undoManager() const override { return m_app.uManager(); }
     AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }

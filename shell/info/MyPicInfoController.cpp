@@ -629,6 +629,26 @@ bool MyPicInfoController::autoShowAlertTextPopover() const {
     return m_hub.userDefaults().boolForKey(kAutoShowAlertTextPopover);
 }
 
+void MyPicInfoController::updateBivFor(MySinglePic* pic, bool force) {
+    if (pic) {
+        pivUpdateSelectionForcingUpdate(force, pic);
+        return;
+    }
+    m_view->clear();
+    m_view->setAlerts(false, {});
+    m_view->setGroupButtons(false, false);
+    m_lastThumb.reset();
+    m_lastThumbRaw = nullptr;
+}
+
+void MyPicInfoController::refreshAfterLivePreview() {
+    if (m_guest) {
+        refreshBivPosition(false);
+    } else if (m_active) {
+        pivUpdateSelectionForcingUpdate(true);
+    }
+}
+
 void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic) {
     if (m_refreshPauses > 0) {
         m_refreshMissed = true;

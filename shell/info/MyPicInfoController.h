@@ -121,6 +121,11 @@ public:
     [[nodiscard]] bool isRefreshPaused() const { return m_refreshPauses > 0; }
     // The refresh of the content: `pic` or the main item; without `force` an unchanged item stops after the warnings.
     void pivUpdateSelectionForcingUpdate(bool force, MySinglePic* pic = nullptr);
+    // The view tells of this item instead of the selection (the previews bar's live preview or drag); none empties
+    // it.
+    void updateBivFor(MySinglePic* pic, bool force);
+    // The live preview under the pointer ended: the view tells of the selection again.
+    void refreshAfterLivePreview();
 
     // The size: the setting in force as a control size (2 mini, 1 small, 0 regular), and its change.
     [[nodiscard]] int bivTargetSize() const;

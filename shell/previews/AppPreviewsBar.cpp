@@ -3,6 +3,7 @@
 
 #include "shell/window/Appearance.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -501,6 +502,36 @@ void AppPreviewsBar::announceSelection() {
 }
 
 void AppPreviewsBar::checkThumbsFromPreview() { m_thumbsCheck.start(); }
+
+bool AppPreviewsBar::isBivGuest() const {
+    const MyPicInfoController* info = m_app.existingPicInfoController();
+    return info && info->isGuest();
+}
+
+void AppPreviewsBar::updateBivFor(MySinglePic* pic, bool force) {
+    if (MyPicInfoController* info = m_app.existingPicInfoController()) {
+        info->updateBivFor(pic, force);
+    }
+}
+
+void AppPreviewsBar::refreshBivAfterLivePreview() {
+    if (MyPicInfoController* info = m_app.existingPicInfoController()) {
+        info->refreshAfterLivePreview();
+    }
+}
+
+void AppPreviewsBar::forgetPreFilterSelection() {
+    MyTimeline& timeline = previewsOrigin(m_app);
+    // The keyboard passing between the timelines of a split changes the timeline followed, not its selection.
+    const bool otherTimeline = m_forgettingTimeline && m_forgettingTimeline != &timeline;
+    m_forgettingTimeline = &timeline;
+    if (otherTimeline) {
+        return;
+    }
+    timeline.setPreFilter_selection(nullptr);
+    timeline.setPreFilter_justFocus(nullptr);
+    timeline.setPreFilter_multiSelection({});
+}
 
 void AppPreviewsBar::clearPreFilterSelection(const void* stripView) {
     MyTimeline* timeline = nullptr;

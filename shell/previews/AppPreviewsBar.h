@@ -15,6 +15,7 @@ class DraggingSession;
 class DragSessionOverlay;
 class MainWindowController;
 class MapPlaceController;
+class MyPicInfoController;
 class MediaFolder;
 class MoviePositionMenus;
 class MyTimelinesController;
@@ -62,6 +63,7 @@ public:
         // The grid of the preview-origin timeline.
         [[nodiscard]] virtual VQSController* previewOriginGrid() const = 0;
         [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        [[nodiscard]] virtual MyPicInfoController* existingPicInfoController() const = 0;
         [[nodiscard]] virtual DragSessionOverlay* dragSessionOverlay() const = 0;
         [[nodiscard]] virtual platform::UndoManager* undoManager() const = 0;
         // Made on first use (none without a window).
@@ -106,6 +108,7 @@ public:
     void stepSelection(bool forward) override;
     void arrowStep(bool forward) override;
     void selectionIndexChanged() override;
+    void forgetPreFilterSelection() override;
     [[nodiscard]] bool isGridSelectionModeFront() const override;
     [[nodiscard]] bool isDarkIn(int displayMode) const override;
     [[nodiscard]] tile_texts::Context textContext() const override;
@@ -129,6 +132,9 @@ public:
     // Where the map's own preview strip stands (0 none, 1 and 2 its two places).
     [[nodiscard]] MapPreviewState mapPreviewState() const override;
     void checkThumbsFromPreview() override;
+    [[nodiscard]] bool isBivGuest() const override;
+    void updateBivFor(MySinglePic* pic, bool force) override;
+    void refreshBivAfterLivePreview() override;
     void clearPreFilterSelection(const void* stripView) override;
 
     // The pin drags' host, for the map strip's location tile, and that tile's widget (a drop on it is no drop).
@@ -177,6 +183,8 @@ private:
     QPointer<PreviewsBarView> m_view;
     std::unique_ptr<PreviewsBarController> m_controller;
     DraggingSession* m_pinSession = nullptr;
+    // The timeline the previews followed at the last change of their main item (compared, never reached).
+    const void* m_forgettingTimeline = nullptr;
     QPointer<QWidget> m_locationView;
     // Previews of items without thumbnails check the thumbnails once they have settled for a tenth of a second.
     QTimer m_thumbsCheck;

@@ -67,6 +67,12 @@ public:
     MySinglePic* locationMainSelection() const override {
         return location ? location : const_cast<MySinglePic*>(mainItem());
     }
+    bool guest = false;   // the information view is the centre tile's guest
+    std::vector<std::pair<const MySinglePic*, bool>> bivUpdates;   // item told of, forced
+    int bivRefreshes = 0;
+    bool isBivGuest() const override { return guest; }
+    void updateBivFor(MySinglePic* pic, bool force) override { bivUpdates.emplace_back(pic, force); }
+    void refreshBivAfterLivePreview() override { ++bivRefreshes; }
 };
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
@@ -571,6 +577,61 @@ TEST_F(PreviewsBarControllerTest, TheLivePreviewKeepsLargerThumbnailsUntilItEnds
     center.post(notifications::kEndedPicViewAtCurrentIndex);
     EXPECT_FALSE(controller->isLivePreviewRunning());
     EXPECT_FALSE(controller->thumbsCache().objectForUniqueString(QStringLiteral("7")).has_value());
+}
+
+// The information view hosted in the centre tile tells of the item a live preview puts there (of none outside the
+// source), and of the selection again when the live preview ends; a blocked application keeps it as it is.
+TEST_F(PreviewsBarControllerTest, TheGuestInformationTellsOfTheLivePreviewsItem) {
+    recorder.open();
+    select(5);
+    using Updates = std::vector<std::pair<const MySinglePic*, bool>>;
+    struct Case {
+        const char* name;
+        bool guest;
+        bool blocked;
+        int index;
+        Updates updates;
+        int refreshes;
+    };
+    const std::vector<Case> cases = {
+        {"guest, an item", true, false, 7, {{host.items[7].get(), false}}, 1},
+        {"guest, past the source's end", true, false, 25, {{nullptr, false}}, 1},
+        {"guest, blocked", true, true, 7, {}, 0},
+        {"popover", false, false, 7, {}, 1},
+    };
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    for (const Case& c : cases) {
+        host.guest = c.guest;
+        host.blocked = c.blocked;
+        host.bivUpdates.clear();
+        host.bivRefreshes = 0;
+        center.post(notifications::kChangedPicViewAtCurrentIndex, QVariantMap{{QStringLiteral("index"), c.index}});
+        EXPECT_EQ(host.bivUpdates, c.updates) << c.name;
+        EXPECT_EQ(host.bivRefreshes, 0) << c.name;
+        center.post(notifications::kEndedPicViewAtCurrentIndex);
+        EXPECT_EQ(host.bivRefreshes, c.refreshes) << c.name;
+    }
+}
+
+// Through a drag's previewed order the guest tells of the item in the centre, forced (its dates are the drag's).
+TEST_F(PreviewsBarControllerTest, TheGuestInformationFollowsTheCentreOfADragsOrder) {
+    recorder.open();
+    select(5);
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    drag_preview::Record record;
+    record.items = {host.items[3].get(), host.items[4].get(), host.items[5].get()};
+    record.mainPosition = 1;
+    for (const bool guest : {true, false}) {
+        host.guest = guest;
+        host.bivUpdates.clear();
+        center.post(notifications::kThumbDragWillStart);
+        center.post(notifications::kThumbDragUpdated, &record);
+        ASSERT_EQ(shownIds().front(), 4);
+        using Updates = std::vector<std::pair<const MySinglePic*, bool>>;
+        const Updates expected = guest ? Updates{{host.items[4].get(), true}} : Updates{};
+        EXPECT_EQ(host.bivUpdates, expected) << guest;
+        center.post(notifications::kThumbDragWillEnd, QVariantMap{{QStringLiteral("dropped"), true}});
+    }
 }
 
 TEST_F(PreviewsBarControllerTest, TheMapsLivePreviewShowsItsItemAloneInTheCentre) {

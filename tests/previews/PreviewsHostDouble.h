@@ -51,4 +51,8 @@ public:
     }
     MapPreviewState mapPreviewState() const override { return MapPreviewState::None; }
     void checkThumbsFromPreview() override {}
+    void forgetPreFilterSelection() override {}
+    bool isBivGuest() const override { return false; }
+    void updateBivFor(MySinglePic*, bool) override {}
+    void refreshBivAfterLivePreview() override {}
 };

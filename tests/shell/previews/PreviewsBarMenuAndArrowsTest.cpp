@@ -260,6 +260,51 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     EXPECT_EQ(info.view()->parentWidget(), info.popover());
 }
 
+// A live preview under the pointer (the strip's, the list's, the map's) centres the bar on the item under the pointer:
+// the guest information view tells of that item while it runs, also once the bar's layout has settled, and of the
+// selection again when it ends.
+TEST(PreviewsBarMenu, TheGuestInformationTellsOfTheItemUnderThePointer) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    PreviewsBarView* view = controller.previewsBar()->view();
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
+    MyTimeline& timeline = grid->theTimelineView();
+    timeline.selectThumb(timeline.source_filtered()[3]);
+    timeline.controller().postSelectionChanged();
+    controller.perform(CommandId::ShowPicInfos);
+    MyPicInfoController& info = *controller.picInfoController();
+    ASSERT_TRUE(info.isGuest());
+    ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == QStringLiteral("IMG_03.JPG"); }));
+
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    center.post(notifications::kChangedPicViewAtCurrentIndex, &timeline,
+                QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(8)}});
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == timeline.source_filtered()[8]; }));
+    EXPECT_EQ(info.view()->nameText(), QStringLiteral("IMG_08.JPG"));
+    // The bar's new layout has been followed: the guest still tells of the item under the pointer.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(info.view()->nameText(), QStringLiteral("IMG_08.JPG"));
+
+    // Past the source's end: nothing to tell of.
+    center.post(notifications::kChangedPicViewAtCurrentIndex, &timeline,
+                QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(40)}});
+    EXPECT_EQ(info.view()->nameText(), QStringLiteral("-"));
+
+    center.post(notifications::kEndedPicViewAtCurrentIndex);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->nameText() == QStringLiteral("IMG_03.JPG"); }))
+        << info.view()->nameText().toStdString();
+    EXPECT_EQ(bar.tiles()[0].pic, timeline.source_filtered()[3]);
+    EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[3]);
+}
+
 // The media search marks its text in the guest view's name as it is typed, and the mark goes with the search.
 TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     TwelvePicturesApp app;

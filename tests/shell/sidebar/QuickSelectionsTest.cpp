@@ -28,7 +28,10 @@
 #include "shell/map/widget/MapView.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 
@@ -611,4 +614,37 @@ TEST(QuickSelectionsTab, APlainAReachesTheFocusedViewWhileNoQuickSelectionNarrow
     EXPECT_EQ(counter.presses, 1);
     EXPECT_FALSE(item->isEnabled());
     view->removeEventFilter(&counter);
+}
+
+// A quick selection remembers the selection from before it narrowed the media, to go back to when it is switched off;
+// an item the user chooses meanwhile replaces that memory, so switching the quick selection off keeps it selected.
+TEST(QuickSelectionsTab, AnItemChosenUnderAQuickSelectionStaysSelectedWhenItIsSwitchedOff) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    const std::vector<MySinglePic*> all = timelines.source_full();
+    ASSERT_EQ(all.size(), 12U);
+    for (const size_t i : {2, 5, 8}) {
+        origin.setKeeper(all[i]);
+    }
+    origin.selectThumb(all[3]);
+    timelines.postSelectionChanged();
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    const QString keepers = QStringLiteral("rating/keepers");
+    ASSERT_TRUE(waitUntil([&] { return qs.rowForKey(keepers) > 0; }));
+    qs.selectRows({qs.rowForKey(keepers)}, false);
+    ASSERT_TRUE(waitUntil([&] {
+        return timelines.source_filtered() == std::vector<MySinglePic*>{all[2], all[5], all[8]};
+    }));
+    ASSERT_EQ(origin.preFilter_selection(), all[3]);
+
+    origin.selectThumb(all[8]);
+    timelines.postSelectionChanged();
+    EXPECT_EQ(origin.preFilter_selection(), nullptr);
+
+    platform::NotificationCenter::main().post(notifications::kDisableFilters);
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all.size(); }));
+    EXPECT_EQ(origin.picSelection(), all[8]);
 }
