@@ -5,6 +5,8 @@
 # Absolute: the scripts run their programs from inside their work folders.
 build=$(realpath -m "${BUILD_DIR:-$repo/build}")
 fixtures=${FIXTURES:-$repo/../shared/fixtures/real}
+# The two processors the timed programs are held to (taskset), CPUS: a list taskset reads, default "0,1".
+cpus=${CPUS:-0,1}
 
 # require_programs HINT PROGRAM...: every program is found (a path or a command), else the hint says what to do.
 require_programs() {

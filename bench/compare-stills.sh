@@ -8,7 +8,7 @@
 #           about our default JPEG quality 75). Goal: ours at least 5x faster.
 #   pair    one Live Photo pair with a 3 s clip at 30 s: ours is `MovieStillsBench --one=pair` (JPEG still and the clip
 #           re-encoded as H.264 with AAC sound), theirs `ffmpeg -ss 28.5 -t 3 -i movie -c:v libx264 -b:v RATE
-#           -c:a aac -ac 1 out.mov`, RATE the video bit rate of our clip. Both on 2 cores (`taskset -c 0,1`).
+#           -c:a aac -ac 1 out.mov`, RATE the video bit rate of our clip. Both on 2 cores (`taskset -c $CPUS`, default 0,1).
 #           Goal: ours under 2 s.
 #
 # The movie is MOVIE, or else made once by ffmpeg (as the benchmark makes it: H.264 with a key frame every second,
@@ -16,7 +16,7 @@
 # in alternating order, after one warm-up run of each (of theirs for the stills: one still); prints each round, the
 # medians and the goals.
 #
-# Environment: BUILD_DIR (default <repo>/build), MOVIE, ROUNDS, JOBS ("stills pair" unless set: the jobs to time).
+# Environment: BUILD_DIR (default <repo>/build), MOVIE, ROUNDS, CPUS, JOBS ("stills pair" unless set: the jobs to time).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -93,7 +93,7 @@ if times_job stills; then
     bash "$work/theirs-first.sh" >/dev/null 2>&1   # the first still
     clear_theirs
 fi
-theirs_pair=(taskset -c 0,1 ffmpeg -nostdin -v error -y -ss 28.5 -t 3 -i "$movie" -c:v libx264 -b:v "$rate" -c:a aac -ac 1
+theirs_pair=(taskset -c "$cpus" ffmpeg -nostdin -v error -y -ss 28.5 -t 3 -i "$movie" -c:v libx264 -b:v "$rate" -c:a aac -ac 1
     "$work/theirs/pair.mov")
 "${theirs_pair[@]}"
 clear_theirs
@@ -114,11 +114,11 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     if times_job pair; then
         if ((round % 2)); then
-            po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
+            po=$(seconds_of taskset -c "$cpus" "$ours_bench" --one=pair "$movie")
             pt=$(seconds_of "${theirs_pair[@]}")
         else
             pt=$(seconds_of "${theirs_pair[@]}")
-            po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
+            po=$(seconds_of taskset -c "$cpus" "$ours_bench" --one=pair "$movie")
         fi
     fi
     ours_written=$(find "$work/movie" -mindepth 2 -name '*.jpg' | wc -l)

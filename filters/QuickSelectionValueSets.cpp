@@ -555,10 +555,13 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
         cache.insert(key, combination);
         return combination;
     };
-    constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed
+    constexpr size_t kAhead = 4;   // items whose values are fetched while one is filed (their links twice as far)
     for (size_t i = 0; i < pics.size(); ++i) {
+        if (i + 2 * kAhead < pics.size() && pics[i + 2 * kAhead]) {
+            ItemChangeStates::prefetchPartLinks(*pics[i + 2 * kAhead]);
+        }
         if (i + kAhead < pics.size() && pics[i + kAhead]) {
-            pics[i + kAhead]->changeStates().prefetchFilingValues();
+            ItemChangeStates::prefetchFilingValues(*pics[i + kAhead]);
             m_allAddedMedia.prefetch(pics[i + kAhead]);
         }
         MySinglePic* pic = pics[i];

@@ -438,10 +438,13 @@ void QuickSelections::refreshUnsavedChanges() {
     FlatPicSet dates;
     FlatPicSet locations;
     const std::vector<MySinglePic*>& all = m_sets.allAddedMediaInOrder();
-    constexpr size_t kAhead = 6;   // items whose states are fetched while one is asked
+    constexpr size_t kAhead = 6;   // items whose states are fetched while one is asked (their links twice as far)
     for (size_t i = 0; i < all.size(); ++i) {
+        if (i + 2 * kAhead < all.size()) {
+            ItemChangeStates::prefetchPartLinks(*all[i + 2 * kAhead]);
+        }
         if (i + kAhead < all.size()) {
-            all[i + kAhead]->changeStates().prefetchChangeStates();
+            ItemChangeStates::prefetchChangeStates(*all[i + kAhead]);
         }
         MySinglePic* pic = all[i];
         const MySinglePic* partner = pic->bundleDependentImage();

@@ -243,35 +243,43 @@ bool ItemChangeStates::hasLocationChange() const {
     return true;
 }
 
-void ItemChangeStates::prefetchChangeStates() const {
-    __builtin_prefetch(&m_pic.m_bundleDependentImage);
-    __builtin_prefetch(&m_pic.m_bundleMasterImage);
-    __builtin_prefetch(&m_saveErrorType);
-    __builtin_prefetch(&m_pic.zones().m_isUnsavedDueToTZC);
-    __builtin_prefetch(&m_pic.m_spType);
-    __builtin_prefetch(&m_pic.m_spSingleFolder);
-    __builtin_prefetch(&m_shouldAddExifDateTimeTags);
-    __builtin_prefetch(&m_didAddExifDateTimeTags);
-    __builtin_prefetch(&m_pic.m_shouldReSaveLoc);
-    __builtin_prefetch(&m_pic.m_locationBeforeChange);
-    __builtin_prefetch(&m_pic.m_location);
+void ItemChangeStates::prefetchPartLinks(const MySinglePic& pic) {
+    __builtin_prefetch(&pic.m_changeStates);
+    __builtin_prefetch(&pic.m_zones);
+    __builtin_prefetch(&pic.m_dates);
 }
 
-void ItemChangeStates::prefetchFilingValues() const {
-    __builtin_prefetch(&m_pic.m_isKeeper);
-    __builtin_prefetch(&m_pic.m_isRejected);
-    __builtin_prefetch(&m_pic.m_bundleDependentImage);
-    __builtin_prefetch(&m_pic.m_bundleMasterImage);
-    __builtin_prefetch(&m_pic.m_fileFormatType);
-    __builtin_prefetch(&m_pic.m_spType);
-    __builtin_prefetch(&m_pic.m_spSingleFolder);
-    __builtin_prefetch(&m_pic.m_spSidecarExtensions);
-    __builtin_prefetch(&m_pic.m_pivMakeModel);
-    __builtin_prefetch(&m_pic.m_exifDict);
-    __builtin_prefetch(&m_pic.m_exifAuxDict);
-    __builtin_prefetch(&m_pic.m_makeModelSnLensDictCached);
-    __builtin_prefetch(&m_pic.dates().m_spDateTimeOriginal);
-    __builtin_prefetch(&m_pic.dates().m_cachedModifiedDateComps);
+void ItemChangeStates::prefetchChangeStates(const MySinglePic& pic) {
+    __builtin_prefetch(&pic.m_bundleDependentImage);
+    __builtin_prefetch(&pic.m_bundleMasterImage);
+    __builtin_prefetch(&pic.m_spType);
+    __builtin_prefetch(&pic.m_spSingleFolder);
+    __builtin_prefetch(&pic.m_shouldReSaveLoc);
+    __builtin_prefetch(&pic.m_locationBeforeChange);
+    __builtin_prefetch(&pic.m_location);
+    const ItemChangeStates& states = *pic.m_changeStates;
+    __builtin_prefetch(&states.m_saveErrorType);
+    __builtin_prefetch(&states.m_shouldAddExifDateTimeTags);
+    __builtin_prefetch(&states.m_didAddExifDateTimeTags);
+    __builtin_prefetch(&pic.m_zones->m_isUnsavedDueToTZC);
+}
+
+void ItemChangeStates::prefetchFilingValues(const MySinglePic& pic) {
+    __builtin_prefetch(&pic.m_isKeeper);
+    __builtin_prefetch(&pic.m_isRejected);
+    __builtin_prefetch(&pic.m_bundleDependentImage);
+    __builtin_prefetch(&pic.m_bundleMasterImage);
+    __builtin_prefetch(&pic.m_fileFormatType);
+    __builtin_prefetch(&pic.m_spType);
+    __builtin_prefetch(&pic.m_spSingleFolder);
+    __builtin_prefetch(&pic.m_spSidecarExtensions);
+    __builtin_prefetch(&pic.m_pivMakeModel);
+    __builtin_prefetch(&pic.m_exifDict);
+    __builtin_prefetch(&pic.m_exifAuxDict);
+    __builtin_prefetch(&pic.m_makeModelSnLensDictCached);
+    __builtin_prefetch(pic.m_changeStates.get());   // lensInfos() reaches the item through its part
+    __builtin_prefetch(&pic.m_dates->m_spDateTimeOriginal);
+    __builtin_prefetch(&pic.m_dates->m_cachedModifiedDateComps);
 }
 
 bool ItemChangeStates::hasLocationChangeIgnoringSpecialCases() const {

@@ -73,11 +73,14 @@ public:
     // Except a track position that the dependent holds the backup of, and a RAW file's added location, which
     // goes into its sidecar alone.
     [[nodiscard]] bool hasLocationChangeIgnoringSpecialCases() const;
-    // Asks the processor to fetch what isThisTimeUnsaved() and hasLocationChange() read of this item, ahead of a
-    // walk over many items that asks them (no effect on any value).
-    void prefetchChangeStates() const;
-    // The same for what the quick selections file an item by (rating, type, camera and lens, settings, date).
-    void prefetchFilingValues() const;
+    // Ahead of a walk over many items, the processor is asked to fetch what the walk reads of an item (no effect on
+    // any value), in two steps a few items apart: the item's links to its parts first, then the fields, those of
+    // the parts read through the links, which the first step has brought near by then.
+    static void prefetchPartLinks(const MySinglePic& pic);
+    // What isThisTimeUnsaved() and hasLocationChange() read.
+    static void prefetchChangeStates(const MySinglePic& pic);
+    // What the quick selections file an item by (rating, type, camera and lens, settings, date).
+    static void prefetchFilingValues(const MySinglePic& pic);
     // The master (or the item) or its dependent.
     [[nodiscard]] bool hasGroupLocationChange() const;
     [[nodiscard]] bool hasGroupLocationChangeExcludingTrackLink() const;

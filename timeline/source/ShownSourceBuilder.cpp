@@ -60,6 +60,8 @@ private:
     int64_t* m_last = nullptr;
 };
 
+// Numbers the filtered source: each item's place in it, and in its folder's share of it. The items are written on
+// every processor; only the folders' running numbers are counted in order, from the folders read in the first pass.
 void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<MySinglePic*>& filtered) {
     for (MySingleFolder* folder : in.folders) {
         folder->clearImageCounter();
@@ -67,15 +69,28 @@ void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<My
     if (in.compoundFolder) {
         in.compoundFolder->setImageCounter(0);
     }
+    std::vector<MediaFolder*> folderOf(filtered.size());
+    platform::forEachRangeInParallel(filtered.size(), kItemsPerRange, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            filtered[i]->setIndexInSource_filtered(static_cast<int64_t>(i));
+            folderOf[i] = filtered[i]->spSingleRealFolder();
+        }
+    });
+    std::vector<int64_t> inFolder(filtered.size());
     FolderCounters counters;
     for (size_t i = 0; i < filtered.size(); ++i) {
-        MySinglePic* pic = filtered[i];
-        pic->setIndexInSource_filtered(static_cast<int64_t>(i));
-        if (MediaFolder* folder = pic->spSingleRealFolder()) {
-            pic->setIndexInFolder_filtered(counters.next(folder));
+        if (folderOf[i]) {
+            inFolder[i] = counters.next(folderOf[i]);
         }
     }
     counters.handOver();
+    platform::forEachRangeInParallel(filtered.size(), kItemsPerRange, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (folderOf[i]) {
+                filtered[i]->setIndexInFolder_filtered(inFolder[i]);
+            }
+        }
+    });
 }
 
 }   // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -137,6 +139,75 @@ TEST(ShownSourceLargeFilter, KeptItemsStayInOrderAndTheOthersAreHidden) {
     }
     for (int i = 0; i < kItems; i += 3) {
         EXPECT_TRUE(source.hidden->contains(source.full[size_t(i)])) << i;
+    }
+}
+
+// Every way to a filtered source, over items of three folders mixed in date order and enough of them for the work to
+// be shared by several threads: each kept item is numbered by its place in the filtered source and in its folder's
+// share of it, and each folder's counter ends at the number of its items kept.
+TEST(ShownSourceLargeFilter, KeptItemsAreNumberedInTheSourceAndInTheirFolders) {
+    constexpr int kItems = 30'000;
+    RecordingHub hub;
+    Folders folders;
+    std::vector<MySingleFolder*> three{&folders.add("A", 1), &folders.add("B", 2), &folders.add("C", 3)};
+    std::vector<MySinglePic*> items;
+    for (int i = 0; i < kItems; ++i) {
+        // Runs of one folder's items of uneven lengths, as folders of one trip interleave.
+        MySingleFolder& folder = *three[size_t((i / 7 + i / 11) % 3)];
+        items.push_back(
+            addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')), kNoon.addingTimeInterval(i)));
+    }
+    const FunctionFilter hidesEveryFifth(
+        [](const MySinglePic& pic) { return pic.spName().mid(4, 5).toInt() % 5 != 0; });
+    PicSet shelf;
+    for (int i = 1; i < kItems; i += 13) {
+        shelf.insert(items[size_t(i)]);
+    }
+    ShownSourceBuilder::Inputs fresh;
+    fresh.folders = folders.all();
+    const ShownSource first = ShownSourceBuilder::build(fresh);
+    const std::optional<PicSet> noneHidden;
+    struct Case {
+        const char* name;
+        const SourceFilter* filter;
+        const PicSet* shelf;
+        bool refilter;   // the full source kept from the first build
+    };
+    const Case cases[] = {
+        {"Filter", &hidesEveryFifth, nullptr, false},
+        {"Refilter", &hidesEveryFifth, nullptr, true},
+        {"FilterAndShelf", &hidesEveryFifth, &shelf, true},
+        {"ShelfOnly", nullptr, &shelf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownSourceBuilder::Inputs in;
+        in.folders = folders.all();
+        in.filter = c.filter;
+        in.shelf = c.shelf;
+        if (c.refilter) {
+            in.optimized = true;
+            in.previousFull = &first.full;
+            in.previousHidden = &noneHidden;
+        }
+        const ShownSource source = ShownSourceBuilder::build(in);
+        std::vector<MySinglePic*> expected;
+        for (MySinglePic* pic : items) {
+            const bool hidden = c.filter && !c.filter->evaluate(*pic);
+            if (!hidden && !(c.shelf && c.shelf->contains(pic))) {
+                expected.push_back(pic);
+            }
+        }
+        ASSERT_EQ(source.filtered, expected);
+        std::map<const MediaFolder*, int64_t> perFolder;
+        for (size_t i = 0; i < source.filtered.size(); ++i) {
+            const MySinglePic* pic = source.filtered[i];
+            ASSERT_EQ(pic->indexInSource_filtered(), int64_t(i)) << i;
+            ASSERT_EQ(pic->indexInFolder_filtered(), perFolder[pic->spSingleRealFolder()]++) << i;
+        }
+        for (const MySingleFolder* folder : three) {
+            EXPECT_EQ(folder->imageCounter(), perFolder[folder]);
+        }
     }
 }
 
