@@ -1,5 +1,6 @@
 #include "shell/datetime/HoraVaneDatePicker.h"
 
+#include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UndoManager.h"
@@ -29,6 +30,10 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderSelectionModel.h"
+#include "platform/TimeZone.h"
+#include "tests/support/TestSupport.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
@@ -164,6 +169,73 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
     EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
     EXPECT_FALSE(bar->direction()->shownChanged());
+}
+
+// The days label warns when the folder-wide shift moves a medium across a daylight-saving change. Both photos are
+// from December 2003: 120 days on lands one after the spring change in Berlin, 2 days does not. The first folder is
+// shifted alone; selected together with the unshifted second, the compound folder answers for its members, and the
+// second folder selected alone afterwards carries no warning of the first.
+TEST(FolderDateShiftBar, TheDaysLabelTellsAShiftAcrossADaylightSavingChange) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const media_testing::ScopedSystemZone zone("Europe/Berlin");
+    struct Case {
+        const char* days;
+        bool jump;
+    };
+    for (const Case& c : {Case{"120", true}, Case{"2", false}}) {
+        SCOPED_TRACE(std::string(c.days) + " days");
+        shell_testing::ShellEnvironment environment;
+        QTemporaryDir copies;
+        ASSERT_TRUE(copies.isValid());
+        QStringList folders;
+        for (const char* name : {"Canon.jpg", "Sony.jpg"}) {
+            const QString folder = QDir(copies.path()).filePath(QLatin1String(name).chopped(4));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_FALSE(
+                testing_support::copyRealFixture(QStringLiteral("jpeg/") + QLatin1String(name), folder).isEmpty());
+            folders << folder;
+        }
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        ASSERT_TRUE(shell_testing::importEnded(controller, 2));
+        const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+        auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+        QTreeView* outline = shell_testing::folderOutline(controller);
+        ASSERT_TRUE(bar && outline);
+        auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+        const auto select = [&](std::vector<int> indexes) {
+            std::vector<int> rows;
+            for (int index : indexes) {
+                rows.push_back(model->tree().rowOfFolderIndex(index));
+            }
+            std::sort(rows.begin(), rows.end());
+            static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel())->selectFlatRows(rows);
+            return shell_testing::waitUntil([&] {
+                return indexes.size() > 1 ? compoundFolderOf(controller.selectedFolder()) != nullptr
+                                          : controller.selectedFolder() == open[static_cast<size_t>(indexes.front())];
+            });
+        };
+        const QString plain = platform::localized(QStringLiteral("edit_ui_days"));
+        const QString jump = platform::localized(QStringLiteral("edit_ui_days_DSTjump"));
+        ASSERT_NE(plain, jump);
+
+        ASSERT_TRUE(select({0}));
+        EXPECT_EQ(bar->daysLabel()->text(), plain);
+        bar->days()->setText(QLatin1String(c.days));
+        bar->days()->model().keyReleased(QLatin1String(c.days));
+        bar->days()->model().timerFired();
+        ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), QString::fromLatin1(c.days).toDouble() * 86400.0);
+        EXPECT_EQ(bar->daysLabel()->text(), c.jump ? jump : plain);
+        EXPECT_EQ(bar->days()->toolTip().isEmpty(), !c.jump);
+
+        ASSERT_TRUE(select({0, 1}));
+        EXPECT_EQ(bar->daysLabel()->text(), c.jump ? jump : plain);
+
+        ASSERT_TRUE(select({1}));
+        EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 0.0);
+        EXPECT_EQ(bar->daysLabel()->text(), plain);
+    }
 }
 
 // Undoing a folder's shift while another folder is selected selects the shifted folder's row again.
