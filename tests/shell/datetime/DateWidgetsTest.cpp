@@ -549,6 +549,46 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
 
 // The reset command puts the folder-wide shift back in one undo step named for it; Alt+Ctrl+Shift offers the save of
 // the whole folder while nothing is changed, and the single-mode bar has the reset menu of what there is to remove.
+// A folder moved an hour back ("-") and reset, from the bar's reset or from Edit > Remove All Date Changes: the shift
+// is zero and its direction "+" again, so the folder counts as unchanged, and the undo step brings the hour back.
+TEST(FolderDateShiftBar, AResetBackwardsShiftComesBackForwards) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        CommandId command;
+        const char* undoName;
+    };
+    for (const Case& c : {Case{CommandId::DateValuesReset, "resetAllInFolderMode"},
+                          Case{CommandId::RemoveAllDates, "undoDateChangeText"}}) {
+        SCOPED_TRACE(c.undoName);
+        shell_testing::ShellEnvironment environment;
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == folder; }));
+        auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+        ASSERT_NE(bar, nullptr);
+        bar->direction()->setCurrentIndex(1);
+        Q_EMIT bar->direction()->activated(1);
+        bar->hours()->setCurrentIndex(1);
+        Q_EMIT bar->hours()->activated(1);
+        controller.uManager()->closeEventGroup();
+        ASSERT_EQ(folder->sfDateModificationsTimeInterval(), -3600.0);
+        ASSERT_TRUE(folder->hasChangedDirection());
+
+        controller.perform(c.command);
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+        EXPECT_FALSE(folder->hasChangedDirection());
+        EXPECT_FALSE(folder->isTogetherDateUIModified());
+        EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
+        EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QLatin1String(c.undoName)));
+        controller.uManager()->closeEventGroup();
+        controller.uManager()->undo();
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), -3600.0);
+        EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("-"));
+    }
+}
+
 TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
