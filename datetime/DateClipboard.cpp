@@ -236,7 +236,7 @@ void DateClipboard::removeAllDates() {
         return;
     }
     if (selected->sfEditMode() == EditMode::Folder) {
-        m_folderShift.dragChangedDates(0.0, FolderDateShift::Sender::Hub);
+        m_folderShift.dateValuesReset(FolderDateShift::Sender::Hub);
     } else {
         m_singleChanges.dateValuesResetSingleMode();
     }

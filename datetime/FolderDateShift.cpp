@@ -123,6 +123,26 @@ void FolderDateShift::dragChangedDates(double total, MySingleFolder* folder, Sen
     refreshByResult(shiftFolder(total, *folder, sender));
 }
 
+void FolderDateShift::dateValuesReset(Sender sender) {
+    MediaFolder* selected = m_app.selectedFolder();
+    auto* const compound = compoundFolderOf(selected);
+    std::vector<MySingleFolder*> folders;
+    if (compound) {
+        folders = compound->members();
+    } else if (auto* single = singleFolderOf(selected)) {
+        folders.push_back(single);
+    }
+    for (MySingleFolder* folder : folders) {
+        folder->setTempHasChangedDirection(false);
+        folder->setHasDSTJumperType(DstCrossing::NotComputed);
+    }
+    if (compound) {
+        dragChangedDates(0.0, folders, sender);
+    } else if (!folders.empty()) {
+        dragChangedDates(0.0, folders.front(), sender);
+    }
+}
+
 FolderDateShift::Result FolderDateShift::dragChangedDatesForSubfolder(double total, MySingleFolder& folder,
                                                                       Sender sender) {
     if (!hasTimeline() || folder.sfPics() <= 0) {

@@ -52,6 +52,9 @@ public:
     void dragChangedDates(double total, MySingleFolder* folder, Sender sender);
     void dragChangedDates(double total, const std::vector<MySingleFolder*>& folders, Sender sender);
     void dragChangedDatesWithDiff(double increment, const std::vector<MySingleFolder*>& folders, Sender sender);
+    // The selected folder's (or every member's) folder-wide shift back to zero as one undo step: the direction
+    // goes back to "+" and the daylight-saving check is due again. The reset button and menu pass Sender::Reset.
+    void dateValuesReset(Sender sender);
     // One folder's step without refresh.
     Result dragChangedDatesForSubfolder(double total, MySingleFolder& folder, Sender sender);
 

@@ -121,6 +121,14 @@ void UndoRestoration::clearUndoRedoFromFolder(MySingleFolder& folder) {
     m_undo.removeAllActions(&folder);
 }
 
+void UndoRestoration::clearUndoRedoAfterSave(MySingleFolder& folder) {
+    if (folder.sfEditMode() == EditMode::SingleItem) {
+        clearUndoRedoFromFolder(folder);
+        return;
+    }
+    m_undo.removeAllActions(&folder);
+}
+
 void UndoRestoration::clearAllFromAllFolders() { m_undo.removeAllActions(); }
 
 // --- Will and did ------------------------------------------------------------------------------------------------

@@ -71,6 +71,9 @@ public:
     // Every step whose target is one of the folder's items, their group partners or shelf targets, or the folder,
     // goes, whatever the folder's edit mode: an undo step must never reach an item after its folder closed.
     void clearUndoRedoFromFolder(MySingleFolder& folder);
+    // A folder's changes were saved: its own steps go, and in single-media mode its items' steps too (their dates
+    // are in the files now; a redo would move them a second time).
+    void clearUndoRedoAfterSave(MySingleFolder& folder);
     // All folders close: every step goes.
     void clearAllFromAllFolders();
 

@@ -41,6 +41,7 @@
 
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
+#include "datetime/UndoRestoration.h"
 #include "folders/FolderGrids.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MyCompoundFolder.h"
@@ -214,6 +215,9 @@ struct AppController::AppSavingHost final : SavingController::Host {
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
     platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
+    void clearUndoRedoAfterSave(MySingleFolder& folder) override {
+        m_app.dateEngines().undoRestoration().clearUndoRedoAfterSave(folder);
+    }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }

@@ -103,24 +103,8 @@ void EditCommands::registerInto(CommandTable& c, Host& host) {
         }
     });
     // The selected folder's (or every member's) folder-wide shift back to zero, as one undo step.
-    c.add(CommandId::DateValuesReset, [&host](qint64) {
-        MediaFolder* selected = host.selectedFolder();
-        std::vector<MySingleFolder*> folders;
-        if (auto* compound = compoundFolderOf(selected)) {
-            folders = compound->members();
-        } else if (auto* single = singleFolderOf(selected)) {
-            folders.push_back(single);
-        }
-        for (MySingleFolder* folder : folders) {
-            folder->setTempHasChangedDirection(false);
-            folder->setHasDSTJumperType(DstCrossing::NotComputed);
-        }
-        if (folders.size() == 1 && !compoundFolderOf(selected)) {
-            host.dateEngines().folderShift().dragChangedDates(0.0, folders.front(), FolderDateShift::Sender::Reset);
-        } else if (!folders.empty()) {
-            host.dateEngines().folderShift().dragChangedDates(0.0, folders, FolderDateShift::Sender::Reset);
-        }
-    });
+    c.add(CommandId::DateValuesReset,
+          [&host](qint64) { host.dateEngines().folderShift().dateValuesReset(FolderDateShift::Sender::Reset); });
     c.add(CommandId::DeselectAll, [&host](qint64) {
         MyTimelinesController& timelines = host.timelinesController();
         timelines.deselectAll_redrawing(timelines.timeline_previewOrigin());

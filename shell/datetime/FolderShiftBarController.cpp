@@ -47,6 +47,28 @@ Selected selectedOf(const FolderShiftBarController::Host& hub) {
     return s;
 }
 
+// Whether the folder's shift moves one of its media across a daylight-saving transition of the system zone.
+void computeDstJumperType(MySingleFolder& folder) {
+    std::vector<std::pair<platform::Date, platform::Date>> pairs;
+    for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        const auto from = pic->dates().spDateTimeOriginal_sort();
+        const auto to = pic->dates().spDateTimeModified_sort();
+        if (from && to) {
+            pairs.emplace_back(*from, *to);
+        }
+    }
+    folder.setHasDSTJumperType(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system()));
+}
+
+// Whether the folder-wide shift moves a medium across a daylight-saving transition; a compound folder answers for
+// all its members.
+DstCrossing dstJumperTypeOf(const Selected& s) {
+    if (s.single) {
+        return s.single->hasDSTJumperType();
+    }
+    return s.compound ? s.compound->hasDSTJumperType() : DstCrossing::NotComputed;
+}
+
 // The shift record shown: a compound folder's has "|" where its members differ.
 std::optional<MySingleFolder::DateModifications> recordOf(const Selected& s) {
     if (s.single) {
@@ -265,17 +287,17 @@ void FolderShiftBarController::updateChangesUI() {
     } else {
         m_bar.saveTogetherButton()->setEnabled(canSave || alternative);
         m_bar.saveOptionText()->setVisible(alternative);
+        // A compound folder answers for its members: each member not yet checked is checked over its own media,
+        // so that a member without a shift never carries another member's warning when it is selected alone.
         if (s.single && s.single->isTogetherDateUIModified() &&
             s.single->hasDSTJumperType() == DstCrossing::NotComputed) {
-            std::vector<std::pair<platform::Date, platform::Date>> pairs;
-            for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {
-                const auto from = pic->dates().spDateTimeOriginal_sort();
-                const auto to = pic->dates().spDateTimeModified_sort();
-                if (from && to) {
-                    pairs.emplace_back(*from, *to);
+            computeDstJumperType(*s.single);
+        } else if (s.compound && s.compound->isTogetherDateUIModified()) {
+            for (MySingleFolder* member : s.compound->members()) {
+                if (member->hasDSTJumperType() == DstCrossing::NotComputed) {
+                    computeDstJumperType(*member);
                 }
             }
-            s.single->setHasDSTJumperType(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system()));
         }
         updateDateDaysLabel();
     }
@@ -289,8 +311,7 @@ void FolderShiftBarController::updateChangesUI() {
 
 void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDaylightSaving) {
     const Selected s = selectedOf(m_hub);
-    const bool jump = crossesDaylightSaving ? *crossesDaylightSaving
-                                            : (s.single && s.single->hasDSTJumperType() == DstCrossing::Crossed);
+    const bool jump = crossesDaylightSaving ? *crossesDaylightSaving : dstJumperTypeOf(s) == DstCrossing::Crossed;
     const QString label =
         platform::localized(jump ? QStringLiteral("edit_ui_days_DSTjump") : QStringLiteral("edit_ui_days"));
     m_bar.daysLabel()->setText(label);

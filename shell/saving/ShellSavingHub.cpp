@@ -120,7 +120,7 @@ void ShellSavingHub::resetDateControlsAfterRun() {
     platform::NotificationCenter::main().post(notifications::kReloadThumbs);
 }
 
-void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) { m_app.undoManager().removeAllActions(&folder); }
+void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) { m_app.clearUndoRedoAfterSave(folder); }
 
 void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) {
     m_app.replyToApplicationShouldTerminate(terminate);

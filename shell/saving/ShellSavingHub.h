@@ -37,6 +37,8 @@ public:
         [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
         [[nodiscard]] virtual ImportBookkeeping& importBookkeeping() const = 0;
         [[nodiscard]] virtual platform::UndoManager& undoManager() const = 0;
+        // A saved folder's undo steps go: its own, and in single-media mode its items'.
+        virtual void clearUndoRedoAfterSave(MySingleFolder& folder) = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         // None until first shown.
         [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;

@@ -1,5 +1,6 @@
 #include "shell/datetime/HoraVaneDatePicker.h"
 
+#include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UndoManager.h"
@@ -29,6 +30,10 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "sidebar/FolderSelectionModel.h"
+#include "platform/TimeZone.h"
+#include "tests/support/TestSupport.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
@@ -164,6 +169,73 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
     EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
     EXPECT_FALSE(bar->direction()->shownChanged());
+}
+
+// The days label warns when the folder-wide shift moves a medium across a daylight-saving change. Both photos are
+// from December 2003: 120 days on lands one after the spring change in Berlin, 2 days does not. The first folder is
+// shifted alone; selected together with the unshifted second, the compound folder answers for its members, and the
+// second folder selected alone afterwards carries no warning of the first.
+TEST(FolderDateShiftBar, TheDaysLabelTellsAShiftAcrossADaylightSavingChange) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const media_testing::ScopedSystemZone zone("Europe/Berlin");
+    struct Case {
+        const char* days;
+        bool jump;
+    };
+    for (const Case& c : {Case{"120", true}, Case{"2", false}}) {
+        SCOPED_TRACE(std::string(c.days) + " days");
+        shell_testing::ShellEnvironment environment;
+        QTemporaryDir copies;
+        ASSERT_TRUE(copies.isValid());
+        QStringList folders;
+        for (const char* name : {"Canon.jpg", "Sony.jpg"}) {
+            const QString folder = QDir(copies.path()).filePath(QLatin1String(name).chopped(4));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_FALSE(
+                testing_support::copyRealFixture(QStringLiteral("jpeg/") + QLatin1String(name), folder).isEmpty());
+            folders << folder;
+        }
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        ASSERT_TRUE(shell_testing::importEnded(controller, 2));
+        const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+        auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+        QTreeView* outline = shell_testing::folderOutline(controller);
+        ASSERT_TRUE(bar && outline);
+        auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+        const auto select = [&](std::vector<int> indexes) {
+            std::vector<int> rows;
+            for (int index : indexes) {
+                rows.push_back(model->tree().rowOfFolderIndex(index));
+            }
+            std::sort(rows.begin(), rows.end());
+            static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel())->selectFlatRows(rows);
+            return shell_testing::waitUntil([&] {
+                return indexes.size() > 1 ? compoundFolderOf(controller.selectedFolder()) != nullptr
+                                          : controller.selectedFolder() == open[static_cast<size_t>(indexes.front())];
+            });
+        };
+        const QString plain = platform::localized(QStringLiteral("edit_ui_days"));
+        const QString jump = platform::localized(QStringLiteral("edit_ui_days_DSTjump"));
+        ASSERT_NE(plain, jump);
+
+        ASSERT_TRUE(select({0}));
+        EXPECT_EQ(bar->daysLabel()->text(), plain);
+        bar->days()->setText(QLatin1String(c.days));
+        bar->days()->model().keyReleased(QLatin1String(c.days));
+        bar->days()->model().timerFired();
+        ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), QString::fromLatin1(c.days).toDouble() * 86400.0);
+        EXPECT_EQ(bar->daysLabel()->text(), c.jump ? jump : plain);
+        EXPECT_EQ(bar->days()->toolTip().isEmpty(), !c.jump);
+
+        ASSERT_TRUE(select({0, 1}));
+        EXPECT_EQ(bar->daysLabel()->text(), c.jump ? jump : plain);
+
+        ASSERT_TRUE(select({1}));
+        EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 0.0);
+        EXPECT_EQ(bar->daysLabel()->text(), plain);
+    }
 }
 
 // Undoing a folder's shift while another folder is selected selects the shifted folder's row again.
@@ -477,6 +549,46 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
 
 // The reset command puts the folder-wide shift back in one undo step named for it; Alt+Ctrl+Shift offers the save of
 // the whole folder while nothing is changed, and the single-mode bar has the reset menu of what there is to remove.
+// A folder moved an hour back ("-") and reset, from the bar's reset or from Edit > Remove All Date Changes: the shift
+// is zero and its direction "+" again, so the folder counts as unchanged, and the undo step brings the hour back.
+TEST(FolderDateShiftBar, AResetBackwardsShiftComesBackForwards) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        CommandId command;
+        const char* undoName;
+    };
+    for (const Case& c : {Case{CommandId::DateValuesReset, "resetAllInFolderMode"},
+                          Case{CommandId::RemoveAllDates, "undoDateChangeText"}}) {
+        SCOPED_TRACE(c.undoName);
+        shell_testing::ShellEnvironment environment;
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == folder; }));
+        auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+        ASSERT_NE(bar, nullptr);
+        bar->direction()->setCurrentIndex(1);
+        Q_EMIT bar->direction()->activated(1);
+        bar->hours()->setCurrentIndex(1);
+        Q_EMIT bar->hours()->activated(1);
+        controller.uManager()->closeEventGroup();
+        ASSERT_EQ(folder->sfDateModificationsTimeInterval(), -3600.0);
+        ASSERT_TRUE(folder->hasChangedDirection());
+
+        controller.perform(c.command);
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+        EXPECT_FALSE(folder->hasChangedDirection());
+        EXPECT_FALSE(folder->isTogetherDateUIModified());
+        EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
+        EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QLatin1String(c.undoName)));
+        controller.uManager()->closeEventGroup();
+        controller.uManager()->undo();
+        EXPECT_EQ(folder->sfDateModificationsTimeInterval(), -3600.0);
+        EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("-"));
+    }
+}
+
 TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
