@@ -85,9 +85,35 @@ bool FilterSourceController::isRatingFilterActiveAndRelevant() const {
 
 bool FilterSourceController::isAnyFilterActive() const { return isRatingFilterActiveAndRelevant() || isFilterActive(); }
 
-void FilterSourceController::clearPredicatesForRestore() {
+void FilterSourceController::clearFiltersForRestore() {
+    if (isFilterActive()) {
+        m_ignoreFilterActiveChange = true;   // the restore rebuilds the source itself
+        m_defaults.setValue(kIsFilterActive, false);
+        m_ignoreFilterActiveChange = false;
+    }
+    if (m_defaults.boolForKey(kIsRatingFilterActive)) {
+        m_defaults.setValue(kIsRatingFilterActive, false);
+    }
+    const bool had = m_finalPredicate.has_value();
     m_sourcePredicate.reset();
     m_finalPredicate.reset();
+    if (had) {
+        Q_EMIT finalPredicateChanged();
+    }
+}
+
+void FilterSourceController::restoreStoredFilter(const std::optional<Predicate>& predicate, bool combined) {
+    if (isFilterActive()) {
+        m_ignoreFilterActiveChange = true;   // applied once below
+        m_defaults.setValue(kIsFilterActive, false);
+        m_ignoreFilterActiveChange = false;
+    }
+    const Predicate value = predicate ? *predicate : PredicateForms::emptyPredicate();
+    if (combined && !areFiltersCombined() && PredicateForms::doesIncludeRating(value)) {
+        m_defaults.setValue(kAreFiltersCombined, true);
+    }
+    setEditorPredicate(value);
+    didChangePredicate();
 }
 
 void FilterSourceController::setEditorPredicate(const Predicate& predicate) {

@@ -72,8 +72,13 @@ public:
 
     [[nodiscard]] const std::optional<Predicate>& filter_finalPredicate() const { return m_finalPredicate; }
     [[nodiscard]] const std::optional<Predicate>& filter_sourcePredicate() const { return m_sourcePredicate; }
-    // The restore of a working state starts from no predicate.
-    void clearPredicatesForRestore();
+    // A working state's restore begins: the extended and the rating filter go off and no predicate is left (the
+    // restored state brings its own).
+    void clearFiltersForRestore();
+    // A restored state's filter: the extended filter stays off, its predicate (none: the empty one) goes into the
+    // editor and is applied. `combined`: the state combined its filters; they combine again when the predicate
+    // tests the rating.
+    void restoreStoredFilter(const std::optional<Predicate>& predicate, bool combined);
     // The editor's value (its rows), always a compound with at least one row.
     [[nodiscard]] const Predicate& editorPredicate() const { return m_editor; }
     // The editor changed (a row was edited): the value is taken and the filter applied.

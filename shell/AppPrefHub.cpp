@@ -6,11 +6,14 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "shell/AppController.h"
+#include "shell/info/MyPicInfoController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/NotificationNames.h"
 #include "shell/window/FloaterStyle.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -61,3 +64,17 @@ std::optional<PrefHub::CurrentPic> AppPrefHub::currentPic() const {
 }
 
 bool AppPrefHub::isFullScreenPreviewFront() const { return m_app.thumbsController().isFSPFront(); }
+
+void AppPrefHub::refreshMediaInfo() {
+    // The information's new column shows what a save would write, which the date-change options decide: it is
+    // computed again once the option is stored.
+    MyPicInfoController* info = m_app.existingPicInfoController();
+    if (!info) {
+        return;
+    }
+    QTimer::singleShot(10, info, [info = QPointer<MyPicInfoController>(info)] {
+        if (info) {
+            info->pivUpdateSelectionForcingUpdate(true);
+        }
+    });
+}

@@ -22,7 +22,7 @@ public:
     void emptyAllCaches() override;
     [[nodiscard]] std::optional<CurrentPic> currentPic() const override;
     [[nodiscard]] bool isFullScreenPreviewFront() const override;
-    void refreshMediaInfo() override {}
+    void refreshMediaInfo() override;
 
 private:
     AppController& m_app;

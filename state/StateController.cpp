@@ -196,6 +196,9 @@ bool StateController::restore(const StateLocations::Members& members, bool fromP
 
 void StateController::startRestore(const StateLocations::Members& members, bool fromPackage, Done done,
                                    const QStringList& leftOutBefore) {
+    if (m_peers.views) {
+        m_peers.views->restoreBegins();
+    }
     auto alive = m_alive;
     StateRestorer::Options options;
     options.cancelled = &m_cancelled;

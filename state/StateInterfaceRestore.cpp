@@ -82,6 +82,29 @@ std::optional<double> StateInterfaceRestore::scrollPosition(const StoredTimeline
     return position < 0.0 ? 0.0 : std::max(0.0, std::min(position, complete - stored.viewWidth));
 }
 
+RestoredFilters StateInterfaceRestore::filtersOf(const QVariantMap& data, const FilterContext& context) {
+    RestoredFilters filters;
+    // The rating option and the display types travel with the quick selections they shape.
+    if (data.value(QStringLiteral("filterSelectionsAndLockState")).typeId() == QMetaType::QVariantMap) {
+        filters.rebuildQuickSelections = true;
+        filters.ratingOption = integerOf(data.value(QStringLiteral("ratingFilterSelectedOption")));
+        if (const std::optional<int64_t> folderType = integerOf(data.value(QStringLiteral("folderDisplayType")))) {
+            if (!(context.fromTray && context.ignoreWindowData)) {
+                filters.folderDisplayType = folderType;
+            }
+            filters.camLensDisplayType = integerOf(data.value(QStringLiteral("camLensDisplayType")));
+        }
+    }
+    filters.combined = context.extendedFilterAvailable && data.value(QStringLiteral("areFiltersCombined")).toBool();
+    // A tray restore that ignores the window's settings leaves the editor as it is, unless a quick selection was on.
+    filters.restorePredicate =
+        !context.ignoreWindowData || data.value(QStringLiteral("isAnySidebarFilterActive")).toBool();
+    if (filters.restorePredicate) {
+        filters.predicate = data.value(QStringLiteral("filterPredicate"));
+    }
+    return filters;
+}
+
 void StateInterfaceRestore::apply(const QVariantMap& data, const Context& context, RestoredInterface& views) {
     const int64_t items = context.itemCount;
 

@@ -57,8 +57,30 @@ public:
     virtual void restoreShownMap(bool filterUIVisible, std::optional<double> selectionRadius) = 0;
 };
 
+// What a restored state's filters ask of the settings and the filter controller (the quick selections themselves
+// come back through the sidebar). A state records neither the extended filter's switch nor the rating filter's, so
+// both stay off after a restore; the editor's predicate comes back and is applied.
+struct RestoredFilters {
+    std::optional<int64_t> ratingOption;   // "ratingFilterSelectedOption", with the quick selections
+    std::optional<int64_t> folderDisplayType;   // with the quick selections, not while a tray restore ignores them
+    std::optional<int64_t> camLensDisplayType;
+    bool rebuildQuickSelections = false;   // "filterSelectionsAndLockState" is there
+    // The editor's predicate is put back and applied (the extended filter off); its stored tree, invalid when the
+    // state had none (the empty predicate then).
+    bool restorePredicate = false;
+    QVariant predicate;
+    bool combined = false;   // the state combined its filters (only while the extended filter is available)
+};
+
 class StateInterfaceRestore {
 public:
+    struct FilterContext {
+        bool extendedFilterAvailable = false;   // "reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"
+        bool ignoreWindowData = false;   // "stateTrayIgnoreWindowData"
+        bool fromTray = false;
+    };
+    [[nodiscard]] static RestoredFilters filtersOf(const QVariantMap& data, const FilterContext& context);
+
     struct Context {
         int64_t itemCount = 0;   // the full source
         bool fromTray = false;   // a package resumed from the tray (else the launch restore)

@@ -16,6 +16,8 @@ public:
     // What is up over the selection as a state is saved: 0 nothing, 1 the media information, 2 the thumb date view.
     // With the application's own date field in the thumb date view, the field remembers its highlighted element.
     [[nodiscard]] virtual int popoverTypeAtSave() = 0;
+    // A restore begins, before its folders are read: no filter stays on from before.
+    virtual void restoreBegins() = 0;
     // A restored state's checked additional data, once its folders are open.
     virtual void applyInterfaceData(const QVariantMap& data) = 0;
 

@@ -278,7 +278,8 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
         m_areAnnotationsHidden = false;
     }
     pushPins();
-    m_hub.pinStatesUpdated(centring && mainFound);
+    // While a state is put back the camera stays where the state leaves it.
+    m_hub.pinStatesUpdated(centring && mainFound && !m_isStateLoad);
 }
 
 void MyLocationController::placeMainGroupPin(MySinglePic& main) {

@@ -494,5 +494,21 @@ bool FoldersWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
         m_help.clearPreventFlags();
     }
-    return m_input.handle(describe(event));
+    m_wheel = event->type() == QEvent::Wheel ? static_cast<const QWheelEvent*>(event) : nullptr;
+    const bool taken = m_input.handle(describe(event));
+    m_wheel = nullptr;
+    return taken;
+}
+
+void FoldersWindow::scrollByWheel() {
+    // The window takes every event before its widgets: the list scrolls with the wheel as its own view would.
+    if (!m_wheel) {
+        return;
+    }
+    QWidget* viewport = m_list->viewport();
+    const QPointF global = m_wheel->globalPosition();
+    QWheelEvent wheel(viewport->mapFromGlobal(global), global, m_wheel->pixelDelta(), m_wheel->angleDelta(),
+                      m_wheel->buttons(), m_wheel->modifiers(), m_wheel->phase(), m_wheel->inverted(),
+                      m_wheel->source());
+    QCoreApplication::sendEvent(viewport, &wheel);
 }

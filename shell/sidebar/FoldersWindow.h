@@ -18,6 +18,7 @@
 class QLabel;
 class QListWidget;
 class QToolButton;
+class QWheelEvent;
 
 // The list of open folders that the toolbar's folder pull-down opens instead of a menu: one row per open folder with
 // a check mark for the selected ones, its icon and title. It never takes the focus; while it is open every input
@@ -76,7 +77,7 @@ private:
     bool isCloseButtonFocused() const override { return m_closeFocused; }
     void focusCloseButton(bool onCloseButton) override { m_closeFocused = onCloseButton; }
     void moveHighlight(int by) override;
-    void scrollByWheel() override {}
+    void scrollByWheel() override;
     bool isScrollTimerRunning() const override { return m_scrollTimer.isActive(); }
     bool isTopDelayRunning() const override { return m_topDelay.isActive(); }
     void scrollToTop() override;
@@ -108,6 +109,7 @@ private:
     QLabel* m_tooltip = nullptr;   // its own top-level window
     QPointer<QWidget> m_pullDown;
     QTimer m_scrollTimer;
+    const QWheelEvent* m_wheel = nullptr;   // the wheel event the input is deciding on
     QTimer m_topDelay;
     QTimer m_statusTimer;
     QString m_status;

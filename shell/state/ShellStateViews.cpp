@@ -578,6 +578,12 @@ void ShellStateViews::applyWindowData(const QVariantMap& data) {
     center.post(notifications::kPreviewTypeChanged);
 }
 
+void ShellStateViews::restoreBegins() {
+    if (FilterSourceController* filters = m_hub.filterSourceController()) {
+        filters->clearFiltersForRestore();
+    }
+}
+
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     if (auto* list = m_hub.selectionListPlace()) {
         list->restoreStatePrefs(data.value(QStringLiteral("selectionListPrefs")).toMap());
@@ -612,21 +618,32 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             }
         }
     }
-    // The quick selections as they were: the restored media join the value sets first.
-    if (MySidebarController* sidebar = m_hub.sidebarController()) {
-        const QVariant selections = data.value(QStringLiteral("filterSelectionsAndLockState"));
-        if (selections.typeId() == QMetaType::QVariantMap) {
-            sidebar->registerMediaOf(m_hub.theDataSource().droppedFolders());
-            sidebar->quickSelections().rebuildFilterSelectionsState(
-                selections.toMap(), data.value(QStringLiteral("filterExpandedState2")).toMap());
+    // The filters as they were: the settings the quick selections are shaped by first, then the quick selections
+    // (the restored media join the value sets first), then the editor's predicate, applied.
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    StateInterfaceRestore::FilterContext filterContext;
+    filterContext.extendedFilterAvailable = FilterSourceController::isExtendedFilterAvailableIn(defaults);
+    filterContext.ignoreWindowData = defaults.boolForKey(QStringLiteral("stateTrayIgnoreWindowData"));
+    filterContext.fromTray = m_hub.stateTray() && m_hub.stateTray()->controller().isStateChangingInProgress();
+    const RestoredFilters restoredFilters = StateInterfaceRestore::filtersOf(data, filterContext);
+    const std::pair<const char*, std::optional<int64_t>> filterSettings[] = {
+        {"ratingFilterSelectedOption", restoredFilters.ratingOption},
+        {"folderDisplayType", restoredFilters.folderDisplayType},
+        {"camLensDisplayType", restoredFilters.camLensDisplayType}};
+    for (const auto& [key, value] : filterSettings) {
+        if (value) {
+            defaults.setValue(QLatin1StringView(key), QVariant::fromValue<qint64>(*value));
         }
     }
-    // The filter editor's predicate, read again strictly (one that does not parse counts as none).
-    if (FilterSourceController* filters = m_hub.filterSourceController()) {
-        if (const std::optional<Predicate> restored =
-                Predicate::fromTree(data.value(QStringLiteral("filterPredicate")))) {
-            filters->setEditorPredicate(*restored);
-        }
+    if (MySidebarController* sidebar = m_hub.sidebarController(); sidebar && restoredFilters.rebuildQuickSelections) {
+        sidebar->registerMediaOf(m_hub.theDataSource().droppedFolders());
+        sidebar->quickSelections().rebuildFilterSelectionsState(
+            data.value(QStringLiteral("filterSelectionsAndLockState")).toMap(),
+            data.value(QStringLiteral("filterExpandedState2")).toMap());
+    }
+    // The editor's predicate is read again strictly (one that does not parse counts as none).
+    if (FilterSourceController* filters = m_hub.filterSourceController(); filters && restoredFilters.restorePredicate) {
+        filters->restoreStoredFilter(Predicate::fromTree(restoredFilters.predicate), restoredFilters.combined);
     }
     if (const QVariant search = data.value(QStringLiteral("searchString")); search.typeId() == QMetaType::QString) {
         m_hub.setCurrentSearchString(search.toString());

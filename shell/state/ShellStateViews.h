@@ -87,6 +87,7 @@ public:
 
     QVariantMap interfaceData(int popoverType) override;
     int popoverTypeAtSave() override;
+    void restoreBegins() override;
     void applyInterfaceData(const QVariantMap& data) override;
     MySinglePic* previewItem() override;
     // The main window's frame strings, and whether the map was in front ("wasMapActive"): kept with the window

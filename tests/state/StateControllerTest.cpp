@@ -44,7 +44,11 @@ public:
     }
     int popoverTypeAtSave() override { return popoverAtSave; }
     int popoverAtSave = 0;
-    void applyInterfaceData(const QVariantMap& data) override { appliedInterface.push_back(data); }
+    void restoreBegins() override { calls.push_back(QStringLiteral("begins")); }
+    void applyInterfaceData(const QVariantMap& data) override {
+        calls.push_back(QStringLiteral("applies"));
+        appliedInterface.push_back(data);
+    }
     QVariantMap windowData() override {
         return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}};
     }
@@ -52,6 +56,7 @@ public:
     MySinglePic* previewItem() override { return preview; }
     MySinglePic* preview = nullptr;
     std::vector<QVariantMap> appliedInterface;
+    QStringList calls;   // the restore's steps, in order
     std::vector<QVariantMap> appliedWindow;
 };
 
@@ -122,6 +127,7 @@ TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
     EXPECT_EQ(viewOf(*m_installed[0]), expected[0]);
     EXPECT_EQ(viewOf(*m_installed[1]), expected[1]);
     ASSERT_EQ(m_views.appliedInterface.size(), 1U);
+    EXPECT_EQ(m_views.calls, QStringList({"begins", "applies"}));   // no filter of before stays while it loads
     const QVariantMap& data = m_views.appliedInterface[0];
     EXPECT_EQ(data.value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 3);
     EXPECT_TRUE(data.value(QStringLiteral("isThumbDateViewActive")).toBool());

@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 using Controller = MyAppStateTrayController;
 using RowKind = Controller::RowKind;
 
@@ -1120,5 +1122,49 @@ TEST(StateInterfaceRestoreTest, TheStoredScrollIsTakenOnlyWhileTheWidthsAreWhatT
         Recorder views;
         StateInterfaceRestore::apply(data, {5, false}, views);
         EXPECT_EQ(views.center, expected);
+    }
+}
+
+// A restored state's filter settings: the rating option and the display types come with the quick selections (the
+// folders' display not while a tray restore ignores the window's settings); the predicate comes back unless such a
+// restore finds no quick selection was on; the filters combine again only while the extended filter is available.
+TEST(StateInterfaceRestoreTest, TheFilterSettingsComeBackWithTheQuickSelectionsAndThePredicate) {
+    const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
+    const QVariantMap full{{"filterSelectionsAndLockState", QVariantMap{{"rows", QVariantList{}}}},
+                           {"ratingFilterSelectedOption", i(1)},
+                           {"folderDisplayType", i(2)},
+                           {"camLensDisplayType", i(0)},
+                           {"areFiltersCombined", true},
+                           {"isAnySidebarFilterActive", false},
+                           {"filterPredicate", QStringLiteral("filter_rating != -1")}};
+    QVariantMap withoutSelections = full;
+    withoutSelections.remove("filterSelectionsAndLockState");
+    QVariantMap sidebarFilterOn = full;
+    sidebarFilterOn.insert("isAnySidebarFilterActive", true);
+    // What came back: rating option, folder display, camera display (-1: left), rebuilt, predicate, combined.
+    using Outcome = std::tuple<int64_t, int64_t, int64_t, bool, bool, bool>;
+    struct Case {
+        const char* what;
+        QVariantMap data;
+        StateInterfaceRestore::FilterContext context;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"a launch", full, {true, false, false}, {1, 2, 0, true, true, true}},
+        {"without the extended filter", full, {false, false, true}, {1, 2, 0, true, true, false}},
+        {"a tray restore ignoring the window", full, {true, true, true}, {1, -1, 0, true, false, true}},
+        {"the same with a quick selection on", sidebarFilterOn, {true, true, true}, {1, -1, 0, true, true, true}},
+        {"a launch ignoring the window", full, {true, true, false}, {1, 2, 0, true, false, true}},
+        {"without quick selections", withoutSelections, {true, false, false}, {-1, -1, -1, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        const RestoredFilters filters = StateInterfaceRestore::filtersOf(c.data, c.context);
+        const Outcome got{filters.ratingOption.value_or(-1),
+                          filters.folderDisplayType.value_or(-1),
+                          filters.camLensDisplayType.value_or(-1),
+                          filters.rebuildQuickSelections,
+                          filters.restorePredicate && filters.predicate == c.data.value("filterPredicate"),
+                          filters.combined};
+        EXPECT_EQ(got, c.expected) << c.what;
     }
 }

@@ -14,6 +14,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimeline.h"
@@ -359,4 +360,45 @@ TEST(MediaInfoPopover, AlertTextOpensOncePerPass) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(alerts.isPopoverUsed());
+}
+
+// A date-change option changed in the preferences while the information shows a shifted picture: the new column
+// shows at once what a save would write now (the file's modification date kept, or the new metadata date written),
+// the same as a fresh reading of the information. Each change is waited for on its own, the second once nothing
+// else is left to refresh the information (a thumbnail made anew does too).
+TEST(MediaInfoPopover, ADateChangeOptionShowsItsEffectInTheNewColumn) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    InfoPopoverFixture f;
+    platform::UserDefaults& defaults = f.environment.defaults();
+    const QString option = QStringLiteral("dateChangeEXIFFinderModDate");
+    defaults.setValue(option, QVariant::fromValue<qint64>(0));
+    ASSERT_TRUE(f.open({QStringLiteral("jpeg/DSCN0010.jpg")}));
+    f.controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(3600.0, false);
+    f.select(f.pic(QStringLiteral("DSCN0010.jpg")));
+    f.controller.perform(CommandId::ShowPrefPanel);   // the preferences follow the options while they are open
+    f.controller.perform(CommandId::ShowPicInfos);
+    MyPicInfoController& info = f.info();
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 5000));
+    const auto newColumn = [&] {
+        QStringList texts;
+        for (int row = 1; row <= 5; ++row) {
+            texts.append(info.view()->rowTexts(row).second);
+        }
+        return texts;
+    };
+    const QString unchanged = platform::localized(QStringLiteral("unchangedString"));
+    const QStringList written = newColumn();
+    ASSERT_NE(written.at(4), unchanged);
+
+    defaults.setValue(option, QVariant::fromValue<qint64>(1));
+    ASSERT_TRUE(waitUntil([&] { return newColumn() != written; }, 5000)) << written.join(u'|').toStdString();
+    const QStringList kept = newColumn();
+    ASSERT_TRUE(waitUntil([&] { return !f.controller.thumbsController().thumbsStatus().indicatorVisible; }, 30000));
+    QCoreApplication::processEvents();
+
+    defaults.setValue(option, QVariant::fromValue<qint64>(0));
+    EXPECT_TRUE(waitUntil([&] { return newColumn() == written; }, 5000)) << newColumn().join(u'|').toStdString();
+    info.pivUpdateSelectionForcingUpdate(true);
+    EXPECT_EQ(newColumn(), written);
+    EXPECT_NE(kept, written);
 }

@@ -262,6 +262,13 @@ TEST_F(MapPinsControllerTest, PinsOfTheActiveFolderFollowTheSelectionWithoutNewP
     // The same main item again: its pin is marked already, the camera stays.
     controller().picSelectionChanged();
     EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
+    // While a state is put back another main item is marked, and the camera stays where the state leaves it.
+    controller().setIsStateLoad(true);
+    m_hub.main = &c;
+    controller().picSelectionChanged();
+    EXPECT_TRUE(controller().pinFor(c)->isMainSelection);
+    EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
+    controller().setIsStateLoad(false);
 
     // "locationFoldersFilter" 1: the folder shown before joins, its pins deactivated by folder.
     m_hub.FakeHub::defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(1));

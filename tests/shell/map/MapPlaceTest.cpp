@@ -39,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 using namespace shell_testing;
 
@@ -300,6 +302,85 @@ TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {
     EXPECT_TRUE(place->locationController().isEnabled());
     EXPECT_TRUE(place->locationController().pinFor(**far)->isMainSelection);
     EXPECT_FALSE(place->locationController().pinFor(*located.front())->isMainSelection);
+}
+
+// While a state is put back the camera stays where the state leaves it, whatever the pins do meanwhile: another main
+// item among the same pins, and other pins built (another folder's joining). Once the state is back, a step moves the
+// camera to the main item again.
+TEST(MapPlace, WhileAStateIsPutBackTheCameraStays) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));   // the main item kept in view
+    defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(0));   // its folder alone
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg"), QStringLiteral("heic")}));
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 30000));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const MediaFolder* jpegs = nullptr;
+    std::vector<MySinglePic*> located;
+    for (MySinglePic* pic : locatedItems(controller)) {
+        jpegs =
+            jpegs ? jpegs
+                  : (pic->spSingleRealFolder()->sfFolderPath().endsWith(QLatin1String("/jpeg")) ? pic->spSingleFolder()
+                                                                                                : nullptr);
+        if (jpegs && pic->spSingleFolder() == jpegs) {
+            located.push_back(pic);
+        }
+    }
+    ASSERT_GE(located.size(), 3u);
+    timeline.selectThumbRemovingMultiSelection_redrawing(located.front());
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    MyLocationController& pins = place->locationController();
+    // Framed once the window's layout has settled.
+    ASSERT_TRUE(waitUntil([&] {
+        return view.pins().size() == located.size() && !view.isAnimating() && view.region().longitudeDelta < 300.0 &&
+               std::all_of(located.begin(), located.end(),
+                           [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
+    }));
+
+    // Far out at sea, where no item stands, as a restored state may leave the camera.
+    const auto atSea = [&] {
+        view.setRegion(mapgeo::regionMakeWithDistance(GeoCoordinate{-40.0, -30.0}, 20000, 20000), false);
+        return view.centerCoordinate();
+    };
+    const auto stays = [&](const GeoCoordinate& at) {
+        QCoreApplication::processEvents();
+        return !view.isAnimating() && std::abs(view.centerCoordinate().latitude - at.latitude) < 1e-4 &&
+               std::abs(view.centerCoordinate().longitude - at.longitude) < 1e-4;
+    };
+    // Each step, and when the pins have taken it.
+    struct Step {
+        const char* what;
+        std::function<void()> step;
+        std::function<bool()> taken;
+    };
+    const Step steps[] = {
+        {"another main item", [&] { timeline.selectThumbRemovingMultiSelection_redrawing(located[1]); },
+         [&] { return pins.pinFor(*located[1]) && pins.pinFor(*located[1])->isMainSelection; }},
+        {"other pins",
+         [&] {
+             defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
+             pins.showAnnotationsForSelectedFolder();
+         },
+         [&] { return pins.managedPins().size() > located.size(); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const GeoCoordinate stored = atSea();
+        pins.setIsStateLoad(true);
+        s.step();
+        ASSERT_TRUE(waitUntil(s.taken));
+        pins.setIsStateLoad(false);
+        EXPECT_TRUE(stays(stored));
+    }
+    ASSERT_GT(pins.managedPins().size(), located.size());   // the other folder's pins joined
+    timeline.selectThumbRemovingMultiSelection_redrawing(located[2]);
+    EXPECT_TRUE(waitUntil([&] { return !view.isAnimating() && showsInside(view, coordinateOf(*located[2])); }));
 }
 
 // Map ▸ Zoom to Fit frames the selected located items: every one in view, drawn clear of the search field and the zoom

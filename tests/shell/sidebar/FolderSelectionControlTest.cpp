@@ -20,11 +20,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,42 @@ TEST(FolderSelectionControl, ThePullDownOpensTheFoldersWindowAndAChoiceSelects) 
     app.key(Qt::Key_Escape);
     EXPECT_FALSE(app.control().isFoldersWindowOpen());
     EXPECT_EQ(app.controller.selectedFolder(), folders[2]);
+}
+
+// The wheel over the folders window's list scrolls it, as the window takes every event before its list: down by a
+// turn of the wheel, then back up to the top.
+TEST(FolderSelectionControl, TheWheelScrollsTheFoldersList) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        paths << mediaFolder(photos, QStringLiteral("Folder%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    }
+    controller.openFolders(paths);
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.theDataSource().count() == 40 && !controller.isAppBlocked(); }, 60000));
+    FolderSelectionControl& control = *controller.folderSelectionControl();
+    control.showFolderSelectionWindow();
+    ASSERT_TRUE(control.isFoldersWindowOpen());
+    FoldersWindow& window = *control.foldersWindow();
+    QListWidget* list = window.list();
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 40 && list->verticalScrollBar()->maximum() > 0; }));
+    const auto wheel = [&](int turns) {
+        const QPoint at = list->viewport()->mapToGlobal(list->viewport()->rect().center());
+        QWheelEvent event(QPointF(window.mapFromGlobal(at)), QPointF(at), QPoint(), QPoint(0, 120 * turns),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    };
+    const int top = list->verticalScrollBar()->value();
+    wheel(-1);
+    EXPECT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() > top; }))
+        << list->verticalScrollBar()->value();
+    wheel(1);
+    EXPECT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() == top; }))
+        << list->verticalScrollBar()->value();
+    control.closeFoldersWindow();
 }
 
 // A Ctrl-drag from row 1 to row 4 and back to row 2 toggles rows 1 and 2 against the selection at the start; a

@@ -8,6 +8,11 @@
 #include "shell/AppController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
+#include "shell/map/MyLocationController.h"
+#include "shell/map/MapPin.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "fullscreen/FullScreenPreviewController.h"
+#include "shell/lists/SelectionListPlace.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "shell/menus/MainMenus.h"
@@ -51,6 +56,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -647,4 +654,121 @@ TEST(QuickSelectionsTab, AnItemChosenUnderAQuickSelectionStaysSelectedWhenItIsSw
     platform::NotificationCenter::main().post(notifications::kDisableFilters);
     ASSERT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all.size(); }));
     EXPECT_EQ(origin.picSelection(), all[8]);
+}
+
+// A quick selection narrows every view the same: the strip, the grid, the list, the map's pins and the full-screen
+// preview's count show the selection's media and nothing else; the no-filter row brings all of them back.
+TEST(QuickSelectionsTab, AQuickSelectionNarrowsEveryView) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const size_t all = QDir(folders[0]).entryList(QDir::Files).size();
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == all && !controller.isAppBlocked(); }, 120000));
+    ASSERT_TRUE(controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders()));
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    ASSERT_TRUE(waitUntil([&] { return qs.valueSets().allAddedMedia().size() == all; }));
+
+    // A year that holds located media and leaves other located media out.
+    const std::vector<MySinglePic*> full = timelines.source_full();
+    const auto located = [](const std::set<const MySinglePic*>& items) {
+        return std::count_if(items.begin(), items.end(), [](const MySinglePic* p) { return p->hasBundleLocation(); });
+    };
+    const MyFiltersItem* year = nullptr;
+    for (const QuickSelections::Row& row : qs.rows()) {
+        if (!row.item->key.startsWith(QStringLiteral("time/")) || row.item->key.count(u'/') != 1 ||
+            row.item->count() >= all || row.item->count() < 2) {
+            continue;
+        }
+        qs.userSelect({qs.rowOf(row.item)});
+        if (!waitUntil([&] { return origin.source_filtered().size() == row.item->count(); })) {
+            continue;
+        }
+        const std::vector<MySinglePic*> filtered = origin.source_filtered();
+        const std::set<const MySinglePic*> in(filtered.begin(), filtered.end());
+        std::set<const MySinglePic*> out(full.begin(), full.end());
+        for (const MySinglePic* pic : in) {
+            out.erase(pic);
+        }
+        if (located(in) > 0 && located(out) > 0) {
+            year = row.item;
+            break;
+        }
+    }
+    ASSERT_NE(year, nullptr) << "no year holds some of the located media";
+    const std::vector<MySinglePic*> shownItems = origin.source_filtered();
+    const std::set<const MySinglePic*> shown(shownItems.begin(), shownItems.end());
+    const auto showNavigation = [&](int64_t navigation) {
+        controller.mainWindowController()->navigator().toggleMainNavi(navigation, MainNavigator::Source::Control);
+    };
+
+    // The grid.
+    showNavigation(MainNavigation::kGrid);
+    ASSERT_TRUE(waitUntil([&] { return controller.vqsController() && controller.vqsController()->theView(); }));
+    const VQSController& grid = *controller.vqsController();
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<MySinglePic*>& items = grid.theSource();
+        return items.size() == shown.size() &&
+               std::all_of(items.begin(), items.end(), [&](const MySinglePic* p) { return shown.count(p) != 0; });
+    })) << grid.theSource().size()
+        << " in the grid of " << shown.size();
+
+    // The list.
+    showNavigation(MainNavigation::kList);
+    auto* list = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(list, nullptr);
+    const auto listRows = [&] {
+        std::set<const MySinglePic*> rows;
+        for (int r = 0; r < list->controller().rowCount(); ++r) {
+            rows.insert(list->controller().rowAt(r)->pic);
+        }
+        return rows;
+    };
+    EXPECT_TRUE(waitUntil([&] { return listRows() == shown; })) << list->controller().rowCount() << " rows";
+
+    // The map: a pin for each located medium shown, none for the others.
+    showNavigation(MainNavigation::kMap);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    const auto pinned = [&] {
+        std::set<const MySinglePic*> items;
+        for (const MapPin* pin : place->locationController().managedPins()) {
+            items.insert(pin->relatedPic());
+        }
+        return items;
+    };
+    std::set<const MySinglePic*> shownLocated;
+    std::copy_if(shown.begin(), shown.end(), std::inserter(shownLocated, shownLocated.end()),
+                 [](const MySinglePic* p) { return p->hasBundleLocation(); });
+    EXPECT_TRUE(waitUntil([&] { return place->isMapActive() && pinned() == shownLocated; }))
+        << pinned().size() << " pins for " << shownLocated.size() << " located media shown";
+
+    // The full-screen preview counts the selection's media.
+    showNavigation(MainNavigation::kTimelines);
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    origin.selectThumb(shownItems.front());
+    strip->setFocus();
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Space);
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    ASSERT_TRUE(waitUntil([&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
+    EXPECT_TRUE(preview.currentSlideCountString().endsWith(QStringLiteral(" / %1").arg(shown.size())))
+        << preview.currentSlideCountString().toStdString();
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
+
+    // No filter: everything again, in every view.
+    qs.userSelect({0});
+    ASSERT_TRUE(waitUntil([&] { return origin.source_filtered().size() == all; }));
+    showNavigation(MainNavigation::kList);
+    EXPECT_TRUE(waitUntil([&] { return listRows().size() == all; })) << list->controller().rowCount() << " rows";
 }

@@ -506,9 +506,9 @@ TEST(StateTrayWindow, AResumedStateWarnsOfItsItemsAgain) {
 
 // A state resumed with the map shown comes back with the camera it was stored with, also when the main item lies
 // outside it: showing the map again in the state's navigation does not re-centre the stored camera on the main item.
-// With an extended filter switched on meanwhile that tests whether files changed on disk, the warnings collected
-// afresh at the resume's end filter the media again at once and the map builds its pins anew: that build too leaves
-// the camera where the state put it.
+// With an extended filter switched on meanwhile that tests whether files changed on disk, the resume switches it off
+// (a state records no filter switch) and the camera stays as well. (A pin build while the state is put back is
+// guarded by MapPlace.WhileAStateIsPutBackTheCameraStays.)
 TEST(StateTrayWindow, AResumedStateKeepsTheMapsCameraAwayFromTheMainItem) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     for (const bool filtered : {false, true}) {
@@ -575,6 +575,58 @@ TEST(StateTrayWindow, AResumedStateKeepsTheMapsCameraAwayFromTheMainItem) {
         EXPECT_NEAR(view.centerCoordinate().latitude, stored.latitude, 1e-4);
         EXPECT_NEAR(view.centerCoordinate().longitude, stored.longitude, 1e-4);
     }
+}
+
+// A resumed state brings back the filter settings it was stored with: the editor's predicate, applied, filters
+// combined again for a predicate that tests the rating, the rating option and the cameras' display in the quick
+// selections. A state records no filter switch: the extended filter switched on while the tray held the state is off
+// after the resume, and every item shows.
+TEST(StateTrayWindow, AResumedStateBringsBackItsFilterSettingsWithTheFilterOff) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = environment.defaults();
+    defaults.setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    AppController controller;
+    ASSERT_TRUE(launchedOverCopies(controller, photos.path(), {"jpeg/Canon.jpg", "jpeg/Apple.jpg"}));
+    FilterSourceController* filters = controller.filterSourceController();
+    ASSERT_NE(filters, nullptr);
+    const auto setting = [&](const char* key) { return defaults.integerForKey(QLatin1String(key)); };
+    const auto filterOf = [](const char* format) {
+        return Predicate::andOf({*Predicate::parse(QString::fromLatin1(format))});
+    };
+    defaults.setValue(QStringLiteral("areFiltersCombined"), true);
+    defaults.setValue(QStringLiteral("ratingFilterSelectedOption"), QVariant::fromValue<qint64>(1));
+    defaults.setValue(QStringLiteral("camLensDisplayType"), QVariant::fromValue<qint64>(0));
+    const Predicate stored = filterOf("filter_rating != -1");
+    filters->editorDidChange(stored);
+    filters->toggleGeneralFilter();
+    ASSERT_TRUE(filters->isFilterActive());
+    const MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() == 2; }));
+
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+    // Meanwhile: filters apart, another rating option and display, another predicate switched on.
+    defaults.setValue(QStringLiteral("areFiltersCombined"), false);
+    defaults.setValue(QStringLiteral("ratingFilterSelectedOption"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("camLensDisplayType"), QVariant::fromValue<qint64>(1));
+    filters->editorDidChange(filterOf("filter_mediaType == 1"));
+    if (!filters->isFilterActive()) {
+        filters->toggleGeneralFilter();
+    }
+    ASSERT_TRUE(filters->isFilterActive());
+
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_FALSE(filters->isFilterActive());
+    EXPECT_TRUE(filters->areFiltersCombined());
+    EXPECT_EQ(filters->editorPredicate().format(), stored.format());
+    EXPECT_EQ(setting("ratingFilterSelectedOption"), 1);
+    EXPECT_EQ(setting("camLensDisplayType"), 0);
+    EXPECT_TRUE(waitUntil([&] { return main.source_filtered().size() == 2; }, 5000)) << main.source_filtered().size();
 }
 
 // With folder pop-ups the subfolders sit behind one row whose menu goes into the chosen one, and the shown
