@@ -4,7 +4,7 @@
 # of a few real fixtures copied to a temporary folder (a JPEG, a camera RAW, a HEIF and an MPEG-4 movie). A small
 # tool's time is mostly its start: the dynamic loader and the libraries' own start-up. Prints each program's median
 # wall-clock time in milliseconds and the median of the ratios run by run (horavane / exiv2; goal: at most 1), then
-# how many shared libraries each program maps.
+# how many shared libraries each program maps (horavane-inspect with the readers' module it loads to read).
 #
 # Environment: BUILD_DIR (default <repo>/build), FIXTURES (default <repo>/../shared/fixtures/real), RUNS.
 set -euo pipefail
@@ -56,6 +56,11 @@ for file in "$work"/*; do
                 median(c, NR) / 1e6, median(ra, NR), median(rb, NR)
         }' "$work/times"
 done
+# horavane-inspect loads the readers' module beside it for --readers-only: counted with the module's own libraries.
+readers_module=$(dirname "$inspect")/horavane-inspect-readers.so
 for program in "$inspect" "$read" "$(command -v exiv2)"; do
-    printf "%-24s %3d shared libraries\n" "$(basename "$program")" "$(ldd "$program" | grep -c '=>\|ld-linux')"
+    listed=("$program")
+    [[ $program == "$inspect" && -f $readers_module ]] && listed+=("$readers_module")
+    printf "%-24s %3d shared libraries\n" "$(basename "$program")" \
+        "$(for each in "${listed[@]}"; do ldd "$each"; done | grep '=>\|ld-linux' | awk '{ print $1 }' | sort -u | wc -l)"
 done

@@ -180,12 +180,16 @@ SharedFileOpen::SharedFileOpen(const QString& path, const QString& absolutePath)
 SharedFileOpen::~SharedFileOpen() { t_sharedOpen = m_previous; }
 
 SharedFileOpen* SharedFileOpen::scopeOf(const PositionedReader& file) {
+    // A scope opened inside another of the same path holds the outer one's open: the outermost scope of that open
+    // keeps the answers, so that a walk inside the inner scope finds what was answered before it began, and the
+    // outer one what was answered inside it.
+    SharedFileOpen* found = nullptr;
     for (SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
         if (shared->m_reader && shared->m_reader->m_source == file.m_source) {
-            return shared;
+            found = shared;
         }
     }
-    return nullptr;
+    return found;
 }
 
 std::optional<QVariant> SharedFileOpen::answerFor(const PositionedReader& file, const QString& question) {

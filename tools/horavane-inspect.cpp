@@ -1,22 +1,24 @@
 // horavane-inspect: what horaVane's readers, import, save, rename, tracks and states make of files (the modes are
-// described in horavane-inspect-modes.cpp). This program links only the readers: it runs --readers-only itself, so
-// that the readers' speed is timed in a process that starts as a small tool, and starts horavane-inspect-modes, which
-// links the whole application but its windows, in its own place with the same arguments for every other mode.
-// horavane-inspect-modes is looked for beside this program.
-
-#include "tools/ReaderLines.h"
+// described in horavane-inspect-modes.cpp). This program links no library but the C and C++ runtime: it runs
+// --readers-only itself through the readers' module (horavane-inspect-readers.so, which links the readers and Qt Core
+// alone), so that the readers' speed is timed in a process that starts as a small tool, and for every other mode
+// starts horavane-inspect-modes, which links the whole application but its windows, in its own place with the same
+// arguments, before it has loaded anything the other program loads again. Both are looked for beside this program.
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kModesProgram = "horavane-inspect-modes";
+constexpr const char* kReadersModule = "horavane-inspect-readers.so";
+constexpr const char* kReadersEntry = "horavane_print_reader_lines";
 
 // The folder of this program's file, with its trailing slash; empty when the system does not say.
 std::string programFolder() {
@@ -41,6 +43,21 @@ int runModes(char** argv) {
     return 127;
 }
 
+// Prints the readers' lines of the files through the readers' module; answers the exit status, 127 when the module
+// cannot be loaded.
+int runReaders(char* const* first, char* const* end) {
+    const std::string folder = programFolder();
+    void* module = folder.empty() ? nullptr : dlopen((folder + kReadersModule).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    using Entry = int (*)(char* const*, char* const*);
+    const auto entry = module ? reinterpret_cast<Entry>(dlsym(module, kReadersEntry)) : nullptr;
+    if (!entry) {
+        const char* why = module || !folder.empty() ? dlerror() : std::strerror(ENOENT);
+        std::fprintf(stderr, "horavane-inspect: %s cannot be loaded: %s\n", kReadersModule, why ? why : "");
+        return 127;
+    }
+    return entry(first, end);
+}
+
 }   // namespace
 
 int main(int argc, char** argv) {
@@ -62,5 +79,5 @@ int main(int argc, char** argv) {
     if (!readersOnly || otherOption || first >= argc) {
         return runModes(argv);
     }
-    std::_Exit(printReaderLines(argv + first, argv + argc));
+    std::_Exit(runReaders(argv + first, argv + argc));
 }

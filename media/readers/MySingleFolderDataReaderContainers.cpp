@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -150,14 +151,17 @@ std::optional<MySingleFolderDataReader::PngChunkChecksum> MySingleFolderDataRead
         return std::nullopt;
     }
     uLong crc = crc32(0L, Z_NULL, 0);
-    std::vector<uint8_t> piece(kCrcPieceLength);
     const uint64_t end = chunk + 8 + *length;
+    // A buffer no larger than the chunk (an EXIF or XMP chunk is mostly a few kilobytes), left as it is allocated:
+    // every byte the checksum reads is read into it first.
+    const auto pieceLength = static_cast<size_t>(std::min<uint64_t>(kCrcPieceLength, end - (chunk + 4)));
+    const auto piece = std::make_unique_for_overwrite<uint8_t[]>(pieceLength);
     for (uint64_t at = chunk + 4; at < end;) {
-        const auto wanted = static_cast<size_t>(std::min<uint64_t>(piece.size(), end - at));
-        if (file.readAt(at, piece.data(), wanted) != wanted) {
+        const auto wanted = static_cast<size_t>(std::min<uint64_t>(pieceLength, end - at));
+        if (file.readAt(at, piece.get(), wanted) != wanted) {
             return std::nullopt;
         }
-        crc = crc32(crc, piece.data(), static_cast<uInt>(wanted));
+        crc = crc32(crc, piece.get(), static_cast<uInt>(wanted));
         at += wanted;
     }
     const char bytes[4] = {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16), static_cast<char>(crc >> 8),

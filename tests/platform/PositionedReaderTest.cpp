@@ -315,6 +315,36 @@ TEST(SharedFileOpen, KeepsAnswersForItsFileWhileItLives) {
     EXPECT_FALSE(SharedFileOpen::answerFor(*file, question));
 }
 
+// A scope of the same path opened inside another (the import's inside an inspection's) shares the outer one's open and
+// its answers, both ways, while the outer one lives; a scope of another open keeps its own.
+TEST(SharedFileOpen, AScopeInsideAnotherOfTheSamePathSharesItsAnswers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+    const QString other = writeFile(dir, QStringLiteral("other"), patterned(50));
+    const QString before = QStringLiteral("dates 1 0 0");
+    const QString inside = QStringLiteral("xmp 1 0");
+    {
+        const SharedFileOpen outer(path);
+        ASSERT_TRUE(outer.reader());
+        SharedFileOpen::keepAnswer(*outer.reader(), before, QVariant(1));
+        {
+            const SharedFileOpen inner(QDir(dir.path()).filePath(QStringLiteral("file")));
+            ASSERT_TRUE(inner.reader());
+            EXPECT_EQ(SharedFileOpen::answerFor(*inner.reader(), before), QVariant(1));
+            SharedFileOpen::keepAnswer(*inner.reader(), inside, QVariant(2));
+            const SharedFileOpen another(other);
+            ASSERT_TRUE(another.reader());
+            EXPECT_FALSE(SharedFileOpen::answerFor(*another.reader(), before));
+        }
+        EXPECT_EQ(SharedFileOpen::answerFor(*outer.reader(), inside), QVariant(2));
+    }
+    const auto file = PositionedReader::open(path);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(SharedFileOpen::answerFor(*file, before));
+    EXPECT_FALSE(SharedFileOpen::answerFor(*file, inside));
+}
+
 // The writes after a check take the checked open only while the path names that file with the size and modification
 // time the check saw; otherwise, and for a second writer, the file is opened anew. Every write lands in the file the
 // path names, and scopes of two paths nest.

@@ -347,6 +347,34 @@ TEST(HoravaneInspect, FileNamesThatLookLikeOptionsChangeNothing) {
     }
 }
 
+// The program alone, without the readers' module and the modes program beside it, fails each mode with the name of
+// what it could not find, and prints nothing for the file.
+TEST(HoravaneInspect, WithoutItsCompanionsEachModeFailsNamingTheMissingOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("horavane-inspect"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HORAVANE_INSPECT_PROGRAM), program));
+    const QString file = writeFile(dir, QStringLiteral("a.jpg"), jpegWithOriginalDate());
+    ASSERT_FALSE(file.isEmpty());
+    const struct {
+        QStringList arguments;
+        const char* missing;
+    } cases[] = {
+        {{QStringLiteral("--readers-only"), file}, "horavane-inspect-readers.so"},
+        {{file}, "horavane-inspect-modes"},
+    };
+    for (const auto& [arguments, missing] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess process;
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 127);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(process.readAllStandardError().contains(missing));
+    }
+}
+
 // --shift 3600 --save moves the file's DateTimeOriginal by one hour in place; a fresh read of the file agrees.
 TEST(HoravaneInspect, SaveWritesTheShiftIntoTheFile) {
     QTemporaryDir dir;

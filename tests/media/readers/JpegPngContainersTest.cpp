@@ -155,21 +155,27 @@ TEST_F(PngChecksum, BuilderComputesTheKnownChecksumOfAnEmptyIend) {
 }
 
 TEST_F(PngChecksum, RenewsTheChecksumOfAChangedChunk) {
-    for (const PngChunk type : {PngChunk::Exif, PngChunk::Xmp}) {
-        SCOPED_TRACE(static_cast<int>(type));
+    // A packet padded past the size the checksum reads at a time, as a packet with room for edits can be.
+    const Bytes paddedPacket = kPacket + Bytes(150'000, ' ');
+    const struct {
+        PngChunk type;
+        Bytes packet;
+    } cases[] = {{PngChunk::Exif, kPacket}, {PngChunk::Xmp, kPacket}, {PngChunk::Xmp, paddedPacket}};
+    for (const auto& [type, packet] : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(type) << " packet of " << packet.size() << " bytes");
         TiffBuilder tiff(ByteOrder::Big);
         tiff.ascii(0, 0x0132, text(std::string_view("2021:07:04 10:30:00\0", 20)));
         const Bytes exif = tiff.build();
         PngBuilder png;
-        png.ihdr().idat().exif(exif).xmp(kPacket).iend();
+        png.ihdr().idat().exif(exif).xmp(packet).iend();
         // What the chunks hold after an in-place save changed a few bytes.
         Bytes changedExif = exif;
         changedExif.replace(tiff.valueOffset(0, 0x0132), 4, "1999");
-        Bytes changedPacket = kPacket;
+        Bytes changedPacket = packet;
         changedPacket.replace(30, 4, "ABCD");
         PngBuilder changed;
         const bool exifChunk = type == PngChunk::Exif;
-        changed.ihdr().idat().exif(exifChunk ? changedExif : exif).xmp(exifChunk ? kPacket : changedPacket).iend();
+        changed.ihdr().idat().exif(exifChunk ? changedExif : exif).xmp(exifChunk ? packet : changedPacket).iend();
         Bytes onDisk = changed.build();
         // The file on disk has the changed bytes but still the old checksum.
         const size_t chunk = exifChunk ? 2 : 3;
