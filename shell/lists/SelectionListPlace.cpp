@@ -160,6 +160,9 @@ void SelectionListPlace::makeTable() {
 
 SelectionListPlace::~SelectionListPlace() {
     m_controller.setTable(nullptr);
+    // The table sits in the main window, which may close after this place is gone, and its model reads the controller
+    // this place owns: it goes with the place.
+    delete m_table;
     delete m_panel;
 }
 

@@ -126,6 +126,25 @@ struct ListOfJpegs {
 
 }   // namespace
 
+// The table lives in the main window, which closes after the list's place is gone when the application ends; its model
+// reads the list the place owns, so the table goes with the place and is never asked for rows of a list already gone.
+TEST(SelectionListShell, TheTableGoesWithItsPlace) {
+    ShellEnvironment environment;
+    auto controller = std::make_unique<AppController>();
+    controller->applicationDidFinishLaunching();
+    auto* place = controller->findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                   MainNavigator::Source::Control);
+    const QPointer<SelectionListTableView> table = place->table();
+    ASSERT_FALSE(table.isNull());
+    std::optional<bool> tableLeftBehind;
+    QObject::connect(place, &QObject::destroyed, [&] { tableLeftBehind = !table.isNull(); });
+    controller.reset();
+    ASSERT_TRUE(tableLeftBehind.has_value());
+    EXPECT_FALSE(*tableLeftBehind);
+}
+
 // A saved state keeps the list's settings under "selectionListPrefs": those kept for a list not shown yet, else the
 // table's own. Restoring gives them back to the shown list; empty settings drop the kept ones.
 TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
