@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveUndoRecords.h"
 #include "saving/ActionErrors.h"
@@ -96,7 +97,7 @@ void RunItemSave::syncXMPDates(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        pic.syncXMPDates();
+        pic.xmpWriting().syncXMPDates();
     }
     m_journal.markDone();
     m_written.add(pic);

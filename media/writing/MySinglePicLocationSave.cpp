@@ -2,6 +2,7 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -110,7 +111,7 @@ public:
     // After a write into a PNG's eXIf chunk (also one that stopped short: the chunk holds what the file holds), its
     // checksum is renewed through the same handle; when that fails, the item has its error and the writes end.
     void renewPngChecksum() {
-        if (m_wrote && m_file && !m_pic.fixPngOfType(PngChunk::Exif, *m_file, m_writer)) {
+        if (m_wrote && m_file && !m_pic.xmpWriting().fixPngOfType(PngChunk::Exif, *m_file, m_writer)) {
             fail();
         }
     }
@@ -463,7 +464,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                 isTagAdditionFailed = true;
             }
         }
-        if (!isTagAdditionFailed && needsXmpSaveSupport()) {
+        if (!isTagAdditionFailed && xmpWriting().needsXmpSaveSupport()) {
             didRunOnMediaFile = true;
             xt.extendShortXmpDateTagsFor(*this);
             isFileChanged = isFileChanged || xt.didChangeOnLastAction();

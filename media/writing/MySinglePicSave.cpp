@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -348,7 +349,7 @@ bool SaveRoad::stillRoad() {
     bool fileChanged = false;
     if (m_locationWork) {
         runLocationStep(fileChanged);
-    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
+    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.xmpWriting().needsXmpSaveSupport())) {
         runExifToolSteps(fileChanged);
     }
     if (isNothingMoreToWrite(fileChanged)) {
@@ -504,7 +505,7 @@ void SaveRoad::runExifToolSteps(bool& fileChanged) {
     if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
         m_ok = m_pic.addExifDateTimeTags(fileChanged);
     }
-    if (m_ok && m_pic.needsXmpSaveSupport()) {
+    if (m_ok && m_pic.xmpWriting().needsXmpSaveSupport()) {
         m_ok = m_pic.extendShortXmpDateTagsisFileChanged(fileChanged);
     }
     reportExifToolFailure();
@@ -646,7 +647,7 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
 
 // A PNG chunk's checksum after writes into the chunk, through the verified handle (and the test's writer).
 bool SaveRoad::renewPngChecksum(PngChunk chunk) {
-    const bool renewed = m_file.writer() ? m_pic.fixPngOfType(chunk, *m_file.writer(), m_writer)
+    const bool renewed = m_file.writer() ? m_pic.xmpWriting().fixPngOfType(chunk, *m_file.writer(), m_writer)
                                          : m_pic.fileFormatType() != FileFormat::kPng;
     if (renewed && chunk == PngChunk::Exif) {
         m_wroteExif = false;
@@ -684,7 +685,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
             }
         }
         m_pic.record().setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
-        m_pic.refreshXmpDateInfosDataAtHandle(file);
+        m_pic.xmpWriting().refreshXmpDateInfosDataAtHandle(file);
         if (wroteBack && !renewPngChecksum(PngChunk::Xmp) && !m_reported) {
             report(SaveErrorId::CannotWrite);
         }
@@ -703,7 +704,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
     const OptionalDate oldGps = m_pic.dates().spGpsUTCDate();
     if (!m_pic.dates().isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
-        const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
+        const OptionalDate newGps = m_pic.xmpWriting().newGpsDateForSave(defaults);
         const auto isRecorded = [&attributes](const GpsStamp& gps) {
             return !attributes.value(gps.key).toMap().isEmpty();
         };
@@ -823,7 +824,7 @@ bool SaveRoad::writeStillDates() {
     const RecordsBefore before = recordsBefore();
     if (!before.xmpDateInfos.isEmpty()) {
         m_wroteDates = true;
-        if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_stampZone)) {
+        if (!m_pic.xmpWriting().writeXmpNewDatesAtHandle(*m_file.writer(), m_stampZone)) {
             qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates not written";
             report(SaveErrorId::CannotWrite);
             writeBack({}, before);
@@ -962,7 +963,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
                                  AttributeKey::kGPSTrackHAcc);
     }
     QVariantMap cache = tempCache();
-    if (cache.remove(kSupportStampsKey) > 0) {
+    if (cache.remove(ItemXmpWriting::kSupportStampsKey) > 0) {
         setTempCache(cache);
     }
     return saved;
