@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
@@ -223,7 +224,7 @@ void DateAligner::alignByCopyingOtherFileDate(int64_t tag) {
     std::vector<DateDifferenceInfo> records;
     for (MySinglePic* pic : selected) {
         MySinglePic& sortPic = mutableSortPic(*pic);
-        sortPic.calculateNewDatesWithCachedPrefSettings(nullptr);
+        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
         const platform::OptionalDate date = otherFileDate(sortPic, tag);
         const platform::OptionalDate current = sortPic.dates().spDateTimeModified();
         if (isCleanDate(date) && current) {
@@ -269,7 +270,7 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
         if (!newOpen) {
             continue;
         }
-        sortPic.calculateNewDatesWithCachedPrefSettings(nullptr);
+        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
         for (int64_t tag = kFirstCopyTag + 1; tag <= kLastCopyTag; tag += 2) {
             const auto kind = static_cast<size_t>((tag - kFirstCopyTag) / 2);
             const platform::OptionalDate newDate = otherFileDate(sortPic, tag);

@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -75,13 +76,13 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     outcome.preSaveErrors = pic.verification().checkFileUnchangedStateForSaveRenameErrors();
 
     // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
-    pic.calculateNewDatesWithCachedPrefSettings(&m_options);
+    pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_options);
     PreSaveErrors found;
     for (MySinglePic* member : {&pic, dependent}) {
         if (!member) {
             continue;
         }
-        for (const QString& key : member->checkCalculatedValuesForSaveErrors()) {
+        for (const QString& key : member->newDates().checkCalculatedValuesForSaveErrors()) {
             found[key].insert(member);
             outcome.preSaveErrors.insert(key);
         }

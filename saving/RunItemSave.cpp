@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveUndoRecords.h"
@@ -73,7 +74,7 @@ void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) { m_journal.pre
 
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {
     const SaveContext::Scope scope(context());
-    pic.calculateNewDatesWithCachedPrefSettings(&options);
+    pic.newDates().calculateNewDatesWithCachedPrefSettings(&options);
 }
 
 bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) {

@@ -3,6 +3,7 @@
 
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemXmpWriting.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -458,7 +459,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             xt.completeFullExifDateTagsFor(*this);
             if (xt.didChangeOnLastAction()) {
                 isFileChanged = true;
-                removeExifDateTimeAddition();
+                newDates().removeExifDateTimeAddition();
                 changeStates().setDidAddExifDateTimeTags(true);
             } else {
                 isTagAdditionFailed = true;

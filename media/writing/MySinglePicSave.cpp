@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -43,7 +44,7 @@ namespace {
 using Key = MySinglePic::AttributeKey;
 using FileState = MySinglePic::FileState;
 using FilesOfType = MySinglePic::SaveFilesOfType;
-using Field = MySinglePic::NewDateField;
+using Field = ItemNewDates::NewDateField;
 using TagAdd = MySinglePic::TagAdd;
 using platform::Bytes;
 using platform::ByteView;
@@ -61,8 +62,8 @@ const QString kFieldType = QStringLiteral("fieldType");
 const QString kFieldCount = QStringLiteral("fieldCount");
 const QString kTrackAccuracyType = QStringLiteral("type");
 const QString kTrackAccuracy = QStringLiteral("hAcc");
-const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
-const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
+const QString& kAmbiguousStamp = ItemNewDates::PreSaveErrorKey::kAmbiguousStamp;
+const QString& kPre1904 = ItemNewDates::PreSaveErrorKey::kPre1904;
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
@@ -796,7 +797,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
 
     // Embedded XMP stamps: the XMP step refuses a stamp its form cannot hold; here such a date stops every date write.
     if (!m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
-        uint64_t xmp = m_pic.unwritableNewDateFields() &
+        uint64_t xmp = m_pic.newDates().unwritableNewDateFields() &
                        (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
         const std::pair<uint64_t, OptionalDate> written[] = {
             {Field::kXmpCreaDate, m_pic.dates().exifDateTimeOriginalNEW()},
@@ -1012,7 +1013,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
         if (add && pic->areExifDateTimeTagsAddable()) {
             pic->changeStates().setShouldAddExifDateTimeTags(true);
         } else if (!add && pic->changeStates().shouldAddExifDateTimeTags()) {
-            pic->removeExifDateTimeAddition();
+            pic->newDates().removeExifDateTimeAddition();
         }
     }
     AppHub& hub = appHub();
@@ -1042,7 +1043,7 @@ bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
         return false;   // the records still describe the file, which ExifTool left as it was
     }
     isFileChanged = true;
-    removeExifDateTimeAddition();
+    newDates().removeExifDateTimeAddition();
     changeStates().setDidAddExifDateTimeTags(true);
     refreshAfterExifTool(*this);
     return true;

@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -126,7 +127,7 @@ protected:
     }
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
-        pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
+        pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_run->options());
         return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::ItemAndDependent, true, writer);
     }
 };
@@ -339,7 +340,7 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic, 8000.0 * 365.25 * 86400.0);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
+    EXPECT_TRUE(outcome.preSaveErrors.contains(ItemNewDates::PreSaveErrorKey::kOutOfRange));
     EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
     EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
