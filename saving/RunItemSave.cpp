@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
 #include "media/writing/ExifToolDriver.h"
@@ -106,14 +107,14 @@ void RunItemSave::syncXMPDates(MySinglePic& pic) {
 
 void RunItemSave::invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId) {
     const SaveContext::Scope scope(context());
-    pic.invalidPicErrorID(errorId, true);
+    pic.fileRefresh().invalidPicErrorID(errorId, true);
 }
 
 void RunItemSave::finish() {
     const SaveContext::Scope scope(context());
     context().xtController().cleanup();
     for (MySinglePic* pic : m_written.sync()) {
-        pic->invalidPicErrorID(SaveErrorId::CannotWrite, true);
+        pic->fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);
     }
     m_journal.finish();
 }

@@ -5,6 +5,7 @@
 
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemRecheck.h"
@@ -66,7 +67,7 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
         return;   // a movie's values come from its metadata reader
     }
     if (isEXIFIgnoredFor(m_pic)) {
-        m_pic.refreshFileFormatType();
+        m_pic.fileRefresh().refreshFileFormatType();
     }
     const FileFormat format = m_pic.fileFormatType();
     const auto close = [this] {

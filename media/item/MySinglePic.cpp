@@ -12,6 +12,7 @@
 #include "media/item/ItemImageValues.h"
 #include "media/item/ItemRenameState.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
 
@@ -100,6 +101,7 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
     m_displayStrings = std::make_unique<ItemDisplayStrings>(*this);
     m_imageValues = std::make_unique<ItemImageValues>(*this);
     m_renameState = std::make_unique<ItemRenameState>(*this);
+    m_fileRefresh = std::make_unique<ItemFileRefresh>(*this);
     m_newDates = std::make_unique<ItemNewDates>(*this);
     m_xmpWriting = std::make_unique<ItemXmpWriting>(*this);
     m_dates->setSpDateTimeOriginal(date);

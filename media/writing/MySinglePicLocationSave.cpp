@@ -2,6 +2,7 @@
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
@@ -123,7 +124,7 @@ private:
     // The item's error, reported once (as the save reports a file it cannot open); the writes end.
     void fail() {
         if (!m_failed) {
-            m_pic.invalidPicErrorID(SaveErrorId::CannotWrite, true);
+            m_pic.fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);
         }
         m_failed = true;
     }
@@ -381,7 +382,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                 record().removePicAttributeForKey(Key::kGPSLocationXmp);
             }
         }
-        refreshRelevantSidecarInfos();
+        fileRefresh().refreshRelevantSidecarInfos();
         cleanupAfterSavingLocationWithDataSource(*source);
         return true;
     };
@@ -482,7 +483,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 7. The file keeps the dates it was verified with. A file this step was not allowed to write into was not
     // touched, and putting the recorded dates back on it would hide an outside change from the next verification.
     if (isAllowed) {
-        resetFinderDates();
+        fileRefresh().resetFinderDates();
     }
 
     // 8. The records follow what ExifTool wrote.
@@ -493,7 +494,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         } else if (zeroesAccuracyOnChange(*this)) {
             record().removePicAttributeForKey(Key::kGPSLocationXmp);
         }
-        refreshInternalData();
+        fileRefresh().refreshInternalData();
         setNeedsInternalDataRefresh(true);
         SaveUndoRecords::tellJournalAfterRewrite(*this);
     }
@@ -501,7 +502,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 9. A change that was not written stays pending (its Old values were kept) with the location error.
     const bool succeeded = isAllowed && !isStepFailed && !isTagAdditionFailed;
     if (!succeeded && isAllowed && !writes.hasFailed()) {
-        invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
+        fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
     }
     if (!succeeded) {
         uint64_t errors = changeStates().saveErrorType();

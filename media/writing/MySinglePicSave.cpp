@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
@@ -92,8 +93,8 @@ bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const E
 
 // After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
 void refreshAfterExifTool(MySinglePic& pic) {
-    pic.resetFinderDates();
-    pic.refreshInternalData();
+    pic.fileRefresh().resetFinderDates();
+    pic.fileRefresh().refreshInternalData();
     pic.setNeedsInternalDataRefresh(true);
     SaveUndoRecords::tellJournalAfterRewrite(pic);
 }
@@ -230,7 +231,7 @@ private:
 // --- Reporting and ending -------------------------------------------------------------------------------------
 
 void SaveRoad::report(SaveErrorId id) {
-    m_pic.invalidPicErrorID(m_saving ? errorListId(id) : verifyingErrorListId(id), m_saving);
+    m_pic.fileRefresh().invalidPicErrorID(m_saving ? errorListId(id) : verifyingErrorListId(id), m_saving);
     m_reported = true;
     m_ok = false;
 }
@@ -455,7 +456,7 @@ bool SaveRoad::tail() {
         needsFullUpdate = true;
     }
     m_file.close();
-    if (!m_pic.updateFinderDates()) {
+    if (!m_pic.fileRefresh().updateFinderDates()) {
         m_reported = true;   // error 0, reported by the file-date step
         m_wroteDates = true;
         return fail();
@@ -464,11 +465,11 @@ bool SaveRoad::tail() {
     fetchZones();
     if (m_type == FilesOfType::DependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
-            master->refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+            master->fileRefresh().refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
         }
         needsFullUpdate = false;
     }
-    m_pic.refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+    m_pic.fileRefresh().refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
     return true;
 }
 
@@ -551,7 +552,7 @@ bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
 
 // After ExifTool rewrote the file and the records were read again, they must verify against it.
 bool SaveRoad::isWithoutErrorAfterRefresh() {
-    if (m_pic.isWithoutErrorAfterRefreshingInternalData()) {
+    if (m_pic.fileRefresh().isWithoutErrorAfterRefreshingInternalData()) {
         return true;
     }
     if (!m_reported) {
@@ -924,9 +925,9 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     bool ok = isWithoutError;
     if (locationWork && !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::SidecarMissing, true);
+            ok = fileRefresh().invalidPicErrorID(SaveErrorId::SidecarMissing, true);
         } else if (!PositionedWriter::open(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::Sidecar, true);
+            ok = fileRefresh().invalidPicErrorID(SaveErrorId::Sidecar, true);
         }
     }
 
@@ -954,7 +955,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bo
     }
     // A master that had nothing to write itself is refreshed after its dependent's save.
     if (saved && type != SaveFilesOfType::DependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
-        refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
+        fileRefresh().refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
     }
     const MySinglePic* dependent = bundleDependentImage();
     if (!bundleMasterImage() && !changeStates().hasSaveErrorLocation() &&

@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -186,7 +187,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
     EXPECT_TRUE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(pic->gpsLatOld());
-    EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
+    EXPECT_TRUE(pic->fileRefresh().isWithoutErrorAfterRefreshingInternalData());
 }
 
 TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
