@@ -13,6 +13,7 @@
 #include "media/item/LivePhotoMovieType.h"
 #include "media/item/MetadataIncludedState.h"
 #include "media/item/PicLocation.h"
+#include "media/item/QTMovLocDataMeasure2.h"
 #include "media/item/RecordedStamp.h"
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/item/XmpDateType.h"
@@ -61,6 +62,7 @@ class ItemDisplayStrings;
 class ItemImageValues;
 class ItemRenameState;
 class ItemThumbs;
+class ItemLocationSave;
 class ItemFileRefresh;
 class ItemNewDates;
 class ItemXmpWriting;
@@ -118,16 +120,6 @@ public:                                                                         
                                                                                   \
 private:                                                                          \
     platform::AtomicDate m_##name
-
-// Integer and fraction digit counts of a movie's latitude and longitude, to which the map rounds the
-// movie's position.
-struct QTMovLocDataMeasure2 {
-    int64_t int1 = 0;
-    int64_t int2 = 0;
-    int64_t frac1 = std::numeric_limits<int64_t>::max();   // the largest value: no rounding
-    int64_t frac2 = std::numeric_limits<int64_t>::max();
-    bool operator==(const QTMovLocDataMeasure2&) const = default;
-};
 
 // One media item: a photo, RAW file or movie, or one member of a RAW+JPEG or Live Photo pair. It knows
 // its file, which field gave its date (spType), the old and new value of every date it can write, its
@@ -477,38 +469,14 @@ public:
     // ======== End of location model ========
 
     // ======== Location save ========
-    // The location step of the item's save (media/writing/MySinglePicLocationSave.cpp). A changed position, or a new
-    // accuracy alone, is written over the GPS fields or the movie's ISO 6709 texts at their recorded offsets with
-    // their recorded lengths; a file without such fields gets it through ExifTool, a RAW file or an item with an
-    // XMP sidecar in the sidecar. The records then hold exactly what the file holds: a field whose write did not
-    // happen keeps its recorded bytes, and the change stays pending with the location bit of saveErrorType set.
-    // Runs on the save thread, inside the item's save; a dependent inside its master's.
+    // The location step of the item's save (media/item/ItemLocationSave.h).
+    [[nodiscard]] ItemLocationSave& locationSave() { return *m_locationSave; }
+    [[nodiscard]] const ItemLocationSave& locationSave() const { return *m_locationSave; }
 
-    // Writes bytes at an absolute offset of the open file (media/item/LocationFieldWriter.h).
-    using LocationFieldWriter = ::LocationFieldWriter;
+private:
+    std::unique_ptr<ItemLocationSave> m_locationSave;
 
-    // The step. `file` is the media file as the save opened it for updating (none when it could not be opened);
-    // it is closed on every path. With isWithoutError false nothing is written and ExifTool is not started.
-    // isFileChanged is set when the media file changed. True when writing was allowed and everything to write
-    // was written: position, accuracy, track altitude and the date tags to add. A field write that fails or
-    // stops short ends the writes into the file and reports error id 2 (invalidPicErrorID); an ExifTool command
-    // that failed or timed out without changing the file counts as not written.
-    bool saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError, bool& isFileChanged,
-                            const LocationFieldWriter& writer = {});
-    // After the position of `source` (the item itself, or its group master whose position it takes) was written:
-    // a track position is recorded as saved ("GPSTrackLocation" = {"lat", "lon"}, lastSave_locAddedByTrackKey and
-    // the track's correction), any other is the file's own (hasAddedLocation 0); then the item's Old values are
-    // cleared, or it takes the source's position.
-    void cleanupAfterSavingLocationWithDataSource(const MySinglePic& source);
-    // Asked of a group master after its dependent wrote the master's position: a track position not yet recorded
-    // as saved is recorded (its Old values cleared); the location bit of saveErrorType is cleared then, or when
-    // the master has no location.
-    void cleanupSpecialCasedMaster();
-    // The movie text forms of the item's position: the ISO 6709 text in the digit layout of a stored text (see
-    // LocationCodecs::iso6709DataFrom; null without a position or when it does not fit the layout), and an
-    // accuracy text of a stored text's length (LocationCodecs::accuracyTextDataFrom).
-    [[nodiscard]] platform::Bytes locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const;
-    [[nodiscard]] static platform::Bytes locationHAccuracyData(double metres, qsizetype length);
+public:
     // ======== End of location save ========
 
     // ======== Time zones and daylight saving ========

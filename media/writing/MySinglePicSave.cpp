@@ -3,6 +3,7 @@
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLocationSave.h"
 #include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
@@ -166,8 +167,7 @@ struct RecordsBefore {
 // One run of the verification and the writes for one item (the real operation of the save).
 class SaveRoad {
 public:
-    SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError,
-             const MySinglePic::LocationFieldWriter& writer)
+    SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError, const LocationFieldWriter& writer)
         : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
           m_locationWork(pic.changeStates().hasLocationChange() || pic.changeStates().hasSaveErrorLocation()) {}
 
@@ -215,7 +215,7 @@ private:
     const bool m_saving;
     const FilesOfType m_type;
     bool m_ok;
-    const MySinglePic::LocationFieldWriter& m_writer;
+    const LocationFieldWriter& m_writer;
     SaveFile m_file;
     const bool m_locationWork;
     bool m_reported = false;   // this run reported an error id already
@@ -493,11 +493,11 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
     if (m_ok && m_file.isOpen() && !m_file.isForUpdating()) {
         m_file.open(true);
     }
-    m_ok = m_pic.saveLocationChange(m_file.writer(), m_ok, fileChanged, m_writer);
+    m_ok = m_pic.locationSave().saveLocationChange(m_file.writer(), m_ok, fileChanged, m_writer);
     m_file.close();
     if (m_ok && hadLocation) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
-            master->cleanupSpecialCasedMaster();
+            master->locationSave().cleanupSpecialCasedMaster();
         }
     }
 }

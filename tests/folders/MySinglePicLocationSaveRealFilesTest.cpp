@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLocationSave.h"
 #include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
@@ -65,7 +66,7 @@ protected:
     }
     static bool save(MySinglePic& pic, bool& changed) {
         std::optional<platform::PositionedWriter> file = platform::PositionedWriter::open(pic.spPath());
-        const bool ok = pic.saveLocationChange(file, true, changed);
+        const bool ok = pic.locationSave().saveLocationChange(file, true, changed);
         EXPECT_FALSE(file.has_value());
         return ok;
     }

@@ -126,7 +126,7 @@ protected:
         return pic.record().picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
     }
     // The options of the run calculated, then the save with every field write going through `writer`.
-    bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
+    bool saveThrough(MySinglePic& pic, const LocationFieldWriter& writer) {
         pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_run->options());
         return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::ItemAndDependent, true, writer);
     }
@@ -364,8 +364,8 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         int failures = 0;
         // The digitized date's field takes 15 bytes (its new hour among them) and fails; with failsAgain the write that
         // puts its old bytes back fails as well.
-        const MySinglePic::LocationFieldWriter writer = [&](const platform::PositionedWriter& file, uint64_t offset,
-                                                            platform::ByteView data) {
+        const LocationFieldWriter writer = [&](const platform::PositionedWriter& file, uint64_t offset,
+                                               platform::ByteView data) {
             if (offset != digitizedAt) {
                 return file.writeAt(offset, data);
             }
@@ -463,8 +463,8 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
                            .iend()
                            .chunkOffset(kPngExifChunkIndex + 1) -
                        4;
-    const MySinglePic::LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
-                                                            platform::ByteView data) {
+    const LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
+                                               platform::ByteView data) {
         return offset != crcAt && file.writeAt(offset, data);
     };
     const platform::Date modification = recordedModification(*pic);
