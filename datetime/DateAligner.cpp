@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
@@ -294,11 +295,11 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
         type == TagChange::RemoveAll ? date_engines::folderPics(selectedFolder) : m_timeline.allSelectedThumbs();
     for (MySinglePic* pic : pics) {
         if (type == TagChange::Complete) {
-            if (pic->areBundleExifDateTimeTagsAddable()) {
-                pic->completeExifDateTimeTags(true, pic == main);
+            if (pic->inPlaceSave().areBundleExifDateTimeTagsAddable()) {
+                pic->inPlaceSave().completeExifDateTimeTags(true, pic == main);
             }
-        } else if (pic->shouldBundleAddExifDateTimeTags()) {
-            pic->completeExifDateTimeTags(false, pic == main);
+        } else if (pic->inPlaceSave().shouldBundleAddExifDateTimeTags()) {
+            pic->inPlaceSave().completeExifDateTimeTags(false, pic == main);
         }
     }
     if (undo) {

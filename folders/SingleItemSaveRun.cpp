@@ -3,6 +3,7 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using FilesOfType = MySinglePic::SaveFilesOfType;
+using FilesOfType = ItemInPlaceSave::SaveFilesOfType;
 
 }   // namespace
 
@@ -94,8 +95,9 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                                !pic.changeStates().isUnsavedIgnoringSaveError() && !pic.changeStates().hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
-                                      : pic.verifyFileAndSaveChanges(true);
+        outcome.saved = onlyDependent
+                            ? dependent->inPlaceSave().verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
+                            : pic.inPlaceSave().verifyFileAndSaveChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);

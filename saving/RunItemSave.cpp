@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemXmpWriting.h"
@@ -78,12 +79,12 @@ void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options
     pic.newDates().calculateNewDatesWithCachedPrefSettings(&options);
 }
 
-bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) {
+bool RunItemSave::save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesOfType) {
     const SaveContext::Scope scope(context());
     bool saved = false;
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        saved = pic.verifyFileAndSaveChanges(true, filesOfType);
+        saved = pic.inPlaceSave().verifyFileAndSaveChanges(true, filesOfType);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(pic));
     m_written.add(pic);
@@ -92,7 +93,7 @@ bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfTyp
 
 bool RunItemSave::verify(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
-    return pic.verifyFileAndSaveChanges(false);
+    return pic.inPlaceSave().verifyFileAndSaveChanges(false);
 }
 
 void RunItemSave::syncXMPDates(MySinglePic& pic) {

@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
@@ -128,7 +129,8 @@ protected:
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const LocationFieldWriter& writer) {
         pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_run->options());
-        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::ItemAndDependent, true, writer);
+        return pic.inPlaceSave().verifyFileAndSaveChanges(true, ItemInPlaceSave::SaveFilesOfType::ItemAndDependent,
+                                                          true, writer);
     }
 };
 
@@ -253,7 +255,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_EQ(saved->changeStates().saveErrorType(), SaveError::kDateTime);
         EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
-        EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
+        EXPECT_FALSE(verified->inPlaceSave().verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
         EXPECT_EQ(verified->verification().fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
@@ -500,8 +502,8 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     master->setBundleDependentImage(dependent);
     dependent->setBundleMasterImage(master);
     dependent->setIsBundleDependentImage(true);
-    ASSERT_TRUE(dependent->areExifDateTimeTagsAddable());
-    dependent->completeExifDateTimeTags(true, true);
+    ASSERT_TRUE(dependent->inPlaceSave().areExifDateTimeTagsAddable());
+    dependent->inPlaceSave().completeExifDateTimeTags(true, true);
     ASSERT_TRUE(dependent->changeStates().shouldAddExifDateTimeTags());
     dependent->setGpsLatOld(dependent->gpsLat());
     dependent->setGpsLongOld(dependent->gpsLong());
