@@ -2,6 +2,7 @@
 
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemIntake.h"
 #include "media/stills/LivePhotoMovieWriter.h"
 
@@ -41,5 +42,5 @@ void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
 }
 
 QImage ImportItemWork::moviePreviewFrame(MySinglePic& pic) {
-    return pic.newCurrentImageWithTargetSide(0, nullptr, MySinglePic::OpenState::HeldOpen, nullptr);
+    return pic.currentImage().newCurrentImageWithTargetSide(0, nullptr, ItemCurrentImage::OpenState::HeldOpen, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "media/item/ItemImageValues.h"
 #include "media/item/ItemRenameState.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemLocationSave.h"
 #include "media/item/ItemFileRefresh.h"
