@@ -2,6 +2,7 @@
 
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemIntake.h"
 #include "media/stills/LivePhotoMovieWriter.h"
@@ -21,7 +22,7 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
     pic.imageValues().completeImageValuesDuringImport();
 }
 
-void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }
+void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.movie().readMovieMetaDataSecIsOpen(); }
 
 void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
     if (!(movie.wasLocationDataSearched() && metadataIncludedState::isIncluded(movie.metaDataIncludedState()))) {

@@ -6,6 +6,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -121,7 +122,7 @@ QImage ItemCurrentImage::newCurrentImageWithTargetSide(int64_t side, std::shared
     if (m_pic.isMovie()) {
         const int64_t previewKind = forcedPreview::isForced(forcedPreview) ? forcedPreview::previewType(forcedPreview)
                                                                            : m_pic.speccedPreviewType();
-        image = m_pic.newMovieImageAtCurrentTime();
+        image = m_pic.movie().newMovieImageAtCurrentTime();
         if (!image.isNull()) {
             space = imageMaxForSpaceMax(target, false);
             m_pic.setTempMaxSide(space);

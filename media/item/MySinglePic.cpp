@@ -12,6 +12,7 @@
 #include "media/item/ItemImageValues.h"
 #include "media/item/ItemRenameState.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemMovie.h"
 #include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemLocationSave.h"
@@ -472,3 +473,5 @@ QString MySinglePic::pivMakeModel() const {
     const QString makeModel = m_pivMakeModel.load();
     return makeModel.isNull() ? QStringLiteral("-") : makeModel;
 }
+
+QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }

@@ -62,6 +62,7 @@ class ItemDisplayStrings;
 class ItemImageValues;
 class ItemRenameState;
 class ItemThumbs;
+class ItemMovie;
 class ItemCurrentImage;
 class ItemInPlaceSave;
 class ItemLocationSave;
@@ -570,36 +571,18 @@ public:
     // ======== End of display names and information strings ========
 
     // ======== Movie metadata, frames and chapters ========
-    // What a movie's container tells beyond the byte-level reader (media/images/MySinglePicMovie.cpp): duration and
-    // display size, a few metadata values, the chapter list, and frames at a time for thumbnails, previews and
-    // still export. Each operation opens its own asset; any thread.
+    // What a movie's container tells: frames, metadata and chapters (media/item/ItemMovie.h).
+    [[nodiscard]] ItemMovie& movie() { return *m_movie; }
+    [[nodiscard]] const ItemMovie& movie() const { return *m_movie; }
 
-    // The frame shown at the time, turned by the track's display matrix (zero tolerance); none when the file cannot
-    // be opened as a movie. A frame that cannot be decoded gives a black image of the movie's display size when one
-    // is known. The first call also records duration and display size (isSpecDone), reads the metadata and loads
-    // the chapters. needsLpFromLpWA asks for the encoded pixels, which every frame here is.
-    QImage newMovieImageAtTime(platform::MediaTime time, bool needsLpFromLpWA);
-    QImage newMovieImageAtTime(platform::MediaTime time) { return newMovieImageAtTime(time, false); }
-    // At movChapterTime while chapterMovPosKey is set, else at movCurrentTime.
-    QImage newMovieImageAtCurrentTime();
-    // With the folder reached first; none when it cannot be.
-    QImage newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time);
-    // The chapter list, read once (didTryToLoadChapters) for movies.
-    void loadChapters();
-    // Each chapter start becomes a saved movie position keyed by movPositionKey(); a list without chapters
-    // leaves movPositions as it is.
-    void loadChaptersForAsset(const MovieAsset& asset);
-    // The file's chapter starts as positions, only into a movie without positions: positions the user saved (and
-    // the keys of the chapter and the current position that name them) are never replaced.
-    void applyFileChapters(const std::vector<platform::MediaTime>& starts);
-    // The metadata reader, once (wasLocationDataSearched), with the folder held open by the caller.
-    void readMovieMetaDataSecIsOpen();
-    // Title, ISO 6709 location, make, model, Live Photo identifier and (for folders that ignore metadata) creation
-    // date, then duration and display size; without an asset the duration is not a number and the size 0 by 0.
-    void readMovieMetaDataForAsset(const MovieAsset* asset);
+private:
+    std::unique_ptr<ItemMovie> m_movie;
+
+public:
+    // ======== End of movie metadata, frames and chapters ========
+
     // The key of a movie position: seconds with three decimals ("12.346").
     [[nodiscard]] static QString movPositionKey(double seconds);
-    // ======== End of movie metadata, frames and chapters ========
 
     // ======== Image values ========
     // The completion of what views show about a still from its file (media/item/ItemImageValues.h).
