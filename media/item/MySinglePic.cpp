@@ -108,6 +108,10 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
     m_fileRefresh = std::make_unique<ItemFileRefresh>(*this);
     m_newDates = std::make_unique<ItemNewDates>(*this);
     m_xmpWriting = std::make_unique<ItemXmpWriting>(*this);
+    m_locationSave = std::make_unique<ItemLocationSave>(*this);
+    m_inPlaceSave = std::make_unique<ItemInPlaceSave>(*this);
+    m_currentImage = std::make_unique<ItemCurrentImage>(*this);
+    m_movie = std::make_unique<ItemMovie>(*this);
     m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
     if (!thumb.isNull()) {
