@@ -4,6 +4,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/readers/ImagePropertiesReader.h"
 #include "platform/UserDefaults.h"
 
@@ -63,8 +64,8 @@ RenderCount renderAll(const QStringList& files, int side) {
     for (const QString& path : files) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = renderableItem(path, folder);
-        const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::HeldOpen,
-                                                                ForcedPreview::None, 1.0);
+        const QImage image = pic->currentImage().newCurrentImageWithTargetSide(
+            side, nullptr, ItemCurrentImage::OpenState::HeldOpen, ForcedPreview::None, 1.0);
         if (image.isNull()) {
             ++count.failed;
             continue;

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -421,12 +422,12 @@ int tileImages(int argc, char** argv) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = previewsBenchItem(path, &folder, static_cast<uint32_t>(i));
-        QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere,
-                                                          ForcedPreview::EmbeddedImage, 1.0);
+        QImage image = pic->currentImage().newCurrentImageWithTargetSide(
+            side, nullptr, ItemCurrentImage::OpenState::OpenHere, ForcedPreview::EmbeddedImage, 1.0);
         embedded += image.isNull() ? 0 : 1;
         if (image.isNull()) {
-            image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere,
-                                                       ForcedPreview::FullImage, 1.0);
+            image = pic->currentImage().newCurrentImageWithTargetSide(
+                side, nullptr, ItemCurrentImage::OpenState::OpenHere, ForcedPreview::FullImage, 1.0);
         }
         made += image.isNull() ? 0 : 1;
     }

@@ -5,6 +5,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
@@ -223,7 +225,7 @@ void DateAligner::alignByCopyingOtherFileDate(int64_t tag) {
     std::vector<DateDifferenceInfo> records;
     for (MySinglePic* pic : selected) {
         MySinglePic& sortPic = mutableSortPic(*pic);
-        sortPic.calculateNewDatesWithCachedPrefSettings(nullptr);
+        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
         const platform::OptionalDate date = otherFileDate(sortPic, tag);
         const platform::OptionalDate current = sortPic.dates().spDateTimeModified();
         if (isCleanDate(date) && current) {
@@ -269,7 +271,7 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
         if (!newOpen) {
             continue;
         }
-        sortPic.calculateNewDatesWithCachedPrefSettings(nullptr);
+        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
         for (int64_t tag = kFirstCopyTag + 1; tag <= kLastCopyTag; tag += 2) {
             const auto kind = static_cast<size_t>((tag - kFirstCopyTag) / 2);
             const platform::OptionalDate newDate = otherFileDate(sortPic, tag);
@@ -293,11 +295,11 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
         type == TagChange::RemoveAll ? date_engines::folderPics(selectedFolder) : m_timeline.allSelectedThumbs();
     for (MySinglePic* pic : pics) {
         if (type == TagChange::Complete) {
-            if (pic->areBundleExifDateTimeTagsAddable()) {
-                pic->completeExifDateTimeTags(true, pic == main);
+            if (pic->inPlaceSave().areBundleExifDateTimeTagsAddable()) {
+                pic->inPlaceSave().completeExifDateTimeTags(true, pic == main);
             }
-        } else if (pic->shouldBundleAddExifDateTimeTags()) {
-            pic->completeExifDateTimeTags(false, pic == main);
+        } else if (pic->inPlaceSave().shouldBundleAddExifDateTimeTags()) {
+            pic->inPlaceSave().completeExifDateTimeTags(false, pic == main);
         }
     }
     if (undo) {

@@ -7,6 +7,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -92,7 +93,7 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
     case DateSource::MovieHeaderCreation:
         return mvhdDate(pic.changeStates().sourceDateMvhdData());
     case DateSource::AviDate: {
-        const QString stamp = pic.riffDateString();
+        const QString stamp = pic.inPlaceSave().riffDateString();
         return stamp.isNull() ? pic.dates().spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
     case DateSource::MovieHeaderModification:

@@ -1,6 +1,7 @@
 // The folder's side of an import: the queue of prepared file lists, the import filter, the load itself (FolderLoad),
 // the items of a running load, its errors and its progress.
 
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemRecheck.h"
@@ -258,7 +259,7 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
         fix = pic.spType() == DateSource::MovieMetadata || offsetsKnown;
     }
     if (fix) {
-        pic.fixFinderDateOnImport();
+        pic.fileRefresh().fixFinderDateOnImport();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "media/AppHub.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -185,6 +186,6 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
     if (!preview.isNull()) {
         pic.thumbs().updateThumb(preview);
     } else if (!pic.thumbs().isThumbSuppressed()) {
-        pic.thumbs().setSpThumb(pic.unsupportedIconImage());
+        pic.thumbs().setSpThumb(pic.currentImage().unsupportedIconImage());
     }
 }

@@ -3,6 +3,8 @@
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-using FilesOfType = MySinglePic::SaveFilesOfType;
+using FilesOfType = ItemInPlaceSave::SaveFilesOfType;
 
 }   // namespace
 
@@ -75,13 +77,13 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     outcome.preSaveErrors = pic.verification().checkFileUnchangedStateForSaveRenameErrors();
 
     // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
-    pic.calculateNewDatesWithCachedPrefSettings(&m_options);
+    pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_options);
     PreSaveErrors found;
     for (MySinglePic* member : {&pic, dependent}) {
         if (!member) {
             continue;
         }
-        for (const QString& key : member->checkCalculatedValuesForSaveErrors()) {
+        for (const QString& key : member->newDates().checkCalculatedValuesForSaveErrors()) {
             found[key].insert(member);
             outcome.preSaveErrors.insert(key);
         }
@@ -93,8 +95,9 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                                !pic.changeStates().isUnsavedIgnoringSaveError() && !pic.changeStates().hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
-                                      : pic.verifyFileAndSaveChanges(true);
+        outcome.saved = onlyDependent
+                            ? dependent->inPlaceSave().verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
+                            : pic.inPlaceSave().verifyFileAndSaveChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);

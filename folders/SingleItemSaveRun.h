@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/ItemInPlaceSave.h"
 #include "media/SaveContext.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveOptions.h"
@@ -22,7 +23,7 @@ class UserDefaults;
 
 // Saves media items one at a time the way a save run saves each of its items: the pre-save verification of the item
 // and its dependent, the new dates calculated with the options frozen when the run began and their pre-save check,
-// the save in place (MySinglePic::verifyFileAndSaveChanges), and the error ids reported meanwhile.
+// the save in place (ItemInPlaceSave::verifyFileAndSaveChanges), and the error ids reported meanwhile.
 //
 // The run is the items' save context (bound to the calling thread for each call; the process-wide hub stays as it
 // is): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool driver

@@ -4,6 +4,7 @@
 #include "media/images/MovieAsset.h"
 #include "media/images/RawDecoder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 
 #include <algorithm>
 
@@ -16,10 +17,10 @@ FspImageRequest FspImageRequest::forPic(MySinglePic& pic, int64_t previewType, Q
     request.isUnsupportedRaw = pic.isUnsupportedRaw();
     request.movieSeconds = pic.movCurrentTime().isValid() ? pic.movCurrentTime().seconds() : 0.0;
     request.previewType = request.isRaw ? previewType : FspImageRules::kFullImage;
-    request.display = QSize(pic.displayImageWidth(), pic.displayImageHeight());
+    request.display = QSize(pic.currentImage().displayImageWidth(), pic.currentImage().displayImageHeight());
     request.viewPixels = viewPixels;
-    request.maxPixelSize =
-        FspImageRules::maxPixelSizeForPic(QSize(pic.groupImageWidth(), pic.groupImageHeight()), viewPixels);
+    request.maxPixelSize = FspImageRules::maxPixelSizeForPic(
+        QSize(pic.currentImage().groupImageWidth(), pic.currentImage().groupImageHeight()), viewPixels);
     if (request.maxPixelSize <= 0) {
         // Without a stored size the decoder fits the view's longer side.
         request.maxPixelSize = static_cast<int64_t>(std::max(viewPixels.width(), viewPixels.height()));
@@ -31,7 +32,7 @@ FspImageRequest FspImageRequest::forLoupe(MySinglePic& pic, QSizeF viewPixels) {
     FspImageRequest request = forPic(pic, FspImageRules::kFullImage, viewPixels);
     request.isFullDecode = true;
     request.isLoupeDecode = true;
-    const int64_t longer = std::max(pic.groupImageWidth(), pic.groupImageHeight());
+    const int64_t longer = std::max(pic.currentImage().groupImageWidth(), pic.currentImage().groupImageHeight());
     if (longer > 0) {
         request.maxPixelSize = longer + 2;
     }
@@ -40,7 +41,7 @@ FspImageRequest FspImageRequest::forLoupe(MySinglePic& pic, QSizeF viewPixels) {
 
 void FspImageResult::applyTo(MySinglePic& pic) const {
     if (confirmsSize && !image.isNull() && pic.sizeVerificationLevel() < 2) {
-        pic.verifySizeWithImageSize(image.size(), 2);
+        pic.currentImage().verifySizeWithImageSize(image.size(), 2);
     }
     if (foundUnsupportedRaw) {
         pic.setIsUnsupportedRaw(true);

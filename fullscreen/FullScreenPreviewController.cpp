@@ -12,6 +12,7 @@
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemLivePhotoTimes.h"
 #include "platform/Localized.h"
@@ -1273,7 +1274,7 @@ int64_t FullScreenPreviewController::previewTypeForPic(const MySinglePic& pic) c
 }
 
 QSizeF FullScreenPreviewController::sourcePixels(const MySinglePic& pic, const QImage& standIn) {
-    const QSizeF group(pic.groupImageWidth(), pic.groupImageHeight());
+    const QSizeF group(pic.currentImage().groupImageWidth(), pic.currentImage().groupImageHeight());
     return group.width() > 0 && group.height() > 0 ? group : QSizeF(standIn.size());
 }
 
@@ -1420,7 +1421,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
     const bool disconnected = folder && folder->isDisconnected();
-    QImage image = disconnected ? QImage() : pic.newUnsupportedIconRef();
+    QImage image = disconnected ? QImage() : pic.currentImage().newUnsupportedIconRef();
     FspLayerCacheEntry entry;
     if (image.isNull()) {
         MySinglePic& shown = pic.bundleMasterImage() ? *pic.bundleMasterImage() : pic;
@@ -1901,7 +1902,7 @@ QSizeF FullScreenPreviewController::currentFullSizeHighDPICorrected() const {
     if (!m_oldSelection) {
         return {};
     }
-    QSizeF size(m_oldSelection->groupImageWidth(), m_oldSelection->groupImageHeight());
+    QSizeF size(m_oldSelection->currentImage().groupImageWidth(), m_oldSelection->currentImage().groupImageHeight());
     if (size.isEmpty() && m_view.photoLayer()) {
         size = QSizeF(m_view.photoLayer()->contents.size());
     }

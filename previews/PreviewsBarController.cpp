@@ -4,6 +4,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
@@ -73,7 +74,8 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
                                              platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_host(host), m_thumbs(thumbs), m_defaults(defaults),
       m_renderer([](MySinglePic& pic, int64_t side, ForcedPreview forced, double scale) {
-          return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere, forced, scale);
+          return pic.currentImage().newCurrentImageWithTargetSide(side, nullptr, ItemCurrentImage::OpenState::OpenHere,
+                                                                  forced, scale);
       }),
       m_mainThreadCalls(platform::MainThreadCalls::create()) {
     {
@@ -340,7 +342,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             } else {
                 in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->thumbs().spThumbSize());
             }
-            in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
+            in.nearlySquare = pic->currentImage().imageMaxForSpaceMax(100, false) < 100;
             fillTileBar(tile, *pic, context, m_host.shouldShowLocationIcons());
             const bool selected = pic.get() == main || m_host.isInMultiSelection(*pic);
             in.showsPin = pinsAllowed && m_host.showsDragPinFor(*pic) && !(m_pinDragging && selected);
@@ -1213,7 +1215,7 @@ void PreviewsBarController::repositionLocationLayer() {
         in.imageSize = QSizeF(!tile.image.isNull()   ? tile.image.size()
                               : !tile.thumb.isNull() ? tile.thumb.size()
                                                      : pic->thumbs().spThumbSize());
-        in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
+        in.nearlySquare = pic->currentImage().imageMaxForSpaceMax(100, false) < 100;
         fillTileBar(tile, *pic, m_host.textContext(), m_host.shouldShowLocationIcons());
         in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;
         look.hasItem = true;

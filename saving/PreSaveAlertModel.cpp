@@ -2,6 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Key = MySinglePic::PreSaveErrorKey;
+using Key = ItemNewDates::PreSaveErrorKey;
 using Piece = PreSaveAlertModel::Piece;
 using Style = PreSaveAlertModel::Style;
 

@@ -2,6 +2,10 @@
 
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
+#include "media/item/ItemFileRefresh.h"
+#include "media/item/ItemNewDates.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/writing/SaveUndoRecords.h"
 #include "saving/ActionErrors.h"
@@ -72,15 +76,15 @@ void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) { m_journal.pre
 
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {
     const SaveContext::Scope scope(context());
-    pic.calculateNewDatesWithCachedPrefSettings(&options);
+    pic.newDates().calculateNewDatesWithCachedPrefSettings(&options);
 }
 
-bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) {
+bool RunItemSave::save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesOfType) {
     const SaveContext::Scope scope(context());
     bool saved = false;
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        saved = pic.verifyFileAndSaveChanges(true, filesOfType);
+        saved = pic.inPlaceSave().verifyFileAndSaveChanges(true, filesOfType);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(pic));
     m_written.add(pic);
@@ -89,14 +93,14 @@ bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfTyp
 
 bool RunItemSave::verify(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
-    return pic.verifyFileAndSaveChanges(false);
+    return pic.inPlaceSave().verifyFileAndSaveChanges(false);
 }
 
 void RunItemSave::syncXMPDates(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        pic.syncXMPDates();
+        pic.xmpWriting().syncXMPDates();
     }
     m_journal.markDone();
     m_written.add(pic);
@@ -104,14 +108,14 @@ void RunItemSave::syncXMPDates(MySinglePic& pic) {
 
 void RunItemSave::invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId) {
     const SaveContext::Scope scope(context());
-    pic.invalidPicErrorID(errorId, true);
+    pic.fileRefresh().invalidPicErrorID(errorId, true);
 }
 
 void RunItemSave::finish() {
     const SaveContext::Scope scope(context());
     context().xtController().cleanup();
     for (MySinglePic* pic : m_written.sync()) {
-        pic->invalidPicErrorID(SaveErrorId::CannotWrite, true);
+        pic->fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);
     }
     m_journal.finish();
 }

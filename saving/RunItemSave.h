@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/ItemInPlaceSave.h"
 #include "media/SaveContext.h"
 #include "media/SaveErrorId.h"
 #include "media/item/MySinglePic.h"   // the save's type is the item's own
@@ -44,8 +45,8 @@ public:
     // Tells the undo journal what the saves of these items may overwrite, with one flush to the disk for all.
     virtual void prepare(const std::vector<MySinglePic*>& pics);
     virtual void calculateNewDates(MySinglePic& pic, const SaveOptions& options);
-    // verifyFileAndSaveChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
-    virtual bool save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType);
+    // verifyFileAndSaveChanges(YES) with the save's type (ItemInPlaceSave::SaveFilesOfType); true when written.
+    virtual bool save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesOfType);
     // verifyFileAndSaveChanges(NO): the file (and its partner) unchanged since it was read; the item reports
     // its own error when not.
     virtual bool verify(MySinglePic& pic);

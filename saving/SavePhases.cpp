@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using FilesOfType = MySinglePic::SaveFilesOfType;
+using FilesOfType = ItemInPlaceSave::SaveFilesOfType;
 
 std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems) {
     std::vector<MySinglePic*> items;

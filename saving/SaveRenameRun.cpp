@@ -3,6 +3,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/writing/SaveOptions.h"
@@ -379,10 +380,10 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
             const bool ownChanges = allItems || pic->changeStates().isUnsavedIgnoringSaveError();
             m_context.itemSave.calculateNewDates(*pic, *options);
             if (ownChanges) {
-                addErrors(pic->checkCalculatedValuesForSaveErrors(), *pic, errors);
+                addErrors(pic->newDates().checkCalculatedValuesForSaveErrors(), *pic, errors);
             }
             if (dependent) {
-                addErrors(dependent->checkCalculatedValuesForSaveErrors(), *pic, errors);
+                addErrors(dependent->newDates().checkCalculatedValuesForSaveErrors(), *pic, errors);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "media/images/ImageSource.h"
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "media/item/ItemIntake.h"
 #include "media/readers/MySingleFolderDataReader.h"
 
@@ -62,7 +63,7 @@ void StateConversion::convertFolder(MySingleFolder& folder, const std::function<
             const QString path = pic->spPath();
             pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
             if (pic->isMovie()) {
-                pic->readMovieMetaDataSecIsOpen();
+                pic->movie().readMovieMetaDataSecIsOpen();
                 if (isPossibleGroupMovieType(pic->spType())) {
                     pic->setIsPossibleBundlePic(true);
                 }

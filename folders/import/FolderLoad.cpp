@@ -9,6 +9,7 @@
 #include "media/AppHub.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -935,7 +936,7 @@ void FolderLoad::restoreReimportedValues() {
         }
         if (record.contains(QStringLiteral("shouldBundleAddExifDateTimeTags"))) {
             for (MySinglePic* member : {pic, pic->bundleDependentImage()}) {
-                if (member && member->areExifDateTimeTagsAddable()) {
+                if (member && member->inPlaceSave().areExifDateTimeTagsAddable()) {
                     member->changeStates().setShouldAddExifDateTimeTags(true);
                 }
             }

@@ -2,6 +2,8 @@
 
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemIntake.h"
 #include "media/stills/LivePhotoMovieWriter.h"
 
@@ -20,7 +22,7 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
     pic.imageValues().completeImageValuesDuringImport();
 }
 
-void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }
+void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.movie().readMovieMetaDataSecIsOpen(); }
 
 void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
     if (!(movie.wasLocationDataSearched() && metadataIncludedState::isIncluded(movie.metaDataIncludedState()))) {
@@ -41,5 +43,5 @@ void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
 }
 
 QImage ImportItemWork::moviePreviewFrame(MySinglePic& pic) {
-    return pic.newCurrentImageWithTargetSide(0, nullptr, MySinglePic::OpenState::HeldOpen, nullptr);
+    return pic.currentImage().newCurrentImageWithTargetSide(0, nullptr, ItemCurrentImage::OpenState::HeldOpen, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -234,7 +235,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
     };
     const FileFormat format = pic.fileFormatType();
     if (pic.spType() == DateSource::StillFileDate && (format == FileFormat::kJpeg || format == FileFormat::kPng) &&
-        pic.wouldBenefitFromNullerRefresh()) {
+        pic.fileRefresh().wouldBenefitFromNullerRefresh()) {
         markForReImport();
         return true;
     }
@@ -259,7 +260,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
     // A completed item of an older reading: only its location may be missing, in the file's XMP or the sidecar.
     if (!pic.hasLocation() && pic.importedState() == ImportedState::Completed) {
         if (pic.wouldBenefitFromReImport() == 0) {
-            pic.refreshFileFormatType();
+            pic.fileRefresh().refreshFileFormatType();
         }
         pic.imageValues().lateSearchXmpLocation(true);
         pic.setDidLateLoadThisSession(true);

@@ -3,6 +3,7 @@
 
 #include "media/item/ItemRenameState.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -238,7 +239,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (pic.isTrackLinkingPrevented()) {
             yes("isTrackLinkingPrevented");
         }
-        if (pic.shouldBundleAddExifDateTimeTags()) {
+        if (pic.inPlaceSave().shouldBundleAddExifDateTimeTags()) {
             yes("shouldBundleAddExifDateTimeTags");
         }
     }

@@ -5,6 +5,8 @@
 
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemRecheck.h"
@@ -56,7 +58,8 @@ QList<int> systemVersion() {
 }   // namespace
 
 void ItemImageValues::completeImageValues(bool isImport) {
-    if (const auto source = ImageSource::open(m_pic.spPath(), m_pic.fileFormatType(), m_pic.recordedPreviewSpan())) {
+    if (const auto source =
+            ImageSource::open(m_pic.spPath(), m_pic.fileFormatType(), m_pic.currentImage().recordedPreviewSpan())) {
         lateCompleteImageValuesWithImageSource(*source, isImport);
     }
 }
@@ -66,7 +69,7 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
         return;   // a movie's values come from its metadata reader
     }
     if (isEXIFIgnoredFor(m_pic)) {
-        m_pic.refreshFileFormatType();
+        m_pic.fileRefresh().refreshFileFormatType();
     }
     const FileFormat format = m_pic.fileFormatType();
     const auto close = [this] {
@@ -114,7 +117,7 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
         return;
     }
 
-    if (!m_pic.didTryLateComplete() || m_pic.sizeVerificationLevel() == MySinglePic::SizeLevel::kNone) {
+    if (!m_pic.didTryLateComplete() || m_pic.sizeVerificationLevel() == ItemCurrentImage::SizeLevel::kNone) {
         if (!exif.isEmpty() && !tiff.isEmpty()) {
             const int orientation = tiff.value(QStringLiteral("Orientation")).toInt();
             const QVariant x = exif.value(QStringLiteral("PixelXDimension"));
@@ -153,12 +156,12 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
             const QSize size = found.value(QStringLiteral("jpgSize")).toSize();
             m_pic.setPivImageWidth(size.width());
             m_pic.setPivImageHeight(size.height());
-            m_pic.setSizeVerificationLevel(MySinglePic::SizeLevel::kFullImage);
+            m_pic.setSizeVerificationLevel(ItemCurrentImage::SizeLevel::kFullImage);
             preview = found.value(QStringLiteral("jpgData")).toByteArray();
         }
         m_pic.setDidTryLateComplete(true);
         if (preview.isEmpty()) {
-            preview = m_pic.internalPreviewData();
+            preview = m_pic.currentImage().internalPreviewData();
         }
         const bool ownValues = !exif.isEmpty() || !tiff.isEmpty();
         if (!ownValues && !preview.isEmpty()) {
@@ -195,9 +198,10 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
         m_pic.setPivMakeModel(MediaFolder::completeMakerModelString(make, model));
     }
     // A thumbnail not built yet has no size to confirm anything with (the placeholder is square).
-    if (!m_pic.thumbs().isThumbSuppressed() && m_pic.sizeVerificationLevel() == MySinglePic::SizeLevel::kNone &&
+    if (!m_pic.thumbs().isThumbSuppressed() && m_pic.sizeVerificationLevel() == ItemCurrentImage::SizeLevel::kNone &&
         m_pic.thumbs().thumbCacheEntry()) {
-        m_pic.verifySizeWithImageSize(m_pic.thumbs().spThumbSize(), MySinglePic::SizeLevel::kThumbnail, isImport);
+        m_pic.currentImage().verifySizeWithImageSize(m_pic.thumbs().spThumbSize(),
+                                                     ItemCurrentImage::SizeLevel::kThumbnail, isImport);
     }
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);

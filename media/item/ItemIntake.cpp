@@ -4,6 +4,7 @@
 #include "media/item/ItemIntake.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -275,7 +276,7 @@ void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) 
 // --- Movies --------------------------------------------------------------------------------------------------
 
 void ItemIntake::setMovieAttributesFromMVHDData(const QVariantMap& movieData) {
-    using Field = MySinglePic::NewDateField;
+    using Field = ItemNewDates::NewDateField;
     const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(Field::kQtMetaDate);
     const RecordedFields::MovieStamp& creation = RecordedFields::movieStamp(Field::kMvhdCreaDate);
     const RecordedFields::MovieStamp& modification = RecordedFields::movieStamp(Field::kMvhdModDate);

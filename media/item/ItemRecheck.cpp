@@ -4,6 +4,7 @@
 #include "media/item/ItemRecheck.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -181,7 +182,7 @@ bool ItemRecheck::shouldRecheckCaseThree() const {
 }
 
 bool ItemRecheck::applyDataForCaseThree(const QVariantMap& data) {
-    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(MySinglePic::NewDateField::kQtMetaDate);
+    const RecordedFields::MovieStamp& meta = RecordedFields::movieStamp(ItemNewDates::NewDateField::kQtMetaDate);
     const auto metaData = entry(data, meta.readerDataKey);
     const auto metaOffset = entry(data, meta.readerOffsetKey);
     if (!metaData || !metaOffset || isRecorded(m_pic, meta.dataKey)) {

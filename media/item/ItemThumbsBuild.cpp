@@ -2,6 +2,7 @@
 
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -17,9 +18,9 @@ void ItemThumbs::buildThumb(bool isImport) {
         return;
     }
     ThumbsController& thumbs = m_pic.appHub().thumbsController();
-    const auto openState = isImport ? MySinglePic::OpenState::HeldOpen : MySinglePic::OpenState::OpenHere;
+    const auto openState = isImport ? ItemCurrentImage::OpenState::HeldOpen : ItemCurrentImage::OpenState::OpenHere;
     if (m_pic.isMovie()) {
-        const QImage frame = m_pic.newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
+        const QImage frame = m_pic.currentImage().newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
         if (frame.isNull()) {
             hadBuildThumbError();
             return;
@@ -35,7 +36,7 @@ void ItemThumbs::buildThumb(bool isImport) {
             return;
         }
     }
-    const std::shared_ptr<ImageSource> source = m_pic.newImageSourceForThumb();
+    const std::shared_ptr<ImageSource> source = m_pic.currentImage().newImageSourceForThumb();
     if (!source) {
         hadBuildThumbError();
         return;
@@ -46,7 +47,7 @@ void ItemThumbs::buildThumb(bool isImport) {
     const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::AllStills ||
                           wasVisisbleInPreviewsWithoutThumb();
     const int side = CachedThumbSize::side();
-    int32_t level = MySinglePic::SizeLevel::kThumbnail;
+    int32_t level = ItemCurrentImage::SizeLevel::kThumbnail;
     // An embedded thumbnail smaller than the cached side gives way to one made from the full image; its size is known
     // without decoding it, and it is decoded only when the full image fails.
     const QSize embeddedSize = source->embeddedSize();
@@ -56,7 +57,7 @@ void ItemThumbs::buildThumb(bool isImport) {
     if (embeddedTooSmall) {
         image = source->image(side, false, true);
         if (!image.isNull()) {
-            level = MySinglePic::SizeLevel::kFullImage;
+            level = ItemCurrentImage::SizeLevel::kFullImage;
         }
     }
     if (image.isNull()) {
@@ -65,7 +66,7 @@ void ItemThumbs::buildThumb(bool isImport) {
             // The embedded image decoded smaller than its stored size said: one is made from the full image.
             if (QImage full = source->image(side, false, true); !full.isNull()) {
                 image = std::move(full);
-                level = MySinglePic::SizeLevel::kFullImage;
+                level = ItemCurrentImage::SizeLevel::kFullImage;
             }
         }
     }
@@ -82,12 +83,12 @@ void ItemThumbs::buildThumb(bool isImport) {
         setDidEXIFThumbFail(true);
         return;
     } else {
-        image = m_pic.unsupportedIconImage();
+        image = m_pic.currentImage().unsupportedIconImage();
     }
     updateThumb(image, isImport);
     // An icon stands in without a size of its own: the stored size stays as it is.
     if (!pixelSize.isEmpty()) {
-        m_pic.verifySizeWithImageSize(pixelSize, level, isImport);
+        m_pic.currentImage().verifySizeWithImageSize(pixelSize, level, isImport);
     }
     if (MySinglePic* dependent = m_pic.bundleDependentImage(); dependent && dependent->isMovie()) {
         thumbs.loadMissingAllValuesOnDependentMovie(*dependent);

@@ -12,6 +12,13 @@
 #include "media/item/ItemImageValues.h"
 #include "media/item/ItemRenameState.h"
 #include "media/item/ItemThumbs.h"
+#include "media/item/ItemMovie.h"
+#include "media/item/ItemCurrentImage.h"
+#include "media/item/ItemInPlaceSave.h"
+#include "media/item/ItemLocationSave.h"
+#include "media/item/ItemFileRefresh.h"
+#include "media/item/ItemNewDates.h"
+#include "media/item/ItemXmpWriting.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -98,6 +105,13 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
     m_displayStrings = std::make_unique<ItemDisplayStrings>(*this);
     m_imageValues = std::make_unique<ItemImageValues>(*this);
     m_renameState = std::make_unique<ItemRenameState>(*this);
+    m_fileRefresh = std::make_unique<ItemFileRefresh>(*this);
+    m_newDates = std::make_unique<ItemNewDates>(*this);
+    m_xmpWriting = std::make_unique<ItemXmpWriting>(*this);
+    m_locationSave = std::make_unique<ItemLocationSave>(*this);
+    m_inPlaceSave = std::make_unique<ItemInPlaceSave>(*this);
+    m_currentImage = std::make_unique<ItemCurrentImage>(*this);
+    m_movie = std::make_unique<ItemMovie>(*this);
     m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
     if (!thumb.isNull()) {
@@ -463,3 +477,5 @@ QString MySinglePic::pivMakeModel() const {
     const QString makeModel = m_pivMakeModel.load();
     return makeModel.isNull() ? QStringLiteral("-") : makeModel;
 }
+
+QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }

@@ -3,6 +3,7 @@
 #include "media/SaveErrorId.h"
 #include "media/item/AddedLocation.h"
 #include "media/item/LensRecord.h"
+#include "media/item/LocationFieldWriter.h"
 #include "media/item/DateSource.h"
 #include "media/item/DstChecks.h"
 #include "media/item/FileFormat.h"
@@ -12,6 +13,7 @@
 #include "media/item/LivePhotoMovieType.h"
 #include "media/item/MetadataIncludedState.h"
 #include "media/item/PicLocation.h"
+#include "media/item/QTMovLocDataMeasure2.h"
 #include "media/item/RecordedStamp.h"
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/item/XmpDateType.h"
@@ -60,6 +62,13 @@ class ItemDisplayStrings;
 class ItemImageValues;
 class ItemRenameState;
 class ItemThumbs;
+class ItemMovie;
+class ItemCurrentImage;
+class ItemInPlaceSave;
+class ItemLocationSave;
+class ItemFileRefresh;
+class ItemNewDates;
+class ItemXmpWriting;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
@@ -114,16 +123,6 @@ public:                                                                         
                                                                                   \
 private:                                                                          \
     platform::AtomicDate m_##name
-
-// Integer and fraction digit counts of a movie's latitude and longitude, to which the map rounds the
-// movie's position.
-struct QTMovLocDataMeasure2 {
-    int64_t int1 = 0;
-    int64_t int2 = 0;
-    int64_t frac1 = std::numeric_limits<int64_t>::max();   // the largest value: no rounding
-    int64_t frac2 = std::numeric_limits<int64_t>::max();
-    bool operator==(const QTMovLocDataMeasure2&) const = default;
-};
 
 // One media item: a photo, RAW file or movie, or one member of a RAW+JPEG or Live Photo pair. It knows
 // its file, which field gave its date (spType), the old and new value of every date it can write, its
@@ -473,40 +472,14 @@ public:
     // ======== End of location model ========
 
     // ======== Location save ========
-    // The location step of the item's save (media/writing/MySinglePicLocationSave.cpp). A changed position, or a new
-    // accuracy alone, is written over the GPS fields or the movie's ISO 6709 texts at their recorded offsets with
-    // their recorded lengths; a file without such fields gets it through ExifTool, a RAW file or an item with an
-    // XMP sidecar in the sidecar. The records then hold exactly what the file holds: a field whose write did not
-    // happen keeps its recorded bytes, and the change stays pending with the location bit of saveErrorType set.
-    // Runs on the save thread, inside the item's save; a dependent inside its master's.
+    // The location step of the item's save (media/item/ItemLocationSave.h).
+    [[nodiscard]] ItemLocationSave& locationSave() { return *m_locationSave; }
+    [[nodiscard]] const ItemLocationSave& locationSave() const { return *m_locationSave; }
 
-    // Writes bytes at an absolute offset of the open file; true when every byte was written. The step writes
-    // through PositionedWriter::writeAt unless it is given another writer (a failing one in tests).
-    using LocationFieldWriter =
-        std::function<bool(const platform::PositionedWriter& file, uint64_t offset, platform::ByteView bytes)>;
+private:
+    std::unique_ptr<ItemLocationSave> m_locationSave;
 
-    // The step. `file` is the media file as the save opened it for updating (none when it could not be opened);
-    // it is closed on every path. With isWithoutError false nothing is written and ExifTool is not started.
-    // isFileChanged is set when the media file changed. True when writing was allowed and everything to write
-    // was written: position, accuracy, track altitude and the date tags to add. A field write that fails or
-    // stops short ends the writes into the file and reports error id 2 (invalidPicErrorID); an ExifTool command
-    // that failed or timed out without changing the file counts as not written.
-    bool saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError, bool& isFileChanged,
-                            const LocationFieldWriter& writer = {});
-    // After the position of `source` (the item itself, or its group master whose position it takes) was written:
-    // a track position is recorded as saved ("GPSTrackLocation" = {"lat", "lon"}, lastSave_locAddedByTrackKey and
-    // the track's correction), any other is the file's own (hasAddedLocation 0); then the item's Old values are
-    // cleared, or it takes the source's position.
-    void cleanupAfterSavingLocationWithDataSource(const MySinglePic& source);
-    // Asked of a group master after its dependent wrote the master's position: a track position not yet recorded
-    // as saved is recorded (its Old values cleared); the location bit of saveErrorType is cleared then, or when
-    // the master has no location.
-    void cleanupSpecialCasedMaster();
-    // The movie text forms of the item's position: the ISO 6709 text in the digit layout of a stored text (see
-    // LocationCodecs::iso6709DataFrom; null without a position or when it does not fit the layout), and an
-    // accuracy text of a stored text's length (LocationCodecs::accuracyTextDataFrom).
-    [[nodiscard]] platform::Bytes locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const;
-    [[nodiscard]] static platform::Bytes locationHAccuracyData(double metres, qsizetype length);
+public:
     // ======== End of location save ========
 
     // ======== Time zones and daylight saving ========
@@ -532,237 +505,45 @@ public:
     // ======== End of re-check after import and XMP information ========
 
     // ======== New dates and pre-save checks ========
-    // The user changes only an item's main date; the NEW values of its five field dates (EXIF DateTimeOriginal and
-    // DateTimeDigitized, TIFF DateTime, file-system creation and modification dates) follow from the new main date
-    // under the date-change options (media/writing/MySinglePicNewDates.cpp, options in media/SaveOptions.h). A save run
-    // calculates them with the options frozen at its start and then asks the pre-save check what the values would
-    // do wrong; displays that show what a save would write calculate them live. Runs on the save run's pre-save
-    // thread or on the main thread; a live calculation never runs while a save is in progress.
+    // The NEW values of the field dates and the pre-save check (media/item/ItemNewDates.h).
+    [[nodiscard]] ItemNewDates& newDates() { return *m_newDates; }
+    [[nodiscard]] const ItemNewDates& newDates() const { return *m_newDates; }
 
-    // Problems of the calculated values that the pre-save check reports.
-    struct PreSaveErrorKey {
-        static inline const QString kAmbiguousStamp = QStringLiteral("error_01_ambiguousStamp");
-        static inline const QString kPre1904 = QStringLiteral("error_02_pre1904");
-        static inline const QString kPre1970 = QStringLiteral("error_03_pre1970");
-        static inline const QString kLivePhotoDriftingApart = QStringLiteral("error_04_livePhotoDriftingApart");
-        // A field the save would write cannot hold its NEW value (unwritableNewDateFields()).
-        static inline const QString kOutOfRange = QStringLiteral("error_12_outOfRange");
-    };
-    // Bits of unwritableNewDateFields(): the date fields a save writes.
-    struct NewDateField {
-        static constexpr uint64_t kExifDateTimeOriginal = 1;   // in place, or added through ExifTool
-        static constexpr uint64_t kExifDateTimeDigitized = 2;
-        static constexpr uint64_t kTiffDateTime = 4;
-        static constexpr uint64_t kGpsStamps = 8;   // the EXIF GPS time and date stamps
-        static constexpr uint64_t kRiffCreaDate = 16;
-        static constexpr uint64_t kQtMetaDate = 32;
-        static constexpr uint64_t kMvhdCreaDate = 64;
-        static constexpr uint64_t kMvhdModDate = 128;
-        static constexpr uint64_t kXmpCreaDate = 256;   // records of the XMP packet embedded in the file
-        static constexpr uint64_t kXmpDigiDate = 512;
-        static constexpr uint64_t kXmpModDate = 1024;
-        static constexpr uint64_t kXmpGpsDate = 2048;
-    };
+private:
+    std::unique_ptr<ItemNewDates> m_newDates;
 
-    // Sets the NEW values, spDateTimeNewMain and, with options, isAffectedBySave (set for an item the save
-    // will write, cleared for an unchanged one); with options it calculates the dependent as well. Null options: a
-    // live calculation with the options read from the user defaults, which does nothing while a save is in progress.
-    void calculateNewDatesWithCachedPrefSettings(const SaveOptions* options);
-    // The PreSaveErrorKey values of the calculated NEW values; empty when there is none.
-    [[nodiscard]] QSet<QString> checkCalculatedValuesForSaveErrors() const;
-    // Each NEW value takes its OLD value; with options isAffectedBySave is cleared.
-    void afterCalculationSetNewToOldWith(const SaveOptions* options);
-    // NewDateField bits of the fields the save would write whose NEW value the field's form cannot hold: a year
-    // outside 1000-9999, an mvhd time after 2040-02-06 06:28:15 UTC, a text that would not have the field's length.
-    // The save leaves such a field as it is, so it must count it as a date error and keep the field's OLD value.
-    [[nodiscard]] uint64_t unwritableNewDateFields() const;
-
-    // Tag additions: an item marked with shouldAddExifDateTimeTags gets its missing EXIF date-time tags from the
-    // ExifTool driver. Fills tagAddType once (when 0) and the missing OLD values as a base for the calculation;
-    // false for an unmarked item.
-    bool prepareExifDateTimeAddition();
-    // After a calculation of a marked item: the OLD value of each tag to add is the distant past again, so the item
-    // keeps showing the tag as missing until it is added.
-    void cleanupExifDateTimeAddition();
-    // The tags were added or the addition was abandoned: the mark, the tags' OLD and NEW values and tagAddType go.
-    void removeExifDateTimeAddition();
-    // The date with its fraction of a second cut off (toward the past).
-    [[nodiscard]] static platform::OptionalDate cleanDate(platform::OptionalDate date);
+public:
     // ======== End of new dates and pre-save checks ========
 
     // ======== XMP date writing and synchronisation ========
-    // XMP dates are text stamps inside a packet, embedded in the media file or in its XMP sidecar; the reader records
-    // each stamp's bytes, absolute offset, form ("type": 1 UTC, 2 with an offset, 3 local) and variant ("subtype": 1
-    // offset without colon, 2 no seconds). A stamp is rewritten in place (media/writing/MySinglePicXmpWriting.cpp): the new
-    // date in the stamp's own form overwrites the date part at the field's start (19 characters, 16 without seconds)
-    // and, for form 2, the offset at the field's end (6 characters, 5 without colon); what lies between (a fraction)
-    // and a "Z" stay, and the field never changes its length. Covers the save's XMP step, the support stamps that
-    // short stamps need from ExifTool, the synchronisation of saved EXIF dates into the XMP copies, and the PNG chunk
-    // checksum after an in-place change. Runs on the save thread or the synchronisation thread, one item at a time.
+    // The XMP dates written in place and synchronised after a save (media/item/ItemXmpWriting.h).
+    [[nodiscard]] ItemXmpWriting& xmpWriting() { return *m_xmpWriting; }
+    [[nodiscard]] const ItemXmpWriting& xmpWriting() const { return *m_xmpWriting; }
 
-    // tempCache entry of one save: XMP record key to the whole new stamp of a short stamp (ExifTool writes it).
-    static inline const QString kSupportStampsKey = QStringLiteral("supportStamps");
+private:
+    std::unique_ptr<ItemXmpWriting> m_xmpWriting;
 
-    // The GPS date a save writes: the old one moved by the shift in force, or the new main date.
-    [[nodiscard]] platform::OptionalDate newGpsDateForSave(const platform::UserDefaults& defaults) const;
-
-    // Writes the date into the record's stamp through the open file: a UTC stamp in UTC, the others in the zone.
-    // 1 when written; 0 for an empty record, a date the stamp's form cannot hold, a field shorter than its form, or
-    // a write that failed.
-    static int64_t modifyXmpDateAtHandle(const platform::PositionedWriter& file, const QVariantMap& record,
-                                         platform::OptionalDate date, const platform::TimeZone& zone);
-    // The shape of a formed stamp: "-" at 4 and 7, "T" at 10, ":" at 13, at least 16 characters without seconds
-    // (subtype bit 2), else at least 19 with ":" at 16.
-    [[nodiscard]] static bool seemsValidXMPString(const QString& stamp, int64_t subtype);
-    // The save's XMP step on the media file's handle, in the target zone; nothing without "xmpDateInfos". Writes each
-    // XMP-sourced NEW date into its preferred record ("PhotoshopDateCreated", "XmpCreateDate", "XmpModifyDate") and,
-    // with "syncXMPDataOnSave" or without that record, into its copy ("ExifDateTimeOriginal", ...); the OLD value takes
-    // the NEW one once its stamps are written (the TIFF date only for isModiXmp); a date whose stamp could not be
-    // written keeps its OLD value, so its change stays pending. The XMP GPS stamp follows with "syncGPSDataOnSave".
-    // After a write the records are read again and a PNG's XMP chunk checksum renewed. False when a stamp to write
-    // was not written (a date its form cannot hold, a failed write): the save counts a date error.
-    bool writeXmpNewDatesAtHandle(const platform::PositionedWriter& file, const platform::TimeZone& zone);
-    // Each recorded XMP date record but "XmpMetadataDate" (never written) with its data read again from the file.
-    void refreshXmpDateInfosDataAtHandle(const platform::PositionedReader& file);
-    // A copy of the record whose "data" is read again at its offset with its length; the old data when unreadable.
-    [[nodiscard]] static QVariantMap updatedXmpInfoDict(const QVariantMap& record,
-                                                        const platform::PositionedReader& file);
-    // A stamp without seconds cannot take new seconds in place; ExifTool writes a whole new stamp instead. True when
-    // an XMP-sourced date of an item with unsaved date changes needs such a support stamp; computed once per save
-    // into tempCache "supportStamps" (the save removes it).
-    bool needsXmpSaveSupport();
-    // For one record: true, and its support stamp stored under keyForXmpInfos(), when the record has no seconds and
-    // the date in the record's form (target zone; UTC for form 1) has seconds other than "00".
-    bool needsXmpSaveSupport(const QVariantMap& record, platform::OptionalDate date);
-    // The key under which this very record is stored in "xmpDateInfos"; the empty text when it is not there.
-    [[nodiscard]] QString keyForXmpInfos(const QVariantMap& record) const;
-    [[nodiscard]] static bool shouldSupportXmpSave() { return true; }
-    // The XMP date records as the item's sidecar (spXMPPath) or, without one, the packet in its media file holds them
-    // now; none without records. Reports error 15 for a missing sidecar, 7 for one that cannot be read, 6 for a media
-    // file that cannot be read.
-    std::optional<QVariantMap> xmpDataDictForSync();
-    // After a save, for stills that took no date from XMP: the saved (OLD) EXIF, TIFF and GPS dates are written into
-    // the XMP copies of the same fields in the sidecar, else in the media file, in the source zone. A media file keeps
-    // its modification date, its recorded XMP date records follow the write, and a PNG's XMP chunk checksum is
-    // renewed. Error 7 (sidecar) or 6 (media file) when it cannot be opened for updating.
-    void syncXMPDates();
-    // PNG only: renews the checksum of the eXIf chunk (1) or of the XMP chunk (2) after bytes inside it were written,
-    // through the handle they were written through (and through `writer` when one is given). True when renewed, or
-    // not a PNG; false is the caller's error to report.
-    [[nodiscard]] bool fixPngOfType(PngChunk type, const platform::PositionedWriter& file,
-                                    const LocationFieldWriter& writer = {});
+public:
     // ======== End of XMP date writing and synchronisation ========
 
     // ======== After-save refresh and file-system dates ========
-    // After a save the item describes its file again as it now is (media/writing/MySinglePicAfterSave.cpp): the recorded field
-    // records, size and file-system dates that the verification compares, the sidecar information, the file format,
-    // and its times after a save with a zone change. Called on the save thread by the in-place save, the location
-    // step and the ExifTool steps, and by the late loading of missing values.
-    // Linux sets a file's modification time (utimensat, nanoseconds) but has no call that sets its creation (birth)
-    // time: wherever the dates are set, the creation date recorded is the one the file reports afterwards (statx), or
-    // none, never a requested date that was not set.
+    // The item's records read again after a save, and the file's dates (media/item/ItemFileRefresh.h).
+    [[nodiscard]] ItemFileRefresh& fileRefresh() { return *m_fileRefresh; }
+    [[nodiscard]] const ItemFileRefresh& fileRefresh() const { return *m_fileRefresh; }
 
-    // Sets the file's modification date to fileModificationDateNEW and records the file's dates as they are then:
-    // "NSFileModificationDate" and fileModificationDateOLD, and "NSFileCreationDate" and fileCreationDateOLD. Without
-    // a NEW modification date nothing is set and the modification date is no longer recorded. On failure nothing is
-    // recorded, error 0 is reported (invalidPicErrorID) and the answer is false.
-    bool updateFinderDates();
-    // After ExifTool rewrote the file: the recorded modification date goes back on the file (the recorded creation
-    // date instead while normalizationType has kFileModificationBeforeCreation, recorded as the modification date
-    // too), and the creation date the rewritten file reports is recorded. Failures are ignored.
-    void resetFinderDates();
-    // At import, when the import was asked to set the files' dates from their metadata: the file's modification date
-    // becomes the item's date (the creation date is the file system's own and cannot be set), and the file's dates
-    // are recorded as they are then, as updateFinderDates records them. A file whose dates cannot be set keeps them
-    // and its recorded dates; nothing is reported.
-    void fixFinderDateOnImport();
-    // Reads the item's field records again from the file through its folder, records the file's size, and searches
-    // the embedded XMP location again when one was taken from it.
-    void refreshInternalData();
-    // True when no refresh is pending; otherwise clears needsInternalDataRefresh and lastCheckedAt and answers
-    // whether a fresh verification finds the file unchanged.
-    bool isWithoutErrorAfterRefreshingInternalData();
-    // relevantSidecarInfos anew from the XMP sidecar, without its "extensions" entry.
-    void refreshRelevantSidecarInfos();
-    // The location of the XMP packet in the media file, searched again (addRelevantXmpInfos).
-    void refreshRelevantXmpInfos();
-    // Reading the file again would give dates: the still reader's result for it has "ExifDateTimeOriginal",
-    // "ExifDateTimeDigitized", "TIFFDateTime" or "xmpDateInfos". Refreshes the file format first.
-    bool wouldBenefitFromNullerRefresh();
-    // Opens an image reader on the file and takes its format when it can read the file; nothing otherwise.
-    void refreshFileFormatType();
-    // With a reader that recognises the file: typeString (the MIME type) and fileFormatType of the format it names;
-    // a camera RAW file that the reader takes for a TIFF image stays RAW.
-    void refreshFileFormatTypeWithImageSource(QImageReader& source);
-    // After a save with the zones it used; sets didRefreshTimesAfterSave and clears isUnsavedDueToTZC. With a target
-    // zone the folder moves the item's target zone into its source zone; the dates are then read again in the target
-    // zone with needsFullUpdate, or when the move happened and the target is not the system zone, else only validated
-    // there. Without a target zone the same by needsFullUpdate alone, in the system zone.
-    void refreshAfterSaveWithSource(const platform::TimeZone& sourceZone,
-                                    const std::optional<platform::TimeZone>& targetZone, bool needsFullUpdate);
-    // Marks the item invalid (unless it has a group master) and hands the error id to the hub; always false. The
-    // second form takes an id of the run's error lists (ActionErrorId) as a run passes it in.
-    bool invalidPicErrorID(SaveErrorId errorId, bool whileSaving);
-    bool invalidPicErrorID(int64_t errorId, bool whileSaving);
+private:
+    std::unique_ptr<ItemFileRefresh> m_fileRefresh;
+
+public:
     // ======== End of after-save refresh and file-system dates ========
 
     // ======== In-place save ========
-    // The item writes its pending changes into its file (media/writing/MySinglePicSave.cpp): it verifies the file again on the
-    // handle it writes through (fileUnchangedStateAtHandle), saves its group partner first, hands location changes to
-    // the location step and what cannot be written in place to ExifTool, overwrites each changed date field at its
-    // recorded offset with bytes of the field's own length, then sets the file-system dates and refreshes itself.
-    // With saving off the same road only verifies (the check before a rename). Runs on the save thread, one item at a
-    // time; a dependent inside its master's save.
-    //
-    // The records always describe the file as it is. The date fields are written all or none: a value a field cannot
-    // hold, or a field too short for its bytes that ExifTool could not rewrite, stops the date writes before the
-    // first. A write that fails or stops short ends the writes and closes the file; that field then records what the
-    // file holds. After any failure the file keeps the modification date it was verified with, and the OLD values of
-    // unwritten fields, spDateTimeOriginal and the pending changes stay, so that the next save can succeed.
-
-    // Values of the save's type (onlySaveFilesOfType).
-    enum class SaveFilesOfType : uint8_t {
-        ItemAndDependent,
-        ItemOnly,   // the dependent is neither written nor verified
-        DependentAlone,   // called on a dependent; its master gets the after-save refresh
-    };
-    // In-place writes take ASCII fields of at least these counts: a stamp and its zero byte, an offset time.
-    static constexpr int64_t kMinInPlaceDateFieldCount = 20;
-    static constexpr int64_t kMinInPlaceOffsetTimeFieldCount = 7;
-
-    // Saves (saving true) or only verifies (false) the item and, by type, its dependent; true when the item ended
-    // without error. With isWithoutError false nothing is opened or written, a missing file and outdated data are still
-    // reported, and the answer is false. Every field write goes through `writer` when one is given (tests).
-    bool verifyFileAndSaveChanges(bool saving, SaveFilesOfType type = SaveFilesOfType::ItemAndDependent,
-                                  bool isWithoutError = true, const LocationFieldWriter& writer = {});
-    // "riffCreaDateString" of singlePicAttributes; null without it.
-    [[nodiscard]] QString riffDateString() const;
-
-    // EXIF date-time tags a file lacks, added through ExifTool (the item's side of the driver).
-    // Not requested yet, spType 1 to 12, one of the three OLD dates missing, no XMP creation or digitized date (an XMP
-    // modification date only from spType 3 on), the group's location addable, and no RAW file.
-    [[nodiscard]] bool areExifDateTimeTagsAddable() const;
-    // The dependent, the master or the item answers yes.
-    [[nodiscard]] bool areBundleExifDateTimeTagsAddable() const;
-    [[nodiscard]] bool shouldBundleAddExifDateTimeTags() const;
-    // Undoable request (add) or withdrawal of the addition, on the item and its dependent; isMain: the item becomes the
-    // selection after undo or redo.
-    void completeExifDateTimeTags(bool add, bool isMain);
-    // The requested tags through the driver; true when none was requested or the file changed. After a change
-    // isFileChanged is set, the request goes, and the records are read again from the rewritten file.
-    bool addExifDateTimeTags(bool& isFileChanged);
-    // The prepared full stamps of short XMP dates through the driver; true when the file changed (then as above).
-    bool extendShortXmpDateTagsisFileChanged(bool& isFileChanged);
-    // TagAdd bits of the EXIF and TIFF date fields the save is to write that cannot take their bytes in place: not an
-    // ASCII field of kMinInPlaceDateFieldCount bytes or more, or with an offset time that is not an ASCII field of
-    // kMinInPlaceOffsetTimeFieldCount or more. A layout that is not recorded (an item of an older archive) is read
-    // again from the file and recorded; one that cannot be found counts as too short.
-    uint64_t exifDateFieldsForExifTool();
+    // The item's pending changes written into its file (media/item/ItemInPlaceSave.h).
+    [[nodiscard]] ItemInPlaceSave& inPlaceSave() { return *m_inPlaceSave; }
+    [[nodiscard]] const ItemInPlaceSave& inPlaceSave() const { return *m_inPlaceSave; }
 
 private:
-    // The verification and the writes, for the entry above.
-    bool realValidatePicWithSavingChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
-                                          const LocationFieldWriter& writer);
+    std::unique_ptr<ItemInPlaceSave> m_inPlaceSave;
 
 public:
     // ======== End of in-place save ========
@@ -790,36 +571,18 @@ public:
     // ======== End of display names and information strings ========
 
     // ======== Movie metadata, frames and chapters ========
-    // What a movie's container tells beyond the byte-level reader (media/images/MySinglePicMovie.cpp): duration and
-    // display size, a few metadata values, the chapter list, and frames at a time for thumbnails, previews and
-    // still export. Each operation opens its own asset; any thread.
+    // What a movie's container tells: frames, metadata and chapters (media/item/ItemMovie.h).
+    [[nodiscard]] ItemMovie& movie() { return *m_movie; }
+    [[nodiscard]] const ItemMovie& movie() const { return *m_movie; }
 
-    // The frame shown at the time, turned by the track's display matrix (zero tolerance); none when the file cannot
-    // be opened as a movie. A frame that cannot be decoded gives a black image of the movie's display size when one
-    // is known. The first call also records duration and display size (isSpecDone), reads the metadata and loads
-    // the chapters. needsLpFromLpWA asks for the encoded pixels, which every frame here is.
-    QImage newMovieImageAtTime(platform::MediaTime time, bool needsLpFromLpWA);
-    QImage newMovieImageAtTime(platform::MediaTime time) { return newMovieImageAtTime(time, false); }
-    // At movChapterTime while chapterMovPosKey is set, else at movCurrentTime.
-    QImage newMovieImageAtCurrentTime();
-    // With the folder reached first; none when it cannot be.
-    QImage newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time);
-    // The chapter list, read once (didTryToLoadChapters) for movies.
-    void loadChapters();
-    // Each chapter start becomes a saved movie position keyed by movPositionKey(); a list without chapters
-    // leaves movPositions as it is.
-    void loadChaptersForAsset(const MovieAsset& asset);
-    // The file's chapter starts as positions, only into a movie without positions: positions the user saved (and
-    // the keys of the chapter and the current position that name them) are never replaced.
-    void applyFileChapters(const std::vector<platform::MediaTime>& starts);
-    // The metadata reader, once (wasLocationDataSearched), with the folder held open by the caller.
-    void readMovieMetaDataSecIsOpen();
-    // Title, ISO 6709 location, make, model, Live Photo identifier and (for folders that ignore metadata) creation
-    // date, then duration and display size; without an asset the duration is not a number and the size 0 by 0.
-    void readMovieMetaDataForAsset(const MovieAsset* asset);
+private:
+    std::unique_ptr<ItemMovie> m_movie;
+
+public:
+    // ======== End of movie metadata, frames and chapters ========
+
     // The key of a movie position: seconds with three decimals ("12.346").
     [[nodiscard]] static QString movPositionKey(double seconds);
-    // ======== End of movie metadata, frames and chapters ========
 
     // ======== Image values ========
     // The completion of what views show about a still from its file (media/item/ItemImageValues.h).
@@ -828,92 +591,18 @@ public:
     [[nodiscard]] bool isLivePhotoUUIDValidated() const;
 
 private:
-    friend class ItemImageValues;
     std::unique_ptr<ItemImageValues> m_imageValues;
 
 public:
     // ======== End of image values ========
 
     // ======== Current image and image size ========
-    // The item renders an image of its current file at a side for the previews bar, the full-screen view, movie
-    // thumbnails and placeholders (media/images/MySinglePicCurrentImage.cpp), choosing the embedded image, the
-    // full image or the cached-size thumbnail by its preview type, and keeps its stored pixel size in step with
-    // what the decoded images show. Runs on the caller's thread, which should not be the main thread; one render
-    // per item at a time (tempImageSource and tempMaxSide belong to the render in progress).
-
-    // How the caller holds the item's folder.
-    enum class OpenState : uint8_t {
-        OpenHere,   // the render reaches the folder itself
-        HeldOpen,   // the caller did
-        HeldOpenWithoutIcon,   // the caller did, and wants no icon for a missing frame
-    };
-    // Levels of sizeVerificationLevel: what confirmed the stored pixel size.
-    struct SizeLevel {
-        static constexpr int32_t kNone = 0;
-        static constexpr int32_t kThumbnail = 1;
-        static constexpr int32_t kRawDecode = 2;
-        static constexpr int32_t kFullImage = 3;
-    };
-    // An embedded preview longer than this is not read: no camera writes one, and the recorded offsets may come
-    // from an archive.
-    static constexpr uint64_t kMaxInternalPreviewLength = 64 * 1024 * 1024;
-
-    // The image at the side (0: as decoded) for the target's window (the main window's scale without one), or
-    // none. The source, when given, is used instead of opening the file.
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
-                                         const QWindow* target);
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
-                                         ForcedPreview forcedPreview, const QWindow* target);
-    // The render itself at a scale factor (device pixels per point): a side above 0 is doubled for a factor
-    // above 1; a HEIF file's odd side is raised by one.
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
-                                         ForcedPreview forcedPreview, double scaleFactor);
-    // The side an image gets in a square space: 93 % of it for a nearly square image (edges less than 10 %
-    // apart), the whole side otherwise. isErrorPic changes nothing.
-    [[nodiscard]] int64_t imageMaxForSpaceMax(int64_t side, bool isErrorPic) const;
-    // Images from tempImageSource for the render in progress: the cached-size thumbnail (embedded when it is
-    // large enough, else made from the full image), the embedded image at tempMaxSide, the full image at
-    // tempMaxSide (the embedded image standing in when the full image cannot be decoded).
-    QImage newThumbUsingImageSource();
-    QImage newExifImageUsingImageSource();
-    QImage newFullImageUsingImageSource();
-    // A RAW file whose full image cannot be decoded: marked isUnsupportedRaw, with its embedded image's size as
-    // pivInternalPreviewSize_specialCase.
-    void updateIsUnsupportedRawUsingImageSource(const ImageSource& source);
-    // The embedded JPEG preview of a RAW file at the recorded offsets, as an image (which marks the item
-    // isUnsupportedRaw and records the preview's size) or as its bytes. None without recorded offsets, or when
-    // the offsets do not lie in order inside the file, the preview is longer than kMaxInternalPreviewLength, or
-    // it does not decode.
-    QImage internalPreview();
-    platform::Bytes internalPreviewData();
-    // The image source a thumbnail or the current image is made from: the group partner's file when the partner
-    // is not a movie and the folder shows RAW+JPEG pairs by their JPEG, else the item's own file. None when it
-    // cannot be opened.
-    [[nodiscard]] std::shared_ptr<ImageSource> newImageSourceForThumb() const;
-    // Placeholders: the embedded preview or a generic picture of a file (none, and isMoved set, when the file is
-    // gone); the same fitted to the cached side with alpha, and fitted to 1024 pixels.
-    QImage tempImage();
-    QImage unsupportedIconImage();
-    QImage newUnsupportedIconRef();
-    // Confirms the stored pixel size with an image's size at a level: only while sizeVerificationLevel is at most
-    // 1 (it then takes the new level); when the two sizes disagree in orientation, width and height are exchanged.
-    void verifySizeWithImageSize(QSize size, int32_t level) { verifySizeWithImageSize(size, level, false); }
-    void verifySizeWithImageSize(QSize size, int32_t level, bool isImport);
-    // The sizes views lay the item out with: a Live Photo movie takes its still's; the embedded preview's size
-    // of an unsupported RAW file stands in for display.
-    [[nodiscard]] int32_t groupImageWidth() const;
-    [[nodiscard]] int32_t groupImageHeight() const;
-    [[nodiscard]] int32_t displayImageWidth() const;
-    [[nodiscard]] int32_t displayImageHeight() const;
+    // The item's current image rendered at a side, and its pixel size kept in step (media/item/ItemCurrentImage.h).
+    [[nodiscard]] ItemCurrentImage& currentImage() { return *m_currentImage; }
+    [[nodiscard]] const ItemCurrentImage& currentImage() const { return *m_currentImage; }
 
 private:
-    // Where the recorded largest embedded preview lies: empty unless its start comes before its end and it is
-    // not longer than kMaxInternalPreviewLength (whether it lies in the file is checked when it is read).
-    [[nodiscard]] ImageProperties::Span recordedPreviewSpan() const;
-    // The preview's bytes at the recorded offsets, when they pass the checks of internalPreview().
-    [[nodiscard]] std::optional<platform::Bytes> boundedInternalPreviewBytes() const;
-    // The image scaled as step 6 of the render draws it; unchanged when no scaling is due.
-    [[nodiscard]] QImage scaledCurrentImage(const QImage& image, int64_t side) const;
+    std::unique_ptr<ItemCurrentImage> m_currentImage;
 
 public:
     // ======== End of current image and image size ========

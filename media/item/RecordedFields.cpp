@@ -1,3 +1,4 @@
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/RecordedFields.h"
@@ -12,7 +13,7 @@ namespace {
 
 using Key = MySinglePic::AttributeKey;
 using TagAdd = MySinglePic::TagAdd;
-using Field = MySinglePic::NewDateField;
+using Field = ItemNewDates::NewDateField;
 
 using platform::OptionalDate;
 

@@ -41,7 +41,7 @@ inline constexpr qsizetype kMdtaDefaultLength = 24;   // "yyyy-MM-ddTHH:mm:ss+hh
 // One EXIF or TIFF date field with its offset time.
 struct ExifDate {
     uint64_t tagAdd;   // MySinglePic::TagAdd bit: the tag ExifTool adds for the field
-    uint64_t newDateField;   // MySinglePic::NewDateField bit
+    uint64_t newDateField;   // ItemNewDates::NewDateField bit
     QLatin1StringView readerKey;   // the still reader's record of the date
     QLatin1StringView offsetTimeReaderKey;
     const QString& dateOffsetKey;   // recorded attributes
@@ -80,7 +80,7 @@ struct MovieStamp {
     QLatin1StringView readerDataKey;
     const QString* textKey;   // the date as text, recorded beside the bytes; null for none
     QLatin1StringView readerTextKey;
-    uint64_t newDateField;   // MySinglePic::NewDateField bit
+    uint64_t newDateField;   // ItemNewDates::NewDateField bit
     platform::OptionalDate (ItemDates::*oldDate)() const;
     platform::OptionalDate (ItemDates::*newDate)() const;
     void (ItemDates::*setOldDate)(platform::OptionalDate);
@@ -90,7 +90,7 @@ struct MovieStamp {
 
 // The metadata creation stamp, the two movie header times and the AVI creation date.
 [[nodiscard]] const std::array<MovieStamp, 4>& movieStamps();
-// The stamp of a MySinglePic::NewDateField bit of a movie stamp.
+// The stamp of an ItemNewDates::NewDateField bit of a movie stamp.
 [[nodiscard]] const MovieStamp& movieStamp(uint64_t newDateField);
 
 // The stamp is read from a QuickTime movie's header, not from an AVI file's.

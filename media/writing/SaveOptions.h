@@ -11,7 +11,7 @@ class UserDefaults;
 }
 
 // The date-change options of a save: which NEW value each of an item's five field dates takes when its main date
-// changes (MySinglePic::calculateNewDatesWithCachedPrefSettings), and the other settings the save reads. A save run
+// changes (ItemNewDates::calculateNewDatesWithCachedPrefSettings), and the other settings the save reads. A save run
 // freezes the options once, with the moment it started; the displays that preview a save read them live.
 //
 // Each option is an integer user default under the member's name; a value outside the option's range leaves the

@@ -5,6 +5,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/MovieDecoder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "media/stills/LivePhotoMovieWriter.h"
 #include "platform/FileMoves.h"
 #include "platform/FileSystemSync.h"
@@ -32,7 +33,7 @@ public:
     QImage frameAt(platform::MediaTime time) {
         if (!m_itemRead) {
             m_itemRead = true;
-            return m_movie.newMovieImageAtTime(time, m_livePhotoMovie);
+            return m_movie.movie().newMovieImageAtTime(time, m_livePhotoMovie);
         }
         if (!m_decoderTried) {
             m_decoderTried = true;
@@ -43,7 +44,7 @@ public:
                 return frame->image;
             }
         }
-        return m_movie.newMovieImageAtTime(time, m_livePhotoMovie);
+        return m_movie.movie().newMovieImageAtTime(time, m_livePhotoMovie);
     }
 
 private:

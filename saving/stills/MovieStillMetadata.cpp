@@ -3,6 +3,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/readers/TimestampCodecs.h"
@@ -64,7 +65,7 @@ MovieStillMetadata::StillDates MovieStillMetadata::calculateDates(MySinglePic& i
     item.dates().setTiffDateTimeNEW(std::nullopt);
     item.dates().setFileCreationDateNEW(std::nullopt);
     item.dates().setFileModificationDateNEW(std::nullopt);
-    item.calculateNewDatesWithCachedPrefSettings(&options);
+    item.newDates().calculateNewDatesWithCachedPrefSettings(&options);
     return {item.dates().exifDateTimeOriginalNEW(), item.dates().tiffDateTimeNEW(), item.dates().fileCreationDateNEW(),
             item.dates().fileModificationDateNEW()};
 }

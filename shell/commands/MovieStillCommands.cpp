@@ -4,6 +4,7 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "saving/stills/MovieStillExportController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -14,7 +15,7 @@ namespace {
 void loadChaptersOfMovies(const std::vector<MySinglePic*>& pics) {
     for (MySinglePic* pic : pics) {
         if (pic && pic->isMovie()) {
-            pic->loadChapters();
+            pic->movie().loadChapters();
         }
     }
 }
@@ -25,7 +26,7 @@ void MovieStillCommands::registerInto(CommandTable& c, Host& host) {
     // The chapter text of the current item (or the full-screen preview's), written to a file the user names.
     c.add(CommandId::SaveChapterText, [&host](qint64) {
         if (MySinglePic* movie = host.currentSelectionOrFspTarget()) {
-            movie->loadChapters();
+            movie->movie().loadChapters();
             host.moviePositionMenus().saveChapterText(*movie);
         }
     });

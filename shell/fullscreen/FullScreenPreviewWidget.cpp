@@ -12,6 +12,7 @@
 #include "media/images/CachedThumbSize.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QBuffer>
@@ -322,7 +323,7 @@ void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
                                    [playback] { playback->saveMoviePosition(); });
     save->setShortcut(QKeySequence(Qt::Key_B));
     if (pic->movPositions().isEmpty()) {
-        pic->loadChapters();
+        pic->movie().loadChapters();
     }
     const QVariantMap positions = pic->movPositions();
     const std::vector<MoviePositions::Entry> entries = MoviePositions::sorted(positions);

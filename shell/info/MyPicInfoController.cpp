@@ -27,6 +27,7 @@
 #include "shell/grid/VQSView.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "saving/PreSaveAlertModel.h"
@@ -707,7 +708,7 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     m_lastThumbRaw = shown;
     // The new column shows what the next save would write: the shown item's new values as the change pending now
     // makes them.
-    shown->calculateNewDatesWithCachedPrefSettings(nullptr);
+    shown->newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
 
     const int controlSize = m_view->controlSize();
     const media_info::SizeMetrics metrics = media_info::sizeMetrics(controlSize);

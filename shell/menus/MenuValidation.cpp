@@ -24,6 +24,7 @@
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -325,9 +326,9 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
             c.anySelHasGroupLocationChange =
                 c.anySelHasGroupLocationChange || selected->changeStates().hasGroupLocationChangeExcludingTrackLink();
             c.anySelShouldAddExifDateTimeTags =
-                c.anySelShouldAddExifDateTimeTags || selected->shouldBundleAddExifDateTimeTags();
+                c.anySelShouldAddExifDateTimeTags || selected->inPlaceSave().shouldBundleAddExifDateTimeTags();
             c.anySelExifDateTimeTagsAddable =
-                c.anySelExifDateTimeTagsAddable || selected->areBundleExifDateTimeTagsAddable();
+                c.anySelExifDateTimeTagsAddable || selected->inPlaceSave().areBundleExifDateTimeTagsAddable();
         }
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.

@@ -13,6 +13,7 @@
 #include "media/images/CachedThumbSize.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
@@ -120,7 +121,7 @@ platform::OperationQueue& MoviePositionMenus::ownQueue() {
 
 QMenu* MoviePositionMenus::menuForPic(MySinglePic& pic, QWidget* parent) {
     if (pic.movPositions().isEmpty() && pic.isMovie() && !pic.didTryToLoadChapters()) {
-        pic.loadChapters();
+        pic.movie().loadChapters();
     }
     if (pic.movPositions().isEmpty()) {
         return nullptr;
@@ -136,7 +137,7 @@ QMenu* MoviePositionMenus::menuForPic(MySinglePic& pic, QWidget* parent) {
 bool MoviePositionMenus::fillMenu(QMenu& menu, MySinglePic& pic, bool withChapterItems) {
     menu.clear();
     if (pic.movPositions().isEmpty() && pic.isMovie() && !pic.didTryToLoadChapters()) {
-        pic.loadChapters();
+        pic.movie().loadChapters();
     }
     if (pic.movPositions().isEmpty()) {
         return false;
@@ -229,7 +230,7 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
                 if (op.isCancelled() || !item) {
                     return;
                 }
-                QImage frame = item->newMovieImageAtTimeWithOpeningSecUrl(time);
+                QImage frame = item->movie().newMovieImageAtTimeWithOpeningSecUrl(time);
                 if (frame.isNull() || op.isCancelled()) {
                     return;
                 }
@@ -308,7 +309,7 @@ void MoviePositionMenus::perform(const movie_position_menu::Item& item, bool thu
         break;
     case Kind::ExportStills:
         if (m_hub.canExportStills()) {
-            pic->loadChapters();
+            pic->movie().loadChapters();
             m_hub.movieStillExportController().exportChapterCovers(pic);
         }
         break;
@@ -368,7 +369,7 @@ void MoviePositionMenus::rebuildThumbAtCurrentTime(MySinglePic& pic) {
         if (!item || op.isCancelled()) {
             return;
         }
-        const QImage frame = item->newMovieImageAtCurrentTime();
+        const QImage frame = item->movie().newMovieImageAtCurrentTime();
         if (!frame.isNull()) {
             item->thumbs().updateThumb(frame);
         }

@@ -1,3 +1,4 @@
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemDates.h"
 #include "tests/datetime/DateTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -143,19 +144,19 @@ TEST(DateAligner, TagCompletionIsOneStepUndoneAndRedone) {
     }
     f.aligner.changeExifDateTimeTags(DateAligner::TagChange::Complete, QStringLiteral("Complete tags"));
     f.engines.endPass();
-    EXPECT_TRUE(f.pics[0]->shouldBundleAddExifDateTimeTags());
+    EXPECT_TRUE(f.pics[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
     EXPECT_EQ(f.engines.hub.undo.undoActionName(), QStringLiteral("Complete tags"));
     EXPECT_EQ(f.folder->exifDateTimeAddedImages(), 2);
     f.engines.hub.undo.undo();
-    EXPECT_FALSE(f.pics[0]->shouldBundleAddExifDateTimeTags());
+    EXPECT_FALSE(f.pics[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
     EXPECT_EQ(f.folder->exifDateTimeAddedImages(), 0);
     f.engines.hub.undo.redo();
-    EXPECT_TRUE(f.pics[1]->shouldBundleAddExifDateTimeTags());
+    EXPECT_TRUE(f.pics[1]->inPlaceSave().shouldBundleAddExifDateTimeTags());
 
     f.aligner.changeExifDateTimeTags(DateAligner::TagChange::RemoveAll, std::nullopt);
     f.engines.endPass();
-    EXPECT_FALSE(f.pics[0]->shouldBundleAddExifDateTimeTags());
-    EXPECT_FALSE(f.pics[1]->shouldBundleAddExifDateTimeTags());
+    EXPECT_FALSE(f.pics[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
+    EXPECT_FALSE(f.pics[1]->inPlaceSave().shouldBundleAddExifDateTimeTags());
     EXPECT_EQ(f.engines.hub.undo.undoActionName(),
               platform::localized(QStringLiteral("completeDateTimeTags_remove_all")));
 }

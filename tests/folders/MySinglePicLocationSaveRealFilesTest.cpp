@@ -6,6 +6,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/writing/ExifToolDriver.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLocationSave.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -64,7 +66,7 @@ protected:
     }
     static bool save(MySinglePic& pic, bool& changed) {
         std::optional<platform::PositionedWriter> file = platform::PositionedWriter::open(pic.spPath());
-        const bool ok = pic.saveLocationChange(file, true, changed);
+        const bool ok = pic.locationSave().saveLocationChange(file, true, changed);
         EXPECT_FALSE(file.has_value());
         return ok;
     }
@@ -186,7 +188,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
     EXPECT_TRUE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(pic->gpsLatOld());
-    EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
+    EXPECT_TRUE(pic->fileRefresh().isWithoutErrorAfterRefreshingInternalData());
 }
 
 TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {

@@ -1,3 +1,4 @@
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "saving/SavePhases.h"
@@ -131,7 +132,7 @@ TEST(PreSaveAlertModelTest, RowsTextsAndHeadlines) {
     MySinglePic* b = folder_testing::addItem(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     a->setIndexInSource_full(5);
     b->setIndexInSource_full(2);
-    const QString ambiguous = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
+    const QString ambiguous = ItemNewDates::PreSaveErrorKey::kAmbiguousStamp;
     const QString notFound = u"error_05_notFound"_s;
 
     const PreSaveAlertModel one({{notFound, {b}}}, SaveRenameProcessType::Save);

@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "platform/MainThread.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -258,7 +259,7 @@ public:
 class FakeItemSave : public RunItemSave {
 public:
     using RunItemSave::RunItemSave;
-    bool save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) override {
+    bool save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesOfType) override {
         saved.push_back(&pic);
         return !failingSaves.contains(&pic);
     }

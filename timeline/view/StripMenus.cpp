@@ -6,6 +6,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -411,8 +412,8 @@ PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     PicFacts facts;
     facts.hasSinglePicModeDate = pic.dates().singlePicModeDate().has_value();
     facts.hasGroupLocationChange = pic.changeStates().hasGroupLocationChangeExcludingTrackLink();
-    facts.exifTagsAddable = pic.areBundleExifDateTimeTagsAddable();
-    facts.shouldAddExifTags = pic.shouldBundleAddExifDateTimeTags();
+    facts.exifTagsAddable = pic.inPlaceSave().areBundleExifDateTimeTagsAddable();
+    facts.shouldAddExifTags = pic.inPlaceSave().shouldBundleAddExifDateTimeTags();
     facts.ambiguous = pic.intake().hasImportAmbiguityForMainDate();
     const MySinglePic* dependent = pic.bundleDependentImage();
     facts.dependentAmbiguous = dependent && dependent->intake().hasImportAmbiguityForMainDate();

@@ -3,6 +3,7 @@
 #include "fullscreen/movie/MovieRules.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -147,11 +148,11 @@ TEST(MoviePositionsTest, FileChaptersKeepTheUsersPositions) {
     const auto pic = movieItem();
     MoviePositions::savePosition(*pic, MediaTime::fromSeconds(4, 600), {});
     const QVariantMap mine = pic->movPositions();
-    pic->applyFileChapters({MediaTime::fromSeconds(1, 600), MediaTime::fromSeconds(2, 600)});
+    pic->movie().applyFileChapters({MediaTime::fromSeconds(1, 600), MediaTime::fromSeconds(2, 600)});
     EXPECT_EQ(pic->movPositions(), mine);
 
     const auto fresh = movieItem();
-    fresh->applyFileChapters({MediaTime::fromSeconds(1, 600), MediaTime::fromSeconds(2, 600)});
+    fresh->movie().applyFileChapters({MediaTime::fromSeconds(1, 600), MediaTime::fromSeconds(2, 600)});
     ASSERT_EQ(fresh->movPositions().size(), 2);
     EXPECT_TRUE(fresh->movPositions().value(QStringLiteral("1.000")).toMap().value(QStringLiteral("isSaved")).toBool());
 }

@@ -3,6 +3,7 @@
 
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/images/MovieFileWriter.h"
@@ -104,7 +105,7 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     media_testing::FakeFolder folder(hub, m_dir.path());
     MySinglePic movie(QStringLiteral("audio.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setFileFormatType(FileFormat::kQuickTimeMovie);
-    movie.loadChapters();
+    movie.movie().loadChapters();
     const QVariantMap positions = movie.movPositions();
     EXPECT_EQ(positions.keys(),
               (QStringList{QStringLiteral("0.000"), QStringLiteral("12.346"), QStringLiteral("15.000")}));
@@ -113,7 +114,7 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     EXPECT_NEAR(later.value(QStringLiteral("seconds")).toDouble(), 12.3456, 1e-3);
     EXPECT_EQ(later.value(QStringLiteral("timeArray")).toList().size(), 4);
 
-    movie.readMovieMetaDataSecIsOpen();
+    movie.movie().readMovieMetaDataSecIsOpen();
     EXPECT_TRUE(movie.wasLocationDataSearched());
     EXPECT_EQ(movie.pivImageWidth(), 0);
     EXPECT_EQ(movie.pivImageHeight(), 0);
@@ -135,7 +136,7 @@ TEST_F(MovieFiles, NoChaptersAndNoMovie) {
     write("plain.mov", recipe);
     MySinglePic movie(QStringLiteral("plain.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setMovPositions({{QStringLiteral("3.000"), QVariantMap{{QStringLiteral("isSaved"), false}}}});
-    movie.loadChapters();
+    movie.movie().loadChapters();
     EXPECT_TRUE(movie.didTryToLoadChapters());
     EXPECT_EQ(movie.movPositions().keys(), QStringList{QStringLiteral("3.000")});
 
@@ -144,7 +145,7 @@ TEST_F(MovieFiles, NoChaptersAndNoMovie) {
     text.write("#EXTM3U\n#EXTINF:1,\n/etc/passwd\n");   // a playlist must never be followed
     text.close();
     MySinglePic broken(QStringLiteral("notes.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
-    EXPECT_TRUE(broken.newMovieImageAtTime(MediaTime::zero()).isNull());
+    EXPECT_TRUE(broken.movie().newMovieImageAtTime(MediaTime::zero()).isNull());
     EXPECT_TRUE(broken.isSpecDone());
 }
 
@@ -179,7 +180,7 @@ TEST_F(MovieFiles, FramesAtExactTimesTurnedByTheMatrix) {
     media_testing::FakeFolder folder(hub, m_dir.path());
     MySinglePic movie(QStringLiteral("turned.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setMovCurrentTime(MediaTime::fromSeconds(0.6, 600));
-    const QImage current = movie.newMovieImageAtCurrentTime();
+    const QImage current = movie.movie().newMovieImageAtCurrentTime();
     EXPECT_EQ(current.size(), QSize(16, 32));
     EXPECT_TRUE(movie.isSpecDone());
     EXPECT_EQ(movie.pivImageWidth(), 16);

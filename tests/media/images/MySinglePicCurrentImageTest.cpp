@@ -4,6 +4,7 @@
 #include "media/images/CachedThumbSize.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -22,7 +23,7 @@ using namespace still_testing;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
 using Forced = ForcedPreview;
-using Open = MySinglePic::OpenState;
+using Open = ItemCurrentImage::OpenState;
 
 class CurrentImage : public testing::Test {
 protected:
@@ -76,7 +77,7 @@ TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
             thumb.fill(Qt::gray);
             pic->thumbs().setSpThumb(thumb);
         }
-        EXPECT_EQ(pic->imageMaxForSpaceMax(300, false), c.expected);
+        EXPECT_EQ(pic->currentImage().imageMaxForSpaceMax(300, false), c.expected);
     }
 }
 
@@ -84,14 +85,14 @@ TEST_F(CurrentImage, SizeVerificationFollowsTheShapeUntilConfirmed) {
     const auto pic = item("a.jpg", FileFormat::kJpeg);
     pic->setPivImageWidth(4032);
     pic->setPivImageHeight(3024);
-    pic->verifySizeWithImageSize(QSize(120, 160), 1);   // a portrait thumbnail against a landscape size
+    pic->currentImage().verifySizeWithImageSize(QSize(120, 160), 1);   // a portrait thumbnail against a landscape size
     EXPECT_EQ(pic->pivImageWidth(), 3024);
     EXPECT_EQ(pic->pivImageHeight(), 4032);
     EXPECT_EQ(pic->sizeVerificationLevel(), 1);
-    pic->verifySizeWithImageSize(QSize(160, 120), 3);   // level 1 may still be changed
+    pic->currentImage().verifySizeWithImageSize(QSize(160, 120), 3);   // level 1 may still be changed
     EXPECT_EQ(pic->pivImageWidth(), 4032);
     EXPECT_EQ(pic->sizeVerificationLevel(), 3);
-    pic->verifySizeWithImageSize(QSize(120, 160), 1);   // confirmed by a full image: nothing changes
+    pic->currentImage().verifySizeWithImageSize(QSize(120, 160), 1);   // confirmed by a full image: nothing changes
     EXPECT_EQ(pic->pivImageWidth(), 4032);
     EXPECT_EQ(pic->sizeVerificationLevel(), 3);
 }
@@ -101,7 +102,8 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
     const auto pic = item("IMG_4.JPG", FileFormat::kJpeg);
     m_hub.defaults.setValue("previewType", 2);
-    const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::None, 1.0);
+    const QImage image =
+        pic->currentImage().newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::None, 1.0);
     EXPECT_EQ(image.size(), QSize(14, 20));   // a portrait image loses its last column, its shape stays
     EXPECT_TRUE(pic->isSpecDone());
     EXPECT_EQ(pic->pivImageWidth(), 30);
@@ -110,7 +112,9 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     EXPECT_FALSE(pic->tempImageSource());
     EXPECT_EQ(pic->tempMaxSide(), 0);
     // The embedded image is asked for while the preview type wants the full image: nothing.
-    EXPECT_TRUE(pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::EmbeddedImage, 1.0).isNull());
+    EXPECT_TRUE(pic->currentImage()
+                    .newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::EmbeddedImage, 1.0)
+                    .isNull());
 }
 
 // A HEIF file asked for side 125 at scale factor 2 works with side 252 (odd sides are raised for HEIF first).
@@ -126,7 +130,8 @@ TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
     };
     for (const Case c : {Case{2.0, 252}, Case{1.0, 126}}) {
         SCOPED_TRACE(c.scale);
-        const QImage image = pic.newCurrentImageWithTargetSide(125, nullptr, Open::HeldOpen, Forced::None, c.scale);
+        const QImage image =
+            pic.currentImage().newCurrentImageWithTargetSide(125, nullptr, Open::HeldOpen, Forced::None, c.scale);
         EXPECT_EQ(std::max(image.width(), image.height()), c.longer);
     }
 }
@@ -137,9 +142,12 @@ TEST_F(CurrentImage, UnreachableFolder) {
     FakeFolder gone(m_hub, m_dir.filePath("gone"), "gone");
     MySinglePic pic(QStringLiteral("IMG_4.JPG"), gone, DateSource::ExifOriginal, std::nullopt);
     pic.setFileFormatType(FileFormat::kJpeg);
-    EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0).isNull());
+    EXPECT_TRUE(
+        pic.currentImage().newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0).isNull());
     const auto here = item("IMG_4.JPG", FileFormat::kJpeg);
-    EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0).isNull());
+    EXPECT_FALSE(here->currentImage()
+                     .newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0)
+                     .isNull());
 }
 
 // The embedded preview of a RAW file is read at its recorded offsets only when they lie in order inside the file
@@ -162,7 +170,8 @@ TEST_F(CurrentImage, RawPreviewIsReadOnlyWithinBounds) {
         {"none", 0, 0, false},
         {"endBeforeStart", eoi, soi, false},   // would wrap to a read of about 4 GiB
         {"pastTheEnd", soi, static_cast<uint32_t>(raw.size()) + 1, false},
-        {"longerThanAnyPreview", soi, soi + static_cast<uint32_t>(MySinglePic::kMaxInternalPreviewLength) + 1, false},
+        {"longerThanAnyPreview", soi, soi + static_cast<uint32_t>(ItemCurrentImage::kMaxInternalPreviewLength) + 1,
+         false},
         {"notAnImage", 0x10, soi, false},
     };
     for (const Case& c : cases) {
@@ -170,15 +179,15 @@ TEST_F(CurrentImage, RawPreviewIsReadOnlyWithinBounds) {
         const auto pic = item("IMG_5.CR2", FileFormat::kRaw);
         pic->setPreviewSoiOffset(c.soi);
         pic->setPreviewEoiOffset(c.eoi);
-        EXPECT_EQ(pic->internalPreviewData(), c.found ? preview : Bytes());
-        const QImage image = pic->internalPreview();
+        EXPECT_EQ(pic->currentImage().internalPreviewData(), c.found ? preview : Bytes());
+        const QImage image = pic->currentImage().internalPreview();
         EXPECT_EQ(image.isNull(), !c.found);
         EXPECT_EQ(pic->isUnsupportedRaw(), c.found);
         if (c.found) {
             // The preview is the placeholder picture, and its size the display size.
-            EXPECT_EQ(pic->tempImage().size(), QSize(48, 32));
-            EXPECT_EQ(pic->displayImageWidth(), 48);
-            EXPECT_EQ(pic->displayImageHeight(), 32);
+            EXPECT_EQ(pic->currentImage().tempImage().size(), QSize(48, 32));
+            EXPECT_EQ(pic->currentImage().displayImageWidth(), 48);
+            EXPECT_EQ(pic->currentImage().displayImageHeight(), 32);
         }
     }
 }
@@ -191,7 +200,8 @@ TEST_F(CurrentImage, RawFullImageFallsBackToThePreview) {
     write("IMG_6.CR2", tiff.build());
     const auto pic = item("IMG_6.CR2", FileFormat::kRaw);
     pic->setIsSpecDone(true);
-    const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::HeldOpen, Forced::FullImage, 1.0);
+    const QImage image =
+        pic->currentImage().newCurrentImageWithTargetSide(0, nullptr, Open::HeldOpen, Forced::FullImage, 1.0);
     EXPECT_EQ(image.size(), QSize(48, 31));   // the preview less its first row; its own size is kept below
     EXPECT_EQ(pic->forcedPreviewMode(), Forced::EmbeddedImage);
     EXPECT_TRUE(pic->isUnsupportedRaw());
@@ -203,19 +213,22 @@ TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
     recipe.frames = {Qt::red, Qt::green};
     ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("clip.mov"), recipe));
     const auto movie = item("clip.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
-    EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0).size(),
-              QSize(64, 32));
+    EXPECT_EQ(
+        movie->currentImage().newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0).size(),
+        QSize(64, 32));
 
     write("broken.mov", text("not a movie at all"));
     const auto broken = item("broken.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
-    EXPECT_TRUE(
-        broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpenWithoutIcon, Forced::None, 1.0).isNull());
-    const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0);
+    EXPECT_TRUE(broken->currentImage()
+                    .newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpenWithoutIcon, Forced::None, 1.0)
+                    .isNull());
+    const QImage icon =
+        broken->currentImage().newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0);
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(icon.hasAlphaChannel());
     // A file gone from its folder has no placeholder and is marked moved.
     const auto gone = item("gone.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
-    EXPECT_TRUE(gone->tempImage().isNull());
+    EXPECT_TRUE(gone->currentImage().tempImage().isNull());
     EXPECT_TRUE(gone->isMoved());
 }
 

@@ -1,5 +1,6 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemCurrentImage.h"
 #include "media/item/ItemChangeStates.h"
 
 #include "media/images/CachedThumbSize.h"
@@ -278,7 +279,7 @@ protected:
 };
 
 TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullImage) {
-    using Level = MySinglePic::SizeLevel;
+    using Level = ItemCurrentImage::SizeLevel;
     using Mode = ThumbsController::AutoThumbMode;
     const struct {
         const char* name;

@@ -4,6 +4,7 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -83,7 +84,7 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     pic->dates().setFileCreationDateNEW(requestedCreation);
     pic->dates().setFileModificationDateNEW(requestedModification);
 
-    EXPECT_TRUE(pic->updateFinderDates());
+    EXPECT_TRUE(pic->fileRefresh().updateFinderDates());
 
     const auto times = FileTimes::atPath(pic->spPath());
     ASSERT_TRUE(times);
@@ -106,7 +107,7 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {
     pic->dates().setFileCreationDateNEW(utcDate(2001, 1, 1));
     pic->dates().setFileModificationDateNEW(std::nullopt);
 
-    EXPECT_TRUE(pic->updateFinderDates());
+    EXPECT_TRUE(pic->fileRefresh().updateFinderDates());
 
     EXPECT_FALSE(pic->record().picAttributeForKey(Key::kFileModificationDate).isValid());
     EXPECT_FALSE(pic->dates().fileModificationDateOLD());
@@ -126,7 +127,7 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesFailureRecordsNothing) {
         pic->dates().setFileModificationDateNEW(utcDate(2022, 1, 1));
         m_hub.errorIds.clear();
 
-        EXPECT_FALSE(pic->updateFinderDates());
+        EXPECT_FALSE(pic->fileRefresh().updateFinderDates());
 
         EXPECT_EQ(recordedDate(*pic, Key::kFileModificationDate), OptionalDate(utcDate(2020, 1, 1)));
         EXPECT_FALSE(pic->dates().fileModificationDateOLD());
@@ -146,7 +147,7 @@ TEST_F(MySinglePicAfterSaveTest, ResetFinderDatesPutsTheRecordedModificationDate
         using Normalization = MySinglePic::Normalization;
         pic->changeStates().setNormalizationType(
             modificationBeforeCreation ? Normalization::kFileModificationBeforeCreation : 0);
-        pic->resetFinderDates();
+        pic->fileRefresh().resetFinderDates();
         const Date expected = modificationBeforeCreation ? recordedCreation : recordedModification;
         EXPECT_EQ(FileTimes::atPath(pic->spPath())->modification, expected);
         EXPECT_EQ(recordedDate(*pic, Key::kFileModificationDate), OptionalDate(expected));
@@ -176,12 +177,13 @@ TEST_F(MySinglePicAfterSaveTest, ItemVerifiesAfterExifToolRewroteItsFile) {
                                  QStringLiteral("-XMP-dc:Title=a title long enough to move things"), path}),
               0);
     pic->setNeedsInternalDataRefresh(true);
-    EXPECT_FALSE(pic->isWithoutErrorAfterRefreshingInternalData());   // the records still describe the old file
+    EXPECT_FALSE(
+        pic->fileRefresh().isWithoutErrorAfterRefreshingInternalData());   // the records still describe the old file
 
-    pic->refreshInternalData();
-    pic->resetFinderDates();
+    pic->fileRefresh().refreshInternalData();
+    pic->fileRefresh().resetFinderDates();
     pic->setNeedsInternalDataRefresh(true);
-    EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
+    EXPECT_TRUE(pic->fileRefresh().isWithoutErrorAfterRefreshingInternalData());
     EXPECT_FALSE(pic->needsInternalDataRefresh());
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), originalBefore);
     EXPECT_EQ(pic->record().picAttributeForKey(Key::kFileSize).toULongLong(), FileTimes::atPath(path)->size);
@@ -224,7 +226,7 @@ TEST_F(MySinglePicAfterSaveTest, WouldBenefitFromNullerRefreshWhenTheFileHoldsDa
         const QString name = QLatin1String(c.name) + QStringLiteral(".jpg");
         writeFile(m_dir.filePath(name), jpeg);
         MySinglePic* pic = folder_testing::addItem(m_folder, name, utcDate(2021, 6, 1), DateSource::StillFileDate);
-        EXPECT_EQ(pic->wouldBenefitFromNullerRefresh(), c.expected);
+        EXPECT_EQ(pic->fileRefresh().wouldBenefitFromNullerRefresh(), c.expected);
         EXPECT_EQ(pic->fileFormatType(), FileFormat::kJpeg);   // taken from the image reader
     }
 }
@@ -279,7 +281,7 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
         const std::optional<TimeZone> target =
             c.target == 0 ? std::nullopt : std::optional<TimeZone>(c.target == 1 ? TimeZone::system() : tokyo);
 
-        pic.refreshAfterSaveWithSource(TimeZone::gmt(), target, c.fullUpdate);
+        pic.fileRefresh().refreshAfterSaveWithSource(TimeZone::gmt(), target, c.fullUpdate);
 
         const Date expected = c.readIn == 0   ? readInUtc
                               : c.readIn == 1 ? utcDate(2021, 6, 1, 5, 0, 0)
@@ -304,7 +306,7 @@ TEST_F(MySinglePicAfterSaveTest, SidecarInformationIsReadAgain) {
               text("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description "
                    "exif:GPSLatitude=\"51,30.5N\" exif:GPSLongitude=\"7,15.25E\"/></rdf:RDF></x:xmpmeta>"));
     pic->setRelevantSidecarInfos({{QStringLiteral("gpsLat"), QStringLiteral("1,0N")}});
-    pic->refreshRelevantSidecarInfos();
+    pic->fileRefresh().refreshRelevantSidecarInfos();
     const QVariantMap infos = pic->relevantSidecarInfos();
     EXPECT_EQ(infos.value(QStringLiteral("gpsLat")).toString(), QStringLiteral("51,30.5N"));
     EXPECT_EQ(infos.value(QStringLiteral("gpsLon")).toString(), QStringLiteral("7,15.25E"));

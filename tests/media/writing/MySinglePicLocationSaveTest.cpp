@@ -6,6 +6,7 @@
 #include "media/readers/LocationCodecs.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLocationSave.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -150,10 +151,10 @@ protected:
         bool changed = false;
         bool fileClosed = false;
     };
-    static Saved save(MySinglePic& pic, bool allowed = true, const MySinglePic::LocationFieldWriter& writer = {}) {
+    static Saved save(MySinglePic& pic, bool allowed = true, const LocationFieldWriter& writer = {}) {
         std::optional<PositionedWriter> file = PositionedWriter::open(pic.spPath());
         Saved saved;
-        saved.ok = pic.saveLocationChange(file, allowed, saved.changed, writer);
+        saved.ok = pic.locationSave().saveLocationChange(file, allowed, saved.changed, writer);
         saved.fileClosed = !file.has_value();
         return saved;
     }
@@ -278,7 +279,8 @@ TEST(LocationSaveByteForms, MovieTextsKeepTheStoredLayout) {
     };
     for (const auto& c : accuracies) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MySinglePic::locationHAccuracyData(c.metres, c.length), c.expected ? Bytes(c.expected) : Bytes());
+        EXPECT_EQ(ItemLocationSave::locationHAccuracyData(c.metres, c.length),
+                  c.expected ? Bytes(c.expected) : Bytes());
     }
 
     using Digits = LocationCodecs::ISO6709Digits;
@@ -465,7 +467,7 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         const char* name;
         bool allowed;
         bool noHandle;
-        MySinglePic::LocationFieldWriter writer;
+        LocationFieldWriter writer;
         std::vector<int64_t> errorIds;
     };
     auto calls = std::make_shared<int>(0);
@@ -507,7 +509,7 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
             EXPECT_FALSE(PositionedWriter::open(pic->spPath()));
         }
         bool changed = false;
-        EXPECT_FALSE(pic->saveLocationChange(file, c.allowed, changed, c.writer));
+        EXPECT_FALSE(pic->locationSave().saveLocationChange(file, c.allowed, changed, c.writer));
         EXPECT_FALSE(file.has_value());
         QFile::setPermissions(pic->spPath(), QFile::ReadOwner | QFile::WriteOwner);
 

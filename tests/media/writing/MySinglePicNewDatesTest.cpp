@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -27,8 +28,8 @@ using platform::Date;
 using platform::OptionalDate;
 using testing_support::utcDate;
 using Key = MySinglePic::AttributeKey;
-using Field = MySinglePic::NewDateField;
-using ErrorKey = MySinglePic::PreSaveErrorKey;
+using Field = ItemNewDates::NewDateField;
+using ErrorKey = ItemNewDates::PreSaveErrorKey;
 
 constexpr double kHour = 3600.0;
 const Date kTaken = utcDate(2021, 7, 4, 10, 30, 0);
@@ -135,7 +136,7 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         MySinglePic* pic = addExifStill(*folder, kTaken, at(c.digitizedAfterOriginal), at(c.digitizedAfterOriginal));
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_TRUE(pic->changeStates().isAffectedBySave());
         EXPECT_EQ(pic->dates().spDateTimeNewMain(), at(c.shift));
@@ -173,7 +174,7 @@ TEST_F(MySinglePicNewDatesTest, ModificationDateWithoutTiffDateMovesWithTheDateI
         setOldDates(*pic, {kTaken, at(c.digitized), std::nullopt, at(c.creation), at(c.modification)});
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
         EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
         EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(c.expected));
     }
@@ -200,7 +201,7 @@ TEST_F(MySinglePicNewDatesTest, SaveTimeRuleKeepsOnlyDatesAfterTheFrozenSaveTime
         MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen(now);
-        pic->calculateNewDatesWithCachedPrefSettings(c.isFrozen ? &options : nullptr);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(c.isFrozen ? &options : nullptr);
         EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expected);
         EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.isFrozen);
     }
@@ -214,7 +215,7 @@ TEST_F(MySinglePicNewDatesTest, FileDatesLeftAloneKeepTheReferenceModificationDa
     pic->changeStates().setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
-    pic->calculateNewDatesWithCachedPrefSettings(&options);
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));
     EXPECT_EQ(pic->dates().fileModificationDateNEW(), at(60));   // the creation date stands in for it
 }
@@ -245,7 +246,7 @@ TEST_F(MySinglePicNewDatesTest, FileDatedItemsMoveTheModificationDateOnlyWhenItW
         setOldDates(*pic, c.old);
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
         EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(c.shift));
         EXPECT_EQ(pic->dates().tiffDateTimeNEW(), c.expectedTiff);
         EXPECT_EQ(pic->dates().fileModificationDateNEW(), c.expectedModification);
@@ -278,7 +279,7 @@ TEST_F(MySinglePicNewDatesTest, LocationChangeGoingToTheSidecarLeavesTheDatesUnc
         pic->changeStates().setIsAffectedBySave(true);   // left from an earlier run
         pic->dates().setFileCreationDateNEW(at(5));
         const SaveOptions options = frozen();
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_EQ(pic->changeStates().isAffectedBySave(), c.affected);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), kTaken);
@@ -292,19 +293,19 @@ TEST_F(MySinglePicNewDatesTest, LiveCalculationWaitsForTheSaveAndTheAltSaveButto
     MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
 
     m_hub.setIsSavingInProgress(true);
-    pic->calculateNewDatesWithCachedPrefSettings(nullptr);
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), std::nullopt);   // a save works on its frozen values only
     m_hub.setIsSavingInProgress(false);
 
-    pic->calculateNewDatesWithCachedPrefSettings(nullptr);
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // unchanged: NEW = OLD
 
     // The alternate save writes the selected folder's items even without a change; only a save run marks them.
     m_hub.setIsAltSaveButtonEnabled(true);
-    pic->calculateNewDatesWithCachedPrefSettings(nullptr);
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), at(60));   // another folder is selected
     m_hub.selected = folder.get();
-    pic->calculateNewDatesWithCachedPrefSettings(nullptr);
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
     EXPECT_EQ(pic->dates().fileCreationDateNEW(), kTaken);
     EXPECT_FALSE(pic->changeStates().isAffectedBySave());
 }
@@ -320,7 +321,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
     const SaveOptions options = frozen();
     for (int run = 0; run < 2; ++run) {   // a second calculation starts from the same base
         SCOPED_TRACE(run);
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
         EXPECT_EQ(pic->changeStates().tagAddType(), 7u);
         EXPECT_EQ(pic->dates().spDateTimeOriginal(), kTaken);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(2 * kHour));
@@ -332,7 +333,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
         EXPECT_TRUE(pic->changeStates().isAffectedBySave());
     }
 
-    pic->removeExifDateTimeAddition();
+    pic->newDates().removeExifDateTimeAddition();
     EXPECT_FALSE(pic->changeStates().shouldAddExifDateTimeTags());
     EXPECT_EQ(pic->changeStates().tagAddType(), 0u);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), std::nullopt);
@@ -510,9 +511,9 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
         MySinglePic* pic = c.make(*folder);
         shiftFolder(*folder, c.shift);
         const SaveOptions options = frozen();
-        pic->calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->checkCalculatedValuesForSaveErrors(), c.expected);
-        EXPECT_EQ(pic->unwritableNewDateFields(), c.unwritable);
+        pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
+        EXPECT_EQ(pic->newDates().checkCalculatedValuesForSaveErrors(), c.expected);
+        EXPECT_EQ(pic->newDates().unwritableNewDateFields(), c.unwritable);
     }
 }
 
@@ -524,10 +525,10 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddOutsideTheStampYearsAreReported) {
     pic->changeStates().setShouldAddExifDateTimeTags(true);
     shiftFolder(*folder, 2 * kHour);
     const SaveOptions options = frozen();
-    pic->calculateNewDatesWithCachedPrefSettings(&options);
-    EXPECT_EQ(pic->unwritableNewDateFields(),
+    pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
+    EXPECT_EQ(pic->newDates().unwritableNewDateFields(),
               Field::kExifDateTimeOriginal | Field::kExifDateTimeDigitized | Field::kTiffDateTime);
-    EXPECT_TRUE(pic->checkCalculatedValuesForSaveErrors().contains(ErrorKey::kOutOfRange));
+    EXPECT_TRUE(pic->newDates().checkCalculatedValuesForSaveErrors().contains(ErrorKey::kOutOfRange));
 }
 
 TEST_F(MySinglePicNewDatesTest, OutOfRangeKeyHasAText) {

@@ -2,6 +2,8 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "media/item/ItemInPlaceSave.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -125,9 +127,10 @@ protected:
         return pic.record().picAttributeForKey(Key::kFileModificationDate).value<platform::Date>();
     }
     // The options of the run calculated, then the save with every field write going through `writer`.
-    bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
-        pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
-        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::ItemAndDependent, true, writer);
+    bool saveThrough(MySinglePic& pic, const LocationFieldWriter& writer) {
+        pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_run->options());
+        return pic.inPlaceSave().verifyFileAndSaveChanges(true, ItemInPlaceSave::SaveFilesOfType::ItemAndDependent,
+                                                          true, writer);
     }
 };
 
@@ -252,7 +255,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_EQ(saved->changeStates().saveErrorType(), SaveError::kDateTime);
         EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
-        EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
+        EXPECT_FALSE(verified->inPlaceSave().verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
         EXPECT_EQ(verified->verification().fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
@@ -339,7 +342,7 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     const platform::OptionalDate original = pic->dates().exifDateTimeOriginalOLD();
     const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic, 8000.0 * 365.25 * 86400.0);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(outcome.preSaveErrors.contains(MySinglePic::PreSaveErrorKey::kOutOfRange));
+    EXPECT_TRUE(outcome.preSaveErrors.contains(ItemNewDates::PreSaveErrorKey::kOutOfRange));
     EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
     EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), original);
@@ -363,8 +366,8 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
         int failures = 0;
         // The digitized date's field takes 15 bytes (its new hour among them) and fails; with failsAgain the write that
         // puts its old bytes back fails as well.
-        const MySinglePic::LocationFieldWriter writer = [&](const platform::PositionedWriter& file, uint64_t offset,
-                                                            platform::ByteView data) {
+        const LocationFieldWriter writer = [&](const platform::PositionedWriter& file, uint64_t offset,
+                                               platform::ByteView data) {
             if (offset != digitizedAt) {
                 return file.writeAt(offset, data);
             }
@@ -462,8 +465,8 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
                            .iend()
                            .chunkOffset(kPngExifChunkIndex + 1) -
                        4;
-    const MySinglePic::LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
-                                                            platform::ByteView data) {
+    const LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
+                                               platform::ByteView data) {
         return offset != crcAt && file.writeAt(offset, data);
     };
     const platform::Date modification = recordedModification(*pic);
@@ -499,8 +502,8 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     master->setBundleDependentImage(dependent);
     dependent->setBundleMasterImage(master);
     dependent->setIsBundleDependentImage(true);
-    ASSERT_TRUE(dependent->areExifDateTimeTagsAddable());
-    dependent->completeExifDateTimeTags(true, true);
+    ASSERT_TRUE(dependent->inPlaceSave().areExifDateTimeTagsAddable());
+    dependent->inPlaceSave().completeExifDateTimeTags(true, true);
     ASSERT_TRUE(dependent->changeStates().shouldAddExifDateTimeTags());
     dependent->setGpsLatOld(dependent->gpsLat());
     dependent->setGpsLongOld(dependent->gpsLong());

@@ -7,6 +7,7 @@
 #include "media/writing/ExifToolDriver.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -173,7 +174,7 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
         {
             const auto file = PositionedWriter::open(path);
             ASSERT_TRUE(file);
-            EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*file, record, c.date, offsetZone(c.zoneOffset)),
+            EXPECT_EQ(ItemXmpWriting::modifyXmpDateAtHandle(*file, record, c.date, offsetZone(c.zoneOffset)),
                       c.expected ? 1 : 0);
         }
         const Bytes expected = c.expected ? withStamp(before, record, QLatin1String(*c.expected)) : before;
@@ -193,18 +194,18 @@ TEST(XmpStampWrite, FieldShorterThanItsFormIsLeftAlone) {
     const Bytes before = readXmpFileBytes(path);
     const auto file = PositionedWriter::open(path);
     ASSERT_TRUE(file);
-    EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*file, record, kOneHourLater, offsetZone(7200)), 0);
-    EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*file, {}, kOneHourLater, offsetZone(7200)), 0);
+    EXPECT_EQ(ItemXmpWriting::modifyXmpDateAtHandle(*file, record, kOneHourLater, offsetZone(7200)), 0);
+    EXPECT_EQ(ItemXmpWriting::modifyXmpDateAtHandle(*file, {}, kOneHourLater, offsetZone(7200)), 0);
     EXPECT_EQ(readXmpFileBytes(path), before);
 }
 
 TEST(XmpStampWrite, ShapeTest) {
-    EXPECT_TRUE(MySinglePic::seemsValidXMPString(QStringLiteral("2021-06-01T10:20:30"), 0));
-    EXPECT_TRUE(MySinglePic::seemsValidXMPString(QStringLiteral("2021-06-01T10:20"), 2));
-    EXPECT_FALSE(MySinglePic::seemsValidXMPString(QStringLiteral("2021-06-01T10:20"), 0));
-    EXPECT_FALSE(MySinglePic::seemsValidXMPString(QStringLiteral("2021-06-01T10:20+02:00"), 0));   // no ":" at 16
-    EXPECT_FALSE(MySinglePic::seemsValidXMPString(QStringLiteral("2021:06:01 10:20:30"), 0));
-    EXPECT_FALSE(MySinglePic::seemsValidXMPString(QStringLiteral("2021-06-01T10"), 2));
+    EXPECT_TRUE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021-06-01T10:20:30"), 0));
+    EXPECT_TRUE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021-06-01T10:20"), 2));
+    EXPECT_FALSE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021-06-01T10:20"), 0));
+    EXPECT_FALSE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021-06-01T10:20+02:00"), 0));   // no ":" at 16
+    EXPECT_FALSE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021:06:01 10:20:30"), 0));
+    EXPECT_FALSE(ItemXmpWriting::seemsValidXMPString(QStringLiteral("2021-06-01T10"), 2));
 }
 
 // --- Items ------------------------------------------------------------------------------------------------------
@@ -247,19 +248,19 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         pic->dates().setExifDateTimeOriginalNEW(c.date);
         folder.setSfDateModificationsFromTimeInterval(1800, false);   // a shift in force: the date is unsaved
 
-        EXPECT_EQ(pic->needsXmpSaveSupport(), c.supportStamp.has_value());
+        EXPECT_EQ(pic->xmpWriting().needsXmpSaveSupport(), c.supportStamp.has_value());
         const QVariantMap expected =
             c.supportStamp ? QVariantMap{{QStringLiteral("PhotoshopDateCreated"), QLatin1String(*c.supportStamp)}}
                            : QVariantMap{};
-        EXPECT_EQ(pic->tempCache().value(MySinglePic::kSupportStampsKey).toMap(), expected);
+        EXPECT_EQ(pic->tempCache().value(ItemXmpWriting::kSupportStampsKey).toMap(), expected);
         // Computed once per save: a later change of the date does not recompute it.
         pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 9));
-        EXPECT_EQ(pic->needsXmpSaveSupport(), c.supportStamp.has_value());
+        EXPECT_EQ(pic->xmpWriting().needsXmpSaveSupport(), c.supportStamp.has_value());
     }
     MySinglePic* saved = folder_testing::addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 6, 1, 8, 20));
     saved->dates().setIsCreaXmp(true);
     folder.setSfDateModificationsFromTimeInterval(0, false);
-    EXPECT_FALSE(saved->needsXmpSaveSupport());   // nothing unsaved, nothing to support
+    EXPECT_FALSE(saved->xmpWriting().needsXmpSaveSupport());   // nothing unsaved, nothing to support
 }
 
 // The queued support stamp reaches the file through the ExifTool driver; the stamp then carries its seconds and the
@@ -278,7 +279,7 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     pic->dates().setIsCreaXmp(true);
     pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 6, 1, 8, 50, 7));
     folder.setSfDateModificationsFromTimeInterval(1807, false);
-    ASSERT_TRUE(pic->needsXmpSaveSupport());
+    ASSERT_TRUE(pic->xmpWriting().needsXmpSaveSupport());
 
     XtController driver;
     driver.extendShortXmpDateTagsFor(*pic);
@@ -332,7 +333,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         {
             const auto writer = PositionedWriter::open(file.path);
             ASSERT_TRUE(writer);
-            EXPECT_TRUE(pic->writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
+            EXPECT_TRUE(pic->xmpWriting().writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
         }
         Bytes expected = file.bytes;
         const auto expect = [&](const char* key, const char* stamp) {
@@ -371,7 +372,7 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     {
         const auto writer = PositionedWriter::open(file.path);
         ASSERT_TRUE(writer);
-        EXPECT_FALSE(pic->writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
+        EXPECT_FALSE(pic->xmpWriting().writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
     }
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), utcDate(2021, 6, 1, 8, 20, 30));
     EXPECT_EQ(pic->dates().tiffDateTimeOLD(), utcDate(2021, 6, 1, 9, 20, 32));   // the other date was written
@@ -393,7 +394,7 @@ TEST_F(MySinglePicXmpWritingTest, PngXmpChunkChecksumIsRenewed) {
     {
         const auto writer = PositionedWriter::open(path);
         ASSERT_TRUE(writer);
-        EXPECT_TRUE(pic->writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
+        EXPECT_TRUE(pic->xmpWriting().writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
     }
     const Bytes after = readXmpFileBytes(path);
     EXPECT_TRUE(pngChecksumsValid(after));
@@ -488,7 +489,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
             // The packet as the synchronisation finds it in the media file.
             pic = MediaFileImport::importFile(folder, QFileInfo(path).fileName());
             ASSERT_TRUE(pic);
-            records = pic->xmpDataDictForSync();
+            records = pic->xmpWriting().xmpDataDictForSync();
             if (!records) {
                 // Without EXIF there is no packet start to synchronise from; the item's own records stand in.
                 records = pic->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
@@ -518,11 +519,11 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
                     << it.key().toStdString();
             }
             const Date date = utcDate(2023, 4, 5, 6, 7, 8).addingTimeInterval(3661.0 * n);
-            EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*writer, record, date, offsetZone(kZoneOffset)), 1);
+            EXPECT_EQ(ItemXmpWriting::modifyXmpDateAtHandle(*writer, record, date, offsetZone(kZoneOffset)), 1);
             expectedOfFile[f][it.key()] = expectedStamp(record, date, kZoneOffset);
         }
         if (pics[f]) {
-            EXPECT_TRUE(pics[f]->fixPngOfType(PngChunk::Xmp, *writer));
+            EXPECT_TRUE(pics[f]->xmpWriting().fixPngOfType(PngChunk::Xmp, *writer));
         }
     }
 
@@ -619,14 +620,14 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         pic->dates().setTiffDateTimeOLD(utcDate(2022, 8, 1, 10, 11, 14));
         pic->dates().setSpGpsUTCDate(utcDate(2022, 8, 1, 8, 11, 15));
         const QString target = c.sidecar ? sidecar : media;
-        const std::optional<QVariantMap> found = pic->xmpDataDictForSync();
+        const std::optional<QVariantMap> found = pic->xmpWriting().xmpDataDictForSync();
         ASSERT_TRUE(found);
         const QVariantMap records = *found;
         const Bytes mediaBefore = readXmpFileBytes(media);
         const auto timesBefore = platform::FileTimes::atPath(media);
         ASSERT_TRUE(timesBefore);
 
-        pic->syncXMPDates();
+        pic->xmpWriting().syncXMPDates();
 
         const std::map<QString, Date> written = {
             {QStringLiteral("ExifDateTimeOriginal"), *pic->dates().exifDateTimeOriginalOLD()},
@@ -677,7 +678,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     ASSERT_TRUE(pic->record().picAttributeForKey(Key::kXmpDateInfos).isValid());
     pic->setTiffHeaderStartOffset(0);   // any start: a PNG's packet is found through its chunk
     pic->dates().setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
-    pic->syncXMPDates();
+    pic->xmpWriting().syncXMPDates();
     EXPECT_TRUE(readXmpFileBytes(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
     pic->verification().setLastCheckedAt(std::nullopt);
     EXPECT_EQ(pic->verification().updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
@@ -717,7 +718,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
         m_hub.errorIds.clear();
-        pic->syncXMPDates();
+        pic->xmpWriting().syncXMPDates();
         EXPECT_EQ(m_hub.errorIds, std::vector<int64_t>{c.errorId});
     }
 }

@@ -10,6 +10,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -293,21 +294,21 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     EXPECT_EQ(*shown[2]->dates().spDateTimeModified_sort(), first);   // the other end keeps its change
 
     // The still holds its capture date alone: the other two date tags can be added by the save.
-    ASSERT_TRUE(shown[0]->areBundleExifDateTimeTagsAddable());
-    ASSERT_FALSE(shown[0]->shouldBundleAddExifDateTimeTags());
+    ASSERT_TRUE(shown[0]->inPlaceSave().areBundleExifDateTimeTagsAddable());
+    ASSERT_FALSE(shown[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
     menu = menuOf(shown[0]);
     EXPECT_EQ(entryTitled(*menu, "thumbCM_keepExifDateTags"), nullptr);
     QAction* add = entryTitled(*menu, "thumbCM_addExifDateTags");
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(add->isEnabled());
     add->trigger();
-    EXPECT_TRUE(shown[0]->shouldBundleAddExifDateTimeTags());
+    EXPECT_TRUE(shown[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
     menu = menuOf(shown[0]);
     QAction* keep = entryTitled(*menu, "thumbCM_keepExifDateTags");
     ASSERT_NE(keep, nullptr);
     ASSERT_TRUE(keep->isEnabled());
     keep->trigger();
-    EXPECT_FALSE(shown[0]->shouldBundleAddExifDateTimeTags());
+    EXPECT_FALSE(shown[0]->inPlaceSave().shouldBundleAddExifDateTimeTags());
 }
 
 // Remove Location Changes shows on an item whose place was moved, gives the selected items their places back, and is

@@ -12,6 +12,7 @@
 #include "fullscreen/movie/MoviePositions.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -74,7 +75,7 @@ TEST(MoviePositionMenusShell, PositionsWithTheirFrames) {
     MySinglePic* movie = strip->timeline().source_filtered().front();
     strip->timeline().selectThumb(movie);
     controller.timelinesController().postSelectionChanged();
-    movie->loadChapters();
+    movie->movie().loadChapters();
     const MediaTime first = MediaTime::fromSeconds(0.5, 600);
     const MediaTime second = MediaTime::fromSeconds(1.5, 600);
     const QString firstKey = MoviePositions::savePosition(*movie, first, {});

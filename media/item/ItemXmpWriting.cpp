@@ -1,6 +1,8 @@
 // XMP date stamps rewritten in place: the save's XMP step, the support stamps for short stamps, the synchronisation
 // of saved EXIF dates into the XMP copies, and the PNG chunk checksum after an in-place change.
 
+#include "media/item/ItemXmpWriting.h"
+
 #include "media/item/ItemDisplayStrings.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
@@ -72,7 +74,7 @@ StampWrite writeXmpStamp(const PositionedWriter& file, const QVariantMap& record
     const qsizetype datePart = noSeconds ? kShortDatePartLength : kDatePartLength;
     const qsizetype suffix = type == kOffsetForm ? (compact ? kCompactOffsetLength : kOffsetLength) : 0;
     const qsizetype required = isLocal ? datePart : TimestampCodecs::xmpStampLength(false, static_cast<int>(subtype));
-    if (stamp->size() < required || !MySinglePic::seemsValidXMPString(*stamp, subtype)) {
+    if (stamp->size() < required || !ItemXmpWriting::seemsValidXMPString(*stamp, subtype)) {
         return StampWrite::NotWritten;
     }
     // The field must hold the date part and, after it, the offset: a shorter one would have its offset written over
@@ -119,12 +121,12 @@ struct StampWrites {
 
 // --- One stamp -----------------------------------------------------------------------------------------------
 
-int64_t MySinglePic::modifyXmpDateAtHandle(const PositionedWriter& file, const QVariantMap& record, OptionalDate date,
-                                           const TimeZone& zone) {
+int64_t ItemXmpWriting::modifyXmpDateAtHandle(const PositionedWriter& file, const QVariantMap& record,
+                                              OptionalDate date, const TimeZone& zone) {
     return writeXmpStamp(file, record, date, zone) == StampWrite::Written ? 1 : 0;
 }
 
-bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
+bool ItemXmpWriting::seemsValidXMPString(const QString& stamp, int64_t subtype) {
     if (hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds)) {
         if (stamp.size() < kShortDatePartLength) {
             return false;
@@ -137,12 +139,12 @@ bool MySinglePic::seemsValidXMPString(const QString& stamp, int64_t subtype) {
 
 // --- The save's XMP step -------------------------------------------------------------------------------------
 
-bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
-    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+bool ItemXmpWriting::writeXmpNewDatesAtHandle(const PositionedWriter& file, const TimeZone& zone) {
+    const QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return true;
     }
-    const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
     const bool writesCopies = SaveOptions::syncXMPDataOnSave(defaults);
     StampWrites writes;
     // A kind's own property, and its copy when the settings want it or there is no own property. True when every
@@ -156,21 +158,22 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     };
     // A date whose stamp could not be written keeps its OLD value: the change stays pending instead of being
     // reported as saved while the file still holds the old stamp.
-    if (dates().isCreaXmp() &&
-        writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, dates().exifDateTimeOriginalNEW())) {
-        dates().setExifDateTimeOriginalOLD(dates().exifDateTimeOriginalNEW());
+    if (m_pic.dates().isCreaXmp() &&
+        writeKind(kPhotoshopDateCreated, kExifDateTimeOriginal, m_pic.dates().exifDateTimeOriginalNEW())) {
+        m_pic.dates().setExifDateTimeOriginalOLD(m_pic.dates().exifDateTimeOriginalNEW());
     }
-    if (dates().isDigiXmp() && writeKind(kXmpCreateDate, kExifDateTimeDigitized, dates().exifDateTimeDigitizedNEW())) {
-        dates().setExifDateTimeDigitizedOLD(dates().exifDateTimeDigitizedNEW());
+    if (m_pic.dates().isDigiXmp() &&
+        writeKind(kXmpCreateDate, kExifDateTimeDigitized, m_pic.dates().exifDateTimeDigitizedNEW())) {
+        m_pic.dates().setExifDateTimeDigitizedOLD(m_pic.dates().exifDateTimeDigitizedNEW());
     }
-    if ((dates().isModiXmp() || dates().hasModiXmp()) &&
-        writeKind(kXmpModifyDate, kTiffDateTime, dates().tiffDateTimeNEW()) && dates().isModiXmp()) {
-        dates().setTiffDateTimeOLD(dates().tiffDateTimeNEW());
+    if ((m_pic.dates().isModiXmp() || m_pic.dates().hasModiXmp()) &&
+        writeKind(kXmpModifyDate, kTiffDateTime, m_pic.dates().tiffDateTimeNEW()) && m_pic.dates().isModiXmp()) {
+        m_pic.dates().setTiffDateTimeOLD(m_pic.dates().tiffDateTimeNEW());
     }
-    if (dates().isGpsXmp() && dates().spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
+    if (m_pic.dates().isGpsXmp() && m_pic.dates().spGpsUTCDate() && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate gps = newGpsDateForSave(defaults);
         if (records.contains(kGpsTimeStamp) && writes.write(file, records, kGpsTimeStamp, gps, zone)) {
-            dates().setSpGpsUTCDate(gps);
+            m_pic.dates().setSpGpsUTCDate(gps);
         }
     }
     if (writes.touched) {
@@ -182,8 +185,8 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     return writes.allWritten;
 }
 
-void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) {
-    QVariantMap records = record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+void ItemXmpWriting::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) {
+    QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     if (records.isEmpty()) {
         return;
     }
@@ -194,10 +197,10 @@ void MySinglePic::refreshXmpDateInfosDataAtHandle(const PositionedReader& file) 
             *it = updatedXmpInfoDict(it->toMap(), file);
         }
     }
-    record().setPicAttribute(records, Key::kXmpDateInfos);
+    m_pic.record().setPicAttribute(records, Key::kXmpDateInfos);
 }
 
-QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const PositionedReader& file) {
+QVariantMap ItemXmpWriting::updatedXmpInfoDict(const QVariantMap& record, const PositionedReader& file) {
     QVariantMap updated = record;
     const auto length = static_cast<uint64_t>(record.value(kData).toByteArray().size());
     if (const auto bytes = file.bytesAt(record.value(kOffset).toULongLong(), length)) {
@@ -208,30 +211,31 @@ QVariantMap MySinglePic::updatedXmpInfoDict(const QVariantMap& record, const Pos
 
 // --- Short stamps ----------------------------------------------------------------------------------------------
 
-bool MySinglePic::needsXmpSaveSupport() {
-    if ((!dates().isCreaXmp() && !dates().isDigiXmp() && !dates().isModiXmp()) || !changeStates().isThisTimeUnsaved()) {
+bool ItemXmpWriting::needsXmpSaveSupport() {
+    if ((!m_pic.dates().isCreaXmp() && !m_pic.dates().isDigiXmp() && !m_pic.dates().isModiXmp()) ||
+        !m_pic.changeStates().isThisTimeUnsaved()) {
         return false;
     }
-    QVariantMap cache = tempCache();
+    QVariantMap cache = m_pic.tempCache();
     if (const auto stamps = cache.constFind(kSupportStampsKey); stamps != cache.cend()) {
         return !stamps->toMap().isEmpty();
     }
     cache.insert(kSupportStampsKey, QVariantMap());
-    setTempCache(cache);
-    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+    m_pic.setTempCache(cache);
+    const QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     bool needs = false;
     const auto ask = [&](bool isSourced, const std::optional<QVariantMap>& record, OptionalDate date) {
         if (isSourced && record) {
             needs = needsXmpSaveSupport(*record, date) || needs;
         }
     };
-    ask(dates().isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), dates().exifDateTimeOriginalNEW());
-    ask(dates().isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), dates().exifDateTimeDigitizedNEW());
-    ask(dates().isModiXmp(), XmpDateRecords::xmpModDictFrom(records), dates().tiffDateTimeNEW());
+    ask(m_pic.dates().isCreaXmp(), XmpDateRecords::xmpCreaDictFrom(records), m_pic.dates().exifDateTimeOriginalNEW());
+    ask(m_pic.dates().isDigiXmp(), XmpDateRecords::xmpDigiDictFrom(records), m_pic.dates().exifDateTimeDigitizedNEW());
+    ask(m_pic.dates().isModiXmp(), XmpDateRecords::xmpModDictFrom(records), m_pic.dates().tiffDateTimeNEW());
     return needs;
 }
 
-bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate date) {
+bool ItemXmpWriting::needsXmpSaveSupport(const QVariantMap& record, OptionalDate date) {
     const int64_t subtype = record.value(kSubtype).toLongLong();
     if (!hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds)) {
         return false;
@@ -239,7 +243,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     const int64_t type = record.value(kType).toLongLong();
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
     const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
-    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : intake().stampWritingZone();
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : m_pic.intake().stampWritingZone();
     const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
     if (!full || full->mid(17, 2) == QLatin1String("00")) {
         return false;   // the short stamp stays exact
@@ -256,16 +260,16 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     if (zoneLength > 0) {
         support.replace(support.size() - zoneLength, zoneLength, full->right(zoneLength));
     }
-    QVariantMap cache = tempCache();
+    QVariantMap cache = m_pic.tempCache();
     QVariantMap stamps = cache.value(kSupportStampsKey).toMap();
     stamps.insert(keyForXmpInfos(record), support);
     cache.insert(kSupportStampsKey, stamps);
-    setTempCache(cache);
+    m_pic.setTempCache(cache);
     return true;
 }
 
-QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
-    const QVariantMap records = this->record().picAttributeForKey(Key::kXmpDateInfos).toMap();
+QString ItemXmpWriting::keyForXmpInfos(const QVariantMap& record) const {
+    const QVariantMap records = m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap();
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (it->toMap() == record) {
             return it.key();
@@ -276,28 +280,28 @@ QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
 
 // --- Synchronisation -------------------------------------------------------------------------------------------
 
-std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
-    SaveContext& context = SaveContext::current(*this);
-    if (const QString sidecar = spXMPPath(); !sidecar.isEmpty()) {
+std::optional<QVariantMap> ItemXmpWriting::xmpDataDictForSync() {
+    SaveContext& context = SaveContext::current(m_pic);
+    if (const QString sidecar = m_pic.spXMPPath(); !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            context.addErrorID(errorListId(SaveErrorId::SidecarMissing), *this);
+            context.addErrorID(errorListId(SaveErrorId::SidecarMissing), m_pic);
             return std::nullopt;
         }
         bool cannotOpen = false;
         auto records = Reader::savereadXMPDatesAtPath(sidecar, FileFormat::kUnsupported, 0, &cannotOpen);
         if (cannotOpen) {
-            context.addErrorID(errorListId(SaveErrorId::Sidecar), *this);
+            context.addErrorID(errorListId(SaveErrorId::Sidecar), m_pic);
         }
         return records;
     }
-    const FileFormat format = fileFormatType();
-    uint32_t start = tiffHeaderStartOffset();
+    const FileFormat format = m_pic.fileFormatType();
+    uint32_t start = m_pic.tiffHeaderStartOffset();
     Reader::XmpStart how = Reader::XmpStart::FromContainer;
-    if (const QVariant cr3 = record().picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
+    if (const QVariant cr3 = m_pic.record().picAttributeForKey(Key::kCr3XmpOffset); cr3.isValid()) {
         how = Reader::XmpStart::KnownPacket;
         start = static_cast<uint32_t>(std::min<quint64>(cr3.toULongLong(), Reader::kNotFound));
     } else if (format == FileFormat::kWebP) {
-        const QVariant chunk = record().picAttributeForKey(Key::kXmpHeaderStartOffset);
+        const QVariant chunk = m_pic.record().picAttributeForKey(Key::kXmpHeaderStartOffset);
         if (!chunk.isValid()) {
             return std::nullopt;
         }
@@ -307,53 +311,54 @@ std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
         return std::nullopt;
     }
     bool cannotOpen = false;
-    auto records = Reader::savereadXMPDatesAtPath(spPath(), format, start, &cannotOpen, how);
+    auto records = Reader::savereadXMPDatesAtPath(m_pic.spPath(), format, start, &cannotOpen, how);
     if (cannotOpen) {
-        context.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+        context.addErrorID(errorListId(SaveErrorId::EmbeddedXmp), m_pic);
     }
     return records;
 }
 
-void MySinglePic::syncXMPDates() {
+void ItemXmpWriting::syncXMPDates() {
     const std::optional<QVariantMap> records = xmpDataDictForSync();
     if (!records || records->isEmpty()) {
         return;
     }
-    if (!dates().exifDateTimeOriginalOLD() && !dates().exifDateTimeDigitizedOLD() && !dates().tiffDateTimeOLD()) {
+    if (!m_pic.dates().exifDateTimeOriginalOLD() && !m_pic.dates().exifDateTimeDigitizedOLD() &&
+        !m_pic.dates().tiffDateTimeOLD()) {
         return;
     }
-    const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
     OptionalDate gps;
-    if (SaveOptions::syncGPSDataOnSave(defaults) && record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
-        record().picAttributeForKey(Key::kGPSDateStamp).isValid()) {
-        gps = dates().spGpsUTCDate();
+    if (SaveOptions::syncGPSDataOnSave(defaults) && m_pic.record().picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
+        m_pic.record().picAttributeForKey(Key::kGPSDateStamp).isValid()) {
+        gps = m_pic.dates().spGpsUTCDate();
     }
 
-    const QString sidecar = spXMPPath();
+    const QString sidecar = m_pic.spXMPPath();
     const bool intoSidecar = !sidecar.isEmpty();
-    const QString path = intoSidecar ? sidecar : spPath();
+    const QString path = intoSidecar ? sidecar : m_pic.spPath();
     std::optional<platform::FileTimes> before;
     StampWrites writes;
     {
         const std::optional<PositionedWriter> file = PositionedWriter::open(path);
         if (!file) {
-            SaveContext::current(*this).addErrorID(
-                errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current(m_pic).addErrorID(
+                errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), m_pic);
             return;
         }
         if (!intoSidecar) {
             before = platform::FileTimes::ofDescriptor(file->reader().descriptor());
         }
-        const TimeZone zone = sourceTimeZone();
+        const TimeZone zone = m_pic.sourceTimeZone();
         struct SyncRow {
             OptionalDate date;
             const QString& first;
             const QString& second;
         };
         const SyncRow rows[] = {
-            {dates().exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
-            {dates().exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
-            {dates().tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
+            {m_pic.dates().exifDateTimeOriginalOLD(), kExifDateTimeOriginal, kPhotoshopDateCreated},
+            {m_pic.dates().exifDateTimeDigitizedOLD(), kExifDateTimeDigitized, kXmpCreateDate},
+            {m_pic.dates().tiffDateTimeOLD(), kTiffDateTime, kXmpModifyDate},
             {gps, kGpsTimeStamp, kGpsTimeStamp},
         };
         for (const SyncRow& row : rows) {
@@ -368,7 +373,7 @@ void MySinglePic::syncXMPDates() {
         // Only a chunk that was written into gets its checksum renewed: renewing one that did not change would still
         // give the file a new modification date, which the verification takes for an outside change.
         if (!intoSidecar && writes.touched && !fixPngOfType(PngChunk::Xmp, *file)) {
-            SaveContext::current(*this).addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current(m_pic).addErrorID(errorListId(SaveErrorId::EmbeddedXmp), m_pic);
         }
     }   // the file is closed here, before its dates are put right
 
@@ -380,7 +385,7 @@ void MySinglePic::syncXMPDates() {
         qCWarning(lcXmpWrite) << "modification date of" << path << "not restored after the XMP synchronisation";
     }
     // Recorded XMP date records of the packet just written follow it, so that the verification still matches.
-    if (record().picAttributeForKey(Key::kXmpDateInfos).isValid()) {
+    if (m_pic.record().picAttributeForKey(Key::kXmpDateInfos).isValid()) {
         if (const auto reader = PositionedReader::open(path)) {
             refreshXmpDateInfosDataAtHandle(*reader);
         }
@@ -389,32 +394,33 @@ void MySinglePic::syncXMPDates() {
 
 // --- PNG checksum ----------------------------------------------------------------------------------------------
 
-bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, const LocationFieldWriter& writer) {
-    if (fileFormatType() != FileFormat::kPng) {
+bool ItemXmpWriting::fixPngOfType(PngChunk type, const PositionedWriter& file, const LocationFieldWriter& writer) {
+    if (m_pic.fileFormatType() != FileFormat::kPng) {
         return true;
     }
     const std::optional<Reader::PngChunkChecksum> checksum = Reader::pngChunkChecksumOfType(type, file.reader());
     const bool renewed = checksum && (writer ? writer(file, checksum->offset, checksum->bytes)
                                              : file.writeAt(checksum->offset, checksum->bytes));
     if (!renewed) {
-        qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << static_cast<int>(type) << "not renewed in" << spPath();
+        qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << static_cast<int>(type) << "not renewed in"
+                              << m_pic.spPath();
     }
     // Values that a tag addition created are read by the next completion of the image values.
-    if ((spType() == DateSource::None || dateSource::hasStillDateTags(spType())) && tiffDict().isEmpty() &&
-        exifDict().isEmpty()) {
-        setWasLocationDataSearched(false);
-        displayStrings().setInfoString2Cache({});
+    if ((m_pic.spType() == DateSource::None || dateSource::hasStillDateTags(m_pic.spType())) &&
+        m_pic.tiffDict().isEmpty() && m_pic.exifDict().isEmpty()) {
+        m_pic.setWasLocationDataSearched(false);
+        m_pic.displayStrings().setInfoString2Cache({});
     }
     return renewed;
 }
 
-OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
+OptionalDate ItemXmpWriting::newGpsDateForSave(const platform::UserDefaults& defaults) const {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return dates().spDateTimeNewMain();
+        return m_pic.dates().spDateTimeNewMain();
     }
-    const OptionalDate old = dates().spGpsUTCDate();
-    const MediaFolder* folder = spSingleRealFolder();
+    const OptionalDate old = m_pic.dates().spGpsUTCDate();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
-                                                                            : dates().singlePicModification();
+                                                                            : m_pic.dates().singlePicModification();
     return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
 }

@@ -1,9 +1,12 @@
 // The current image of a media item at a side, the images of one render, the embedded preview of a RAW file,
 // placeholders, and the stored pixel size kept in step with decoded images.
 
+#include "media/item/ItemCurrentImage.h"
+
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemImageValues.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemMovie.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-using SizeLevel = MySinglePic::SizeLevel;
+using SizeLevel = ItemCurrentImage::SizeLevel;
 
 // Preview types (speccedPreviewType): the embedded image, the full image, the cached-size thumbnail.
 constexpr int64_t kPreviewEmbedded = 1;
@@ -74,30 +77,30 @@ bool isLandscape(QSize size) { return size.width() > size.height(); }
 
 // --- Rendering ----------------------------------------------------------------------------------------------
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
-                                                  OpenState openState, const QWindow* target) {
+QImage ItemCurrentImage::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                       OpenState openState, const QWindow* target) {
     return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::None, target);
 }
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
-                                                  OpenState openState, ForcedPreview forcedPreview,
-                                                  const QWindow* target) {
-    const double scale = target ? target->devicePixelRatio() : appHub().mainWindowBackingScaleFactor();
+QImage ItemCurrentImage::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                       OpenState openState, ForcedPreview forcedPreview,
+                                                       const QWindow* target) {
+    const double scale = target ? target->devicePixelRatio() : m_pic.appHub().mainWindowBackingScaleFactor();
     return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
-                                                  OpenState openState, ForcedPreview forcedPreview,
-                                                  double scaleFactor) {
+QImage ItemCurrentImage::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                       OpenState openState, ForcedPreview forcedPreview,
+                                                       double scaleFactor) {
     int64_t target = side;
-    if (fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
+    if (m_pic.fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
     }
     if (target != 0 && scaleFactor > 1.0) {
         target *= 2;
     }
-    setTempMaxSide(target);
-    setIsMoved(false);
+    m_pic.setTempMaxSide(target);
+    m_pic.setIsMoved(false);
     // The render's state goes with it, on every path.
     struct EndOfRender {
         MySinglePic& pic;
@@ -105,24 +108,24 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
             pic.setTempImageSource(nullptr);
             pic.setTempMaxSide(0);
         }
-    } endOfRender{*this};
+    } endOfRender{m_pic};
 
     const OpenState opened = source ? OpenState::HeldOpen : openState;
     if (opened == OpenState::OpenHere) {
-        const MediaFolder* folder = spSingleRealFolder();
+        const MediaFolder* folder = m_pic.spSingleRealFolder();
         if (!folder || !folder->unlockedSecUrl()) {
             return {};
         }
     }
     QImage image;
     int64_t space = 0;
-    if (isMovie()) {
-        const int64_t previewKind =
-            forcedPreview::isForced(forcedPreview) ? forcedPreview::previewType(forcedPreview) : speccedPreviewType();
-        image = newMovieImageAtCurrentTime();
+    if (m_pic.isMovie()) {
+        const int64_t previewKind = forcedPreview::isForced(forcedPreview) ? forcedPreview::previewType(forcedPreview)
+                                                                           : m_pic.speccedPreviewType();
+        image = m_pic.movie().newMovieImageAtCurrentTime();
         if (!image.isNull()) {
             space = imageMaxForSpaceMax(target, false);
-            setTempMaxSide(space);
+            m_pic.setTempMaxSide(space);
         } else {
             if (opened == OpenState::HeldOpenWithoutIcon) {
                 return {};
@@ -145,27 +148,27 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
             return {};
         }
     }
-    if (recheckImageSizeType() == 1) {
+    if (m_pic.recheckImageSizeType() == 1) {
         if (const QSize size = source->pixelSize(); size.width() != 0 && size.height() != 0) {
-            setPivImageWidth(size.width());
-            setPivImageHeight(size.height());
+            m_pic.setPivImageWidth(size.width());
+            m_pic.setPivImageHeight(size.height());
         }
-        setSizeVerificationLevel(SizeLevel::kNone);
-        setRecheckImageSizeType(2);
+        m_pic.setSizeVerificationLevel(SizeLevel::kNone);
+        m_pic.setRecheckImageSizeType(2);
     }
-    setTempImageSource(source);
-    setTempMaxSide(target);
-    if (!isSpecDone()) {
-        if (metadataIncludedState::isReadByReader(metaDataIncludedState())) {
-            setIsSpecDone(true);
+    m_pic.setTempImageSource(source);
+    m_pic.setTempMaxSide(target);
+    if (!m_pic.isSpecDone()) {
+        if (metadataIncludedState::isReadByReader(m_pic.metaDataIncludedState())) {
+            m_pic.setIsSpecDone(true);
         } else {
-            imageValues().lateCompleteImageValuesWithImageSource(*source);
+            m_pic.imageValues().lateCompleteImageValuesWithImageSource(*source);
         }
     }
     space = target != 0 ? imageMaxForSpaceMax(target, false) : 0;
-    setTempMaxSide(space);
+    m_pic.setTempMaxSide(space);
 
-    const int64_t preview = speccedPreviewType();
+    const int64_t preview = m_pic.speccedPreviewType();
     if (forcedPreview::isEmbeddedImage(forcedPreview) && preview == kPreviewFull) {
         return {};
     }
@@ -174,7 +177,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
                                                                          : preview;
     switch (previewKind) {
     case kPreviewCachedThumb:
-        if (!thumbs().isThumbSuppressed()) {
+        if (!m_pic.thumbs().isThumbSuppressed()) {
             return {};
         }
         image = newThumbUsingImageSource();
@@ -194,7 +197,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
         if (image.isNull()) {
             return {};
         }
-        if (sizeVerificationLevel() == SizeLevel::kNone) {
+        if (m_pic.sizeVerificationLevel() == SizeLevel::kNone) {
             verifySizeWithImageSize(image.size(), SizeLevel::kThumbnail);
         }
         break;
@@ -204,13 +207,13 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     return scaledCurrentImage(image, space);
 }
 
-QImage MySinglePic::scaledCurrentImage(const QImage& image, int64_t space) const {
+QImage ItemCurrentImage::scaledCurrentImage(const QImage& image, int64_t space) const {
     if (space < 1 || image.isNull()) {
         return image;
     }
     const double w = image.width();
     const double h = image.height();
-    const int64_t current = tempMaxSide();
+    const int64_t current = m_pic.tempMaxSide();
     QSize size;
     if (w > h) {
         if (image.width() == current) {
@@ -230,17 +233,18 @@ QImage MySinglePic::scaledCurrentImage(const QImage& image, int64_t space) const
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int64_t MySinglePic::imageMaxForSpaceMax(int64_t side, bool) const {
+int64_t ItemCurrentImage::imageMaxForSpaceMax(int64_t side, bool) const {
     const auto share = [side] { return int64_t(std::floor(double(side) / 100.0 * kNearlySquareShare)); };
-    QSize size(pivImageWidth(), pivImageHeight());
-    if (size.width() < 1 || size.height() < 1 || (recheckImageSizeType() != 0 && !thumbs().isThumbSuppressed())) {
-        size = thumbs().spThumbSize();
+    QSize size(m_pic.pivImageWidth(), m_pic.pivImageHeight());
+    if (size.width() < 1 || size.height() < 1 ||
+        (m_pic.recheckImageSizeType() != 0 && !m_pic.thumbs().isThumbSuppressed())) {
+        size = m_pic.thumbs().spThumbSize();
     }
     if (size.width() < 1 || size.height() < 1) {
-        if (thumbs().isThumbSuppressed() || isSpecDone()) {
+        if (m_pic.thumbs().isThumbSuppressed() || m_pic.isSpecDone()) {
             return share();
         }
-        size = thumbs().spThumbSize();
+        size = m_pic.thumbs().spThumbSize();
         if (size.width() < 1 || size.height() < 1) {
             return side;
         }
@@ -252,8 +256,8 @@ int64_t MySinglePic::imageMaxForSpaceMax(int64_t side, bool) const {
 
 // --- Images of one render ---------------------------------------------------------------------------------
 
-QImage MySinglePic::newThumbUsingImageSource() {
-    const std::shared_ptr<ImageSource> source = tempImageSource();
+QImage ItemCurrentImage::newThumbUsingImageSource() {
+    const std::shared_ptr<ImageSource> source = m_pic.tempImageSource();
     if (!source) {
         return {};
     }
@@ -268,17 +272,17 @@ QImage MySinglePic::newThumbUsingImageSource() {
     return image;
 }
 
-QImage MySinglePic::newExifImageUsingImageSource() {
-    const std::shared_ptr<ImageSource> source = tempImageSource();
-    return source ? source->image(int(tempMaxSide()), /*ifAbsent*/ false, /*always*/ false) : QImage();
+QImage ItemCurrentImage::newExifImageUsingImageSource() {
+    const std::shared_ptr<ImageSource> source = m_pic.tempImageSource();
+    return source ? source->image(int(m_pic.tempMaxSide()), /*ifAbsent*/ false, /*always*/ false) : QImage();
 }
 
-QImage MySinglePic::newFullImageUsingImageSource() {
-    const std::shared_ptr<ImageSource> source = tempImageSource();
+QImage ItemCurrentImage::newFullImageUsingImageSource() {
+    const std::shared_ptr<ImageSource> source = m_pic.tempImageSource();
     if (!source) {
         return {};
     }
-    const int side = int(tempMaxSide());
+    const int side = int(m_pic.tempMaxSide());
     int32_t level = SizeLevel::kFullImage;
     QImage image = source->image(side, false, /*always*/ true);
     if (image.isNull()) {
@@ -287,51 +291,51 @@ QImage MySinglePic::newFullImageUsingImageSource() {
         if (image.isNull()) {
             return {};
         }
-        setForcedPreviewMode(ForcedPreview::EmbeddedImage);
+        m_pic.setForcedPreviewMode(ForcedPreview::EmbeddedImage);
         level = SizeLevel::kThumbnail;
-    } else if (!thumbs().isThumbSuppressed() && sizeVerificationLevel() <= SizeLevel::kRawDecode) {
-        if (sizeVerificationLevel() == SizeLevel::kRawDecode) {
-            setSizeVerificationLevel(SizeLevel::kFullImage);
+    } else if (!m_pic.thumbs().isThumbSuppressed() && m_pic.sizeVerificationLevel() <= SizeLevel::kRawDecode) {
+        if (m_pic.sizeVerificationLevel() == SizeLevel::kRawDecode) {
+            m_pic.setSizeVerificationLevel(SizeLevel::kFullImage);
         } else {
             verifySizeWithImageSize(image.size(), SizeLevel::kFullImage);
         }
-        const QSize thumb = thumbs().spThumbSize();
+        const QSize thumb = m_pic.thumbs().spThumbSize();
         if ((isLandscape(thumb) && isPortrait(image.size())) || (isPortrait(thumb) && isLandscape(image.size()))) {
-            thumbs().updateThumb(image);
+            m_pic.thumbs().updateThumb(image);
         }
     }
-    if (sizeVerificationLevel() < level) {
+    if (m_pic.sizeVerificationLevel() < level) {
         verifySizeWithImageSize(image.size(), level);
     }
     return image;
 }
 
-void MySinglePic::updateIsUnsupportedRawUsingImageSource(const ImageSource& source) {
-    if (!isRaw() || isUnsupportedRaw()) {
+void ItemCurrentImage::updateIsUnsupportedRawUsingImageSource(const ImageSource& source) {
+    if (!m_pic.isRaw() || m_pic.isUnsupportedRaw()) {
         return;
     }
-    setIsUnsupportedRaw(true);
+    m_pic.setIsUnsupportedRaw(true);
     QSize size = source.embeddedSize();
     if (size.isEmpty()) {
         size = source.image(0, ImageSource::Origin::FullImage).size();
     }
-    setPivInternalPreviewSize_specialCase(QSizeF(size));
+    m_pic.setPivInternalPreviewSize_specialCase(QSizeF(size));
 }
 
-std::shared_ptr<ImageSource> MySinglePic::newImageSourceForThumb() const {
-    const MySinglePic* partner = bundleDependentImage();
-    MediaFolder* folder = spSingleRealFolder();
+std::shared_ptr<ImageSource> ItemCurrentImage::newImageSourceForThumb() const {
+    const MySinglePic* partner = m_pic.bundleDependentImage();
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     const MySinglePic& shown =
         partner && !partner->isMovie() && folder && rawJpgDisplay::showsJpeg(folder->rawJpgDisplay()) ? *partner
-                                                                                                      : *this;
-    return ImageSource::open(shown.spPath(), shown.fileFormatType(), shown.recordedPreviewSpan());
+                                                                                                      : m_pic;
+    return ImageSource::open(shown.spPath(), shown.fileFormatType(), shown.currentImage().recordedPreviewSpan());
 }
 
 // --- The embedded preview of a RAW file and placeholders ----------------------------------------------------
 
-ImageProperties::Span MySinglePic::recordedPreviewSpan() const {
-    const uint64_t soi = previewSoiOffset();
-    const uint64_t eoi = previewEoiOffset();
+ImageProperties::Span ItemCurrentImage::recordedPreviewSpan() const {
+    const uint64_t soi = m_pic.previewSoiOffset();
+    const uint64_t eoi = m_pic.previewEoiOffset();
     // The offsets may come from an archive: a start after the end would wrap to a read of about 4 GiB.
     if (soi == 0 || eoi <= soi || eoi - soi > kMaxInternalPreviewLength) {
         return {};
@@ -339,17 +343,17 @@ ImageProperties::Span MySinglePic::recordedPreviewSpan() const {
     return {soi, eoi - soi};
 }
 
-std::optional<platform::Bytes> MySinglePic::boundedInternalPreviewBytes() const {
+std::optional<platform::Bytes> ItemCurrentImage::boundedInternalPreviewBytes() const {
     const ImageProperties::Span span = recordedPreviewSpan();
     if (span.isEmpty()) {
         return std::nullopt;
     }
-    const auto file = platform::PositionedReader::open(spPath());
+    const auto file = platform::PositionedReader::open(m_pic.spPath());
     // bytesAt answers only when the whole preview lies in the file: the end is at most the file's size.
     return file ? file->bytesAt(span.offset, span.length) : std::nullopt;
 }
 
-platform::Bytes MySinglePic::internalPreviewData() {
+platform::Bytes ItemCurrentImage::internalPreviewData() {
     const auto bytes = boundedInternalPreviewBytes();
     if (!bytes) {
         return {};
@@ -358,78 +362,78 @@ platform::Bytes MySinglePic::internalPreviewData() {
     return source && !source->pixelSize().isEmpty() ? *bytes : platform::Bytes();
 }
 
-QImage MySinglePic::internalPreview() {
+QImage ItemCurrentImage::internalPreview() {
     const auto bytes = boundedInternalPreviewBytes();
     if (!bytes) {
         return {};
     }
-    const int orientation = tiffDict().value(QStringLiteral("Orientation"), 1).toInt();
+    const int orientation = m_pic.tiffDict().value(QStringLiteral("Orientation"), 1).toInt();
     const QImage image = ImageDecoder::orientedImage(ImageDecoder::decodeData(*bytes, 0), orientation);
     if (image.isNull() || image.size().isEmpty()) {
         return {};
     }
-    setPivInternalPreviewSize_specialCase(QSizeF(image.size()));
-    setIsUnsupportedRaw(true);
+    m_pic.setPivInternalPreviewSize_specialCase(QSizeF(image.size()));
+    m_pic.setIsUnsupportedRaw(true);
     return image;
 }
 
-QImage MySinglePic::tempImage() {
-    if (!QFileInfo::exists(spPath())) {
-        setIsMoved(true);
+QImage ItemCurrentImage::tempImage() {
+    if (!QFileInfo::exists(m_pic.spPath())) {
+        m_pic.setIsMoved(true);
         return {};
     }
     const QImage preview = internalPreview();
     return preview.isNull() ? genericFileIcon() : preview;
 }
 
-QImage MySinglePic::unsupportedIconImage() {
+QImage ItemCurrentImage::unsupportedIconImage() {
     const QImage image = tempImage();
     return image.isNull() ? QImage() : fittedWithAlpha(image, CachedThumbSize::side());
 }
 
-QImage MySinglePic::newUnsupportedIconRef() {
+QImage ItemCurrentImage::newUnsupportedIconRef() {
     const QImage image = tempImage();
     return image.isNull() ? QImage() : fittedWithAlpha(image, kIconRefSide);
 }
 
 // --- Sizes --------------------------------------------------------------------------------------------------
 
-void MySinglePic::verifySizeWithImageSize(QSize size, int32_t level, bool isImport) {
-    if (sizeVerificationLevel() > SizeLevel::kThumbnail) {
+void ItemCurrentImage::verifySizeWithImageSize(QSize size, int32_t level, bool isImport) {
+    if (m_pic.sizeVerificationLevel() > SizeLevel::kThumbnail) {
         return;
     }
-    setSizeVerificationLevel(level);
-    if (level >= SizeLevel::kFullImage && recheckImageSizeType() >= 2) {
-        setRecheckImageSizeType(0);
+    m_pic.setSizeVerificationLevel(level);
+    if (level >= SizeLevel::kFullImage && m_pic.recheckImageSizeType() >= 2) {
+        m_pic.setRecheckImageSizeType(0);
     }
-    const int32_t width = pivImageWidth();
-    const int32_t height = pivImageHeight();
+    const int32_t width = m_pic.pivImageWidth();
+    const int32_t height = m_pic.pivImageHeight();
     const bool portrait = size.height() > size.width();
     if ((portrait && height < width) || (!portrait && height > width)) {
-        setPivImageWidth(height);
-        setPivImageHeight(width);
+        m_pic.setPivImageWidth(height);
+        m_pic.setPivImageHeight(width);
         if (!isImport) {
-            imageValues().updateBivIfItsShownForSelf();
+            m_pic.imageValues().updateBivIfItsShownForSelf();
         }
     }
 }
 
-int32_t MySinglePic::groupImageWidth() const {
-    const MySinglePic* still = bundleMasterImage();
-    return isMovie() && still ? still->pivImageWidth() : pivImageWidth();
+int32_t ItemCurrentImage::groupImageWidth() const {
+    const MySinglePic* still = m_pic.bundleMasterImage();
+    return m_pic.isMovie() && still ? still->pivImageWidth() : m_pic.pivImageWidth();
 }
 
-int32_t MySinglePic::groupImageHeight() const {
-    const MySinglePic* still = bundleMasterImage();
-    return isMovie() && still ? still->pivImageHeight() : pivImageHeight();
+int32_t ItemCurrentImage::groupImageHeight() const {
+    const MySinglePic* still = m_pic.bundleMasterImage();
+    return m_pic.isMovie() && still ? still->pivImageHeight() : m_pic.pivImageHeight();
 }
 
-int32_t MySinglePic::displayImageWidth() const {
-    const double width = pivInternalPreviewSize_specialCase().width();
+int32_t ItemCurrentImage::displayImageWidth() const {
+    const double width = m_pic.pivInternalPreviewSize_specialCase().width();
     return width > 0 ? int32_t(width) : groupImageWidth();
 }
 
-int32_t MySinglePic::displayImageHeight() const {
-    const double height = pivInternalPreviewSize_specialCase().height();
+int32_t ItemCurrentImage::displayImageHeight() const {
+    const double height = m_pic.pivInternalPreviewSize_specialCase().height();
     return height > 0 ? int32_t(height) : groupImageHeight();
 }

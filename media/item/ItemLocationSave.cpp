@@ -1,7 +1,12 @@
 // The location step of a media item's save: the changed position written over the recorded GPS fields or movie
 // texts in place, else through ExifTool or into the XMP sidecar, and the records brought in line with the file.
 
+#include "media/item/ItemLocationSave.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemFileRefresh.h"
+#include "media/item/ItemXmpWriting.h"
+#include "media/item/ItemNewDates.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -28,6 +33,10 @@ using platform::Bytes;
 using platform::ByteView;
 using platform::PositionedWriter;
 using Key = MySinglePic::AttributeKey;
+using Coordinate = MySinglePic::Coordinate;
+using Location = MySinglePic::Location;
+using LocationParts = MySinglePic::LocationParts;
+using SaveError = MySinglePic::SaveError;
 using LocationType = XtController::LocationType;
 
 const QString kNeedsConv = QStringLiteral("needsConv");
@@ -76,7 +85,7 @@ bool hasLayout(ByteView stored, const QTMovLocDataMeasure2& measure) {
 class FieldWrites {
 public:
     FieldWrites(MySinglePic& pic, std::optional<PositionedWriter>& file, bool allowed,
-                const MySinglePic::LocationFieldWriter& writer)
+                const LocationFieldWriter& writer)
         : m_pic(pic), m_file(file), m_allowed(allowed), m_writer(writer) {}
 
     // Writing was allowed: the save verified the file.
@@ -110,7 +119,7 @@ public:
     // After a write into a PNG's eXIf chunk (also one that stopped short: the chunk holds what the file holds), its
     // checksum is renewed through the same handle; when that fails, the item has its error and the writes end.
     void renewPngChecksum() {
-        if (m_wrote && m_file && !m_pic.fixPngOfType(PngChunk::Exif, *m_file, m_writer)) {
+        if (m_wrote && m_file && !m_pic.xmpWriting().fixPngOfType(PngChunk::Exif, *m_file, m_writer)) {
             fail();
         }
     }
@@ -121,7 +130,7 @@ private:
     // The item's error, reported once (as the save reports a file it cannot open); the writes end.
     void fail() {
         if (!m_failed) {
-            m_pic.invalidPicErrorID(SaveErrorId::CannotWrite, true);
+            m_pic.fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);
         }
         m_failed = true;
     }
@@ -132,7 +141,7 @@ private:
     bool m_failed = false;
     bool m_changed = false;
     bool m_wrote = false;   // a write went to the file
-    const MySinglePic::LocationFieldWriter& m_writer;
+    const LocationFieldWriter& m_writer;
 };
 
 // One "GPSLocation" field (latitudeRef ... hPositioningError): its recorded data becomes what the file holds
@@ -164,8 +173,8 @@ Outcome outcomeOf(const XtController& xt) {
 
 // --- Movie text forms -------------------------------------------------------------------------------------
 
-platform::Bytes MySinglePic::locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const {
-    const std::optional<Coordinate> own = position();
+platform::Bytes ItemLocationSave::locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const {
+    const std::optional<Coordinate> own = m_pic.position();
     if (!own) {
         return {};
     }
@@ -173,82 +182,82 @@ platform::Bytes MySinglePic::locationDataISO6709WIth(const QTMovLocDataMeasure2&
                                            {measure.int1, measure.int2, measure.frac1, measure.frac2});
 }
 
-platform::Bytes MySinglePic::locationHAccuracyData(double metres, qsizetype length) {
+platform::Bytes ItemLocationSave::locationHAccuracyData(double metres, qsizetype length) {
     return LocationCodecs::accuracyTextDataFrom(metres, length);
 }
 
 // --- Bookkeeping ------------------------------------------------------------------------------------------
 
-void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& source) {
-    if (isLocationFromTrack()) {
-        const QString trackKey = locAddedByTrackKey();
-        setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(SaveContext::current(*this).timeCorrectionForTrackKey(trackKey));
+void ItemLocationSave::cleanupAfterSavingLocationWithDataSource(const MySinglePic& source) {
+    if (m_pic.isLocationFromTrack()) {
+        const QString trackKey = m_pic.locAddedByTrackKey();
+        m_pic.setLastSave_locAddedByTrackKey(trackKey);
+        m_pic.setLastSave_trackTimeCorrection(SaveContext::current(m_pic).timeCorrectionForTrackKey(trackKey));
         QVariantMap saved;
-        const LocationParts own = locationParts();
+        const LocationParts own = m_pic.locationParts();
         if (own.latitude) {
             saved.insert(kLat, *own.latitude);
         }
         if (own.longitude) {
             saved.insert(kLon, *own.longitude);
         }
-        record().setPicAttribute(saved, Key::kGPSTrackLocation);
-        record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
+        m_pic.record().setPicAttribute(saved, Key::kGPSTrackLocation);
+        m_pic.record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
-        setHasAddedLocation(AddedLocation::Own);
-        setLastSave_locAddedByTrackKey(QString());
-        setLastSave_trackTimeCorrection(0.0);
+        m_pic.setHasAddedLocation(AddedLocation::Own);
+        m_pic.setLastSave_locAddedByTrackKey(QString());
+        m_pic.setLastSave_trackTimeCorrection(0.0);
     }
-    if (&source == this) {
-        setLocationBeforeChange({});
+    if (&source == &m_pic) {
+        m_pic.setLocationBeforeChange({});
     } else {
-        setLocationParts(source.locationParts());
+        m_pic.setLocationParts(source.locationParts());
     }
 }
 
-void MySinglePic::cleanupSpecialCasedMaster() {
+void ItemLocationSave::cleanupSpecialCasedMaster() {
     const auto clearLocationError = [this] {
-        changeStates().setSaveErrorType(changeStates().saveErrorType() & ~SaveError::kLocation);
+        m_pic.changeStates().setSaveErrorType(m_pic.changeStates().saveErrorType() & ~SaveError::kLocation);
     };
-    const std::optional<QVariantMap> saved = GPSTrackLocation();
-    if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
-        const QString trackKey = locAddedByTrackKey();
-        setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(SaveContext::current(*this).timeCorrectionForTrackKey(trackKey));
-        setLocationBeforeChange({});
+    const std::optional<QVariantMap> saved = m_pic.GPSTrackLocation();
+    if (m_pic.isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
+        const QString trackKey = m_pic.locAddedByTrackKey();
+        m_pic.setLastSave_locAddedByTrackKey(trackKey);
+        m_pic.setLastSave_trackTimeCorrection(SaveContext::current(m_pic).timeCorrectionForTrackKey(trackKey));
+        m_pic.setLocationBeforeChange({});
         clearLocationError();
-    } else if (!hasLocation()) {
+    } else if (!m_pic.hasLocation()) {
         clearLocationError();
     }
 }
 
 // --- The step ---------------------------------------------------------------------------------------------
 
-bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError,
-                                     bool& isFileChanged, const LocationFieldWriter& writer) {
+bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError,
+                                          bool& isFileChanged, const LocationFieldWriter& writer) {
     // 1. Whose position is written, and whether in full or only the accuracy.
-    const double ownAccuracy = newLocationHAccuracy();
-    const MySinglePic* master = bundleMasterImage();
+    const double ownAccuracy = m_pic.newLocationHAccuracy();
+    const MySinglePic* master = m_pic.bundleMasterImage();
     const bool masterPlacedOrAdded =
         master && (addedLocation::isAdded(master->hasAddedLocation()) || master->isLocationFromTrack());
     const MySinglePic* source = nullptr;
     bool isFull = true;
-    if ((gpsLatOld() || (master && shouldReSaveLoc()) ||
-         (!master && (changeStates().hasSaveErrorLocation() || shouldReSaveLoc()))) &&
+    if ((m_pic.gpsLatOld() || (master && m_pic.shouldReSaveLoc()) ||
+         (!master && (m_pic.changeStates().hasSaveErrorLocation() || m_pic.shouldReSaveLoc()))) &&
         !masterPlacedOrAdded) {
-        source = this;
+        source = &m_pic;
     } else if (master && (master->gpsLatOld() || master->changeStates().hasSaveErrorLocation())) {
         source = master;
-    } else if (ownAccuracy != kNoAccuracy) {
-        source = this;
+    } else if (ownAccuracy != MySinglePic::kNoAccuracy) {
+        source = &m_pic;
         isFull = false;
     } else {
         file.reset();
         return false;   // nothing to write
     }
 
-    FieldWrites writes(*this, file, isWithoutError, writer);
-    const bool hasSidecar = !spXMPPath().isEmpty();
+    FieldWrites writes(m_pic, file, isWithoutError, writer);
+    const bool hasSidecar = !m_pic.spXMPPath().isEmpty();
     // The source's position with the accuracy it came with, as one value.
     const Location sourceLocation = source->location();
     const std::optional<double> sourceLatitude = sourceLocation.position.latitude;
@@ -256,15 +265,15 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     bool altitudeToAdd = false;
 
     // 2. A movie's ISO 6709 texts and accuracy text.
-    if (const QVariant stored = record().picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = m_pic.record().picAttributeForKey(Key::kQtLocations); !hasSidecar && stored.isValid()) {
         QVariantList records = stored.toList();
         if (writes.isWriting() && !records.isEmpty() && records.first().toMap().value(kNeedsRefresh).toBool()) {
-            const MediaFolder* folder = spSingleRealFolder();
-            const QVariantMap movie = folder ? folder->movieDictForMov(*this) : QVariantMap();
+            const MediaFolder* folder = m_pic.spSingleRealFolder();
+            const QVariantMap movie = folder ? folder->movieDictForMov(m_pic) : QVariantMap();
             if (std::any_of(kMovieLocationKeys.cbegin(), kMovieLocationKeys.cend(),
                             [&movie](const QString& key) { return movie.contains(key); })) {
-                intake().setMovieLocationAttributesFromMVHDData(movie);
-                records = record().picAttributeForKey(Key::kQtLocations).toList();
+                m_pic.intake().setMovieLocationAttributesFromMVHDData(movie);
+                records = m_pic.record().picAttributeForKey(Key::kQtLocations).toList();
             } else {
                 QVariantMap first = records.first().toMap();
                 first.remove(kNeedsRefresh);
@@ -275,7 +284,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             QVariantMap record = entry.toMap();
             if (isFull) {
                 const QTMovLocDataMeasure2 measure = measureOf(record);
-                const Bytes text = source->locationDataISO6709WIth(measure);
+                const Bytes text = source->locationSave().locationDataISO6709WIth(measure);
                 Bytes data = record.value(kData).toByteArray();
                 const qsizetype length = text.size();
                 if (!text.isNull() && length == measure.int1 + measure.int2 + measure.frac1 + measure.frac2 + 4 &&
@@ -287,10 +296,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                     }
                 }
             }
-            if (record.contains(kHAccuracyData) && shouldChangeLocationHAccuracy()) {
-                const double accuracy = ownAccuracy != kNoAccuracy
+            if (record.contains(kHAccuracyData) && m_pic.shouldChangeLocationHAccuracy()) {
+                const double accuracy = ownAccuracy != MySinglePic::kNoAccuracy
                                             ? std::max(ownAccuracy, 0.0)
-                                            : std::min(defaultMinLocationHAccuracy(), locationHAccuracy());
+                                            : std::min(m_pic.defaultMinLocationHAccuracy(), m_pic.locationHAccuracy());
                 const Bytes old = record.value(kHAccuracyData).toByteArray();
                 const Bytes text = locationHAccuracyData(accuracy, old.size());
                 if (!text.isNull() && text.size() == old.size()) {
@@ -302,18 +311,18 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             }
             entry = record;
         }
-        record().setPicAttribute(records, Key::kQtLocations);
+        m_pic.record().setPicAttribute(records, Key::kQtLocations);
         if (writes.isWriting()) {
             cleanupAfterSavingLocationWithDataSource(*source);
         }
     }
 
     // 3. A still image's GPS fields.
-    if (const QVariant stored = record().picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
+    if (const QVariant stored = m_pic.record().picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
         QVariantMap location = stored.toMap();
         const bool needsConv = location.value(kNeedsConv).toBool();
         const QList<Bytes> values =
-            locationDataFromCoordinateFromLat(sourceLatitude.value_or(0.0), sourceLongitude.value_or(0.0));
+            m_pic.locationDataFromCoordinateFromLat(sourceLatitude.value_or(0.0), sourceLongitude.value_or(0.0));
         if (values.size() == 4 || values.size() == 5) {
             if (isFull) {
                 const std::array<QString, 4> fields = {kLatitudeRef, kLatitude, kLongitudeRef, kLongitude};
@@ -321,13 +330,13 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                     writeGpsField(writes, location, fields[i], values[static_cast<qsizetype>(i)]);
                 }
             }
-            if (values.size() == 5 && shouldChangeLocationHAccuracy()) {
+            if (values.size() == 5 && m_pic.shouldChangeLocationHAccuracy()) {
                 writeGpsField(writes, location, kHPositioningError, values[4]);
             }
             if (writes.isWriting()) {
                 std::optional<double> elevation;
-                if (isLocationFromTrack()) {
-                    if (const std::optional<GPXPointInfos> point = SaveContext::current(*this).infosForPic(*this);
+                if (m_pic.isLocationFromTrack()) {
+                    if (const std::optional<GPXPointInfos> point = SaveContext::current(m_pic).infosForPic(m_pic);
                         point && point->elevation != GPXPointInfos::kUnknown) {
                         elevation = point->elevation;
                     }
@@ -341,7 +350,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
                     writeGpsField(writes, location, kAltitudeRef, LocationCodecs::altitudeRefDataFrom(*elevation));
                 }
             }
-            record().setPicAttribute(location, Key::kGPSLocation);
+            m_pic.record().setPicAttribute(location, Key::kGPSLocation);
             writes.renewPngChecksum();
             if (isFull && writes.isWriting()) {
                 cleanupAfterSavingLocationWithDataSource(*source);
@@ -356,37 +365,37 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     isFileChanged = isFileChanged || writes.didChangeFile();
 
     // 5. ExifTool and the XMP sidecar.
-    XtController& xt = SaveContext::current(*this).xtController();
+    XtController& xt = SaveContext::current(m_pic).xtController();
     bool didRunOnMediaFile = false;
     bool didRunSidecar = false;
     const auto writeSidecar = [&]() {
         didRunSidecar = true;
-        const bool hadSidecar = !spXMPPath().isEmpty();
-        const bool refreshBefore = needsInternalDataRefresh();   // the media file itself does not change
-        xt.updateXmpLocationInSidecarFor(*this, source);
-        setNeedsInternalDataRefresh(refreshBefore);
+        const bool hadSidecar = !m_pic.spXMPPath().isEmpty();
+        const bool refreshBefore = m_pic.needsInternalDataRefresh();   // the media file itself does not change
+        xt.updateXmpLocationInSidecarFor(m_pic, source);
+        m_pic.setNeedsInternalDataRefresh(refreshBefore);
         if (!xt.didChangeOnLastAction()) {
             return false;
         }
         if (!hadSidecar) {
-            addSidecarExtension(QStringLiteral("xmp"));
+            m_pic.addSidecarExtension(QStringLiteral("xmp"));
         }
-        if (!needsInternalDataRefresh()) {
-            if (sourceLocation.newHAccuracy != kNoAccuracy) {
-                record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
-                                         Key::kGPSLocationXmp);
-            } else if (zeroesAccuracyOnChange(*this)) {
-                record().removePicAttributeForKey(Key::kGPSLocationXmp);
+        if (!m_pic.needsInternalDataRefresh()) {
+            if (sourceLocation.newHAccuracy != MySinglePic::kNoAccuracy) {
+                m_pic.record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                               Key::kGPSLocationXmp);
+            } else if (zeroesAccuracyOnChange(m_pic)) {
+                m_pic.record().removePicAttributeForKey(Key::kGPSLocationXmp);
             }
         }
-        refreshRelevantSidecarInfos();
+        m_pic.fileRefresh().refreshRelevantSidecarInfos();
         cleanupAfterSavingLocationWithDataSource(*source);
         return true;
     };
     // A location command on the media file; its separate accuracy command follows a change when asked for.
     const auto runLocationType = [&](LocationType type) {
         didRunOnMediaFile = true;
-        xt.updateLocationType(type, *this, source);
+        xt.updateLocationType(type, m_pic, source);
         return outcomeOf(xt);
     };
     const auto runAccuracyAfter = [&](LocationType type) {
@@ -408,17 +417,17 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         cleanupAfterSavingLocationWithDataSource(*source);
         return true;
     };
-    const bool hasGpsFields = record().picAttributeForKey(Key::kGPSLocation).isValid();
+    const bool hasGpsFields = m_pic.record().picAttributeForKey(Key::kGPSLocation).isValid();
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
-        const bool sync = SaveContext::current(*this).userDefaults().boolForKey(kSyncXmpSetting);
-        const bool adding = willAddNewLocation();
+        const bool sync = SaveContext::current(m_pic).userDefaults().boolForKey(kSyncXmpSetting);
+        const bool adding = m_pic.willAddNewLocation();
         const bool toSidecar =
-            hasSidecar || (adding && isRaw() && SaveContext::current(*this).addRawLocationsOnlyInSidecars());
-        if (!(hasSidecar || (isMovie() ? adding : (!hasGpsFields || sync)))) {
+            hasSidecar || (adding && m_pic.isRaw() && SaveContext::current(m_pic).addRawLocationsOnlyInSidecars());
+        if (!(hasSidecar || (m_pic.isMovie() ? adding : (!hasGpsFields || sync)))) {
             return false;   // written in place, and no XMP copy to keep in step
         }
-        if (isMovie() || hasSidecar) {
+        if (m_pic.isMovie() || hasSidecar) {
             return toSidecar && !writeSidecar();
         }
         if (!hasGpsFields && !adding) {
@@ -452,26 +461,26 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 6. The additions that ExifTool makes in the same pass.
     bool isTagAdditionFailed = false;
     if (isAllowed && !isStepFailed) {
-        if (changeStates().shouldAddExifDateTimeTags()) {
+        if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
             didRunOnMediaFile = true;
-            xt.completeFullExifDateTagsFor(*this);
+            xt.completeFullExifDateTagsFor(m_pic);
             if (xt.didChangeOnLastAction()) {
                 isFileChanged = true;
-                removeExifDateTimeAddition();
-                changeStates().setDidAddExifDateTimeTags(true);
+                m_pic.newDates().removeExifDateTimeAddition();
+                m_pic.changeStates().setDidAddExifDateTimeTags(true);
             } else {
                 isTagAdditionFailed = true;
             }
         }
-        if (!isTagAdditionFailed && needsXmpSaveSupport()) {
+        if (!isTagAdditionFailed && m_pic.xmpWriting().needsXmpSaveSupport()) {
             didRunOnMediaFile = true;
-            xt.extendShortXmpDateTagsFor(*this);
+            xt.extendShortXmpDateTagsFor(m_pic);
             isFileChanged = isFileChanged || xt.didChangeOnLastAction();
             isTagAdditionFailed = !xt.didChangeOnLastAction();
         }
-        if (!isTagAdditionFailed && spXMPPath().isEmpty() && altitudeToAdd) {
+        if (!isTagAdditionFailed && m_pic.spXMPPath().isEmpty() && altitudeToAdd) {
             didRunOnMediaFile = true;
-            xt.extendExifLocationFor(*this);
+            xt.extendExifLocationFor(m_pic);
             isFileChanged = isFileChanged || xt.didChangeOnLastAction();
             isStepFailed = !xt.didChangeOnLastAction();
         }
@@ -480,36 +489,36 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 7. The file keeps the dates it was verified with. A file this step was not allowed to write into was not
     // touched, and putting the recorded dates back on it would hide an outside change from the next verification.
     if (isAllowed) {
-        resetFinderDates();
+        m_pic.fileRefresh().resetFinderDates();
     }
 
     // 8. The records follow what ExifTool wrote.
-    if (needsInternalDataRefresh() || didRunOnMediaFile) {
-        if (didRunSidecar && sourceLocation.newHAccuracy != kNoAccuracy) {
-            record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
-                                     Key::kGPSLocationXmp);
-        } else if (zeroesAccuracyOnChange(*this)) {
-            record().removePicAttributeForKey(Key::kGPSLocationXmp);
+    if (m_pic.needsInternalDataRefresh() || didRunOnMediaFile) {
+        if (didRunSidecar && sourceLocation.newHAccuracy != MySinglePic::kNoAccuracy) {
+            m_pic.record().setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}},
+                                           Key::kGPSLocationXmp);
+        } else if (zeroesAccuracyOnChange(m_pic)) {
+            m_pic.record().removePicAttributeForKey(Key::kGPSLocationXmp);
         }
-        refreshInternalData();
-        setNeedsInternalDataRefresh(true);
-        SaveUndoRecords::tellJournalAfterRewrite(*this);
+        m_pic.fileRefresh().refreshInternalData();
+        m_pic.setNeedsInternalDataRefresh(true);
+        SaveUndoRecords::tellJournalAfterRewrite(m_pic);
     }
 
     // 9. A change that was not written stays pending (its Old values were kept) with the location error.
     const bool succeeded = isAllowed && !isStepFailed && !isTagAdditionFailed;
     if (!succeeded && isAllowed && !writes.hasFailed()) {
-        invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
+        m_pic.fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);   // an ExifTool command did not write
     }
     if (!succeeded) {
-        uint64_t errors = changeStates().saveErrorType();
+        uint64_t errors = m_pic.changeStates().saveErrorType();
         if (!isAllowed || isStepFailed) {
             errors |= SaveError::kLocation;
         }
         if (isTagAdditionFailed) {
             errors |= SaveError::kTagAddition;
         }
-        changeStates().setSaveErrorType(errors);
+        m_pic.changeStates().setSaveErrorType(errors);
     }
     return succeeded;
 }

@@ -2,7 +2,13 @@
 // partner first, the location and ExifTool steps, the date fields overwritten at their recorded offsets with bytes of
 // their own length, the file-system dates and the refresh; and the item's side of the EXIF date-tag addition.
 
+#include "media/item/ItemInPlaceSave.h"
+
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLocationSave.h"
+#include "media/item/ItemFileRefresh.h"
+#include "media/item/ItemNewDates.h"
+#include "media/item/ItemXmpWriting.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -40,9 +46,12 @@ Q_LOGGING_CATEGORY(lcInPlaceSave, "horavane.media.save")
 namespace {
 
 using Key = MySinglePic::AttributeKey;
+using AttributeKey = MySinglePic::AttributeKey;
+using Normalization = MySinglePic::Normalization;
+using SaveError = MySinglePic::SaveError;
 using FileState = MySinglePic::FileState;
-using FilesOfType = MySinglePic::SaveFilesOfType;
-using Field = MySinglePic::NewDateField;
+using FilesOfType = ItemInPlaceSave::SaveFilesOfType;
+using Field = ItemNewDates::NewDateField;
 using TagAdd = MySinglePic::TagAdd;
 using platform::Bytes;
 using platform::ByteView;
@@ -60,8 +69,8 @@ const QString kFieldType = QStringLiteral("fieldType");
 const QString kFieldCount = QStringLiteral("fieldCount");
 const QString kTrackAccuracyType = QStringLiteral("type");
 const QString kTrackAccuracy = QStringLiteral("hAcc");
-const QString& kAmbiguousStamp = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
-const QString& kPre1904 = MySinglePic::PreSaveErrorKey::kPre1904;
+const QString& kAmbiguousStamp = ItemNewDates::PreSaveErrorKey::kAmbiguousStamp;
+const QString& kPre1904 = ItemNewDates::PreSaveErrorKey::kPre1904;
 
 uint64_t offsetOf(const QVariant& value) { return value.toULongLong(); }
 
@@ -90,8 +99,8 @@ bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const E
 
 // After ExifTool changed the file: the file keeps its recorded dates and the records are read again from it.
 void refreshAfterExifTool(MySinglePic& pic) {
-    pic.resetFinderDates();
-    pic.refreshInternalData();
+    pic.fileRefresh().resetFinderDates();
+    pic.fileRefresh().refreshInternalData();
     pic.setNeedsInternalDataRefresh(true);
     SaveUndoRecords::tellJournalAfterRewrite(pic);
 }
@@ -163,8 +172,7 @@ struct RecordsBefore {
 // One run of the verification and the writes for one item (the real operation of the save).
 class SaveRoad {
 public:
-    SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError,
-             const MySinglePic::LocationFieldWriter& writer)
+    SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError, const LocationFieldWriter& writer)
         : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
           m_locationWork(pic.changeStates().hasLocationChange() || pic.changeStates().hasSaveErrorLocation()) {}
 
@@ -212,7 +220,7 @@ private:
     const bool m_saving;
     const FilesOfType m_type;
     bool m_ok;
-    const MySinglePic::LocationFieldWriter& m_writer;
+    const LocationFieldWriter& m_writer;
     SaveFile m_file;
     const bool m_locationWork;
     bool m_reported = false;   // this run reported an error id already
@@ -228,7 +236,7 @@ private:
 // --- Reporting and ending -------------------------------------------------------------------------------------
 
 void SaveRoad::report(SaveErrorId id) {
-    m_pic.invalidPicErrorID(m_saving ? errorListId(id) : verifyingErrorListId(id), m_saving);
+    m_pic.fileRefresh().invalidPicErrorID(m_saving ? errorListId(id) : verifyingErrorListId(id), m_saving);
     m_reported = true;
     m_ok = false;
 }
@@ -340,7 +348,7 @@ bool SaveRoad::stillRoad() {
             return m_ok;
         }
         const bool dependentOk =
-            dependent->verifyFileAndSaveChanges(m_saving, FilesOfType::ItemAndDependent, m_ok, m_writer);
+            dependent->inPlaceSave().verifyFileAndSaveChanges(m_saving, FilesOfType::ItemAndDependent, m_ok, m_writer);
         return m_ok && dependentOk;
     }
     saveDependentFirst();
@@ -348,7 +356,7 @@ bool SaveRoad::stillRoad() {
     bool fileChanged = false;
     if (m_locationWork) {
         runLocationStep(fileChanged);
-    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.needsXmpSaveSupport())) {
+    } else if (m_ok && (m_pic.changeStates().shouldAddExifDateTimeTags() || m_pic.xmpWriting().needsXmpSaveSupport())) {
         runExifToolSteps(fileChanged);
     }
     if (isNothingMoreToWrite(fileChanged)) {
@@ -412,7 +420,7 @@ bool SaveRoad::fileDateRoad() {
     if (!m_locationWork) {
         if (m_ok && m_pic.changeStates().shouldAddExifDateTimeTags()) {
             m_file.close();
-            m_ok = m_pic.addExifDateTimeTags(fileChanged);
+            m_ok = m_pic.inPlaceSave().addExifDateTimeTags(fileChanged);
             reportExifToolFailure();
         }
         if (m_ok) {
@@ -453,7 +461,7 @@ bool SaveRoad::tail() {
         needsFullUpdate = true;
     }
     m_file.close();
-    if (!m_pic.updateFinderDates()) {
+    if (!m_pic.fileRefresh().updateFinderDates()) {
         m_reported = true;   // error 0, reported by the file-date step
         m_wroteDates = true;
         return fail();
@@ -462,11 +470,11 @@ bool SaveRoad::tail() {
     fetchZones();
     if (m_type == FilesOfType::DependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
-            master->refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+            master->fileRefresh().refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
         }
         needsFullUpdate = false;
     }
-    m_pic.refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
+    m_pic.fileRefresh().refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
     return true;
 }
 
@@ -477,7 +485,7 @@ void SaveRoad::saveDependentFirst() {
     if (m_type == FilesOfType::ItemOnly || !dependent) {
         return;
     }
-    if (!dependent->verifyFileAndSaveChanges(true, FilesOfType::ItemAndDependent, true, m_writer)) {
+    if (!dependent->inPlaceSave().verifyFileAndSaveChanges(true, FilesOfType::ItemAndDependent, true, m_writer)) {
         m_file.close();
         m_ok = false;   // the item is not written, but its location step still runs to keep its records
     }
@@ -490,11 +498,11 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
     if (m_ok && m_file.isOpen() && !m_file.isForUpdating()) {
         m_file.open(true);
     }
-    m_ok = m_pic.saveLocationChange(m_file.writer(), m_ok, fileChanged, m_writer);
+    m_ok = m_pic.locationSave().saveLocationChange(m_file.writer(), m_ok, fileChanged, m_writer);
     m_file.close();
     if (m_ok && hadLocation) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
-            master->cleanupSpecialCasedMaster();
+            master->locationSave().cleanupSpecialCasedMaster();
         }
     }
 }
@@ -502,10 +510,10 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
 void SaveRoad::runExifToolSteps(bool& fileChanged) {
     m_file.close();
     if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
-        m_ok = m_pic.addExifDateTimeTags(fileChanged);
+        m_ok = m_pic.inPlaceSave().addExifDateTimeTags(fileChanged);
     }
-    if (m_ok && m_pic.needsXmpSaveSupport()) {
-        m_ok = m_pic.extendShortXmpDateTagsisFileChanged(fileChanged);
+    if (m_ok && m_pic.xmpWriting().needsXmpSaveSupport()) {
+        m_ok = m_pic.inPlaceSave().extendShortXmpDateTagsisFileChanged(fileChanged);
     }
     reportExifToolFailure();
 }
@@ -520,7 +528,7 @@ void SaveRoad::reportExifToolFailure() {
 
 // Fields too short for their bytes get them from ExifTool, which rewrites the file with full-length fields.
 void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
-    const uint64_t tags = m_pic.exifDateFieldsForExifTool();
+    const uint64_t tags = m_pic.inPlaceSave().exifDateFieldsForExifTool();
     m_shortFields = tags;
     if (tags == 0) {
         return;
@@ -549,7 +557,7 @@ bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
 
 // After ExifTool rewrote the file and the records were read again, they must verify against it.
 bool SaveRoad::isWithoutErrorAfterRefresh() {
-    if (m_pic.isWithoutErrorAfterRefreshingInternalData()) {
+    if (m_pic.fileRefresh().isWithoutErrorAfterRefreshingInternalData()) {
         return true;
     }
     if (!m_reported) {
@@ -646,7 +654,7 @@ bool SaveRoad::applyChanges(const std::vector<DateChange>& changes, const Record
 
 // A PNG chunk's checksum after writes into the chunk, through the verified handle (and the test's writer).
 bool SaveRoad::renewPngChecksum(PngChunk chunk) {
-    const bool renewed = m_file.writer() ? m_pic.fixPngOfType(chunk, *m_file.writer(), m_writer)
+    const bool renewed = m_file.writer() ? m_pic.xmpWriting().fixPngOfType(chunk, *m_file.writer(), m_writer)
                                          : m_pic.fileFormatType() != FileFormat::kPng;
     if (renewed && chunk == PngChunk::Exif) {
         m_wroteExif = false;
@@ -684,7 +692,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
             }
         }
         m_pic.record().setPicAttribute(before.xmpDateInfos, Key::kXmpDateInfos);
-        m_pic.refreshXmpDateInfosDataAtHandle(file);
+        m_pic.xmpWriting().refreshXmpDateInfosDataAtHandle(file);
         if (wroteBack && !renewPngChecksum(PngChunk::Xmp) && !m_reported) {
             report(SaveErrorId::CannotWrite);
         }
@@ -697,13 +705,13 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const QVariantMap attributes = m_pic.record().singlePicAttributes();
-    const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
+    const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.inPlaceSave().exifDateFieldsForExifTool();
     bool writable = true;
 
     const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
     const OptionalDate oldGps = m_pic.dates().spGpsUTCDate();
     if (!m_pic.dates().isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
-        const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
+        const OptionalDate newGps = m_pic.xmpWriting().newGpsDateForSave(defaults);
         const auto isRecorded = [&attributes](const GpsStamp& gps) {
             return !attributes.value(gps.key).toMap().isEmpty();
         };
@@ -795,7 +803,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
 
     // Embedded XMP stamps: the XMP step refuses a stamp its form cannot hold; here such a date stops every date write.
     if (!m_pic.record().picAttributeForKey(Key::kXmpDateInfos).toMap().isEmpty()) {
-        uint64_t xmp = m_pic.unwritableNewDateFields() &
+        uint64_t xmp = m_pic.newDates().unwritableNewDateFields() &
                        (Field::kXmpCreaDate | Field::kXmpDigiDate | Field::kXmpModDate | Field::kXmpGpsDate);
         const std::pair<uint64_t, OptionalDate> written[] = {
             {Field::kXmpCreaDate, m_pic.dates().exifDateTimeOriginalNEW()},
@@ -823,7 +831,7 @@ bool SaveRoad::writeStillDates() {
     const RecordsBefore before = recordsBefore();
     if (!before.xmpDateInfos.isEmpty()) {
         m_wroteDates = true;
-        if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_stampZone)) {
+        if (!m_pic.xmpWriting().writeXmpNewDatesAtHandle(*m_file.writer(), m_stampZone)) {
             qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates not written";
             report(SaveErrorId::CannotWrite);
             writeBack({}, before);
@@ -900,130 +908,135 @@ bool SaveRoad::writeMovieDates() {
 
 // --- The save -------------------------------------------------------------------------------------------------
 
-bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
-                                           const LocationFieldWriter& writer) {
+bool ItemInPlaceSave::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
+                                               const LocationFieldWriter& writer) {
     if (!saving) {
         return realValidatePicWithSavingChanges(false, type, isWithoutError, writer);
     }
-    setDidRefreshTimesAfterSave(false);
+    m_pic.setDidRefreshTimesAfterSave(false);
     // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
-    const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
-    const SaveContext& context = SaveContext::current(*this);
-    const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || changeStates().isThisPureTimeUnsaved();
-    const bool locationWork = changeStates().hasLocationChange() || changeStates().hasSaveErrorLocation();
-    const bool tagWork = changeStates().shouldAddExifDateTimeTags();
-    const QString sidecar = spXMPPath();
+    const FolderWriteBrackets::Scope ownWrite(m_pic.spSingleRealFolder());
+    const SaveContext& context = SaveContext::current(m_pic);
+    const bool dateWork =
+        context.isSavingPhotosWithoutDateChangesEnabled() || m_pic.changeStates().isThisPureTimeUnsaved();
+    const bool locationWork = m_pic.changeStates().hasLocationChange() || m_pic.changeStates().hasSaveErrorLocation();
+    const bool tagWork = m_pic.changeStates().shouldAddExifDateTimeTags();
+    const QString sidecar = m_pic.spXMPPath();
     if (!dateWork && !tagWork) {
-        const bool toSidecarOnly =
-            (isRaw() && addedLocation::isAdded(hasAddedLocation()) && context.addRawLocationsOnlyInSidecars()) ||
-            !sidecar.isEmpty();
-        setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
+        const bool toSidecarOnly = (m_pic.isRaw() && addedLocation::isAdded(m_pic.hasAddedLocation()) &&
+                                    context.addRawLocationsOnlyInSidecars()) ||
+                                   !sidecar.isEmpty();
+        m_pic.setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
     }
     bool ok = isWithoutError;
     if (locationWork && !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::SidecarMissing, true);
+            ok = m_pic.fileRefresh().invalidPicErrorID(SaveErrorId::SidecarMissing, true);
         } else if (!PositionedWriter::open(sidecar)) {
-            ok = invalidPicErrorID(SaveErrorId::Sidecar, true);
+            ok = m_pic.fileRefresh().invalidPicErrorID(SaveErrorId::Sidecar, true);
         }
     }
 
     const bool saved = realValidatePicWithSavingChanges(true, type, ok, writer);
-    setIsWriteUnnecessaryDuringActiveSave(false);
+    m_pic.setIsWriteUnnecessaryDuringActiveSave(false);
     if (saved) {
-        setShouldReSaveLoc(false);
-        changeStates().setSaveErrorType(0);
-        if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
-            changeStates().setNormalizationType(changeStates().normalizationType() &
-                                                ~Normalization::kFileModificationBeforeCreation);
-            dates().validateFilesystemNormalization();
+        m_pic.setShouldReSaveLoc(false);
+        m_pic.changeStates().setSaveErrorType(0);
+        if ((m_pic.changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+            m_pic.changeStates().setNormalizationType(m_pic.changeStates().normalizationType() &
+                                                      ~Normalization::kFileModificationBeforeCreation);
+            m_pic.dates().validateFilesystemNormalization();
         }
     } else {
-        changeStates().setSaveErrorType((locationWork ? SaveError::kLocation : 0) |
-                                        (dateWork ? SaveError::kDateTime : 0) |
-                                        (tagWork ? SaveError::kTagAddition : 0));
+        m_pic.changeStates().setSaveErrorType((locationWork ? SaveError::kLocation : 0) |
+                                              (dateWork ? SaveError::kDateTime : 0) |
+                                              (tagWork ? SaveError::kTagAddition : 0));
         // A dependent whose position was written re-saves next time only from its own old position, from its master's
         // change, or when told to: with neither left, it is told to, so its change is not lost with this failure.
-        const MySinglePic* master = bundleMasterImage();
-        if (locationWork && master && !gpsLatOld() && !master->gpsLatOld() &&
+        const MySinglePic* master = m_pic.bundleMasterImage();
+        if (locationWork && master && !m_pic.gpsLatOld() && !master->gpsLatOld() &&
             !master->changeStates().hasSaveErrorLocation()) {
-            setShouldReSaveLoc(true);
+            m_pic.setShouldReSaveLoc(true);
         }
     }
     // A master that had nothing to write itself is refreshed after its dependent's save.
-    if (saved && type != SaveFilesOfType::DependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
-        refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
+    if (saved && type != SaveFilesOfType::DependentAlone && m_pic.bundleDependentImage() &&
+        !m_pic.didRefreshTimesAfterSave()) {
+        m_pic.fileRefresh().refreshAfterSaveWithSource(m_pic.sourceTimeZone(), m_pic.targetTimeZone(), false);
     }
-    const MySinglePic* dependent = bundleDependentImage();
-    if (!bundleMasterImage() && !changeStates().hasSaveErrorLocation() &&
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    if (!m_pic.bundleMasterImage() && !m_pic.changeStates().hasSaveErrorLocation() &&
         !(dependent && dependent->changeStates().hasSaveErrorLocation())) {
-        setNewLocationHAccuracy(kNoAccuracy);
-        record().setPicAttribute(QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, locationHAccuracy()}},
-                                 AttributeKey::kGPSTrackHAcc);
+        m_pic.setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
+        m_pic.record().setPicAttribute(
+            QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, m_pic.locationHAccuracy()}},
+            AttributeKey::kGPSTrackHAcc);
     }
-    QVariantMap cache = tempCache();
-    if (cache.remove(kSupportStampsKey) > 0) {
-        setTempCache(cache);
+    QVariantMap cache = m_pic.tempCache();
+    if (cache.remove(ItemXmpWriting::kSupportStampsKey) > 0) {
+        m_pic.setTempCache(cache);
     }
     return saved;
 }
 
-bool MySinglePic::realValidatePicWithSavingChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
-                                                   const LocationFieldWriter& writer) {
-    return SaveRoad(*this, saving, type, isWithoutError, writer).run();
+bool ItemInPlaceSave::realValidatePicWithSavingChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
+                                                       const LocationFieldWriter& writer) {
+    return SaveRoad(m_pic, saving, type, isWithoutError, writer).run();
 }
 
-QString MySinglePic::riffDateString() const {
-    return record().picAttributeForKey(AttributeKey::kRiffCreaDateString).toString();
+QString ItemInPlaceSave::riffDateString() const {
+    return m_pic.record().picAttributeForKey(AttributeKey::kRiffCreaDateString).toString();
 }
 
 // --- EXIF date-time tags through ExifTool -------------------------------------------------------------------------
 
-bool MySinglePic::areExifDateTimeTagsAddable() const {
-    const DateSource type = spType();
-    const bool anyMissing = isMissing(dates().exifDateTimeOriginalOLD()) ||
-                            isMissing(dates().exifDateTimeDigitizedOLD()) || isMissing(dates().tiffDateTimeOLD());
-    return !changeStates().shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) && anyMissing &&
-           !dates().isCreaXmp() && !dates().isDigiXmp() &&
-           (!dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
-           isBundleLocationAddable() && fileFormatType() != FileFormat::kRaw;
+bool ItemInPlaceSave::areExifDateTimeTagsAddable() const {
+    const DateSource type = m_pic.spType();
+    const bool anyMissing = isMissing(m_pic.dates().exifDateTimeOriginalOLD()) ||
+                            isMissing(m_pic.dates().exifDateTimeDigitizedOLD()) ||
+                            isMissing(m_pic.dates().tiffDateTimeOLD());
+    return !m_pic.changeStates().shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) &&
+           anyMissing && !m_pic.dates().isCreaXmp() && !m_pic.dates().isDigiXmp() &&
+           (!m_pic.dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
+           m_pic.isBundleLocationAddable() && m_pic.fileFormatType() != FileFormat::kRaw;
 }
 
-bool MySinglePic::areBundleExifDateTimeTagsAddable() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    const MySinglePic* master = bundleMasterImage();
-    return (dependent && dependent->areExifDateTimeTagsAddable()) || (master && master->areExifDateTimeTagsAddable()) ||
-           areExifDateTimeTagsAddable();
+bool ItemInPlaceSave::areBundleExifDateTimeTagsAddable() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    const MySinglePic* master = m_pic.bundleMasterImage();
+    return (dependent && dependent->inPlaceSave().areExifDateTimeTagsAddable()) ||
+           (master && master->inPlaceSave().areExifDateTimeTagsAddable()) || areExifDateTimeTagsAddable();
 }
 
-bool MySinglePic::shouldBundleAddExifDateTimeTags() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    const MySinglePic* master = bundleMasterImage();
+bool ItemInPlaceSave::shouldBundleAddExifDateTimeTags() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    const MySinglePic* master = m_pic.bundleMasterImage();
     return (dependent && dependent->changeStates().shouldAddExifDateTimeTags()) ||
-           (master && master->changeStates().shouldAddExifDateTimeTags()) || changeStates().shouldAddExifDateTimeTags();
+           (master && master->changeStates().shouldAddExifDateTimeTags()) ||
+           m_pic.changeStates().shouldAddExifDateTimeTags();
 }
 
-void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
-    for (MySinglePic* pic : {this, bundleDependentImage()}) {
+void ItemInPlaceSave::completeExifDateTimeTags(bool add, bool isMain) {
+    for (MySinglePic* pic : {&m_pic, m_pic.bundleDependentImage()}) {
         if (!pic) {
             continue;
         }
-        if (add && pic->areExifDateTimeTagsAddable()) {
+        if (add && pic->inPlaceSave().areExifDateTimeTagsAddable()) {
             pic->changeStates().setShouldAddExifDateTimeTags(true);
         } else if (!add && pic->changeStates().shouldAddExifDateTimeTags()) {
-            pic->removeExifDateTimeAddition();
+            pic->newDates().removeExifDateTimeAddition();
         }
     }
-    AppHub& hub = appHub();
+    AppHub& hub = m_pic.appHub();
     platform::UndoManager* undo = hub.uManager();
     if (!undo || (!undo->isUndoing() && !undo->isRedoing())) {
         expertChange::post(ExpertChange::ItemDates);
     } else {
-        hub.setUndoRedoLastAffectedObject(this);
+        hub.setUndoRedoLastAffectedObject(&m_pic);
         if (isMain) {
-            hub.setUndoRedoSelection(this);
+            hub.setUndoRedoSelection(&m_pic);
         }
-        hub.undoRedoAddImageToMultiSelection(this);
+        hub.undoRedoAddImageToMultiSelection(&m_pic);
         hub.setDidUndoRedoAddExiDateTimeTags(true);
     }
     if (undo) {
@@ -1031,35 +1044,35 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
     }
 }
 
-bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
-    if (!changeStates().shouldAddExifDateTimeTags()) {
+bool ItemInPlaceSave::addExifDateTimeTags(bool& isFileChanged) {
+    if (!m_pic.changeStates().shouldAddExifDateTimeTags()) {
         return true;
     }
-    XtController& xt = SaveContext::current(*this).xtController();
-    xt.completeFullExifDateTagsFor(*this);
+    XtController& xt = SaveContext::current(m_pic).xtController();
+    xt.completeFullExifDateTagsFor(m_pic);
     if (!xt.didChangeOnLastAction()) {
         return false;   // the records still describe the file, which ExifTool left as it was
     }
     isFileChanged = true;
-    removeExifDateTimeAddition();
-    changeStates().setDidAddExifDateTimeTags(true);
-    refreshAfterExifTool(*this);
+    m_pic.newDates().removeExifDateTimeAddition();
+    m_pic.changeStates().setDidAddExifDateTimeTags(true);
+    refreshAfterExifTool(m_pic);
     return true;
 }
 
-bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
-    XtController& xt = SaveContext::current(*this).xtController();
-    xt.extendShortXmpDateTagsFor(*this);
+bool ItemInPlaceSave::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
+    XtController& xt = SaveContext::current(m_pic).xtController();
+    xt.extendShortXmpDateTagsFor(m_pic);
     if (!xt.didChangeOnLastAction()) {
         return false;
     }
     isFileChanged = true;
-    refreshAfterExifTool(*this);
+    refreshAfterExifTool(m_pic);
     return true;
 }
 
-uint64_t MySinglePic::exifDateFieldsForExifTool() {
-    const QVariantMap attributes = record().singlePicAttributes();
+uint64_t ItemInPlaceSave::exifDateFieldsForExifTool() {
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
     std::optional<QVariantMap> reread;   // the still reader's records, read at most once
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
     // reader's record at the same offset, and recorded.
@@ -1069,8 +1082,8 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
         QVariant count = attributes.value(countKey);
         if (!type.isValid() || !count.isValid()) {
             if (!reread) {
-                const MediaFolder* folder = spSingleRealFolder();
-                reread = folder ? folder->datesDataForPic(*this) : QVariantMap();
+                const MediaFolder* folder = m_pic.spSingleRealFolder();
+                reread = folder ? folder->datesDataForPic(m_pic) : QVariantMap();
             }
             const QVariantMap record = reread->value(readerKey).toMap();
             if (offsetOf(record.value(readerOffsetKey)) != offsetOf(attributes.value(offsetKey)) ||
@@ -1079,13 +1092,13 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
             }
             type = record.value(kFieldType);
             count = record.value(kFieldCount);
-            this->record().setPicAttributes({{typeKey, type}, {countKey, count}});
+            m_pic.record().setPicAttributes({{typeKey, type}, {countKey, count}});
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };
     uint64_t tags = 0;
     for (const ExifRow& row : RecordedFields::exifDates()) {
-        if (!isRowToWrite(*this, attributes, row)) {
+        if (!isRowToWrite(m_pic, attributes, row)) {
             continue;
         }
         const bool dateFits = fits(row.dateOffsetKey, row.dateTypeKey, row.dateCountKey, row.readerKey, kDateOffset,

@@ -1,6 +1,8 @@
 // After a save: the file-system dates set and recorded, the field records read again, the sidecar information and
 // the file format refreshed, and the item's times after a save with a zone change.
 
+#include "media/item/ItemFileRefresh.h"
+
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -73,13 +75,13 @@ void recordFileDates(MySinglePic& pic, const platform::FileTimes& now) {
 
 // --- File-system dates ---------------------------------------------------------------------------------------
 
-bool MySinglePic::updateFinderDates() {
-    const QString path = spPath();
-    const OptionalDate modification = dates().fileModificationDateNEW();
+bool ItemFileRefresh::updateFinderDates() {
+    const QString path = m_pic.spPath();
+    const OptionalDate modification = m_pic.dates().fileModificationDateNEW();
     if (!modification) {
         // Nothing to set: the creation date cannot be set here, and no modification date is recorded any more.
-        record().removePicAttributeForKey(Key::kFileModificationDate);
-        dates().setFileModificationDateOLD(std::nullopt);
+        m_pic.record().removePicAttributeForKey(Key::kFileModificationDate);
+        m_pic.dates().setFileModificationDateOLD(std::nullopt);
         return true;
     }
     if (!platform::FileTimes::setModificationTime(path, *modification)) {
@@ -93,37 +95,37 @@ bool MySinglePic::updateFinderDates() {
         qCWarning(lcAfterSave) << "file dates of" << path << "cannot be read back";
         return invalidPicErrorID(SaveErrorId::FileDates, true);
     }
-    recordFileDates(*this, *now);
+    recordFileDates(m_pic, *now);
     return true;
 }
 
-void MySinglePic::fixFinderDateOnImport() {
-    const OptionalDate date = dates().spDateTimeOriginal();
-    const QString path = spPath();
+void ItemFileRefresh::fixFinderDateOnImport() {
+    const OptionalDate date = m_pic.dates().spDateTimeOriginal();
+    const QString path = m_pic.spPath();
     if (!date || !platform::FileTimes::setModificationTime(path, *date)) {
         qCDebug(lcAfterSave) << "file dates of" << path << "not set from the metadata";
         return;
     }
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
-        recordFileDates(*this, *now);
+        recordFileDates(m_pic, *now);
     }
 }
 
-void MySinglePic::resetFinderDates() {
+void ItemFileRefresh::resetFinderDates() {
     // Linux records a creation date only where the file system reports one; the modification date alone is what can
     // be put back, so it is the one that must be recorded.
-    const OptionalDate recordedModification = dateOf(record().picAttributeForKey(Key::kFileModificationDate));
+    const OptionalDate recordedModification = dateOf(m_pic.record().picAttributeForKey(Key::kFileModificationDate));
     if (!recordedModification) {
         return;
     }
     Date modification = *recordedModification;
-    const OptionalDate recordedCreation = dateOf(record().picAttributeForKey(Key::kFileCreationDate));
-    if ((changeStates().normalizationType() & Normalization::kFileModificationBeforeCreation) != 0 &&
+    const OptionalDate recordedCreation = dateOf(m_pic.record().picAttributeForKey(Key::kFileCreationDate));
+    if ((m_pic.changeStates().normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0 &&
         recordedCreation) {
         modification = *recordedCreation;
-        record().setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
+        m_pic.record().setPicAttribute(QVariant::fromValue(modification), Key::kFileModificationDate);
     }
-    const QString path = spPath();
+    const QString path = m_pic.spPath();
     if (!platform::FileTimes::setModificationTime(path, modification)) {
         qCDebug(lcAfterSave) << "modification date of" << path << "not put back";
         return;
@@ -131,85 +133,85 @@ void MySinglePic::resetFinderDates() {
     // A file that ExifTool rewrote is a new file with a birth time of its own.
     if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(path)) {
         if (now->creation) {
-            record().setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
+            m_pic.record().setPicAttribute(QVariant::fromValue(*now->creation), Key::kFileCreationDate);
         } else {
-            record().removePicAttributeForKey(Key::kFileCreationDate);
+            m_pic.record().removePicAttributeForKey(Key::kFileCreationDate);
         }
     }
 }
 
 // --- Field records ----------------------------------------------------------------------------------------------
 
-void MySinglePic::refreshInternalData() {
-    intake().cleanupBeforeRefreshInternalData();
-    if (MediaFolder* folder = spSingleRealFolder()) {
-        intake().setImageAttributesFromTheDatesData(folder->datesDataForPic(*this));
+void ItemFileRefresh::refreshInternalData() {
+    m_pic.intake().cleanupBeforeRefreshInternalData();
+    if (MediaFolder* folder = m_pic.spSingleRealFolder()) {
+        m_pic.intake().setImageAttributesFromTheDatesData(folder->datesDataForPic(m_pic));
     }
-    if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(spPath())) {
-        record().setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
+    if (const std::optional<platform::FileTimes> now = platform::FileTimes::atPath(m_pic.spPath())) {
+        m_pic.record().setPicAttribute(QVariant::fromValue<quint64>(now->size), Key::kFileSize);
     }
-    if (record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
+    if (m_pic.record().picAttributeForKey(ItemRecheck::kRelevantXmpInfosKey).isValid()) {
         refreshRelevantXmpInfos();
     }
 }
 
-bool MySinglePic::isWithoutErrorAfterRefreshingInternalData() {
-    if (!needsInternalDataRefresh()) {
+bool ItemFileRefresh::isWithoutErrorAfterRefreshingInternalData() {
+    if (!m_pic.needsInternalDataRefresh()) {
         return true;
     }
-    setNeedsInternalDataRefresh(false);
-    verification().setLastCheckedAt(std::nullopt);
-    return verification().updatedUnchangedFileState() == FileState::Unchanged;
+    m_pic.setNeedsInternalDataRefresh(false);
+    m_pic.verification().setLastCheckedAt(std::nullopt);
+    return m_pic.verification().updatedUnchangedFileState() == FileState::Unchanged;
 }
 
 // --- Sidecar and XMP information -----------------------------------------------------------------------------
 
-void MySinglePic::refreshRelevantSidecarInfos() {
-    QVariantMap values = Reader::metadataFromXMPSidecarAtPath(spXMPPath()).value_or(QVariantMap());
+void ItemFileRefresh::refreshRelevantSidecarInfos() {
+    QVariantMap values = Reader::metadataFromXMPSidecarAtPath(m_pic.spXMPPath()).value_or(QVariantMap());
     values.remove(QStringLiteral("extensions"));
-    setRelevantSidecarInfos(values);
+    m_pic.setRelevantSidecarInfos(values);
 }
 
-void MySinglePic::refreshRelevantXmpInfos() {
-    const QString path = spPath();
+void ItemFileRefresh::refreshRelevantXmpInfos() {
+    const QString path = m_pic.spPath();
     uint32_t start = 0;
-    if (fileFormatType() == FileFormat::kPng) {
+    if (m_pic.fileFormatType() == FileFormat::kPng) {
         start = Reader::xmpStartOffsetFromPNG(path);
         if (start == 0) {
             return;   // no XMP chunk
         }
     } else {
         start = static_cast<uint32_t>(
-            std::min<quint64>(record().picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
+            std::min<quint64>(m_pic.record().picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
     }
     if (const std::optional<QVariantMap> values = Reader::metadataFromXMPAtPath(path, start)) {
-        recheck().addRelevantXmpInfos(*values);
+        m_pic.recheck().addRelevantXmpInfos(*values);
     }
 }
 
 // --- Re-reading and file format --------------------------------------------------------------------------------
 
-bool MySinglePic::wouldBenefitFromNullerRefresh() {
+bool ItemFileRefresh::wouldBenefitFromNullerRefresh() {
     refreshFileFormatType();
-    const MediaFolder* folder = spSingleRealFolder();
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder) {
         return false;
     }
-    const QVariantMap data = folder->datesDataForPic(*this);
+    const QVariantMap data = folder->datesDataForPic(m_pic);
     // The still reader names the TIFF date "TIFFDateTime"; a file with only that date holds a date as well.
     return std::any_of(std::begin(kDateResultKeys), std::end(kDateResultKeys),
                        [&](const char* key) { return data.contains(QLatin1String(key)); });
 }
 
-void MySinglePic::refreshFileFormatType() {
-    QImageReader source(spPath());
+void ItemFileRefresh::refreshFileFormatType() {
+    QImageReader source(m_pic.spPath());
     if (source.device() == nullptr || !source.device()->open(QIODevice::ReadOnly)) {
         return;   // no image source for a file that cannot be opened
     }
     refreshFileFormatTypeWithImageSource(source);
 }
 
-void MySinglePic::refreshFileFormatTypeWithImageSource(QImageReader& source) {
+void ItemFileRefresh::refreshFileFormatTypeWithImageSource(QImageReader& source) {
     if (!source.canRead()) {
         return;
     }
@@ -217,47 +219,47 @@ void MySinglePic::refreshFileFormatTypeWithImageSource(QImageReader& source) {
     if (code == FileFormat::kUnsupported) {
         return;
     }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(spPath());
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(m_pic.spPath());
     // Camera RAW files are TIFF structures to an image reader; they stay RAW.
-    const bool isRaw = fileFormatType() == FileFormat::kRaw || type.inherits(QStringLiteral("image/x-dcraw"));
+    const bool isRaw = m_pic.fileFormatType() == FileFormat::kRaw || type.inherits(QStringLiteral("image/x-dcraw"));
     if (code == FileFormat::kTiff && isRaw) {
         code = FileFormat::kRaw;
     }
-    setTypeString(type.name());
-    setFileFormatType(code);
+    m_pic.setTypeString(type.name());
+    m_pic.setFileFormatType(code);
 }
 
 // --- Times after a save -----------------------------------------------------------------------------------------
 
-void MySinglePic::refreshAfterSaveWithSource(const TimeZone& sourceZone, const std::optional<TimeZone>& targetZone,
-                                             bool needsFullUpdate) {
-    setDidRefreshTimesAfterSave(true);
+void ItemFileRefresh::refreshAfterSaveWithSource(const TimeZone& sourceZone, const std::optional<TimeZone>& targetZone,
+                                                 bool needsFullUpdate) {
+    m_pic.setDidRefreshTimesAfterSave(true);
     if (targetZone) {
-        MediaFolder* folder = spSingleRealFolder();
+        MediaFolder* folder = m_pic.spSingleRealFolder();
         const bool zonesMoved =
-            folder && folder->updateSourceTimeZoneFromTargetTimeZoneForPic(*this, sourceZone, *targetZone);
+            folder && folder->updateSourceTimeZoneFromTargetTimeZoneForPic(m_pic, sourceZone, *targetZone);
         const bool rereads = zonesMoved ? needsFullUpdate || !(*targetZone == TimeZone::system()) : needsFullUpdate;
         if (rereads) {
-            zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
+            m_pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(*targetZone);
         } else {
-            zones().validateDateDifferencesUsingTimeZone(*targetZone);
+            m_pic.zones().validateDateDifferencesUsingTimeZone(*targetZone);
         }
     } else if (needsFullUpdate) {
-        zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
+        m_pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(TimeZone::system());
     } else {
-        zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
+        m_pic.zones().validateDateDifferencesUsingTimeZone(TimeZone::system());
     }
-    zones().setIsUnsavedDueToTZC(false);
+    m_pic.zones().setIsUnsavedDueToTZC(false);
 }
 
-bool MySinglePic::invalidPicErrorID(SaveErrorId errorId, bool whileSaving) {
+bool ItemFileRefresh::invalidPicErrorID(SaveErrorId errorId, bool whileSaving) {
     return invalidPicErrorID(errorListId(errorId), whileSaving);
 }
 
-bool MySinglePic::invalidPicErrorID(int64_t errorId, bool /*whileSaving*/) {
-    if (!bundleMasterImage()) {
-        setIsInvalidDueToChangesAfterImport(true);
+bool ItemFileRefresh::invalidPicErrorID(int64_t errorId, bool /*whileSaving*/) {
+    if (!m_pic.bundleMasterImage()) {
+        m_pic.setIsInvalidDueToChangesAfterImport(true);
     }
-    SaveContext::current(*this).addErrorID(errorId, *this);
+    SaveContext::current(m_pic).addErrorID(errorId, m_pic);
     return false;
 }

@@ -1,6 +1,8 @@
 // The NEW values of an item's five field dates under the date-change options, the bookkeeping of EXIF date-time
 // tags still to be added, and the pre-save check of the calculated values.
 
+#include "media/item/ItemNewDates.h"
+
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -30,9 +32,9 @@ using platform::OptionalDate;
 using platform::TimeZone;
 using EncodeError = TimestampCodecs::EncodeError;
 using Key = MySinglePic::AttributeKey;
-using Field = MySinglePic::NewDateField;
+using Field = ItemNewDates::NewDateField;
 using TagAdd = MySinglePic::TagAdd;
-using ErrorKey = MySinglePic::PreSaveErrorKey;
+using ErrorKey = ItemNewDates::PreSaveErrorKey;
 
 // A movie's header date this close after the 1904 epoch may fall before it once converted to local time.
 constexpr double kPre1904Window = 3624.0;
@@ -285,7 +287,7 @@ void calculateTiffOnlyRoad(MySinglePic& pic, const Calculation& c) {
     pic.dates().setFileCreationDateNEW(n);
     switch (o.dateChangeNoEXIFButTIFFMetaModDate) {
     case 0:
-        pic.dates().setTiffDateTimeNEW(MySinglePic::cleanDate(n));
+        pic.dates().setTiffDateTimeNEW(ItemNewDates::cleanDate(n));
         break;
     case 1:
         pic.dates().setTiffDateTimeNEW(c.saveTimeRule(n));
@@ -524,107 +526,107 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
 
 // --- Calculation ------------------------------------------------------------------------------------------
 
-void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* options) {
-    AppHub& hub = appHub();
+void ItemNewDates::calculateNewDatesWithCachedPrefSettings(const SaveOptions* options) {
+    AppHub& hub = m_pic.appHub();
     if (!options && hub.isSavingInProgress()) {
         return;   // a save works on the values its frozen options gave
     }
     bool forced =
-        !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
-    DateSource type = spType();
-    if (changeStates().shouldAddExifDateTimeTags()) {
+        !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(&m_pic));
+    DateSource type = m_pic.spType();
+    if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
         forced = true;
         if (prepareExifDateTimeAddition()) {
-            dates().setSpDateTimeOriginal(dates().exifDateTimeOriginalOLD());
+            m_pic.dates().setSpDateTimeOriginal(m_pic.dates().exifDateTimeOriginalOLD());
             type = DateSource::ExifOriginal;
         }
     }
-    dates().setSpDateTimeNewMain(dates().spDateTimeModified());
+    m_pic.dates().setSpDateTimeNewMain(m_pic.dates().spDateTimeModified());
     if (hub.hasPreviewsTempSource()) {
-        if (const OptionalDate live = liveModificationDate(*this)) {
-            dates().setSpDateTimeNewMain(live);
+        if (const OptionalDate live = liveModificationDate(m_pic)) {
+            m_pic.dates().setSpDateTimeNewMain(live);
             forced = true;
         }
     }
 
-    MySinglePic* dependent = bundleDependentImage();
-    const bool savesAnyway =
-        options && (options->isSavingPhotosWithoutDateChangesEnabled || changeStates().shouldAddExifDateTimeTags());
-    if (!forced && !savesAnyway && isUnchangedForDates(*this)) {
+    MySinglePic* dependent = m_pic.bundleDependentImage();
+    const bool savesAnyway = options && (options->isSavingPhotosWithoutDateChangesEnabled ||
+                                         m_pic.changeStates().shouldAddExifDateTimeTags());
+    if (!forced && !savesAnyway && isUnchangedForDates(m_pic)) {
         afterCalculationSetNewToOldWith(options);
         if (options && dependent) {
-            dependent->calculateNewDatesWithCachedPrefSettings(options);
+            dependent->newDates().calculateNewDatesWithCachedPrefSettings(options);
         }
         return;
     }
     if (options) {
-        changeStates().setIsAffectedBySave(true);
+        m_pic.changeStates().setIsAffectedBySave(true);
     }
 
-    const Calculation calculation = calculationFor(*this, options);
+    const Calculation calculation = calculationFor(m_pic, options);
     if (dateSource::isPreferringFileDate(type)) {
-        calculateTiffOnlyRoad(*this, calculation);
+        calculateTiffOnlyRoad(m_pic, calculation);
     } else if (dateSource::isDatedWithoutMetadata(type)) {
         if (options && dependent && type != DateSource::MovieFileDate) {
-            dependent->calculateNewDatesWithCachedPrefSettings(options);
+            dependent->newDates().calculateNewDatesWithCachedPrefSettings(options);
         }
-        calculateNoExifRoad(*this, calculation);
+        calculateNoExifRoad(m_pic, calculation);
     } else {
         if (options && dependent) {
-            dependent->calculateNewDatesWithCachedPrefSettings(options);
+            dependent->newDates().calculateNewDatesWithCachedPrefSettings(options);
         }
-        calculateExifRoad(*this, calculation);
+        calculateExifRoad(m_pic, calculation);
     }
     cleanupExifDateTimeAddition();
 }
 
-void MySinglePic::afterCalculationSetNewToOldWith(const SaveOptions* options) {
-    dates().setExifDateTimeOriginalNEW(dates().exifDateTimeOriginalOLD());
-    dates().setExifDateTimeDigitizedNEW(dates().exifDateTimeDigitizedOLD());
-    dates().setTiffDateTimeNEW(dates().tiffDateTimeOLD());
-    dates().setFileCreationDateNEW(dates().fileCreationDateOLD());
-    dates().setFileModificationDateNEW(dates().fileModificationDateOLD());
+void ItemNewDates::afterCalculationSetNewToOldWith(const SaveOptions* options) {
+    m_pic.dates().setExifDateTimeOriginalNEW(m_pic.dates().exifDateTimeOriginalOLD());
+    m_pic.dates().setExifDateTimeDigitizedNEW(m_pic.dates().exifDateTimeDigitizedOLD());
+    m_pic.dates().setTiffDateTimeNEW(m_pic.dates().tiffDateTimeOLD());
+    m_pic.dates().setFileCreationDateNEW(m_pic.dates().fileCreationDateOLD());
+    m_pic.dates().setFileModificationDateNEW(m_pic.dates().fileModificationDateOLD());
     if (options) {
-        changeStates().setIsAffectedBySave(false);
+        m_pic.changeStates().setIsAffectedBySave(false);
     }
 }
 
-platform::OptionalDate MySinglePic::cleanDate(OptionalDate date) {
+platform::OptionalDate ItemNewDates::cleanDate(OptionalDate date) {
     return date ? OptionalDate(Date::fromSecondsSince1970(std::floor(date->secondsSince1970()))) : date;
 }
 
 // --- Tag additions ----------------------------------------------------------------------------------------
 
-bool MySinglePic::prepareExifDateTimeAddition() {
-    if (!changeStates().shouldAddExifDateTimeTags()) {
+bool ItemNewDates::prepareExifDateTimeAddition() {
+    if (!m_pic.changeStates().shouldAddExifDateTimeTags()) {
         return false;
     }
-    if (changeStates().tagAddType() == 0) {
+    if (m_pic.changeStates().tagAddType() == 0) {
         uint64_t missing = 0;
-        missing |= isMissing(dates().exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
-        missing |= isMissing(dates().exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
-        missing |= isMissing(dates().tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
+        missing |= isMissing(m_pic.dates().exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
+        missing |= isMissing(m_pic.dates().exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
+        missing |= isMissing(m_pic.dates().tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
         if (missing != 0) {
-            changeStates().setTagAddType(missing);
+            m_pic.changeStates().setTagAddType(missing);
         }
     }
 
     // A base for the calculation: each missing OLD value from the date the item has instead.
-    OptionalDate original = dates().exifDateTimeOriginalOLD();
-    OptionalDate digitized = dates().exifDateTimeDigitizedOLD();
-    OptionalDate tiff = dates().tiffDateTimeOLD();
+    OptionalDate original = m_pic.dates().exifDateTimeOriginalOLD();
+    OptionalDate digitized = m_pic.dates().exifDateTimeDigitizedOLD();
+    OptionalDate tiff = m_pic.dates().tiffDateTimeOLD();
     const bool originalMissing = isMissing(original);
     const bool digitizedMissing = isMissing(digitized);
     const bool tiffMissing = isMissing(tiff);
-    switch (spType()) {
+    switch (m_pic.spType()) {
     case DateSource::StillFileDate:
-        original = originalMissing ? cleanDate(dates().fileCreationDateOLD()) : original;
-        digitized = digitizedMissing ? cleanDate(dates().fileCreationDateOLD()) : digitized;
-        tiff = tiffMissing ? cleanDate(dates().fileModificationDateOLD()) : tiff;
+        original = originalMissing ? cleanDate(m_pic.dates().fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(m_pic.dates().fileCreationDateOLD()) : digitized;
+        tiff = tiffMissing ? cleanDate(m_pic.dates().fileModificationDateOLD()) : tiff;
         break;
     case DateSource::TiffPreferringFileDate:
-        original = originalMissing ? cleanDate(dates().fileCreationDateOLD()) : original;
-        digitized = digitizedMissing ? cleanDate(dates().fileCreationDateOLD()) : digitized;
+        original = originalMissing ? cleanDate(m_pic.dates().fileCreationDateOLD()) : original;
+        digitized = digitizedMissing ? cleanDate(m_pic.dates().fileCreationDateOLD()) : digitized;
         break;
     case DateSource::TiffModify:
         original = originalMissing ? tiff : original;
@@ -636,61 +638,61 @@ bool MySinglePic::prepareExifDateTimeAddition() {
         } else if (digitizedMissing && !originalMissing) {
             digitized = original;
         }
-        tiff = tiffMissing ? cleanDate(dates().fileModificationDateOLD()) : tiff;
+        tiff = tiffMissing ? cleanDate(m_pic.dates().fileModificationDateOLD()) : tiff;
         break;
     }
-    dates().setExifDateTimeOriginalOLD(original);
-    dates().setExifDateTimeDigitizedOLD(digitized);
-    dates().setTiffDateTimeOLD(tiff);
+    m_pic.dates().setExifDateTimeOriginalOLD(original);
+    m_pic.dates().setExifDateTimeDigitizedOLD(digitized);
+    m_pic.dates().setTiffDateTimeOLD(tiff);
     return true;
 }
 
-void MySinglePic::cleanupExifDateTimeAddition() {
-    if (!changeStates().shouldAddExifDateTimeTags()) {
+void ItemNewDates::cleanupExifDateTimeAddition() {
+    if (!m_pic.changeStates().shouldAddExifDateTimeTags()) {
         return;
     }
-    const uint64_t tags = changeStates().tagAddType();
+    const uint64_t tags = m_pic.changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
-        dates().setExifDateTimeOriginalOLD(Date::distantPast());
+        m_pic.dates().setExifDateTimeOriginalOLD(Date::distantPast());
     }
     if (tags & TagAdd::kCreateDate) {
-        dates().setExifDateTimeDigitizedOLD(Date::distantPast());
+        m_pic.dates().setExifDateTimeDigitizedOLD(Date::distantPast());
     }
     if (tags & TagAdd::kModifyDate) {
-        dates().setTiffDateTimeOLD(Date::distantPast());
+        m_pic.dates().setTiffDateTimeOLD(Date::distantPast());
     }
 }
 
-void MySinglePic::removeExifDateTimeAddition() {
-    changeStates().setShouldAddExifDateTimeTags(false);
-    const uint64_t tags = changeStates().tagAddType();
+void ItemNewDates::removeExifDateTimeAddition() {
+    m_pic.changeStates().setShouldAddExifDateTimeTags(false);
+    const uint64_t tags = m_pic.changeStates().tagAddType();
     if (tags & TagAdd::kDateTimeOriginal) {
-        dates().setExifDateTimeOriginalOLD(std::nullopt);
-        dates().setExifDateTimeOriginalNEW(std::nullopt);
+        m_pic.dates().setExifDateTimeOriginalOLD(std::nullopt);
+        m_pic.dates().setExifDateTimeOriginalNEW(std::nullopt);
     }
     if (tags & TagAdd::kCreateDate) {
-        dates().setExifDateTimeDigitizedOLD(std::nullopt);
-        dates().setExifDateTimeDigitizedNEW(std::nullopt);
+        m_pic.dates().setExifDateTimeDigitizedOLD(std::nullopt);
+        m_pic.dates().setExifDateTimeDigitizedNEW(std::nullopt);
     }
     if (tags & TagAdd::kModifyDate) {
-        dates().setTiffDateTimeOLD(std::nullopt);
-        dates().setTiffDateTimeNEW(std::nullopt);
+        m_pic.dates().setTiffDateTimeOLD(std::nullopt);
+        m_pic.dates().setTiffDateTimeNEW(std::nullopt);
     }
-    changeStates().setTagAddType(0);
+    m_pic.changeStates().setTagAddType(0);
 }
 
 // --- Pre-save check ---------------------------------------------------------------------------------------
 
-QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
+QSet<QString> ItemNewDates::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
-    const TimeZone zone = intake().stampWritingZone();
-    const DateSource type = spType();
+    const TimeZone zone = m_pic.intake().stampWritingZone();
+    const DateSource type = m_pic.spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
     bool originalPre1904 = false;
     bool tiffPre1904 = false;
     if (dateSource::isQtMovie(type)) {
-        const MediaFolder* folder = spSingleRealFolder();
+        const MediaFolder* folder = m_pic.spSingleRealFolder();
         const bool correction =
             folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && !dateSource::hasMdtaDate(type);
         const Date epoch = TimestampCodecs::mvhdEpoch();
@@ -700,8 +702,8 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
             }
             return correction ? TimestampCodecs::mvhdDateFromCorrectedDate(date, zone) : date;
         };
-        const OptionalDate original = candidate(dates().exifDateTimeOriginalNEW());
-        const OptionalDate tiff = !correction && original ? std::nullopt : candidate(dates().tiffDateTimeNEW());
+        const OptionalDate original = candidate(m_pic.dates().exifDateTimeOriginalNEW());
+        const OptionalDate tiff = !correction && original ? std::nullopt : candidate(m_pic.dates().tiffDateTimeNEW());
         const Date firstSecond = epoch.addingTimeInterval(1.0);
         originalPre1904 = original && *original < firstSecond;
         tiffPre1904 = tiff && *tiff < firstSecond;
@@ -710,17 +712,18 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
         }
     }
 
-    if (before1970(dates().fileCreationDateNEW()) || before1970(dates().fileModificationDateNEW())) {
+    if (before1970(m_pic.dates().fileCreationDateNEW()) || before1970(m_pic.dates().fileModificationDateNEW())) {
         errors.insert(ErrorKey::kPre1970);
     }
 
-    if ((!originalPre1904 && zones().hasDSTAmbiguityForDate(dates().exifDateTimeOriginalNEW(), 1, zone, false)) ||
-        zones().hasDSTAmbiguityForDate(dates().exifDateTimeDigitizedNEW(), 2, zone, false) ||
-        (!tiffPre1904 && zones().hasDSTAmbiguityForDate(dates().tiffDateTimeNEW(), 3, zone, false))) {
+    if ((!originalPre1904 &&
+         m_pic.zones().hasDSTAmbiguityForDate(m_pic.dates().exifDateTimeOriginalNEW(), 1, zone, false)) ||
+        m_pic.zones().hasDSTAmbiguityForDate(m_pic.dates().exifDateTimeDigitizedNEW(), 2, zone, false) ||
+        (!tiffPre1904 && m_pic.zones().hasDSTAmbiguityForDate(m_pic.dates().tiffDateTimeNEW(), 3, zone, false))) {
         errors.insert(ErrorKey::kAmbiguousStamp);
     }
 
-    if (isDriftingApartFromLivePhotoMovie(*this, zone)) {
+    if (isDriftingApartFromLivePhotoMovie(m_pic, zone)) {
         errors.insert(ErrorKey::kLivePhotoDriftingApart);
     }
 
@@ -730,28 +733,28 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     return errors;
 }
 
-uint64_t MySinglePic::unwritableNewDateFields() const {
-    const TimeZone zone = intake().stampWritingZone();
-    const QVariantMap attributes = record().singlePicAttributes();
-    const DateSource type = spType();
+uint64_t ItemNewDates::unwritableNewDateFields() const {
+    const TimeZone zone = m_pic.intake().stampWritingZone();
+    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const DateSource type = m_pic.spType();
     uint64_t unwritable = 0;
     if (dateSource::hasStillDateTags(type)) {
-        unwritable |= unwritableStillFields(*this, attributes, zone);
+        unwritable |= unwritableStillFields(m_pic, attributes, zone);
     } else if (dateSource::isMovieWithDateFields(type)) {
-        unwritable |= unwritableMovieFields(*this, attributes, zone);
+        unwritable |= unwritableMovieFields(m_pic, attributes, zone);
     }
 
     // Tags to add are written by ExifTool as EXIF stamps with their offset times, whatever the item's type.
-    if (changeStates().shouldAddExifDateTimeTags()) {
-        const uint64_t tags = changeStates().tagAddType();
+    if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
+        const uint64_t tags = m_pic.changeStates().tagAddType();
         const struct {
             uint64_t tag;
             uint64_t field;
             OptionalDate date;
         } additions[] = {
-            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, dates().exifDateTimeOriginalNEW()},
-            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, dates().exifDateTimeDigitizedNEW()},
-            {TagAdd::kModifyDate, Field::kTiffDateTime, dates().tiffDateTimeNEW()},
+            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, m_pic.dates().exifDateTimeOriginalNEW()},
+            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, m_pic.dates().exifDateTimeDigitizedNEW()},
+            {TagAdd::kModifyDate, Field::kTiffDateTime, m_pic.dates().tiffDateTimeNEW()},
         };
         for (const auto& addition : additions) {
             if ((tags & addition.tag) && !exifFieldCanHold(addition.date, zone, true)) {

@@ -1,6 +1,8 @@
 // What a movie item takes from its container beyond the byte-level reader: duration, display size, metadata,
 // chapters and frames.
 
+#include "media/item/ItemMovie.h"
+
 #include "media/item/MySinglePic.h"
 
 #include "media/MediaFolder.h"
@@ -100,22 +102,20 @@ void applyMovieFacts(MySinglePic& pic, const MovieContainerFacts* facts) {
 
 }   // namespace
 
-QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }
-
-QImage MySinglePic::newMovieImageAtTime(platform::MediaTime time, bool) {
-    fillTypeString();
-    const auto asset = MovieAsset::open(spPath());
+QImage ItemMovie::newMovieImageAtTime(platform::MediaTime time, bool) {
+    m_pic.fillTypeString();
+    const auto asset = MovieAsset::open(m_pic.spPath());
     if (!asset) {
-        setIsSpecDone(true);   // not tried again for the size
+        m_pic.setIsSpecDone(true);   // not tried again for the size
         return {};
     }
     QImage image = asset->frameAt(time);
-    if (livePhotoPreviewDisplayWAType() == kPreviewWAUnknown) {
-        if (!wasLocationDataSearched()) {
+    if (m_pic.livePhotoPreviewDisplayWAType() == kPreviewWAUnknown) {
+        if (!m_pic.wasLocationDataSearched()) {
             readMovieMetaDataForAsset(asset.get());
         }
-        setLivePhotoPreviewDisplayWAType(hasUnrotatedFrames(*this, *asset, image) ? kPreviewWAUnrotatedFrame
-                                                                                  : kPreviewWAOrdinary);
+        m_pic.setLivePhotoPreviewDisplayWAType(hasUnrotatedFrames(m_pic, *asset, image) ? kPreviewWAUnrotatedFrame
+                                                                                        : kPreviewWAOrdinary);
     }
     const QSize display = asset->displaySize();
     if (image.isNull()) {
@@ -123,57 +123,57 @@ QImage MySinglePic::newMovieImageAtTime(platform::MediaTime time, bool) {
         const QSize size = display.isEmpty() ? asset->firstNonEmptyDisplaySize() : display;
         const std::optional<double> duration = asset->duration();
         if (!size.isEmpty() && duration && *duration != 0) {
-            setPivImageWidth(size.width());
-            setPivImageHeight(size.height());
-            setMovDuration(*duration);
+            m_pic.setPivImageWidth(size.width());
+            m_pic.setPivImageHeight(size.height());
+            m_pic.setMovDuration(*duration);
             image = blackImage(size);
         }
     }
-    if (!isSpecDone()) {
+    if (!m_pic.isSpecDone()) {
         if (!image.isNull()) {
-            setMovDuration(asset->duration().value_or(std::numeric_limits<double>::quiet_NaN()));
+            m_pic.setMovDuration(asset->duration().value_or(std::numeric_limits<double>::quiet_NaN()));
             const QSize size = display.isEmpty() ? image.size() : display;
-            setPivImageWidth(size.width());
-            setPivImageHeight(size.height());
+            m_pic.setPivImageWidth(size.width());
+            m_pic.setPivImageHeight(size.height());
         } else {
-            setPivImageWidth(0);
-            setPivImageHeight(0);
+            m_pic.setPivImageWidth(0);
+            m_pic.setPivImageHeight(0);
         }
-        if (!wasLocationDataSearched()) {
+        if (!m_pic.wasLocationDataSearched()) {
             readMovieMetaDataForAsset(asset.get());
         }
-        if (!didTryToLoadChapters()) {
+        if (!m_pic.didTryToLoadChapters()) {
             loadChaptersForAsset(*asset);
         }
-        setIsSpecDone(true);
+        m_pic.setIsSpecDone(true);
     }
     return image;
 }
 
-QImage MySinglePic::newMovieImageAtCurrentTime() {
-    return newMovieImageAtTime(chapterMovPosKey().isEmpty() ? movCurrentTime() : movChapterTime());
+QImage ItemMovie::newMovieImageAtCurrentTime() {
+    return newMovieImageAtTime(m_pic.chapterMovPosKey().isEmpty() ? m_pic.movCurrentTime() : m_pic.movChapterTime());
 }
 
-QImage MySinglePic::newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time) {
-    const MediaFolder* folder = spSingleRealFolder();
+QImage ItemMovie::newMovieImageAtTimeWithOpeningSecUrl(platform::MediaTime time) {
+    const MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder || !folder->unlockedSecUrl()) {
         return {};
     }
     return newMovieImageAtTime(time);
 }
 
-void MySinglePic::loadChapters() {
-    if (!isMovie() || didTryToLoadChapters()) {
+void ItemMovie::loadChapters() {
+    if (!m_pic.isMovie() || m_pic.didTryToLoadChapters()) {
         return;
     }
-    if (const auto asset = MovieAsset::open(spPath())) {
+    if (const auto asset = MovieAsset::open(m_pic.spPath())) {
         loadChaptersForAsset(*asset);
     }
-    setDidTryToLoadChapters(true);
+    m_pic.setDidTryToLoadChapters(true);
 }
 
-void MySinglePic::loadChaptersForAsset(const MovieAsset& asset) {
-    setDidTryToLoadChapters(true);
+void ItemMovie::loadChaptersForAsset(const MovieAsset& asset) {
+    m_pic.setDidTryToLoadChapters(true);
     std::vector<platform::MediaTime> starts;
     for (const MovieAsset::Chapter& chapter : asset.chapters()) {
         starts.push_back(chapter.start);
@@ -181,40 +181,40 @@ void MySinglePic::loadChaptersForAsset(const MovieAsset& asset) {
     applyFileChapters(starts);
 }
 
-void MySinglePic::applyFileChapters(const std::vector<platform::MediaTime>& starts) {
-    if (starts.empty() || !movPositions().isEmpty()) {
+void ItemMovie::applyFileChapters(const std::vector<platform::MediaTime>& starts) {
+    if (starts.empty() || !m_pic.movPositions().isEmpty()) {
         return;
     }
     QVariantMap positions;
     for (const platform::MediaTime& start : starts) {
         const double seconds = start.seconds();
         positions.insert(
-            movPositionKey(seconds),
+            MySinglePic::movPositionKey(seconds),
             QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(start.value), qint64(start.timeScale),
                                                                    quint32(start.flags), qint64(start.epoch)}},
                         {QStringLiteral("seconds"), seconds},
                         {QStringLiteral("isSaved"), true}});
     }
-    setMovPositions(positions);
+    m_pic.setMovPositions(positions);
 }
 
-void MySinglePic::readMovieMetaDataSecIsOpen() {
-    if (wasLocationDataSearched()) {
+void ItemMovie::readMovieMetaDataSecIsOpen() {
+    if (m_pic.wasLocationDataSearched()) {
         return;
     }
-    if (const auto facts = MovieContainerFacts::readAtPath(spPath())) {
-        applyMovieFacts(*this, &*facts);
+    if (const auto facts = MovieContainerFacts::readAtPath(m_pic.spPath())) {
+        applyMovieFacts(m_pic, &*facts);
         return;
     }
-    const auto asset = MovieAsset::open(spPath());
+    const auto asset = MovieAsset::open(m_pic.spPath());
     readMovieMetaDataForAsset(asset.get());
 }
 
-void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
+void ItemMovie::readMovieMetaDataForAsset(const MovieAsset* asset) {
     if (!asset) {
-        applyMovieFacts(*this, nullptr);
+        applyMovieFacts(m_pic, nullptr);
         return;
     }
     const MovieContainerFacts facts = asset->containerFacts();
-    applyMovieFacts(*this, &facts);
+    applyMovieFacts(m_pic, &facts);
 }
