@@ -88,6 +88,17 @@ StateText stateText(int alert, int dot) {
     return s;
 }
 
+StateColors stateColors(int alert, int dot, bool dark, const QColor& controlText) {
+    StateColors colors;
+    colors.alert = alert == 1 ? QColor(255, 0, 0) : QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+    if (dot == 1) {
+        colors.dot = dark ? controlText : QColor::fromRgbF(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
+    } else {
+        colors.dot = dark ? QColor::fromRgbF(0.5f, 0.5f, 0.5f) : QColor::fromRgbF(0.75f, 0.75f, 0.75f);
+    }
+    return colors;
+}
+
 NameText nameText(const NameInputs& in) {
     bool hiding = in.hideExtensions;
     if (hiding && !in.imageSearch.isEmpty() && in.displayName.contains(in.imageSearch, Qt::CaseInsensitive) &&

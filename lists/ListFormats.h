@@ -41,6 +41,17 @@ struct StateText {
     [[nodiscard]] QString joined() const;
 };
 [[nodiscard]] StateText stateText(int alert, int dot);
+// The state cell's colours after the look (`dark`): the warning sign red for a failed save (alert 1), a mid grey for
+// the other warnings; the dot dark (the control text in the dark look) for changes not yet saved (dot 1), light for
+// the others. A selected row keeps them: the cell sets them under a shadow instead.
+struct StateColors {
+    QColor alert;
+    QColor dot;
+};
+[[nodiscard]] StateColors stateColors(int alert, int dot, bool dark, const QColor& controlText);
+// The dot stands in a small font, raised above the warning sign's baseline when both show.
+inline constexpr double kStateDotPointSize = 7.0;
+inline constexpr double kStateDotRaise = 3.0;
 
 // --- The name cell's first line.
 struct NameText {

@@ -14,6 +14,8 @@
 
 #include "platform/Localized.h"
 
+#include <QtCore/QPoint>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
@@ -269,6 +271,8 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         return secondLine(index);
     case DeactivatedRole:
         return r->isDeactivated;
+    case StateRole:
+        return col == Col::State ? QVariant(QPoint(r->alert, r->dot)) : QVariant();
     case SearchMatchRole: {
         const QString& search = col == Col::Name ? m_imageSearch : col == Col::Folder ? m_folderSearch : QString();
         return !search.isEmpty() && text(index).toString().contains(search, Qt::CaseInsensitive) &&
@@ -305,9 +309,6 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         }
         if (col == Col::Location) {
             return QColor(0, 122, 255);
-        }
-        if (col == Col::State && r->alert == 1) {
-            return QColor(Qt::red);
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -384,6 +385,10 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->drawImage(target, image);
             painter->restore();
         }
+        return;
+    }
+    if (index.column() == static_cast<int>(Col::State)) {
+        paintState(painter, option, index);
         return;
     }
     if (index.column() == static_cast<int>(Col::MediaType)) {
@@ -468,5 +473,57 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawText(secondLine, horizontal | Qt::AlignVCenter,
                           metrics.elidedText(second, Qt::ElideLeft, secondLine.width()));
     }
+    painter->restore();
+}
+
+void SelectionListDelegate::paintState(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    QStyleOptionViewItem background = option;
+    background.text.clear();
+    background.features &= ~QStyleOptionViewItem::HasDisplay;
+    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    const QPoint values = index.data(SelectionListModel::StateRole).toPoint();
+    const list_formats::StateText texts = list_formats::stateText(values.x(), values.y());
+    if (texts.alert.isEmpty() && texts.dot.isEmpty()) {
+        return;
+    }
+    const bool dark = option.palette.color(QPalette::Window).lightness() < 128;
+    const list_formats::StateColors colors =
+        list_formats::stateColors(values.x(), values.y(), dark, option.palette.color(QPalette::WindowText));
+    const QString alert =
+        texts.dot.isEmpty() || texts.alert.isEmpty() ? texts.alert : texts.alert + QStringLiteral("  ");
+    QFont dotFont = option.font;
+    dotFont.setPointSizeF(list_formats::kStateDotPointSize);
+    const QFontMetricsF alertMetrics(option.font);
+    const QFontMetricsF dotMetrics(dotFont);
+    const double width = alertMetrics.horizontalAdvance(alert) + dotMetrics.horizontalAdvance(texts.dot);
+    const QRectF cell(option.rect);
+    const double left = cell.center().x() - width / 2.0;
+    // Both on one baseline that centres the warning sign (or the dot alone); the dot raised beside the sign.
+    const QFontMetricsF& lead = alert.isEmpty() ? dotMetrics : alertMetrics;
+    const double baseline = cell.center().y() + (lead.ascent() - lead.descent()) / 2.0;
+    const double dotBaseline = alert.isEmpty() ? baseline : baseline - list_formats::kStateDotRaise;
+    const auto draw = [&](QPointF offset, const QColor& alertColor, const QColor& dotColor) {
+        if (!alert.isEmpty()) {
+            painter->setFont(option.font);
+            painter->setPen(alertColor);
+            painter->drawText(QPointF(left, baseline) + offset, alert);
+        }
+        if (!texts.dot.isEmpty()) {
+            painter->setFont(dotFont);
+            painter->setPen(dotColor);
+            painter->drawText(QPointF(left + alertMetrics.horizontalAdvance(alert), dotBaseline) + offset, texts.dot);
+        }
+    };
+    painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    if (option.state & QStyle::State_Selected) {
+        // A soft shadow half a point down and to the right keeps the colours readable on the selection.
+        const QColor shadow(0, 0, 0, 110);
+        for (const QPointF offset : {QPointF(0.5, 0.5), QPointF(1.0, 1.0), QPointF(1.0, 0.5), QPointF(0.5, 1.0)}) {
+            draw(offset, shadow, shadow);
+        }
+    }
+    draw(QPointF(), colors.alert, colors.dot);
     painter->restore();
 }

@@ -19,7 +19,15 @@ class SelectionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The second line of a group shown on two rows, and the row's state.
-    enum Role { SecondLineRole = Qt::UserRole + 1, DeactivatedRole, ThumbRole, DimmedFromRole, SearchMatchRole };
+    // `StateRole`: the state cell's warning and dot values as a point (alert, dot).
+    enum Role {
+        SecondLineRole = Qt::UserRole + 1,
+        DeactivatedRole,
+        ThumbRole,
+        DimmedFromRole,
+        SearchMatchRole,
+        StateRole
+    };
 
     // The thumbnail service is the one that gives the items their thumbnails (its placeholder shows no picture).
     SelectionListModel(MySelectionListController& controller, ThumbsController& thumbs, QObject* parent = nullptr);
@@ -60,4 +68,8 @@ class SelectionListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The warning sign and the dot, each in its own colour, centred; under a shadow while the row shows selected.
+    static void paintState(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
 };

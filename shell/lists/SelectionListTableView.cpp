@@ -9,6 +9,7 @@
 
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "timeline/view/StripViewInput.h"
 
@@ -42,12 +43,14 @@ ListModifiers listModifiersOf(Qt::KeyboardModifiers m) {
             m.testFlag(Qt::ControlModifier)};
 }
 
-// The thumbnails the service built for the list's requests.
+// The thumbnails the service built for the list's requests. Each one counts with the service first (its run's
+// count, its spinner, its list of items without thumbnail), the list shown or not; then the list shows it.
 class SelectionListThumbs : public ThumbsFinishController {
 public:
-    explicit SelectionListThumbs(SelectionListTableView* view, MySelectionListController& controller)
-        : m_view(view), m_controller(controller) {}
+    SelectionListThumbs(SelectionListTableView* view, MySelectionListController& controller, ThumbsController& thumbs)
+        : m_view(view), m_controller(controller), m_thumbs(thumbs) {}
     void ranAutoBGThumb(MySinglePic* pic) override {
+        m_thumbs.ranAutoBGThumb(pic);
         if (m_view) {
             m_controller.ranAutoBGThumb(pic);
             m_view->checkThumbs();
@@ -57,6 +60,7 @@ public:
 private:
     QPointer<SelectionListTableView> m_view;
     MySelectionListController& m_controller;
+    ThumbsController& m_thumbs;
 };
 
 }   // namespace
@@ -138,7 +142,7 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
     m_livePreviewCheck.setInterval(ListLivePreview::kCheckIntervalMs);
     connect(&m_livePreviewCheck, &QTimer::timeout, this,
             [this] { updateLivePreview(QGuiApplication::queryKeyboardModifiers()); });
-    m_thumbsFinish = std::make_shared<SelectionListThumbs>(this, controller);
+    m_thumbsFinish = std::make_shared<SelectionListThumbs>(this, controller, m_thumbs);
     columnsChanged();
     rowHeightChanged();
 }

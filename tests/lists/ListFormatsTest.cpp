@@ -56,6 +56,31 @@ TEST_F(ListFormatsTest, CellTexts) {
     }
 }
 
+// The warning sign is red only for a failed save; the dot is dark for unsaved changes and light for the others, in
+// either look (the dark look's unsaved dot takes the control text's colour).
+TEST_F(ListFormatsTest, StateColoursFollowTheValuesAndTheLook) {
+    const QColor controlText(236, 236, 236);
+    struct Case {
+        int alert;
+        int dot;
+        bool dark;
+        QColor alertColor;
+        QColor dotColor;
+    };
+    const QColor grey60 = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+    const Case cases[] = {
+        {1, 1, false, QColor(255, 0, 0), QColor::fromRgbF(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f)},
+        {2, 2, false, grey60, QColor::fromRgbF(0.75f, 0.75f, 0.75f)},
+        {1, 1, true, QColor(255, 0, 0), controlText},
+        {3, 2, true, grey60, QColor::fromRgbF(0.5f, 0.5f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        const StateColors colors = stateColors(c.alert, c.dot, c.dark, controlText);
+        EXPECT_EQ(colors.alert.rgb(), c.alertColor.rgb()) << c.alert << " dark " << c.dark;
+        EXPECT_EQ(colors.dot.rgb(), c.dotColor.rgb()) << c.dot << " dark " << c.dark;
+    }
+}
+
 // Hidden extensions show the base name and the count of files; a search that matches only the extension keeps it.
 TEST_F(ListFormatsTest, NameTexts) {
     NameInputs in;

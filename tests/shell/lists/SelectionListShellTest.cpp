@@ -29,7 +29,9 @@
 #include "grid/GridListModel.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
+#include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "lists/ListColumns.h"
@@ -304,6 +306,45 @@ TEST(SelectionListShell, TheViewMenuMovesTheListShownInTheMainWindowIntoItsOwnWi
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(waitUntil([&] { return panel->isVisible() && shown.place->table()->window() == panel; }));
     EXPECT_EQ(shown.place->controller().rowCount(), static_cast<int>(shown.files));
+}
+
+// The thumbnails the list asks for count with the thumbnail service as they arrive: its run ends with every build
+// counted and no item left on its list of items without thumbnail, and each row shows its picture.
+TEST(SelectionListShell, TheListsThumbnailBuildsCountWithTheService) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    ThumbsController& thumbs = controller.thumbsController();
+    controller.perform(CommandId::ChangedAutoBGThumbGeneration, 6);   // background building on
+    ASSERT_TRUE(thumbs.isAutoBGThumbGenerationOn());
+    ASSERT_TRUE(list.isShown(list_columns::Col::Thumb));
+    ASSERT_TRUE(waitUntil([&] { return thumbs.queuedOperationCount() == 0; }, 60000));
+
+    // Every row's thumbnail goes missing; the list's request builds them again.
+    for (int row = 0; row < list.rowCount(); ++row) {
+        thumbs.addImageWithoutThumbMAIN(*list.rowAt(row)->pic);
+    }
+    table->checkThumbs();
+    const auto allBuilt = [&] {
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.rowAt(row)->pic->thumbs().isThumbSuppressed()) {
+                return false;
+            }
+        }
+        return thumbs.queuedOperationCount() == 0;
+    };
+    ASSERT_TRUE(waitUntil(allBuilt, 60000));
+    EXPECT_GT(thumbs.runningOPs(), 0);
+    EXPECT_TRUE(waitUntil([&] { return thumbs.doneOPs() >= thumbs.runningOPs(); }, 10000))
+        << thumbs.doneOPs() << " of " << thumbs.runningOPs() << " builds counted";
+    EXPECT_EQ(thumbs.imagesWithoutThumbCount(), 0u);
+    const QModelIndex cell = table->listModel()->index(0, static_cast<int>(list_columns::Col::Thumb));
+    EXPECT_FALSE(cell.data(SelectionListModel::ThumbRole).value<QImage>().isNull());
 }
 
 // The list's table is made only when the list first shows, in the main window or in its own window; it then comes
