@@ -1,5 +1,6 @@
 #include "media/item/ItemDates.h"
 #include "media/item/ItemIntake.h"
+#include "media/item/MySinglePic.h"
 #include "media/item/RecordedFields.h"
 
 #include <algorithm>
