@@ -5,6 +5,7 @@
 #include "datetime/DateViews.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"

@@ -4,6 +4,7 @@
 
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
 #include "platform/CivilTime.h"
 #include "platform/Localized.h"
 

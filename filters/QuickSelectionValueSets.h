@@ -2,8 +2,8 @@
 
 #include "filters/FlatPicSet.h"
 #include "filters/QuickSelectionPics.h"
-#include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
+#include "media/item/LensRecord.h"
 #include "platform/TimeZone.h"
 #include "timeline/source/ShownSource.h"
 
@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class MySinglePic;
 
 // One node of a value tree: the set of every item below it, and per value either a leaf (a node without entries of
 // its own) or a further node. Only leaves keep items; a node above them stands for the union of its entries' sets.

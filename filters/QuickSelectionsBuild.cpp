@@ -5,6 +5,7 @@
 #include "media/item/ItemDates.h"
 #include "filters/QuickSelections.h"
 
+#include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"

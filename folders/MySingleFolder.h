@@ -6,7 +6,9 @@
 #include "folders/FolderReference.h"
 #include "folders/FolderZoneMap.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/FileFormat.h"
+#include "media/item/FileState.h"
+#include "media/item/ItemArchivingFolder.h"
 #include "platform/ArchivedField.h"
 #include "platform/AtomicValue.h"
 #include "platform/Date.h"
@@ -35,6 +37,7 @@
 
 class ImportDelayer;
 class ImportHub;
+class MySinglePic;
 
 namespace platform {
 class OperationQueue;
@@ -57,7 +60,7 @@ class UserDefaults;
 // containers are read as whole copies, the media lists and the path each have a lock, and the zone maps
 // are read as snapshots taken under their lock and written under it (import, save and main threads write
 // them). Counters and list bookkeeping run on the main thread.
-class MySingleFolder final : public MediaFolder, public platform::Archivable, public MySinglePic::ArchivingFolder {
+class MySingleFolder final : public MediaFolder, public platform::Archivable, public ItemArchivingFolder {
 public:
     // Keys of the shift record sfDateModifications; every value is a text.
     static inline const QString kDmDirection = QStringLiteral("dmDirection");
@@ -574,7 +577,7 @@ public:
     // other (read as RIFF). The new item is registered with the running load.
     MySinglePic* addMovie(const QString& name, int unverifiedType, ImportHub& imports, MySinglePic* existing = nullptr);
     // Re-dates a QuickTime movie that was dated quickly during the load.
-    void updateQTMovieImport(MySinglePic& pic, ImportHub& imports) { addMovie(pic.spName(), 1, imports, &pic); }
+    void updateQTMovieImport(MySinglePic& pic, ImportHub& imports);
     // Completes a movie item on the load's operation queue: its metadata, or a preview frame as its thumbnail.
     void completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev, ImportHub& imports);
 
@@ -649,10 +652,10 @@ public:
     [[nodiscard]] int64_t metasLoadedStateAll() const { return metasLoadedStateCheckMissings(true); }
     // The item's file state verified anew when it differs from the stored one, else -1 (also when the item was
     // checked after the application's own last write into the folder). The stored state does not change.
-    [[nodiscard]] std::optional<MySinglePic::FileState> unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
+    [[nodiscard]] std::optional<FileState> unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
     // Verifies every item and dependent, stores each one's state, and answers the items per changed state
     // (1 to 5); none when every file is unchanged. The folder must be reachable; re-verification thread.
-    using PicsByFileState = std::map<MySinglePic::FileState, std::vector<MySinglePic*>>;
+    using PicsByFileState = std::map<FileState, std::vector<MySinglePic*>>;
     [[nodiscard]] std::optional<PicsByFileState> picsUnchangedFilesStatesNeedsOpen();
 
     // --- Undo forwarders: steps registered on the folder as their target --------------------------------------

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 
 #include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"

@@ -13,6 +13,7 @@
 #include "folders/import/ImportRequest.h"
 #include "folders/import/MediaTypeSniffer.h"
 #include "media/AppHub.h"
+#include "media/item/MySinglePic.h"
 #include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/MainThread.h"

@@ -44,6 +44,10 @@ OptionalDate metadataDateOf(const QVariantMap& header) {
 
 }   // namespace
 
+void MySingleFolder::updateQTMovieImport(MySinglePic& pic, ImportHub& imports) {
+    addMovie(pic.spName(), 1, imports, &pic);
+}
+
 MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, ImportHub& imports,
                                       MySinglePic* existing) {
     const QString path = sfFolderPath() + u'/' + name;

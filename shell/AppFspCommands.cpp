@@ -1,3 +1,4 @@
+#include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
 #include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"

@@ -12,6 +12,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
 #include "folders/watch/FolderWatchController.h"
 #include "tracks/LOTController.h"
 #include "shell/grid/GridPlace.h"

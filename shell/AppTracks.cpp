@@ -1,5 +1,6 @@
 // The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
 // found GPX files, and the hub's track questions it answers.
+#include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
 #include "shell/AppHostAdapters.h"
 #include "shell/window/status/StatusTexts.h"

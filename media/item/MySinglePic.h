@@ -8,6 +8,7 @@
 #include "media/item/DstChecks.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
+#include "media/item/ItemArchivingFolder.h"
 #include "media/item/ForcedPreview.h"
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
@@ -614,17 +615,8 @@ public:
 
     static constexpr int64_t kStateVersion = 91;
 
-    // What the archive asks of the folder that holds the item; folder records answer it. Without it an item
-    // stores no group position and keeps a stored file format of 0.
-    class ArchivingFolder {
-    public:
-        virtual ~ArchivingFolder() = default;
-        // The dependent's position in the folder's RAW+JPEG or Live Photo dependents; none when not listed.
-        [[nodiscard]] virtual std::optional<int64_t> archivedPositionOfDependent(const MySinglePic& dependent,
-                                                                                 bool livePhotos) const = 0;
-        // The file format code (FileFormat) of a file by its name.
-        [[nodiscard]] virtual FileFormat archivedFileFormatForPath(const QString& path) const = 0;
-    };
+    // What the archive asks of the folder that holds the item (media/item/ItemArchivingFolder.h).
+    using ArchivingFolder = ItemArchivingFolder;
     // A decoded master's dependent as the archive names it: a position in one of the folder's dependent lists.
     // The folder links the two once it has read its lists, and drops a position that names no dependent.
     struct ArchivedDependentPosition {

@@ -1,6 +1,7 @@
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemIntake.h"
+#include "media/item/MySinglePic.h"
 #include "media/item/RecordedFields.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "media/item/MySinglePic.h"
+#include "media/item/DateSource.h"
 #include "media/readers/TimestampCodecs.h"
+#include "platform/Bytes.h"
+#include "platform/Date.h"
 #include "platform/PositionedReader.h"
 
 #include <QtCore/QLatin1StringView>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class ItemDates;
+class MySinglePic;
 
 // The fields of a media file whose place and bytes the item records when it is taken in, and which a save may
 // overwrite in place. The intake records them, the verification compares them with the file, the new dates check

@@ -4,7 +4,6 @@
 
 #include "folders/MySingleFolder.h"
 #include "folders/import/MediaReimport.h"
-#include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

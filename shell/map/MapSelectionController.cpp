@@ -1,5 +1,6 @@
 #include "shell/map/MapSelectionController.h"
 
+#include "media/item/MySinglePic.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MyLocationController.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "map/selection/MapSelection.h"
-#include "media/item/MySinglePic.h"
 #include "timeline/source/ShownSource.h"
 
 #include <QtCore/QObject>
@@ -19,6 +18,7 @@ class MapSelectionLayer;
 class MapView;
 class MediaFolder;
 class MyLocationController;
+class MySinglePic;
 
 namespace platform {
 class ObserverToken;

@@ -1,6 +1,7 @@
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "shell/map/MyLocationController.h"
+#include "media/item/MySinglePic.h"
 #include "platform/ExpertChange.h"
 
 #include "map/MapGeometry.h"

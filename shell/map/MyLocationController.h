@@ -5,7 +5,8 @@
 #include "map/placing/LocationPlacing.h"
 #include "map/MapRenderer.h"
 #include "media/SplitType.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/PicLocation.h"
+#include "platform/Date.h"
 #include "shell/map/MapPin.h"
 #include "timeline/source/ShownSource.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 class MediaFolder;
+class MySinglePic;
 
 namespace platform {
 class ObserverToken;
@@ -445,7 +447,7 @@ private:
     MySinglePic* m_lastSelectedMain = nullptr;
     mappins::PinImageCache m_images{100};
     // The positions before the running move (the group's location holder) and the groups it changes first.
-    std::unordered_map<MySinglePic*, MySinglePic::LocationParts> m_positionsBeforeMove;
+    std::unordered_map<MySinglePic*, picLocation::Parts> m_positionsBeforeMove;
     std::unordered_set<MySinglePic*> m_firstMoveChanges;
     std::vector<platform::ObserverToken> m_observers;
     bool m_movingByKeys = false;
