@@ -297,6 +297,7 @@ void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& ite
     } else if (parent) {
         request = parent->keyStatesAtImport();
     } else {
+        hub.bringMainWindowToFront();
         const ImportHub::DropKeys keys = hub.currentDropKeys();
         request = ImportRequest::fromKeys(defaults().integerForKey(QStringLiteral("folderType")),
                                           defaults().integerForKey(QStringLiteral("folderMode")), keys.shift,

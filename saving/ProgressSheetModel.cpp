@@ -1,20 +1,12 @@
 #include "saving/ProgressSheetModel.h"
 
+#include "platform/ProgressStep.h"
+
 #include <QtCore/QLocale>
 
 #include <algorithm>
 
-namespace {
-
-// Counts below this update the bar at every item; the step never exceeds kMaxStep.
-constexpr int64_t kStepDivisor = 10;
-constexpr int64_t kMaxStep = 25;
-
-}   // namespace
-
-int64_t ProgressSheetModel::piValueForCount(int64_t count) {
-    return count < kStepDivisor ? 1 : std::min(count / kStepDivisor, kMaxStep);
-}
+int64_t ProgressSheetModel::piValueForCount(int64_t count) { return platform::progressStepForCount(count); }
 
 bool ProgressSheetModel::isProgressStep(int64_t count, int64_t step, int64_t total) {
     return count == total || (step > 0 && count % step == 0);

@@ -1290,6 +1290,7 @@ struct AppController::AppImportHub final : ImportBookkeeping {
 
     void leaveFullScreenViews() override;
     [[nodiscard]] bool isPreviewOriginTimelineShelf() const override;
+    void bringMainWindowToFront() override;
     void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
                                        const std::vector<MySinglePic*>& livePhotoDependents) override;
     void validateStaticAlertsForFolder(MySingleFolder& folder) override;

@@ -52,6 +52,17 @@ bool AppController::AppImportHub::isPreviewOriginTimelineShelf() const {
     return m_app.timelinesController().timeline_previewOrigin().isShelf();
 }
 
+void AppController::AppImportHub::bringMainWindowToFront() {
+    MainWindow* window = m_app.mainWindow();
+    if (!m_app.isLaunched() || !window) {
+        return;
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void AppController::AppImportHub::importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
                                                                 const std::vector<MySinglePic*>& livePhotoDependents) {
     // A dependent that landed on the shelf takes its group there; one in the timeline keeps its group out of it.

@@ -123,6 +123,9 @@ public:
     // The views leave full screen before a drop is taken in; the previews are shown on the shelf timeline.
     virtual void leaveFullScreenViews() = 0;
     [[nodiscard]] virtual bool isPreviewOriginTimelineShelf() const = 0;
+    // A drop taken in by its own keys (not by the options sheet, not a subfolder) brings the main window to the front
+    // once the application has launched.
+    virtual void bringMainWindowToFront() = 0;
 
     // --- A folder's import ended ------------------------------------------------------------------------------------
 

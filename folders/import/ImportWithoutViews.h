@@ -17,6 +17,7 @@ public:
 
     void leaveFullScreenViews() override {}
     [[nodiscard]] bool isPreviewOriginTimelineShelf() const override { return false; }
+    void bringMainWindowToFront() override {}
 
     void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>&, const std::vector<MySinglePic*>&) override {}
     void validateStaticAlertsForFolder(MySingleFolder&) override {}

@@ -14,6 +14,7 @@
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ProgressStep.h"
 
 #include <QtCore/QLocale>
 
@@ -22,9 +23,6 @@
 namespace {
 
 using FileState = MySinglePic::FileState;
-
-// Progress steps: one a item up to 100 items, then a hundredth of the count, at most 50 items.
-int64_t progressStep(int64_t count) { return count < 100 ? 1 : std::min<int64_t>(count / 100, 50); }
 
 // The last folder record version whose items may hold values an older reading left out.
 constexpr int64_t kLastOlderFolderVersion = 81;
@@ -166,7 +164,7 @@ void LateLoading::run(std::vector<MySingleFolder*> folders, bool restoring) {
         if (!folder.unlockedSecUrl()) {
             continue;   // not reachable: the next folder
         }
-        const int64_t step = progressStep(count);
+        const int64_t step = platform::progressStepForCount(count);
         bool aborted = false;
         for (int64_t k = 0; k < count; ++k) {
             if (((k + 1) % step == 0 || k + 1 == count) &&

@@ -16,6 +16,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,39 @@ TEST_F(LateLoadingTest, ASecondRequestIsRefusedAndImportsResumeOnce) {
     EXPECT_FALSE(m_loading.isLateLoadRunning());
     for (const MySinglePic* pic : a.sfPicDetails_fullArray()) {
         EXPECT_TRUE(pic->didLateLoadThisSession());
+    }
+}
+
+// The bar moves at every item of a small folder, then every tenth of the count, at most every 25 items, and at the
+// last item.
+TEST_F(LateLoadingTest, TheProgressMovesByTheStepOfTheFoldersCount) {
+    struct Case {
+        int items;
+        std::vector<int64_t> shown;
+    };
+    const auto every = [](int64_t step, int64_t count) {
+        std::vector<int64_t> values;
+        for (int64_t k = step; k < count; k += step) {
+            values.push_back(k);
+        }
+        values.push_back(count);
+        return values;
+    };
+    const Case cases[] = {{9, every(1, 9)}, {25, every(2, 25)}, {260, every(25, 260)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        MySingleFolder& loaded = folder(QStringLiteral("items%1").arg(c.items), c.items);
+        std::vector<int64_t> shown;
+        m_hub.onProgress = [&shown](int64_t value) {
+            if (value > 0) {
+                shown.push_back(value);
+            }
+        };
+        ASSERT_TRUE(m_loading.loadMissingAllValues({&loaded}));
+        ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 30000));
+        m_loading.waitUntilDone();
+        m_hub.onProgress = nullptr;
+        EXPECT_EQ(shown, c.shown);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,42 @@ TEST(ImportDrops, ADropLeavesTheFullScreenPreviewBeforeItsFolderOpens) {
     EXPECT_TRUE(waitUntil([&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
     EXPECT_FALSE(controller.isFspOrVqsFspInFront());
     EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 2; }, 30000));
+}
+
+// Folders handed over from outside (a file manager's drop, files opened from the desktop) bring the main window to
+// the front, from behind another window or from the dock.
+TEST(ImportDrops, AFolderHandedOverFromOutsideBringsTheMainWindowToTheFront) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        const char* name;
+        bool minimized;
+    };
+    const Case cases[] = {{"behind another window", false}, {"minimized", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        JpegFolders folders;
+        const QString trip = folders.folder(QStringLiteral("trip"));
+        ASSERT_FALSE(trip.isEmpty());
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        MainWindow* window = controller.mainWindow();
+        ASSERT_TRUE(shownAndActive(window));
+        QWidget other;
+        other.resize(300, 200);
+        ASSERT_TRUE(shownAndActive(&other));
+        if (c.minimized) {
+            window->showMinimized();
+            ASSERT_TRUE(waitUntil([&] { return window->isMinimized(); }, 5000));
+        }
+
+        ASSERT_TRUE(controller.dropRouting().openDroppedPaths({trip}, false));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }, 5000));
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(waitUntil(
+            [&] { return controller.theDataSource().count() == 1 && !controller.importBookkeeping().isImporting(); },
+            30000));
+    }
 }
 
 TEST(ImportDrops, AFolderDroppedJoinsARunningImportButNotASheet) {
