@@ -74,6 +74,19 @@ struct MenuBar {
     }
 };
 
+// The grid shown with the previews bar at its side; none when they do not show in time.
+VQSView* gridBesideTheSideBar(AppController& controller) {
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    const bool shown = grid && waitUntil([&] {
+                           return grid->isVisible() && controller.previewsBar()->view()->isVisible() &&
+                                  controller.previewsBar()->controller().isVertical();
+                       });
+    return shown ? grid : nullptr;
+}
+
 }   // namespace
 
 // The right click's menu: a tile's menu opens with its tagged item under the pointer, 3 points above the click; a
@@ -187,12 +200,8 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                  MainNavigator::Source::Control);
-    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    VQSView* grid = gridBesideTheSideBar(controller);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
     MyTimeline& timeline = grid->theTimelineView();
     timeline.selectThumb(timeline.source_filtered()[3]);
     timeline.controller().postSelectionChanged();
@@ -267,14 +276,9 @@ TEST(PreviewsBarMenu, TheGuestInformationTellsOfTheItemUnderThePointer) {
     TwelvePicturesApp app;
     ASSERT_NE(app.openChangingItemByItem(), nullptr);
     AppController& controller = app.controller;
-    PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                  MainNavigator::Source::Control);
-    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    VQSView* grid = gridBesideTheSideBar(controller);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
     MyTimeline& timeline = grid->theTimelineView();
     timeline.selectThumb(timeline.source_filtered()[3]);
     timeline.controller().postSelectionChanged();
@@ -310,14 +314,8 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     TwelvePicturesApp app;
     ASSERT_NE(app.openChangingItemByItem(), nullptr);
     AppController& controller = app.controller;
-    PreviewsBarView* view = controller.previewsBar()->view();
-    PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                  MainNavigator::Source::Control);
-    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    VQSView* grid = gridBesideTheSideBar(controller);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
     MyTimeline& timeline = grid->theTimelineView();
     timeline.selectThumb(timeline.source_filtered()[4]);
     timeline.controller().postSelectionChanged();
@@ -410,13 +408,8 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
     ASSERT_NE(app.openChangingItemByItem(), nullptr);
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
-    PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                  MainNavigator::Source::Control);
-    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    VQSView* grid = gridBesideTheSideBar(controller);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
     int refreshes = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
         notifications::kFullRefreshWithoutSelectionChange, [&](const platform::Notification&) { ++refreshes; });
@@ -507,14 +500,8 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
     TwelvePicturesApp app;
     ASSERT_NE(app.openChangingItemByItem(), nullptr);
     AppController& controller = app.controller;
-    PreviewsBarView* view = controller.previewsBar()->view();
-    PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                  MainNavigator::Source::Control);
-    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    VQSView* grid = gridBesideTheSideBar(controller);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
     MyTimeline& timeline = grid->theTimelineView();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     const auto select = [&](size_t i) {
