@@ -36,6 +36,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -563,7 +564,10 @@ void TracksListController::repositionUI() {
     const bool minimised = isTrackUiMinimized();
     m_panel->setMinimised(minimised);
     const int selected = static_cast<int>(m_table->selectedRowNumbers().size());
-    m_panel->setStatusText(TracksListRows::statusText(selected, static_cast<int>(m_model->rows().tracks().size())));
+    const int tracks = static_cast<int>(m_model->rows().tracks().size());
+    m_panel->setStatusText(TracksListRows::statusText(selected, tracks));
+    // Its menu acts on track rows: a list of only the info row has none to act on.
+    m_panel->menuButton()->setEnabled(tracks > 0);
     QSizeF target;
     const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
     if (minimised) {
