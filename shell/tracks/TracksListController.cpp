@@ -324,6 +324,7 @@ void TracksListController::makeTable() {
     bar.isPickerSet = [this] { return isPickerSet(); };
     bar.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
     bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
+        ensureVisibleTrackFromSelection(tracks);
         m_lot.trackDateValuesModify(tracks, c);
     };
     bar.layoutChanged = [this] { fitTableHeight(); };
@@ -1361,6 +1362,34 @@ void TracksListController::showTrackOnMap(const std::shared_ptr<MyGpxTrack>& tra
         map->showGpxOverlaysForTrack(*track);
         map->locationController().updateStateForAnnotationsNeedsCentering(false);
     }
+}
+
+void TracksListController::ensureVisibleTrackFromSelection(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks) {
+    // The track the change is seen on: the visible one when it is among them, else the first valid one.
+    const QString visible = m_lot.visibleTrackKey();
+    std::shared_ptr<MyGpxTrack> edited;
+    for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
+        if (track->isValid() && (track->key() == visible || !edited)) {
+            edited = track;
+        }
+    }
+    if (!edited) {
+        return;
+    }
+    if (m_table) {
+        if (const int row = m_model->rows().rowOfKey(edited->key()); row >= 0) {
+            m_table->scrollTo(m_model->index(row, 0));
+        }
+    }
+    if (edited->key() == visible) {
+        return;
+    }
+    // The main item would keep another track on the map: it lets go, and the map shows the moved track.
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    if (timeline.picSelection()) {
+        timeline.selectThumb(nullptr);
+    }
+    showTrackOnMap(edited);
 }
 
 void TracksListController::removedTrack(const QString& key) {

@@ -178,6 +178,40 @@ TEST_F(TracksListApp, TheTableAndItsCorrectionControlsAreOffWhileTheApplicationI
     }
 }
 
+// A correction from the status bar is seen on the map: the changed track becomes the visible one. When another track
+// was visible, the main item lets go of it (it would keep that track on the map); when it was visible already, the
+// main item stays.
+TEST_F(TracksListApp, ACorrectionFromTheStatusBarShowsTheChangedTrack) {
+    ASSERT_TRUE(waitUntil([&] { return !m_controller->isAppBlocked() && list().statusBar() != nullptr; }));
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    MapPlaceController* map = m_controller->mapPlace();
+    ASSERT_NE(map, nullptr);
+    MyTracksStatusBarController& bar = *list().statusBar();
+    MyTimeline& timeline = m_controller->timelinesController().timeline_previewOrigin();
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    const struct {
+        const char* name;
+        bool visibleBefore;
+        bool mainItemStays;
+    } cases[] = {{"no track visible", false, false}, {"the track visible", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().changeVisibleGpxTrackTo(c.visibleBefore ? track : nullptr);
+        timeline.selectThumb(items().front());
+        ASSERT_EQ(timeline.picSelection(), items().front());
+        list().selectTracksWithKeys({track->key()});
+        ASSERT_TRUE(waitUntil([&] { return bar.hours()->isEnabled(); }));
+        const int index = bar.hours()->currentIndex() == 2 ? 3 : 2;
+        bar.hours()->setCurrentIndex(index);
+        Q_EMIT bar.hours()->activated(index);
+        EXPECT_EQ(lot().visibleTrackKey(), track->key());
+        EXPECT_EQ(map->shownTrackKey(), track->key());
+        EXPECT_EQ(timeline.picSelection() != nullptr, c.mainItemStays);
+    }
+}
+
 // Without tracks the tab's page stays empty: its table and status bar are made when tracks come, with their rows and
 // the sidebar's scroll lines, as a table made at the start would have them.
 TEST(TracksListLate, TheTableIsMadeWhenTracksCome) {
