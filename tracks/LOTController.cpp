@@ -868,8 +868,10 @@ std::vector<std::shared_ptr<MyGpxTrack>> LOTController::tracksOverlapping(const 
     for (const auto& [key, other] : allTracks()) {
         const OptionalDate otherStart = other->startTime();
         const OptionalDate otherEnd = other->endTime();
-        if (other.get() != &track && other->isValid() && otherStart && otherEnd && *otherStart <= *start &&
-            *otherEnd > *start) {
+        // Above it in the table: an earlier start, or the same start and a smaller key (the order of placing).
+        const bool above =
+            otherStart && (*otherStart < *start || (*otherStart == *start && other->key() < track.key()));
+        if (other.get() != &track && other->isValid() && above && otherEnd && *otherEnd > *start) {
             overlapping.push_back(other);
         }
     }

@@ -167,7 +167,8 @@ public:
 
     // Pins and overlays again (items, locations or the selection changed).
     void refresh();
-    // The zoom command: the first press frames everything, later ones climb the ladder.
+    // The zoom command: frames the selected pins when two or more are selected, else the shown folder's pins with the
+    // main item's partner, its accuracy circle and the tracks; the same at every press.
     void zoomOut();
     // The track shows on the map and the map zooms to it.
     void showGpxOverlaysForTrack(const MyGpxTrack& track);

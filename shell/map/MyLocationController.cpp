@@ -961,7 +961,9 @@ void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifier
     const Qt::KeyboardModifiers relevant =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (relevant == (Qt::ControlModifier | Qt::AltModifier)) {
-        if (!m_movingPossible && isMoveControlEnabled() && m_enabled) {
+        // A map disabled for want of located media still takes locations while the timeline shows media.
+        const bool placeable = m_enabled || (m_disabledForNoData && !m_hub.filteredSource().empty());
+        if (!m_movingPossible && isMoveControlEnabled() && placeable) {
             setMovingOn(true);
             m_movingByKeys = m_movingPossible;
         }

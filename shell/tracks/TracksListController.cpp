@@ -36,6 +36,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -323,6 +324,7 @@ void TracksListController::makeTable() {
     bar.isPickerSet = [this] { return isPickerSet(); };
     bar.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
     bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
+        ensureVisibleTrackFromSelection(tracks);
         m_lot.trackDateValuesModify(tracks, c);
     };
     bar.layoutChanged = [this] { fitTableHeight(); };
@@ -563,7 +565,10 @@ void TracksListController::repositionUI() {
     const bool minimised = isTrackUiMinimized();
     m_panel->setMinimised(minimised);
     const int selected = static_cast<int>(m_table->selectedRowNumbers().size());
-    m_panel->setStatusText(TracksListRows::statusText(selected, static_cast<int>(m_model->rows().tracks().size())));
+    const int tracks = static_cast<int>(m_model->rows().tracks().size());
+    m_panel->setStatusText(TracksListRows::statusText(selected, tracks));
+    // Its menu acts on track rows: a list of only the info row has none to act on.
+    m_panel->menuButton()->setEnabled(tracks > 0);
     QSizeF target;
     const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
     if (minimised) {
@@ -1357,6 +1362,34 @@ void TracksListController::showTrackOnMap(const std::shared_ptr<MyGpxTrack>& tra
         map->showGpxOverlaysForTrack(*track);
         map->locationController().updateStateForAnnotationsNeedsCentering(false);
     }
+}
+
+void TracksListController::ensureVisibleTrackFromSelection(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks) {
+    // The track the change is seen on: the visible one when it is among them, else the first valid one.
+    const QString visible = m_lot.visibleTrackKey();
+    std::shared_ptr<MyGpxTrack> edited;
+    for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
+        if (track->isValid() && (track->key() == visible || !edited)) {
+            edited = track;
+        }
+    }
+    if (!edited) {
+        return;
+    }
+    if (m_table) {
+        if (const int row = m_model->rows().rowOfKey(edited->key()); row >= 0) {
+            m_table->scrollTo(m_model->index(row, 0));
+        }
+    }
+    if (edited->key() == visible) {
+        return;
+    }
+    // The main item would keep another track on the map: it lets go, and the map shows the moved track.
+    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    if (timeline.picSelection()) {
+        timeline.selectThumb(nullptr);
+    }
+    showTrackOnMap(edited);
 }
 
 void TracksListController::removedTrack(const QString& key) {

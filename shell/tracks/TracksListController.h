@@ -181,6 +181,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A change made by the status bar to the tracks: one of them becomes the visible track, its row in view.
+    void ensureVisibleTrackFromSelection(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks);
     [[nodiscard]] TracksListRows::Inputs inputs() const;
     [[nodiscard]] tracks_menu::Facts menuFacts(int clickedRow) const;
     [[nodiscard]] QStringList keysAffected(int clickedRow) const;

@@ -174,6 +174,46 @@ TEST_F(LOTControllerTest, ADraggedItemTakesTheTrackThatCoversItsLiveTime) {
     EXPECT_EQ(m_lot->usageCount(keyB), 0);
 }
 
+// The tracks a track overlaps are those above it in the table, sorted as placing takes them: by start, then by key.
+// A track of the same start but a later key is below it and never takes its items; the map's track filter would
+// otherwise hide the items this track placed.
+TEST_F(LOTControllerTest, TheTracksATrackOverlapsAreThoseThatPlaceItemsBeforeIt) {
+    const auto a = track({{{-3600.0, 10.0, 0.0}, {0.0, 11.0, 0.0}}});   // 09:00-10:00
+    const auto b = track({{{-1800.0, 20.0, 0.0}, {1800.0, 21.0, 0.0}}});   // 09:30-10:30
+    const auto c = track({{{-1800.0, 30.0, 0.0}, {1800.0, 31.0, 0.0}}});   // 09:30-10:30, same start as b
+    const auto ended = track({{{-9000.0, 40.0, 0.0}, {-7200.0, 41.0, 0.0}}});   // 07:30-08:00
+    const auto wrongOrder = track({{{-5000.0, 50.0, 0.0}, {-6000.0, 51.0, 0.0}, {900.0, 52.0, 0.0}}});
+    MySinglePic* pic = item("a.jpg", 900.0);   // 10:15, covered by b and c
+    const QString keyA = import(a);
+    const QString keyB = import(b);
+    const QString keyC = import(c);
+    import(ended);
+    import(wrongOrder);
+    ASSERT_FALSE(wrongOrder->isValid());
+    ASSERT_LT(keyB, keyC);
+    ASSERT_EQ(pic->locAddedByTrackKey(), keyB);   // of two tracks with one start, the smaller key places
+
+    const struct {
+        const char* name;
+        std::shared_ptr<MyGpxTrack> track;
+        QStringList overlapping;
+    } cases[] = {
+        {"first of all", ended, {}},
+        {"after one that ended", a, {}},
+        {"same start, smaller key", b, {keyA}},
+        {"same start, larger key", c, {keyA, keyB}},
+        {"invalid", wrongOrder, {}},
+    };
+    for (const auto& row : cases) {
+        QStringList keys;
+        for (const auto& other : m_lot->tracksOverlapping(*row.track)) {
+            keys.append(other->key());
+        }
+        keys.sort();
+        EXPECT_EQ(keys, row.overlapping) << row.name;
+    }
+}
+
 TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
     const auto t = track(
         {{{0.0, 10.0, 0.0, 100.0, 5.0}, {60.0, 11.0, 0.0, 200.0, 5.0}}, {{600.0, 12.0, 0.0}, {660.0, 13.0, 0.0}}});

@@ -489,6 +489,31 @@ TEST_F(MapPinsControllerTest, CtrlAndAltAloneMoveWhileTheyAreHeld) {
     EXPECT_FALSE(controller().isMovingPossible());
 }
 
+// Ctrl and Alt switch moving on over a map disabled for want of located media while the timeline shows media: the
+// veil goes so that locations can be placed. With no media there is nothing to place and the map stays veiled.
+TEST_F(MapPinsControllerTest, CtrlAndAltMoveOnAMapWithoutLocatedMediaWhileTheTimelineShowsMedia) {
+    const struct {
+        const char* name;
+        bool withMedia;
+    } cases[] = {{"no media", false}, {"media without location", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withMedia) {
+            m_hub.main = &item("a.jpg", std::nullopt);
+        }
+        controller().showAnnotationsForSelectedFolder();
+        ASSERT_FALSE(controller().isEnabled());
+        ASSERT_TRUE(controller().isMapDisabledBecauseNoDataIsAvailable());
+        ASSERT_TRUE(controller().isVeiled());
+        controller().checkKeyboardMoveState(Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(controller().isMovingPossible(), c.withMedia);
+        EXPECT_EQ(controller().isVeiled(), !c.withMedia);
+        controller().checkKeyboardMoveState(Qt::NoModifier);
+        EXPECT_FALSE(controller().isMovingPossible());
+        EXPECT_TRUE(controller().isVeiled());
+    }
+}
+
 TEST_F(MapPinsControllerTest, PastedAndRealignedLocationsAreOneUndoStepEach) {
     MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
     MySinglePic& b = item("b.jpg", std::nullopt);

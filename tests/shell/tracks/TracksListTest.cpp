@@ -64,6 +64,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,40 @@ TEST_F(TracksListApp, TheTableAndItsCorrectionControlsAreOffWhileTheApplicationI
         m_controller->setIsStandardBlocked(false);
         EXPECT_EQ(controlsEnabled(), c.valid);
         EXPECT_TRUE(list().table()->isEnabled());
+    }
+}
+
+// A correction from the status bar is seen on the map: the changed track becomes the visible one. When another track
+// was visible, the main item lets go of it (it would keep that track on the map); when it was visible already, the
+// main item stays.
+TEST_F(TracksListApp, ACorrectionFromTheStatusBarShowsTheChangedTrack) {
+    ASSERT_TRUE(waitUntil([&] { return !m_controller->isAppBlocked() && list().statusBar() != nullptr; }));
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    MapPlaceController* map = m_controller->mapPlace();
+    ASSERT_NE(map, nullptr);
+    MyTracksStatusBarController& bar = *list().statusBar();
+    MyTimeline& timeline = m_controller->timelinesController().timeline_previewOrigin();
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    const struct {
+        const char* name;
+        bool visibleBefore;
+        bool mainItemStays;
+    } cases[] = {{"no track visible", false, false}, {"the track visible", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().changeVisibleGpxTrackTo(c.visibleBefore ? track : nullptr);
+        timeline.selectThumb(items().front());
+        ASSERT_EQ(timeline.picSelection(), items().front());
+        list().selectTracksWithKeys({track->key()});
+        ASSERT_TRUE(waitUntil([&] { return bar.hours()->isEnabled(); }));
+        const int index = bar.hours()->currentIndex() == 2 ? 3 : 2;
+        bar.hours()->setCurrentIndex(index);
+        Q_EMIT bar.hours()->activated(index);
+        EXPECT_EQ(lot().visibleTrackKey(), track->key());
+        EXPECT_EQ(map->shownTrackKey(), track->key());
+        EXPECT_EQ(timeline.picSelection() != nullptr, c.mainItemStays);
     }
 }
 
@@ -691,6 +726,41 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     EXPECT_EQ(list().table()->parentWidget(), list().page());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(list().model().rowCount(), 3);
+}
+
+// The panel's menu button acts on track rows: while the panel lists only the info row (every track listed is
+// unlinked, show-all off) it is off, and it comes back with the tracks.
+TEST_F(TracksListApp, ThePanelsMenuButtonIsOffWhileNoTrackRowShows) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
+    QStringList keys;
+    for (const auto& [key, track] : lot().allTracks()) {
+        keys.append(key);
+    }
+    QToolButton* button = list().mapPanel()->menuButton();
+    const struct {
+        const char* name;
+        bool showAll;
+        bool linked;
+        int rows;
+        bool enabled;
+    } cases[] = {
+        {"linked, show-all on", true, true, 2, true},
+        {"unlinked, show-all on", true, false, 2, true},
+        {"unlinked, show-all off", false, false, 1, false},
+        {"linked again, show-all off", false, true, 2, true},
+    };
+    for (const auto& row : cases) {
+        m_controller->userDefaults().setValue(QStringLiteral("lotShowAllTracks"), row.showAll ? 1 : 0);
+        list().perform(row.linked ? CommandId::AddTrackLinks : CommandId::RemoveTrackLinks, keys);
+        list().refreshUI();
+        EXPECT_EQ(list().model().rowCount(), row.rows) << row.name;
+        EXPECT_EQ(button->isEnabled(), row.enabled) << row.name;
+    }
 }
 
 // The panel over the map keeps its clicks while the map's rectangle selection takes the mouse everywhere else: a
