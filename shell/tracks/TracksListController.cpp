@@ -1041,7 +1041,7 @@ void TracksListController::endEditTrackTime(bool accept) {
                                  ? QStringList(m_model->timeEdit()->keys.begin(), m_model->timeEdit()->keys.end())
                                  : QStringList();
     m_model->setTimeEdit(std::nullopt);
-    m_table->setEnabled(true);
+    m_table->setEnabled(!m_hub.isAppBlocked());   // a sheet opened during the edit keeps it off until it closes
     m_lot.endEditTrackTime(accept, m_editTitle);
     refreshUI();
     selectTracksWithKeys(keys);

@@ -176,6 +176,15 @@ TEST_F(TracksListApp, TheTableAndItsCorrectionControlsAreOffWhileTheApplicationI
         EXPECT_EQ(controlsEnabled(), c.valid);
         EXPECT_TRUE(list().table()->isEnabled());
     }
+    // A time edit that ends while a block holds leaves the table off until the block ends.
+    list().perform(CommandId::EditTrackTime, QStringList{validTrack()->key()});
+    ASSERT_TRUE(list().isPickerSet());
+    m_controller->setIsStandardBlocked(true);
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    ASSERT_FALSE(list().isPickerSet());
+    EXPECT_FALSE(list().table()->isEnabled());
+    m_controller->setIsStandardBlocked(false);
+    EXPECT_TRUE(list().table()->isEnabled());
 }
 
 // A correction from the status bar is seen on the map: the changed track becomes the visible one. When another track
