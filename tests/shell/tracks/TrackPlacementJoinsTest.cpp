@@ -10,8 +10,13 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/tracks/TracksStatusBar.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/MainWindowController.h"
 
 #include "datetime/DateShiftDisplay.h"
 #include "folders/MyDroppedFolders.h"
@@ -24,11 +29,13 @@
 #include "tracks/LOTController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/StripTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
@@ -214,6 +221,51 @@ TEST_F(TrackPlacementJoins, ADatePreviewRePlacesTrackLinkedMedia) {
     ASSERT_TRUE(waitUntil([&] { return latitude(pic) == onTrack; }));
     EXPECT_TRUE(pinFollows(pic));
     EXPECT_EQ(lot().gpxTrackForPic(*pic), m_track);
+}
+
+// Dragged on the strip, a track-linked picture is placed by the track at the time the drag shows; Escape ends the
+// drag and puts it back.
+TEST_F(TrackPlacementJoins, AStripDragRePlacesTrackLinkedMedia) {
+    m_controller->changeEditMode(EditMode::SingleItem);
+    ASSERT_TRUE(shownAndActive(m_controller->mainWindow()));
+    m_controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kTimelines,
+                                                                     MainNavigator::Source::Control);
+    auto* strip = m_controller->mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_TRUE(strip && strip->isVisible());
+    MyTimeline& timeline = strip->timeline();
+    // The two copies share their time: the second is dated three minutes later first, so the drag moves it far.
+    timeline.selectThumb(m_pics.back());
+    timeline.controller().postSelectionChanged();
+    m_controller->perform(CommandId::ChangeDates);
+    ThumbDateView* dates = m_controller->thumbDateView();
+    ASSERT_TRUE(dates && dates->isVisible());
+    dates->enterIntoSystemPicker(dates->systemPickerDate().addingTimeInterval(180.0));
+    dates->tdvAcceptDateChange();
+    ASSERT_TRUE(waitUntil([&] { return !dates->isVisible(); }));
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_EQ(items.size(), 2u);
+    MySinglePic* pic = items[1];
+    ASSERT_EQ(pic, m_pics.back());
+    const double onTrack = latitude(pic);
+    timeline.selectThumb(pic);
+    timeline.controller().postSelectionChanged();
+    strip->repaint();
+    const std::optional<QPointF> from = pointOver(*strip, 1);
+    const std::optional<QPointF> over = pointOver(*strip, 0, 0.25);   // one second before the other copy
+    ASSERT_TRUE(from && over);
+    mouse(*strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(*strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip->dragAndDrop().isRunning());
+    mouse(*strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    ASSERT_TRUE(strip->dragAndDrop().position().committed.isDrop());
+    ASSERT_TRUE(waitUntil([&] { return latitude(pic) != onTrack; }));
+    EXPECT_EQ(lot().gpxTrackForPic(*pic), m_track);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(strip, &escape);
+    EXPECT_FALSE(strip->dragAndDrop().isRunning());
+    mouse(*strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
+    EXPECT_TRUE(waitUntil([&] { return latitude(pic) == onTrack; }));
 }
 
 // A picture moved into a folder without tracks leaves its track position and stands at its own again.
