@@ -3,10 +3,13 @@
 #include "map/MapGeometry.h"
 #include "platform/MapPreviewState.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
+#include <QtCore/QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,8 +17,9 @@
 
 class QTimer;
 
-// How the map frames what it shows: the paddings the panels over the map claim, the rectangle that frames a set of
-// pins and the choice of what "Zoom to Fit" frames. Display-free: the map view answers through MapFramingSurface.
+// How the map frames what it shows: the paddings the panels over the map claim, the comparison of rectangles, the
+// fitted rectangles kept by key, the rectangle that frames a set of pins and the ladder of rectangles the zoom command
+// climbs. Display-free: the map view answers through MapFramingSurface.
 namespace mapframing {
 
 // The square drawn around a pin's map point when pins are joined, and the square around a lone pin.
@@ -64,7 +68,38 @@ MapEdgeInsets paddingClearOf(const MapEdgeInsets& padding, const QSizeF& map, co
 MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPoint>& mainGroupPin,
                     const MapRect& accuracy, const std::vector<MapRect>& tracks, bool withTracks);
 
+// Similar: every edge of both rectangles within a tenth of the larger side of their union (strictly). Rectangles
+// without size are never similar.
+bool isRectSimilar(const MapRect& a, const MapRect& b);
+
+// The zoom ladder's candidates, in this order.
+enum class ZoomCandidate { All, Filtered, Selection, Main, Accuracy, Tracks, Everything };
+inline constexpr int kZoomCandidateCount = 7;
+using ZoomCandidates = std::array<MapRect, kZoomCandidateCount>;
+
+// One step of the ladder: the smallest candidate (by the larger side of its fitting) larger than the view, joined with
+// the following similar ones; with none larger, the largest when the view is far larger than it, else the smallest
+// (the ladder starts again). The first candidate when none is left.
+MapRect chooseZoomStep(const ZoomCandidates& candidates, const std::function<MapRect(const MapRect&)>& fitWithPadding,
+                       const MapRect& visible, const MapRect& visibleFitted);
+
 }   // namespace mapframing
+
+// Fitted rectangles by the content frame, the rectangle to a tenth of a point and the paddings; at most 20, the
+// oldest leaves first.
+class MapFitCache {
+public:
+    static constexpr int kLimit = 20;
+    [[nodiscard]] static QString keyFor(const QRectF& contentFrame, const MapRect& rect, const MapEdgeInsets& insets);
+    [[nodiscard]] std::optional<MapRect> find(const QString& key) const;
+    void insert(const QString& key, const MapRect& fitted);
+    void clear();
+    [[nodiscard]] int size() const { return static_cast<int>(m_order.size()); }
+
+private:
+    QHash<QString, MapRect> m_entries;
+    QStringList m_order;
+};
 
 // What the map view offers the framing: its visible rectangle, its own fitting and its moves.
 class MapFramingSurface {
@@ -75,12 +110,15 @@ public:
     // Shows a fitted rectangle as it is (no paddings).
     virtual void showMapRect(const MapRect& rect, bool animated) = 0;
     virtual void setCenterCoordinate(const GeoCoordinate& c, bool animated) = 0;
-    // The view's frame in the window.
+    // Where the map is bound: the end of the move it is animating, else what it shows.
+    [[nodiscard]] virtual MapRect destinationMapRect() const = 0;
+    // The view's frame in the window (part of the fit cache's key).
     [[nodiscard]] virtual QRectF contentFrame() const = 0;
 };
 
-// The state of framing: the framing of pins, "Zoom to Fit", the zoom onto the shown tracks, and the region-change
-// timer that redraws a selection shape while the map moves (one at a time).
+// The state of framing and zooming: the framing of pins, the zoom command's ladder with its check of a refused zoom,
+// the zoom onto the shown tracks, and the region-change timer that redraws a selection shape while the map moves (one
+// at a time).
 class MapFramer : public QObject {
     Q_OBJECT
 public:
@@ -91,10 +129,11 @@ public:
         bool selected = false;   // multi-selected or the main selection
         bool isMain = false;
     };
-    // What "Zoom to Fit" and the automatic camera read.
+    // What a zoom step and the automatic camera read, asked afresh at every step.
     struct ZoomInputs {
-        std::vector<Pin> pins;   // every pin on the map
+        std::vector<Pin> pins;   // every item's pin on the map
         std::optional<MapPoint> mainGroupPin;
+        std::optional<MapPoint> searchPin;
         bool mainOutsideVisibility = false;
         GeoCoordinate mainCoordinate;
         MapRect accuracy = MapRect::null();
@@ -103,6 +142,7 @@ public:
         MapEdgeInsets padding;
     };
     struct Hooks {
+        std::function<ZoomInputs()> zoomInputs;
         // Runs every 10 ms while the map moves and a selection shape needs it.
         std::function<void()> updateTopView;
     };
@@ -121,14 +161,22 @@ public:
     MapFramer(MapFramingSurface& surface, Hooks hooks, QObject* parent = nullptr);
     ~MapFramer() override;
 
+    // The view's own fitting through the cache.
+    MapRect cachedRectThatFits(const MapRect& rect, const MapEdgeInsets& insets);
+
     // Frames the pins; false when the filter slider moves and nothing changed.
     bool showAnnotations(const FramingInputs& in, bool animated);
-    // What "Zoom to Fit" frames, decided by what is selected and shown and never by the presses before: the selected
-    // pins when two or more are selected; otherwise the shown folder's pins the map shows (every pin when it shows
-    // none of them) with the main item's group partner, its accuracy circle and the tracks on the map.
-    [[nodiscard]] static FramingInputs zoomToFitInputs(const ZoomInputs& in);
-    void zoomToFit(const ZoomInputs& in);
+    // The ladder's candidates for these inputs (null where one takes no part), before a second pass thins them.
+    [[nodiscard]] mapframing::ZoomCandidates zoomCandidates(const ZoomInputs& in);
+    // One step of the zoom ladder; `check` looks after the move whether the map refused it.
+    void newMapZoom(bool check);
+    // The zoom command: the first press of a working state frames every pin on the map with the tracks, later
+    // presses climb the ladder.
+    void zoomOut();
+    // Frames the tracks; a zoom out the map refuses is retried like the ladder's.
     void zoomToTracks(const std::vector<MapRect>& tracks, const MapEdgeInsets& padding);
+    // The check after a zoom, run by its timer 0.1 s after the zoom: a map bound nowhere new refused it.
+    void validateNoZoom();
 
     void regionWillChange(bool needsTopViewUpdates);
     void regionDidChange();
@@ -137,10 +185,19 @@ public:
     [[nodiscard]] bool wasMapCamUsedInCurrentState() const { return m_wasMapCamUsed; }
     void setWasMapCamUsedInCurrentState(bool used) { m_wasMapCamUsed = used; }
     [[nodiscard]] MapRect lastFramedRect() const { return m_finalMapRect; }
+    [[nodiscard]] bool needsZoomCheck() const { return m_needsZoomWA; }
 
 private:
+    void checkRefusedZoom();
+
     MapFramingSurface& m_surface;
     Hooks m_hooks;
+    MapFitCache m_fitCache;
+    bool m_needsZoomWA = false;
+    bool m_needsZoomWA2Loop = false;
+    MapEdgeInsets m_zoomWAInsets;
+    MapRect m_zoomWAMapRect = MapRect::null();
+    MapRect m_zoomWAMapRectOldVisible = MapRect::null();
     MapRect m_tempMapRect = MapRect::null();
     MapEdgeInsets m_tempInsets;
     MapRect m_finalMapRect = MapRect::null();

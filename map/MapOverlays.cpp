@@ -74,6 +74,16 @@ bool showsAccuracyCircle(double accuracyMeters) {
     return std::isfinite(accuracyMeters) && accuracyMeters < DBL_MAX && accuracyMeters > kShowAccuracyThreshold;
 }
 
+bool showsInactiveAccuracy(const AccuracyStateInputs& in) {
+    if (in.placedByTrack) {
+        if (in.newLocationHAccuracy != DBL_MAX && in.newLocationHAccuracy > kShowAccuracyThreshold) {
+            return false;
+        }
+        return in.hasLocationChange || in.hasSaveErrorLocation;
+    }
+    return in.hasGroupLocationChange;
+}
+
 MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive,
                          const QColor& focus) {
     MapCircle circle;

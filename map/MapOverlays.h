@@ -4,6 +4,8 @@
 
 #include <QtGui/QColor>
 
+#include <cfloat>
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -65,6 +67,17 @@ QColor pathSecondColor(bool satellite, bool dark);
 
 // Whether an accuracy (metres) gets a circle: above the threshold, and known.
 bool showsAccuracyCircle(double accuracyMeters);
+// Whether the accuracy circle is drawn inactive (grey). An item a track placed: not while the track's own accuracy
+// (`newLocationHAccuracy`, DBL_MAX when none) is above the threshold, else while its location is changed or could not
+// be saved. Any other item: while its group's location is changed.
+struct AccuracyStateInputs {
+    bool placedByTrack = false;
+    double newLocationHAccuracy = DBL_MAX;
+    bool hasLocationChange = false;
+    bool hasSaveErrorLocation = false;
+    bool hasGroupLocationChange = false;
+};
+bool showsInactiveAccuracy(const AccuracyStateInputs& in);
 // The accuracy circle's stroke and fill: `focus` is the timeline's focus colour.
 MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive,
                          const QColor& focus);

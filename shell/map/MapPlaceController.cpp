@@ -22,6 +22,7 @@
 #include "folders/MySingleFolder.h"
 #include "map/MapAutoCamera.h"
 #include "map/MapOverlays.h"
+#include "map/filter/MapFilter.h"
 #include "map/pins/MapPinArt.h"
 #include "map/search/NominatimGeocoder.h"
 #include "map/search/OfflineGeocoder.h"
@@ -265,7 +266,7 @@ void MapPlaceController::createView() {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
         bar->setMapBottomPlace(previews);
     }
-    m_framer = std::make_unique<MapFramer>(*view, MapFramer::Hooks{});
+    m_framer = std::make_unique<MapFramer>(*view, MapFramer::Hooks{[this] { return zoomInputs(); }, {}});
     connect(view, &MapView::regionWillChange, m_framer.get(), [this] { m_framer->regionWillChange(false); });
     connect(view, &MapView::regionDidChange, m_framer.get(), [this] { m_framer->regionDidChange(); });
     connect(view, &MapView::resized, this, [this] {
@@ -1190,6 +1191,10 @@ void MapPlaceController::mapFilterChanged() {
     // The sidebar's map filter title counts the pins shown; the menus' filter items follow.
     platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
     m_hub.revalidateMenus();
+    // The path through the filtered pins follows them.
+    if (m_active) {
+        updateOverlays();
+    }
 }
 
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
@@ -1323,6 +1328,10 @@ void MapPlaceController::updateOverlays() {
             m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
         }
     }
+    // The path through the filtered pins, unless a track is shown for the main item.
+    if (MySinglePic* valid = m_location->validMainSelection(); valid && !(tracks && tracks->gpxTrackForPic(*valid))) {
+        addPinPath(*valid, dark);
+    }
     // The main item's own lines and circle go with its pin when the accuracy filter hides it.
     if (!main || !mapPlaceCoordinateOf(*main) || m_location->isMainPinHidden()) {
         return;
@@ -1340,6 +1349,13 @@ void MapPlaceController::updateOverlays() {
             m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
         }
     }
+    // The line to the group partner while its pin shows.
+    if (const MapPin* group = m_location->shownMainGroupPin()) {
+        MapPolyline line;
+        line.points = {current, group->coordinate()};
+        line.style = mapoverlays::auxiliaryLineStyle(isSatellite());
+        m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
+    }
     // While the accuracy is edited, the edit's circle stands for it.
     const double accuracy = main->backedLocationHAccuracyDuringLinking();
     if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
@@ -1350,10 +1366,60 @@ void MapPlaceController::updateOverlays() {
             const GeoCoordinate b{backup->latitude, backup->longitude};
             center = b.isValid() ? b : current;
         }
-        const bool inactive = main->changeStates().hasGroupLocationChange();
-        m_overlayIds.push_back(m_view->addCircle(
-            mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
+        mapoverlays::AccuracyStateInputs state;
+        state.placedByTrack = !main->locAddedByTrackKey().isEmpty();
+        state.newLocationHAccuracy = main->newLocationHAccuracy();
+        state.hasLocationChange = main->changeStates().hasLocationChange();
+        state.hasSaveErrorLocation = main->changeStates().hasSaveErrorLocation();
+        state.hasGroupLocationChange = main->changeStates().hasGroupLocationChange();
+        m_overlayIds.push_back(m_view->addCircle(mapoverlays::accuracyCircle(
+            center, accuracy, isSatellite(), mapoverlays::showsInactiveAccuracy(state), dragFocusColor())));
     }
+}
+
+void MapPlaceController::addPinPath(const MySinglePic& main, bool dark) {
+    // Only while the map filter is on, and neither the track filter nor the accuracy filter.
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    const mapfilter::FilterType type = mapfilter::typeFromNumber(defaults.integerForKey(mapfilter::kTypeKey));
+    if (!defaults.boolForKey(mapfilter::kEnabledKey) || mapfilter::isTrack(type) || mapfilter::isAccuracy(type)) {
+        return;
+    }
+    const std::optional<std::vector<const MapPin*>> filtered = m_location->filteredAnnotations();
+    if (!filtered || filtered->empty()) {
+        return;
+    }
+    // With the folders shown before in the map, the path changes colour again at the last located item of the main
+    // item's folder.
+    const MySinglePic* reference = nullptr;
+    if (m_location->locationFoldersFilter() > 0 && m_location->previousActiveFolders().size() >= 2) {
+        for (const MapPin* pin : m_location->managedPins()) {
+            const MySinglePic* pic = pin->relatedPic();
+            if (pic && pic->spSingleFolder() == main.spSingleFolder() && pic->hasBundleLocation() &&
+                (!reference || pic->indexInSource_full() > reference->indexInSource_full())) {
+                reference = pic;
+            }
+        }
+    }
+    MapPolyline line;
+    int64_t mainIndex = -1;
+    int64_t referenceIndex = -1;
+    for (const MapPin* pin : *filtered) {
+        const auto index = static_cast<int64_t>(line.points.size());
+        if (mainIndex < 0 && pin->relatedPic() == &main) {
+            mainIndex = index;
+        }
+        if (referenceIndex < 0 && reference && pin->relatedPic() == reference) {
+            referenceIndex = index;
+        }
+        line.points.push_back(pin->coordinate());
+    }
+    line.style.color = defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey) ? mappins::monoPinColor()
+                                                                                   : folderColorFor(main, dark);
+    line.style.width = 2.0;
+    line.level = 1;
+    line.breakIndexes = std::make_pair(mainIndex, referenceIndex);
+    line.secondColor = mapoverlays::pathSecondColor(isSatellite(), dark);
+    m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
 }
 
 MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
@@ -1381,7 +1447,7 @@ MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
     }
     for (const int id : m_overlayIds) {
         if (const MapPolyline* line = m_view->polyline(id);
-            line && line->style.width >= 1.0 && line->points.size() > 2) {
+            line && !line->breakIndexes && line->style.width >= 1.0 && line->points.size() > 2) {
             MapRect r = MapRect::null();
             for (const GeoCoordinate& c : line->points) {
                 const MapPoint p = mapgeo::mapPointForCoordinate(c);
@@ -1395,6 +1461,9 @@ MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
     }
     if (const MapPin* group = m_location->shownMainGroupPin()) {
         in.mainGroupPin = mapgeo::mapPointForCoordinate(group->coordinate());
+    }
+    if (const std::optional<GeoCoordinate>& search = m_location->searchResultCoordinate()) {
+        in.searchPin = mapgeo::mapPointForCoordinate(*search);
     }
     in.padding = padding();
     return in;
@@ -1465,9 +1534,8 @@ void MapPlaceController::zoomOut() {
     if (!m_view || !m_framer || !m_active) {
         return;
     }
-    const MapFramer::ZoomInputs in = zoomInputs();
-    qCDebug(lcMapPlace) << "zoom to fit" << in.pins.size() << m_view->size();
-    m_framer->zoomToFit(in);
+    qCDebug(lcMapPlace) << "zoom" << m_view->size() << m_framer->wasMapCamUsedInCurrentState();
+    m_framer->zoomOut();
     m_framedOnce = true;
 }
 

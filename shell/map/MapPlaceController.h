@@ -167,9 +167,12 @@ public:
 
     // Pins and overlays again (items, locations or the selection changed).
     void refresh();
-    // The zoom command: frames the selected pins when two or more are selected, else the shown folder's pins with the
-    // main item's partner, its accuracy circle and the tracks; the same at every press.
+    // The zoom command: the first press of a working state frames every pin and the tracks; later presses climb the
+    // ladder of what is shown (the main pin, the selection, the shown folder's pins, every pin, the accuracy circle,
+    // the tracks) from the view the map shows, and start again at its foot after the top.
     void zoomOut();
+    // The paddings framing keeps free: what the panels, bars and controls over the map cover.
+    [[nodiscard]] MapEdgeInsets framingPadding() const { return padding(); }
     // The track shows on the map and the map zooms to it.
     void showGpxOverlaysForTrack(const MyGpxTrack& track);
     // The drawn track is redrawn from scratch: the main item's track, or none; the tracks list's visible track
@@ -322,6 +325,8 @@ private:
     void applyTileSource();
     void updateAutoCam();
     void updateOverlays();
+    // The path through the filtered pins in their order, in the second colour up to the main item's pin.
+    void addPinPath(const MySinglePic& main, bool dark);
     void frameAll(bool animated);
     [[nodiscard]] std::vector<MySinglePic*> shownItems() const;
     [[nodiscard]] MySinglePic* mainItem() const;

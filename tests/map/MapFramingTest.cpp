@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using mapframing::PaddingInputs;
@@ -117,7 +120,85 @@ TEST(MapFramingTest, FramingRectangleOfPins) {
     EXPECT_EQ(mapframing::framingRect({p, q}, std::nullopt, MapRect::null(), {track}, true), two.united(track));
 }
 
-// A map without a display: moves at once.
+TEST(MapFramingTest, SimilarRectangles) {
+    struct Case {
+        MapRect a, b;
+        bool similar;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, {0, 0, 100, 100}, true},
+        {{0, 0, 100, 100}, {9.9, 0, 100, 100}, true},   // tolerance: 10 % of the union's 109.9 side
+        {{0, 0, 100, 100}, {12, 0, 100, 100}, false},
+        {{0, 0, 100, 100}, {0, 0, 100, 111.2}, false},   // the union grows too
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, false},   // zero size: never similar
+        {MapRect::null(), {0, 0, 10, 10}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapframing::isRectSimilar(c.a, c.b), c.similar) << c.b.tenthsText().toStdString();
+    }
+}
+
+TEST(MapFramingTest, FitCacheSharesTenthsAndKeepsTwenty) {
+    MapFitCache cache;
+    const QRectF frame(0, 0, 800, 600);
+    const MapEdgeInsets insets{55, 60, 60, 60};
+    cache.insert(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, insets), {1, 2, 3, 4});
+    EXPECT_TRUE(cache.find(MapFitCache::keyFor(frame, {100.01, 200.02, 50, 50}, insets)));
+    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.2, 200, 50, 50}, insets)));
+    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, {55, 60, 60, 61})));
+    EXPECT_FALSE(cache.find(MapFitCache::keyFor({0, 0, 801, 600}, {100.04, 200, 50, 50}, insets)));
+    for (int i = 0; i < 25; ++i) {
+        cache.insert(MapFitCache::keyFor(frame, {static_cast<double>(i), 0, 1, 1}, insets), {});
+    }
+    EXPECT_EQ(cache.size(), MapFitCache::kLimit);
+    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, insets)));   // the oldest left
+    EXPECT_TRUE(cache.find(MapFitCache::keyFor(frame, {24, 0, 1, 1}, insets)));
+}
+
+TEST(MapFramingTest, ZoomLadderChoice) {
+    // Fitting is the identity here: sizes are the candidates' larger sides.
+    const auto identity = [](const MapRect& r) { return r.isNull() ? MapRect{} : r; };
+    using mapframing::ZoomCandidates;
+    auto candidates = [](std::initializer_list<MapRect> rects) {
+        ZoomCandidates c;
+        c.fill(MapRect::null());
+        size_t i = 0;
+        for (const MapRect& r : rects) {
+            c[i++] = r;
+        }
+        return c;
+    };
+    const MapRect small{0, 0, 100, 100};
+    const MapRect mid{0, 0, 1000, 1000};
+    const MapRect midSimilar{50, 50, 1000, 1000};
+    const MapRect big{0, 0, 100000, 100000};
+    struct Case {
+        const char* name;
+        ZoomCandidates c;
+        MapRect visible;
+        MapRect expected;
+    };
+    const Case cases[] = {
+        {"smallest larger than the view", candidates({big, mid, small}), {0, 0, 500, 500}, mid},
+        {"joined with the following similar one",
+         candidates({big, midSimilar, mid}),
+         {0, 0, 500, 500},
+         mid.united(midSimilar)},
+        {"the joining ends at the first one not similar",
+         candidates({mid, big, midSimilar}),
+         {0, 0, 500, 500},
+         mid.united(midSimilar)},
+        {"a view as large as a candidate moves past it", candidates({big, mid, small}), {0, 0, 1000, 1000}, big},
+        {"none larger, view far larger: the largest", candidates({mid, small}), {0, 0, 200000, 200000}, mid},
+        {"none larger, view about as large: back to the smallest", candidates({mid, small}), {0, 0, 1000, 1000}, small},
+        {"no candidate: the first", candidates({}), {0, 0, 10, 10}, MapRect::null()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapframing::chooseZoomStep(c.c, identity, c.visible, c.visible), c.expected) << c.name;
+    }
+}
+
+// A map without a display: moves at once, or on its way until `arrive`, or not at all.
 class FakeSurface : public MapFramingSurface {
 public:
     FakeSurface() { projection.setViewSize({800, 600}); }
@@ -127,84 +208,222 @@ public:
     }
     void showMapRect(const MapRect& rect, bool) override {
         ++moves;
-        projection.setVisibleMapRect(rect);
+        shown.push_back(rect);
+        if (refuse) {
+            return;
+        }
+        MapProjection target = projection;
+        target.setVisibleMapRect(rect);
+        if (animating) {
+            heading = target;
+        } else {
+            projection = target;
+        }
     }
     void setCenterCoordinate(const GeoCoordinate& c, bool) override {
         ++moves;
         projection.setCenterCoordinate(c);
     }
+    MapRect destinationMapRect() const override {
+        return heading ? heading->visibleMapRect() : projection.visibleMapRect();
+    }
     QRectF contentFrame() const override { return {0, 0, 800, 600}; }
+    void arrive() {
+        if (heading) {
+            projection = *std::exchange(heading, std::nullopt);
+        }
+    }
     MapProjection projection;
+    std::optional<MapProjection> heading;
+    std::vector<MapRect> shown;
     int moves = 0;
+    bool refuse = false;
+    bool animating = false;
 };
 
-// "Zoom to Fit" frames the selection when two or more pins are selected, else the shown folder's pins with the track;
-// pressed again it shows the same, whatever the map showed between.
-TEST(MapFramerTest, ZoomToFitFramesTheSameWhateverTheMapShowedBefore) {
-    const MapPoint a = mapgeo::mapPointForCoordinate({46.0, 7.0});
-    const MapPoint b = mapgeo::mapPointForCoordinate({46.01, 7.01});
-    const MapPoint c = mapgeo::mapPointForCoordinate({46.2, 7.3});
-    const MapPoint otherFolder = mapgeo::mapPointForCoordinate({-33.9, 151.2});
-    const MapRect track = MapRect::around(c, 60000);
-    const auto inputsWith = [&](bool bSelected) {
+// The visible rectangle is the fitting of `rect` (to a map point).
+void expectShows(const FakeSurface& surface, const MapRect& rect, const MapEdgeInsets& padding,
+                 const std::string& what) {
+    const MapRect want = surface.mapRectThatFits(rect, padding);
+    const MapRect now = surface.visibleMapRect();
+    EXPECT_NEAR(now.x, want.x, 1.0) << what;
+    EXPECT_NEAR(now.y, want.y, 1.0) << what;
+    EXPECT_NEAR(now.width, want.width, 1.0) << what;
+    EXPECT_NEAR(now.height, want.height, 1.0) << what;
+}
+
+// The shown folder's pins a (main), b and c near each other, a pin of another folder far away and a small accuracy
+// circle around a.
+struct LadderScene {
+    MapPoint a = mapgeo::mapPointForCoordinate({46.0, 7.0});
+    MapPoint b = mapgeo::mapPointForCoordinate({46.01, 7.01});
+    MapPoint c = mapgeo::mapPointForCoordinate({46.2, 7.3});
+    MapPoint otherFolder = mapgeo::mapPointForCoordinate({40.0, 20.0});
+    MapRect accuracy = MapRect::around(a, 300);
+    MapEdgeInsets padding{55, 60, 60, 60};
+
+    [[nodiscard]] static MapRect square(MapPoint p) { return MapRect::around(p, mapframing::kPinSquareSide); }
+    [[nodiscard]] MapFramer::ZoomInputs inputs(bool bSelected) const {
         MapFramer::ZoomInputs in;
         in.pins = {{a, true, true, true},
                    {b, true, bSelected, false},
                    {c, true, false, false},
                    {otherFolder, false, false, false}};
-        in.tracks = {track};
-        in.padding = {55, 60, 60, 60};
+        in.accuracy = accuracy;
+        in.validMainSelection = true;
+        in.padding = padding;
         return in;
-    };
-    const auto square = [](MapPoint p) {
-        return MapRect{p.x, p.y, mapframing::kPinSquareSide, mapframing::kPinSquareSide};
-    };
+    }
+    [[nodiscard]] MapRect selection() const { return square(a).united(square(b)); }
+    [[nodiscard]] MapRect shownFolder() const { return selection().united(square(c)); }
+    [[nodiscard]] MapRect all() const { return shownFolder().united(square(otherFolder)); }
+    // Every pin and the accuracy circle (which reaches past the pins on the west): similar to every pin alone, so
+    // one step of the ladder.
+    [[nodiscard]] MapRect everything() const { return all().united(accuracy); }
+};
+
+// Each press of the zoom command climbs to the smallest candidate larger than the view: the accuracy circle, the main
+// pin (the selection's rectangle when two or more pins are selected, else a 2000-point square around the main pin),
+// the shown folder's pins, every pin; after the top it starts again at the foot.
+TEST(MapFramerTest, RepeatedZoomsWalkTheLadderAndStartAgain) {
+    const LadderScene scene;
     struct Case {
         const char* name;
         bool bSelected;
-        MapRect framed;
+        MapRect main;
     };
     const Case cases[] = {
-        {"two selected: the selection", true, square(a).united(square(b))},
-        {"the main item alone: the shown folder's pins and the track", false,
-         square(a).united(square(b)).united(square(c)).united(track)},
+        {"two selected: the selection", true, scene.selection()},
+        {"the main item alone: its square", false, MapRect::around(scene.a, mapframing::kSinglePinSide)},
     };
     for (const Case& test : cases) {
-        const MapFramer::ZoomInputs in = inputsWith(test.bSelected);
-        EXPECT_EQ(mapframing::framingRect(MapFramer::zoomToFitInputs(in).pins, std::nullopt, MapRect::null(),
-                                          MapFramer::zoomToFitInputs(in).tracks, true),
-                  test.framed)
-            << test.name;
         FakeSurface surface;
-        MapFramer framer(surface, {});
-        std::optional<MapRect> shown;
-        for (const MapRect& before :
-             {MapRect::around(a, 100), MapRect::around(otherFolder, 1e7), MapRect::around(c, 5e5)}) {
-            surface.projection.setVisibleMapRect(before);
-            framer.zoomToFit(in);
-            EXPECT_TRUE(framer.wasMapCamUsedInCurrentState());
-            const MapRect now = surface.projection.visibleMapRect();
-            EXPECT_TRUE(now.contains({test.framed.x, test.framed.y}) &&
-                        now.contains({test.framed.maxX(), test.framed.maxY()}))
-                << test.name;
-            EXPECT_FALSE(now.contains(otherFolder)) << test.name;
-            if (shown) {
-                EXPECT_EQ(now.tenthsText(), shown->tenthsText()) << test.name;
-            }
-            shown = now;
+        MapFramer::ZoomInputs in = scene.inputs(test.bSelected);
+        MapFramer framer(surface, {[&] { return in; }, {}});
+        framer.setWasMapCamUsedInCurrentState(true);
+        surface.projection.setVisibleMapRect(MapRect::around(scene.a, 100));
+        const MapRect steps[] = {scene.accuracy,     test.main,      scene.shownFolder(),
+                                 scene.everything(), scene.accuracy, test.main};
+        int press = 0;
+        for (const MapRect& step : steps) {
+            framer.zoomOut();
+            expectShows(surface, step, scene.padding, std::string(test.name) + ", press " + std::to_string(++press));
+        }
+        // From far out, farther than every candidate: onto the largest.
+        surface.projection.setVisibleMapRect(MapRect::around(scene.a, 2e8));
+        framer.zoomOut();
+        expectShows(surface, scene.everything(), scene.padding, std::string(test.name) + ", from far out");
+    }
+}
+
+// The first press of a working state frames every pin with the tracks; a main pin outside the free part of the map
+// is only brought back to the middle.
+TEST(MapFramerTest, FirstZoomFramesEverythingAndAHiddenMainPinIsOnlyRecentred) {
+    const LadderScene scene;
+    FakeSurface surface;
+    MapFramer::ZoomInputs in = scene.inputs(false);
+    const MapRect track = MapRect::around(scene.c, 4e5);
+    in.tracks = {track};
+    MapFramer framer(surface, {[&] { return in; }, {}});
+    framer.zoomOut();
+    EXPECT_TRUE(framer.wasMapCamUsedInCurrentState());
+    const MapRect shown = surface.visibleMapRect();
+    for (const MapPoint p : {scene.a, scene.b, scene.c, scene.otherFolder, MapPoint{track.x, track.y},
+                             MapPoint{track.maxX(), track.maxY()}}) {
+        EXPECT_TRUE(shown.contains(p)) << p.x << " " << p.y;
+    }
+
+    surface.projection.setVisibleMapRect(MapRect::around(scene.otherFolder, 5000));
+    const double scale = surface.projection.scale();
+    in.mainOutsideVisibility = true;
+    in.mainCoordinate = mapgeo::coordinateForMapPoint(scene.a);
+    framer.zoomOut();
+    EXPECT_NEAR(surface.projection.centerPoint().x, scene.a.x, 1.0);
+    EXPECT_NEAR(surface.projection.centerPoint().y, scene.a.y, 1.0);
+    EXPECT_DOUBLE_EQ(surface.projection.scale(), scale);
+}
+
+// A zoom the map refuses (its view unmoved 0.1 s later, or unmoved at the end of the change) runs once more with only
+// the main selection's rectangle, or the tracks' without a main item, or not at all without either.
+TEST(MapFramerTest, ARefusedZoomRunsOnceMoreWithOnlyTheMainOrTheTracks) {
+    const LadderScene scene;
+    const MapRect track = MapRect::around(scene.c, 4e5);
+    struct Case {
+        const char* name;
+        bool bSelected;
+        bool validMain;
+        bool withTrack;
+        bool atRegionEnd;
+        std::optional<MapRect> second;
+    };
+    const Case cases[] = {
+        {"selection, timer check", true, true, true, false, scene.selection()},
+        {"main pin, end of the change", false, true, true, true, MapRect::around(scene.a, mapframing::kSinglePinSide)},
+        {"no main item: the tracks", false, false, true, false, track},
+        {"no main item, no tracks: nothing", false, false, false, true, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        FakeSurface surface;
+        MapFramer::ZoomInputs in = scene.inputs(test.bSelected);
+        in.validMainSelection = test.validMain;
+        if (!test.validMain) {
+            in.pins[0].isMain = false;
+            in.pins[0].selected = false;
+        }
+        if (test.withTrack) {
+            in.tracks = {track};
+        }
+        MapFramer framer(surface, {[&] { return in; }, {}});
+        framer.setWasMapCamUsedInCurrentState(true);
+        // Far in on the first pin: the next step zooms out, and the map stays.
+        surface.projection.setVisibleMapRect(MapRect::around(scene.a, 50));
+        surface.refuse = true;
+        framer.zoomOut();
+        ASSERT_EQ(surface.shown.size(), 1u) << test.name;
+        EXPECT_TRUE(framer.needsZoomCheck()) << test.name;
+        surface.refuse = false;
+        if (test.atRegionEnd) {
+            framer.regionDidChange();
+        } else {
+            framer.validateNoZoom();
+        }
+        EXPECT_FALSE(framer.needsZoomCheck()) << test.name;
+        ASSERT_EQ(surface.shown.size(), test.second ? 2u : 1u) << test.name;
+        if (test.second) {
+            expectShows(surface, *test.second, scene.padding, test.name);
+            // The second pass checks nothing after itself.
+            framer.validateNoZoom();
+            framer.regionDidChange();
+            EXPECT_EQ(surface.shown.size(), 2u) << test.name;
         }
     }
-    // Only pins of other folders on the map: those; a lone pin: its 2000-point square.
-    MapFramer::ZoomInputs lone;
-    lone.pins = {{otherFolder, false, false, false}};
-    EXPECT_EQ(mapframing::framingRect(MapFramer::zoomToFitInputs(lone).pins, std::nullopt, MapRect::null(), {}, false),
-              MapRect::around(otherFolder, mapframing::kSinglePinSide));
+}
+
+// A map still on its way when the check 0.1 s after a zoom runs has not refused it: the zoom goes on to its step, and
+// the end of the change finds it done.
+TEST(MapFramerTest, AMapStillMovingAtTheCheckHasNotRefusedTheZoom) {
+    const LadderScene scene;
+    FakeSurface surface;
+    MapFramer::ZoomInputs in = scene.inputs(true);
+    MapFramer framer(surface, {[&] { return in; }, {}});
+    framer.setWasMapCamUsedInCurrentState(true);
+    surface.projection.setVisibleMapRect(MapRect::around(scene.a, 1000));
+    surface.animating = true;
+    framer.zoomOut();
+    ASSERT_EQ(surface.shown.size(), 1u);
+    framer.validateNoZoom();
+    EXPECT_EQ(surface.shown.size(), 1u);
+    surface.arrive();
+    framer.regionDidChange();
+    EXPECT_EQ(surface.shown.size(), 1u);
+    EXPECT_FALSE(framer.needsZoomCheck());
+    expectShows(surface, scene.selection(), scene.padding, "after the move");
 }
 
 TEST(MapFramerTest, OneRegionTimerAtATime) {
     FakeSurface surface;
     int updates = 0;
-    MapFramer framer(surface, {[&] { ++updates; }});
+    MapFramer framer(surface, {{}, [&] { ++updates; }});
     // Two starts of a change before its end: one timer runs, and none after the end.
     framer.regionWillChange(true);
     framer.regionWillChange(true);

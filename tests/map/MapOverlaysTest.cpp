@@ -62,6 +62,36 @@ TEST(MapOverlaysTest, AccuracyCircleAboveTwentyMetresOnly) {
     EXPECT_TRUE(r.contains(mapgeo::mapPointForCoordinate({60.0, 10.0})));
 }
 
+// The circle greys out for an item whose group's location changed; for an item a track placed, while its location is
+// changed or failed to save, unless the track's own accuracy is poor (then the circle shows that accuracy, active).
+TEST(MapOverlaysTest, TheAccuracyCircleIsInactiveByTheItemsKind) {
+    struct Case {
+        const char* name;
+        mapoverlays::AccuracyStateInputs in;
+        bool inactive;
+    };
+    const Case cases[] = {
+        {"plain item", {}, false},
+        {"plain item, group location changed", {.hasGroupLocationChange = true}, true},
+        {"plain item, own change does not count", {.hasLocationChange = true}, false},
+        {"placed by a track, unchanged", {.placedByTrack = true}, false},
+        {"placed by a track, changed", {.placedByTrack = true, .hasLocationChange = true}, true},
+        {"placed by a track, save error", {.placedByTrack = true, .hasSaveErrorLocation = true}, true},
+        {"placed by a track, group change does not count",
+         {.placedByTrack = true, .hasGroupLocationChange = true},
+         false},
+        {"placed by a track with a poor accuracy of its own",
+         {.placedByTrack = true, .newLocationHAccuracy = 20.5, .hasLocationChange = true},
+         false},
+        {"placed by a track with a good accuracy of its own",
+         {.placedByTrack = true, .newLocationHAccuracy = 20.0, .hasLocationChange = true},
+         true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapoverlays::showsInactiveAccuracy(c.in), c.inactive) << c.name;
+    }
+}
+
 TEST(MapOverlaysTest, TheSelectionsShapeIsAVeilLightOverSatelliteImagery) {
     struct Case {
         bool satellite;

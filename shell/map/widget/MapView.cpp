@@ -233,6 +233,15 @@ void MapView::zoomBy(double factor, std::optional<QPointF> around, bool animated
     moveTo(center, scale, animated);
 }
 
+MapRect MapView::destinationMapRect() const {
+    if (!isAnimating()) {
+        return m_projection.visibleMapRect();
+    }
+    MapProjection target = m_projection;
+    target.setCenterAndScale(m_animToCenter, m_animToScale);
+    return target.visibleMapRect();
+}
+
 bool MapView::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
 
 void MapView::moveTo(MapPoint center, double scale, bool animated) {

@@ -52,6 +52,7 @@ public:
     void showMapRect(const MapRect& rect, bool animated) override { setVisibleMapRect(rect, {}, animated); }
     void setVisibleMapRect(const MapRect& rect, const MapEdgeInsets& insets, bool animated);
     void setCenterCoordinate(const GeoCoordinate& c, bool animated) override;
+    [[nodiscard]] MapRect destinationMapRect() const override;
     [[nodiscard]] QRectF contentFrame() const override;
     [[nodiscard]] GeoCoordinate centerCoordinate() const { return m_projection.centerCoordinate(); }
     [[nodiscard]] GeoRegion region() const { return m_projection.region(); }
@@ -76,6 +77,7 @@ public:
     void removeAllOverlays();
     [[nodiscard]] const MapPolyline* polyline(int id) const;
     [[nodiscard]] const MapCircle* circle(int id) const;
+    [[nodiscard]] const std::map<int, MapPolyline>& polylines() const { return m_polylines; }
     // The pins, drawn by their order (the lowest first; equal ones in the order given).
     void setPins(std::vector<MapPinDrawing> pins);
     // Some pins drawn anew (by their ids; unknown ids are left out), their order kept by the same rule.

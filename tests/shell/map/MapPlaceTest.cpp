@@ -20,6 +20,7 @@
 #include <QtWidgets/QLabel>
 
 #include "map/MapDisplaySettings.h"
+#include "map/filter/MapFilter.h"
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
@@ -383,9 +384,10 @@ TEST(MapPlace, WhileAStateIsPutBackTheCameraStays) {
     EXPECT_TRUE(waitUntil([&] { return !view.isAnimating() && showsInside(view, coordinateOf(*located[2])); }));
 }
 
-// Map ▸ Zoom to Fit frames the selected located items: every one in view, drawn clear of the search field and the zoom
-// buttons, and a second press shows just the same; with one item selected it frames the shown folder's items.
-TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) {
+// Map ▸ Zoom to Fit climbs a ladder from the view the map shows: from close in on the main item each press shows more,
+// one press frames just the selected located items (drawn clear of the search field and the zoom buttons), one frames
+// every located item of the folder, and after the top the ladder starts again at its foot.
+TEST(MapPlace, ZoomToFitWalksTheLadderThroughTheSelectionAndTheFolder) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     platform::UserDefaults::standard().setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));
@@ -404,7 +406,19 @@ TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) 
     ASSERT_TRUE(waitUntil(
         [&] { return view.width() >= 800 && view.pins().size() == located.size() && !view.isAnimating(); }, 10000));
 
-    const auto expectFramed = [&](const std::vector<MySinglePic*>& items, const char* what) {
+    const auto framesJust = [&](const std::vector<MySinglePic*>& items) {
+        MapRect r = MapRect::null();
+        for (const MySinglePic* pic : items) {
+            const MapPoint p = mapgeo::mapPointForCoordinate(place->locationController().pinFor(*pic)->coordinate());
+            r = r.united(MapRect::around(p, mapframing::kPinSquareSide));
+        }
+        const MapRect want = view.mapRectThatFits(r, place->framingPadding());
+        const MapRect now = view.visibleMapRect();
+        const double tolerance = want.width * 1e-6;
+        return std::abs(now.x - want.x) < tolerance && std::abs(now.y - want.y) < tolerance &&
+               std::abs(now.width - want.width) < tolerance && std::abs(now.height - want.height) < tolerance;
+    };
+    const auto expectClear = [&](const std::vector<MySinglePic*>& items, const std::string& what) {
         const QRectF search = place->searchPanel()->geometry();
         const QRectF buttons = view.zoomButtonsFrame();
         for (const MySinglePic* pic : items) {
@@ -417,32 +431,121 @@ TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) 
             EXPECT_FALSE(pin.intersects(search)) << what << " " << pic->spName().toStdString();
             EXPECT_FALSE(pin.intersects(buttons)) << what << " " << pic->spName().toStdString();
         }
+    };
+    const auto walk = [&](const std::vector<MySinglePic*>& selected, const std::string& what) {
+        place->setSelectionFromItems(selected);
+        const MySinglePic* main = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const MySinglePic* pic : selected) {
+                if (place->locationController().pinFor(*pic)->isMainSelection) {
+                    main = pic;
+                }
+            }
+            return main != nullptr;
+        })) << what;
+        // Close in on the main item: every press from here shows more, until the ladder starts again.
+        view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*main), 100, 100), false);
+        std::vector<MapRect> shown{view.visibleMapRect()};
+        bool selectionFramed = false;
+        bool folderFramed = false;
+        bool startedAgain = false;
+        for (int press = 1; press <= 8 && !startedAgain; ++press) {
+            const std::string step = what + ", press " + std::to_string(press);
+            controller.perform(CommandId::ZoomMap);
+            ASSERT_TRUE(waitUntil([&] { return !view.isAnimating() && !place->framer()->needsZoomCheck(); })) << step;
+            const MapRect now = view.visibleMapRect();
+            ASSERT_NE(now.tenthsText(), shown.back().tenthsText()) << step;   // every press moves on
+            const double before = std::max(shown.back().width, shown.back().height);
+            startedAgain = std::max(now.width, now.height) < before;
+            if (!startedAgain && framesJust(selected) && selected.size() >= 2) {
+                selectionFramed = true;
+                expectClear(selected, step);
+            }
+            if (!startedAgain && framesJust(located)) {
+                folderFramed = true;
+                expectClear(located, step);
+            }
+            shown.push_back(now);
+        }
+        EXPECT_TRUE(selectionFramed || selected.size() < 2) << what;
+        EXPECT_TRUE(folderFramed) << what;
+        EXPECT_TRUE(startedAgain) << what;
         EXPECT_LT(view.region().longitudeDelta, 300.0) << what;   // not the world over again
     };
-    const auto zoomToFitTwice = [&](const std::vector<MySinglePic*>& expected, const char* what) {
-        // From close in on an item and from far out: the same framing each time.
-        std::optional<std::pair<GeoCoordinate, double>> first;
-        for (const double metres : {2000.0, 2.0e7}) {
-            view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.back()), metres, metres), false);
-            controller.perform(CommandId::ZoomOut);
-            ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); })) << what;
-            expectFramed(expected, what);
-            const std::pair<GeoCoordinate, double> now{view.centerCoordinate(), view.projection().scale()};
-            if (first) {
-                EXPECT_NEAR(now.first.latitude, first->first.latitude, 1e-9) << what;
-                EXPECT_NEAR(now.first.longitude, first->first.longitude, 1e-9) << what;
-                EXPECT_NEAR(now.second, first->second, first->second * 1e-9) << what;
+    // The items taken in Europe: their rectangle is not like the folder's, which reaches America.
+    std::vector<MySinglePic*> europe;
+    std::copy_if(located.begin(), located.end(), std::back_inserter(europe), [](const MySinglePic* pic) {
+        const GeoCoordinate c = coordinateOf(*pic);
+        return c.longitude > -10.0 && c.longitude < 30.0 && c.latitude > 35.0;
+    });
+    ASSERT_GE(europe.size(), 3u);
+    walk(europe, "the European items selected");
+    walk({europe.front()}, "one selected");
+}
+
+// With the map filter on, a path runs through the pins the filter keeps, in their order, changing colour at the main
+// item's pin; the track and accuracy filters and a filter switched off draw none.
+TEST(MapPlace, APathRunsThroughTheFilteredPinsWhileTheFilterIsOn) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));
+    defaults.setValue(QLatin1String(mapfilter::kEnabledKey), true);
+    defaults.setValue(QLatin1String(mapfilter::kTypeKey), QVariant::fromValue<qint64>(0));
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    const std::vector<MySinglePic*> located = locatedItems(controller);
+    ASSERT_GE(located.size(), 3u);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(located[1]);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    const MyLocationController& pins = place->locationController();
+
+    const auto paths = [&] {
+        std::vector<const MapPolyline*> found;
+        for (const auto& [id, line] : view.polylines()) {
+            if (line.breakIndexes) {
+                found.push_back(&line);
             }
-            first = now;
         }
+        return found;
     };
-    // Eight of them selected: those eight.
-    const std::vector<MySinglePic*> eight(located.begin(), located.begin() + 8);
-    place->setSelectionFromItems(eight);
-    zoomToFitTwice(eight, "eight selected");
-    // One selected: every located item of the folder.
-    place->setSelectionFromItems({located.front()});
-    zoomToFitTwice(located, "one selected");
+    // The path through the filtered pins, split at the main item's.
+    const auto pathFollows = [&](const MySinglePic* main) {
+        const std::optional<std::vector<const MapPin*>> filtered = pins.filteredAnnotations();
+        const std::vector<const MapPolyline*> found = paths();
+        if (!filtered || filtered->empty() || found.size() != 1 || found[0]->points.size() != filtered->size()) {
+            return false;
+        }
+        int64_t mainIndex = -1;
+        for (size_t i = 0; i < filtered->size(); ++i) {
+            if (found[0]->points[i] != (*filtered)[i]->coordinate()) {
+                return false;
+            }
+            if (mainIndex < 0 && (*filtered)[i]->relatedPic() == main) {
+                mainIndex = static_cast<int64_t>(i);
+            }
+        }
+        return mainIndex >= 0 && found[0]->breakIndexes == std::make_pair(mainIndex, int64_t{-1});
+    };
+    ASSERT_TRUE(waitUntil([&] { return pathFollows(located[1]); }));
+    EXPECT_EQ(paths()[0]->style.width, 2.0);
+    EXPECT_NE(paths()[0]->style.color, paths()[0]->secondColor);
+    timeline.selectThumbRemovingMultiSelection_redrawing(located[2]);
+    EXPECT_TRUE(waitUntil([&] { return pathFollows(located[2]); }));
+
+    for (const qint64 type : {qint64{4}, qint64{3}}) {
+        defaults.setValue(QLatin1String(mapfilter::kTypeKey), QVariant::fromValue<qint64>(type));
+        EXPECT_TRUE(waitUntil([&] { return paths().empty(); })) << "filter type " << type;
+    }
+    defaults.setValue(QLatin1String(mapfilter::kTypeKey), QVariant::fromValue<qint64>(0));
+    ASSERT_TRUE(waitUntil([&] { return pathFollows(located[2]); }));
+    defaults.setValue(QLatin1String(mapfilter::kEnabledKey), false);
+    EXPECT_TRUE(waitUntil([&] { return paths().empty(); }));
 }
 
 // The map in its own window: the Map menu's command moves the map there (the main window's place says so and offers
