@@ -533,6 +533,9 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
         }
     }
     void changeDates() override { m_app.perform(CommandId::ChangeDates, 0); }
+    void setLeaveFullscreenRestoredFrame(const QRectF& frame, const QRectF& area) override {
+        m_app.mainWindowFullScreen().setLeaveFullscreenRestoredFrame(frame, area);
+    }
 
 private:
     AppController& m_app;
