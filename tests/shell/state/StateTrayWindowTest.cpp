@@ -45,6 +45,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -394,6 +395,33 @@ TEST(StateTrayWindow, AStateResumedInFullScreenGivesItsFrameOnLeavingIt) {
     QCoreApplication::processEvents();
     ASSERT_FALSE(window->isFullScreen());
     EXPECT_EQ(window->geometry(), stored);
+}
+
+// The state an interrupted run had parked to delete is rescued into the tray at the next start: the tray opens on
+// the folder of states to verify and the user is told that the state is kept there.
+TEST(StateTrayWindow, ARescuedStateOpensTheTrayWithAnAlertThatSaysWhere) {
+    ShellEnvironment environment;
+    const QDir parked(QDir(platform::supportFolderPath()).filePath(StateLocations::kTempStateFolderName));
+    ASSERT_TRUE(parked.mkpath(QStringLiteral(".")));
+    QFile folders(parked.filePath(QStringLiteral("savedFolders_v6")));
+    ASSERT_TRUE(folders.open(QIODevice::WriteOnly));
+    folders.write("folders");
+    folders.close();
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_NE(controller.stateTray(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return controller.stateTray()->isVisible(); }, 5000));
+    EXPECT_EQ(controller.stateTray()->controller().subfolderPath(), QStringLiteral("/statesToVerify.localized"));
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("notAvailableAlert"));
+            return alert != nullptr && alert->isVisible();
+        },
+        5000));
+    EXPECT_EQ(alert->text(), platform::localized(QStringLiteral("trayAlert_undeleted_message")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("\"statesToVerify\"")))
+        << alert->informativeText().toStdString();
 }
 
 // The tray's window comes back where the user left it, also after the application was started again.
