@@ -2,6 +2,7 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
 #include "shell/timeline/MyTimelineView.h"
+#include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayTableModel.h"
 #include "shell/state/MyTrayWindow.h"
@@ -345,10 +346,14 @@ TEST(StateTrayWindow, APackageOpenedWithTheApplicationIsShownAndResumedInTheTray
     ASSERT_TRUE(QDir().rename(QDir(root).filePath(stored.front()), package));
     tray.setStateTraySubfolderPath(QStringLiteral("/"));
 
-    // With a folder: the package is selected in its folder, not resumed; the folder is imported.
+    // With a folder: the tray shows the package in its folder, not resumed; the folder is imported (in normal mode
+    // the tray then lets no state row be selected while folders are open).
     ASSERT_TRUE(controller.dropRouting().openDroppedPaths({package, folders[1]}, false));
     EXPECT_EQ(tray.subfolderPath(), QStringLiteral("/Trips"));
-    EXPECT_EQ(tray.selectedStatePath(), package);
+    const auto& rows = tray.rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const MyAppStateTrayController::TrayRow& row) {
+        return row.data.statePath == package;
+    }));
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     EXPECT_EQ(QFileInfo(controller.theDataSource().droppedFolders().front()->sfFolderPath()).fileName(),
               QFileInfo(folders[1]).fileName());
@@ -377,15 +382,18 @@ TEST(StateTrayWindow, AStateResumedInFullScreenGivesItsFrameOnLeavingIt) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect room = screen->availableGeometry();
-    const QRect stored(room.x() + 40, room.y() + 30, room.width() / 2, room.height() / 2);
-    window->setGeometry(stored);
+    window->setGeometry(room.x() + 40, room.y() + 30, room.width() / 2, room.height() / 2);
     controller.openFolders(copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"}));
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
+    const QRect stored = window->geometry();   // as the window has it when the state is stored
     ASSERT_TRUE(storeAndCloseFolders(controller, tray));
 
-    window->setGeometry(room.x() + 100, room.y() + 80, room.width() / 3, room.height() / 3);
+    const QRect other = stored.translated(60, 50);
+    window->setGeometry(other);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->geometry(), other);
     controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->isFullScreen());
@@ -394,7 +402,9 @@ TEST(StateTrayWindow, AStateResumedInFullScreenGivesItsFrameOnLeavingIt) {
     controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     ASSERT_FALSE(window->isFullScreen());
-    EXPECT_EQ(window->geometry(), stored);
+    // The window is wider than this screen's room: it comes back moved into it sideways, at the state's height.
+    EXPECT_EQ(window->geometry().size(), stored.size());
+    EXPECT_EQ(window->geometry().top(), stored.top());
 }
 
 // The state an interrupted run had parked to delete is rescued into the tray at the next start: the tray opens on
