@@ -533,6 +533,9 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
         }
     }
     void changeDates() override { m_app.perform(CommandId::ChangeDates, 0); }
+    void setLeaveFullscreenRestoredFrame(const QRectF& frame, const QRectF& area) override {
+        m_app.mainWindowFullScreen().setLeaveFullscreenRestoredFrame(frame, area);
+    }
 
 private:
     AppController& m_app;
@@ -1246,7 +1249,9 @@ struct AppController::AppLaunchStateHost final : LaunchStateRestore::Host {
     explicit AppLaunchStateHost(AppController& app) : m_app(app) {}
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
-    void showAlert(const QString& textKey) override { m_app.showAlert(textKey); }
+    void showAlert(const QString& textKey, const QString& informative) override {
+        m_app.showAlert(textKey, {}, informative);
+    }
     void setIsRestoreInProgress(bool inProgress) override { m_app.m_isRestoreInProgress = inProgress; }
     void showAppStateTray() override { m_app.showAppStateTray(); }
     void showStateErrorSheet() override { m_app.appStateTray().showStateErrorSheetIfNeeded(); }

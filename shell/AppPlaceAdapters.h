@@ -21,6 +21,7 @@
 #include "shell/sheets/SheetManager.h"
 #include "shell/sidebar/FolderOpening.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
+#include "shell/state/AppStateTray.h"
 #include "shell/state/StateProgress.h"
 #include "shell/window/navigation/ShownViews.h"
 #include "shell/sidebar/ImportFollowing.h"
@@ -230,6 +231,10 @@ struct AppController::AppStateProgressHost final : StateProgress::Host {
     }
     void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
     void refreshStatusBar() override { m_app.statusTexts().refreshStatusBar(); }
+    MyAppStateTrayController& showStateTray() override {
+        m_app.showAppStateTray();
+        return m_app.appStateTray().controller();
+    }
 
 private:
     AppController& m_app;

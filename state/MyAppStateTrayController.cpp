@@ -316,6 +316,24 @@ bool MyAppStateTrayController::selectStateAtPath(const QString& path) {
     return false;
 }
 
+bool MyAppStateTrayController::selectStateAtPath(const QString& path, bool andRestoreIt) {
+    if (!selectStateAtPath(path)) {
+        return false;
+    }
+    if (andRestoreIt) {
+        resumeSelectedState();
+    }
+    return true;
+}
+
+void MyAppStateTrayController::setStateTraySubfolderPath(const QString& relative) {
+    m_popUpChoice.clear();
+    setSubfolderPath(relative.isEmpty() ? QStringLiteral("/") : relative);
+    m_searchText.clear();
+    endSearchScan();
+    refreshData();
+}
+
 // --- Modes and buttons -----------------------------------------------------------------------------------------------
 
 bool MyAppStateTrayController::isExpertModeEnabled() const {

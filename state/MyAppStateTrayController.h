@@ -126,6 +126,11 @@ public:
     void selectRow(int row);
     [[nodiscard]] std::optional<QString> selectedStatePath() const;
     bool selectStateAtPath(const QString& path);
+    // Selects the package at the path and, when asked, resumes it as the Resume button would (the tray's rules
+    // decide whether it may be resumed now); false when it is not among the shown rows.
+    bool selectStateAtPath(const QString& path, bool andRestoreIt);
+    // Shows the tray folder at the path relative to the root ("/" or "/a/b"); a search that runs ends.
+    void setStateTraySubfolderPath(const QString& relative);
 
     // --- Modes and buttons ------------------------------------------------------------------------------------
     [[nodiscard]] bool isExpertModeEnabled() const;

@@ -166,6 +166,17 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
 
 void StateController::runSave(StateSaver::Request request, Done done) {
     auto alive = m_alive;
+    // The overlay says how far the thumbnails got: at every hundredth and at the last.
+    request.progress = [this, alive](int64_t written, int64_t total) {
+        const QLocale locale;
+        const QString text = platform::localized(QStringLiteral("dimmProgress_saveThumbsDetails"))
+                                 .arg(locale.toString(qint64(written)), locale.toString(qint64(total)));
+        platform::runOnMainThreadLater([this, alive, text] {
+            if (alive->load() && m_peers.progressText) {
+                m_peers.progressText(text);
+            }
+        });
+    };
     run([this, alive, request = std::move(request), done = std::move(done)] {
         Outcome outcome;
         if (request.destination.isEmpty()) {
@@ -205,6 +216,13 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
     options.verifyFiles = m_peers.verifyFiles;
     options.verifying = [this, alive](int64_t folder, int64_t total) {
         platform::runOnMainThreadLater([this, alive, text = StateRestorer::verificationText(folder, total)] {
+            if (alive->load() && m_peers.progressText) {
+                m_peers.progressText(text);
+            }
+        });
+    };
+    options.readingThumbs = [this, alive](const QString& text) {
+        platform::runOnMainThreadLater([this, alive, text] {
             if (alive->load() && m_peers.progressText) {
                 m_peers.progressText(text);
             }

@@ -173,6 +173,15 @@ QString StateRestorer::verificationText(int64_t folder, int64_t total) {
         .arg(locale.toString(qint64(std::min(folder, total))), locale.toString(qint64(total)));
 }
 
+QString StateRestorer::thumbsText(int64_t read, int64_t total) {
+    if (total <= 0) {
+        return platform::localized(QStringLiteral("dimmProgress_loadThumbs"));
+    }
+    const QLocale locale;
+    return platform::localized(QStringLiteral("dimmProgress_loadThumbsDetails"))
+        .arg(locale.toString(qint64(std::min(read, total))), locale.toString(qint64(total)));
+}
+
 int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders,
                                             const std::function<void(int64_t folder, int64_t total)>& verifying) {
     int64_t changed = 0;
@@ -273,7 +282,15 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
             }
             return true;
         },
-        options.cancelled);
+        options.cancelled,
+        [&options](int64_t read, int64_t count) {
+            if (options.readingThumbs && (read > 0 || count <= 0)) {
+                options.readingThumbs(thumbsText(read, count));
+            }
+        });
+    if (options.readingThumbs) {
+        options.readingThumbs(platform::localized(QStringLiteral("dimmProgress_restoreFolder")));
+    }
     if (!header) {
         restored.problems.append(QStringLiteral("the thumbnails were left out: %1 is not a thumbnails file").arg(path));
         return;

@@ -46,6 +46,8 @@ public:
         const std::atomic<bool>* cancelled = nullptr;   // cuts the thumbnails short
         // How far the verification got: called at every fifth folder and at the last (folders counted from 1).
         std::function<void(int64_t folder, int64_t total)> verifying;
+        // The overlay's texts while the thumbnails are read (thumbsText), and once they are in, the folders'.
+        std::function<void(const QString& text)> readingThumbs;
     };
 
     struct Restored {
@@ -80,6 +82,8 @@ public:
                                         const std::function<void(int64_t folder, int64_t total)>& verifying = {});
     // The overlay's text while the verification is at that folder.
     [[nodiscard]] static QString verificationText(int64_t folder, int64_t total);
+    // The overlay's text while the thumbnails are read: which of how many, or without a count only that they are.
+    [[nodiscard]] static QString thumbsText(int64_t read, int64_t total);
     // Gives every item of the folders, in order, and after each its dependent, the next session identifier.
     static void renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
 

@@ -59,7 +59,8 @@ std::optional<std::vector<int64_t>> StateThumbsFile::write(StagedFile& file, con
 std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::PositionedReader& file, int64_t itemCount,
                                                              std::optional<int64_t> versionOneCount,
                                                              const std::function<bool(Record&&)>& take,
-                                                             const std::atomic<bool>* cancelled) {
+                                                             const std::atomic<bool>* cancelled,
+                                                             const std::function<void(int64_t, int64_t)>& progress) {
     using platform::ByteOrder;
     if (!file.matchesAt(0, platform::ByteView(kMagic, kMagicLength))) {
         return std::nullopt;
@@ -81,6 +82,9 @@ std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::Pos
         at += 8;
     }
     const uint64_t trailer = header.version > 1 ? 8 : 0;
+    if (progress) {
+        progress(0, header.count);
+    }
     const auto stop = [&header, &at](End end) {
         header.end = end;
         header.endOffset = int64_t(at);
@@ -131,6 +135,9 @@ std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::Pos
         if (!take(std::move(record))) {
             stop(End::Cancelled);
             break;
+        }
+        if (progress && (header.records % 100 == 0 || header.records == header.count)) {
+            progress(header.records, header.count);
         }
     }
     return header;

@@ -55,7 +55,10 @@ public:
     // stops at the end of the file, at a record whose length is not above 0, longer than what is left of the file
     // or above kMaxRecordLength, at an index that is negative or not below `itemCount`, at a short record, or when
     // the flag is set. None for a file that does not begin with the magic or is shorter than its head.
+    // `progress` hears (0, count) once the head is read, then (n, count) after every hundredth record handed over
+    // and after the one that reaches the count.
     static std::optional<Header> read(const platform::PositionedReader& file, int64_t itemCount,
                                       std::optional<int64_t> versionOneCount, const std::function<bool(Record&&)>& take,
-                                      const std::atomic<bool>* cancelled = nullptr);
+                                      const std::atomic<bool>* cancelled = nullptr,
+                                      const std::function<void(int64_t n, int64_t count)>& progress = {});
 };

@@ -9,6 +9,7 @@
 #include "shell/state/MyStateErrorController.h"
 #include "shell/state/MyTrayTableModel.h"
 #include "shell/state/MyTrayWindow.h"
+#include "shell/window/frames/FrameAutosaveWatcher.h"
 #include "state/StateLocations.h"
 #include "platform/NotificationNames.h"
 
@@ -149,6 +150,8 @@ void AppStateTray::show() {
                 m_tray->refreshData();
             }
         };
+        // The window comes back where the user left it, also after the application was started again.
+        new FrameAutosaveWatcher(*m_window, m_hub.userDefaults(), QStringLiteral("AppStateTray"));
     }
     m_tray->refreshData();
     m_window->show();

@@ -2,9 +2,11 @@
 
 #include "shell/state/InterruptedRunRescue.h"
 
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "state/StagedFile.h"
 #include "state/StateLocations.h"
+#include "state/StateTrayListing.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -39,14 +41,14 @@ void LaunchStateRestore::complete() {
         } else {
             qCInfo(lcLaunchState) << "a working state waits in" << m_statePaths->folders
                                   << "but no state store is installed";
-            m_host.showAlert(QStringLiteral("notAvailable_restoreState"));
+            m_host.showAlert(QStringLiteral("notAvailable_restoreState"), {});
         }
     }
     // The tray comes back when it was open at the last quit (or a rescued state waits in it); folders of the
     // restored state that cannot be found open the state-error sheet.
     const bool reopenTray = m_host.userDefaults().boolForKey(QStringLiteral("wasStateTrayOpen"));
     if (!restored && reopenTray) {
-        m_host.showAppStateTray();
+        this->reopenTray();
     }
     if (restored && store) {
         store->whenRestored([this, reopenTray] {
@@ -54,7 +56,7 @@ void LaunchStateRestore::complete() {
                 m_host.showStateErrorSheet();
             }
             if (reopenTray) {
-                m_host.showAppStateTray();
+                this->reopenTray();
             }
         });
     }
@@ -66,6 +68,15 @@ void LaunchStateRestore::complete() {
         } else {
             m_host.openFolders(folders);
         }
+    }
+}
+
+void LaunchStateRestore::reopenTray() {
+    m_host.showAppStateTray();
+    if (std::exchange(m_rescued, false)) {
+        m_host.showAlert(QStringLiteral("trayAlert_undeleted_message"),
+                         platform::localized(QStringLiteral("trayAlert_undeleted_informative"))
+                             .arg(StateTrayListing::displayName(InterruptedRunRescue::kStatesToVerifyName)));
     }
 }
 
@@ -106,6 +117,7 @@ void LaunchStateRestore::sweepInterruptedRuns(const QString& supportFolder) {
     const InterruptedRunRescue::Outcome outcome =
         InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
     if (outcome.rescued) {
+        m_rescued = true;
         platform::UserDefaults& defaults = m_host.userDefaults();
         defaults.setValue(QStringLiteral("wasFullScreenOnQuit"), false);
         defaults.setValue(QStringLiteral("wasStateTrayOpen"), true);
@@ -116,7 +128,8 @@ void LaunchStateRestore::sweepInterruptedRuns(const QString& supportFolder) {
         const QStringList paths = outcome.failedPaths;
         QTimer::singleShot(1000, &m_alertContext, [this, paths] {
             m_host.showAlert(paths.size() == 1 ? QStringLiteral("alert_deletingImpossible_single_message")
-                                               : QStringLiteral("alert_deletingImpossible_multi_message"));
+                                               : QStringLiteral("alert_deletingImpossible_multi_message"),
+                             {});
             qCWarning(lcLaunchState) << "could not delete" << paths;
         });
     }

@@ -14,8 +14,9 @@ class UserDefaults;
 // The working state at launch. Before the window shows: what saves and stores killed part-way left is swept, the
 // state of an interrupted run is rescued into the tray, and the quit-time state files are looked for. Once launching
 // has finished: that state is restored through the state store, the tray comes back when it was open at the last
-// quit (folders of the restored state that cannot be found open the state-error sheet), and the folders named on the
-// command line open, after the restored ones. Main thread.
+// quit or a rescued state waits in it (the user is then told where it is; folders of the restored state that cannot
+// be found open the state-error sheet), and the folders named on the command line open, after the restored ones.
+// Main thread.
 class LaunchStateRestore {
 public:
     class Host {
@@ -23,8 +24,8 @@ public:
         [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
         // None while nothing can restore a state.
         [[nodiscard]] virtual WorkingStateStore* stateStore() const = 0;
-        // An information alert on the window.
-        virtual void showAlert(const QString& textKey) = 0;
+        // An information alert on the window; `informative` goes under its text.
+        virtual void showAlert(const QString& textKey, const QString& informative) = 0;
         // A restore runs: the views keep what it sets.
         virtual void setIsRestoreInProgress(bool inProgress) = 0;
         virtual void showAppStateTray() = 0;
@@ -52,7 +53,11 @@ public:
     void complete();
 
 private:
+    // The tray as it comes back at launch; once a rescued state waits in it, the user is told where.
+    void reopenTray();
+
     Host& m_host;
+    bool m_rescued = false;   // the state of an interrupted run was put into the tray at this launch
     QObject m_alertContext;   // a later alert ends with the object
     QStringList m_foldersToOpen;
     std::optional<WorkingStateStore::StatePaths> m_statePaths;

@@ -28,6 +28,8 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/frames/ScreenProvider.h"
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include "shell/window/frames/WindowFrameAutosave.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/quit/QuitDecision.h"
@@ -571,6 +573,14 @@ void ShellStateViews::applyWindowData(const QVariantMap& data) {
         MainWindow* main = window->mainWindow();
         if (main && !main->isFullScreen()) {
             WindowFrameAutosave(defaults, QtScreenProvider()).restoreWidget(name, *main);
+        } else if (const QScreen* primary = QGuiApplication::primaryScreen(); main && primary) {
+            // In full screen the frame is the one leaving it goes back to (not the frame the window had before).
+            const QtScreenProvider screens;
+            if (const std::optional<QRectF> stored = WindowFrameAutosave(defaults, screens).restoredFrame(name)) {
+                const QRectF placed = QtScreenProvider::fromStored(*stored, primary->geometry());
+                const QScreen* screen = QGuiApplication::screenAt(placed.center().toPoint());
+                m_hub.setLeaveFullscreenRestoredFrame(placed, QRectF((screen ? screen : primary)->availableGeometry()));
+            }
         }
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();

@@ -78,6 +78,8 @@ public:
         virtual void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) = 0;
         // Opens the date change (the thumb date view) for the main item.
         virtual void changeDates() = 0;
+        // The frame the main window goes back to when it leaves full screen (Qt coordinates), with its screen's room.
+        virtual void setLeaveFullscreenRestoredFrame(const QRectF& frame, const QRectF& area) = 0;
 
     protected:
         ~Host() = default;

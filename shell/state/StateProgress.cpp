@@ -11,8 +11,11 @@
 #include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
+#include "state/MyAppStateTrayController.h"
 #include "state/StateLocations.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -107,28 +110,15 @@ void StateProgress::openPackages(const QStringList& packagePaths, bool onlyPacka
                          {});
         return;
     }
-    CollectionStateStore* store = m_host.collectionStateStore();
-    if (!onlyPackages || m_host.openFolderCount() > 0 || !store) {
-        qCInfo(lcStateProgress) << "the state package" << *package << "is not restored: other folders are open";
-        m_host.showAlert(QStringLiteral("notAvailable_stateTray"), {}, {});
-        return;
-    }
-    m_host.setIsStandardBlocked(true);
-    showProgress(false, true);
-    const bool started = store->controller().restorePackage(*package, [this](const StateController::Outcome& outcome) {
-        endProgress();
-        m_host.setIsStandardBlocked(false);
-        if (!outcome.ok) {
-            qCWarning(lcStateProgress).noquote() << "the state package was not restored:" << outcome.error;
-            m_host.showAlert(QStringLiteral("stateRestore_failed"), {}, {});
-        } else {
-            m_host.finishRestoredState([] {});
-        }
-        m_host.refreshStatusBar();
-    });
-    if (!started) {
-        endProgress();
-        m_host.setIsStandardBlocked(false);
+    // The package is shown in the tray, in its folder, and resumed there (by the tray's rules) when nothing else
+    // was opened with it; otherwise it waits there, selected, while the rest is imported.
+    const QString inside = StateLocations::pathInsideTrayRoot(*package, root).value_or(QString());
+    const QString folder = QFileInfo(inside).path();
+    MyAppStateTrayController& tray = m_host.showStateTray();
+    tray.setStateTraySubfolderPath(folder == u'.' ? QStringLiteral("/") : u'/' + folder);
+    const QString path = QDir(tray.currentFolderPath()).filePath(QFileInfo(inside).fileName());
+    if (!tray.selectStateAtPath(path, onlyPackages)) {
+        qCInfo(lcStateProgress) << "the state package" << *package << "cannot be selected in the tray";
     }
 }
 

@@ -11,13 +11,14 @@
 
 class DimmProgress;
 class MainWindow;
+class MyAppStateTrayController;
 class MyDroppedFolders;
 class QWidget;
 
 // The working states' progress over the main window's content (the dimming overlay centred where the timelines
 // leave room, its text, and a cancel button that cuts the thumbnails short), and the state packages opened with the
-// application: only a package inside the state tray's folder is taken, and it is restored only when it came alone
-// and no folder is open. Main thread.
+// application: only a package inside the state tray's folder is taken; it is shown selected in the tray, which
+// resumes it when it came alone. Main thread.
 class StateProgress {
 public:
     class Host {
@@ -34,6 +35,8 @@ public:
         // The end of a restore: folders an older version saved are loaded again; `then` runs once all is over.
         virtual void finishRestoredState(std::function<void()> then) = 0;
         virtual void refreshStatusBar() = 0;
+        // Shows the state tray (made on first use) and answers its controller.
+        virtual MyAppStateTrayController& showStateTray() = 0;
 
     protected:
         ~Host() = default;

@@ -52,6 +52,12 @@ public:
     void setFullScreen(bool on);
     void willChange(bool entering);
     void didChange(bool entered);
+    // While in full screen: the frame leaving it goes back to (a restored state's window frame), with the available
+    // area of its screen.
+    void setLeaveFullscreenRestoredFrame(const QRectF& frame, const QRectF& area) {
+        m_restoredFrame = frame;
+        m_areaBefore = area;
+    }
     // A close asked for in full screen waits until the window has left it ("performClose:").
     void setClosingSuspended(bool suspended) { m_closingSuspended = suspended; }
     [[nodiscard]] bool isClosingSuspended() const { return m_closingSuspended; }

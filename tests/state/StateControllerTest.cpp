@@ -173,6 +173,44 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
     }
 }
 
+// The overlay tells how far the thumbnails got, as they are stored and as they are read back: at every hundredth
+// and at the last; once they are read, the folders come.
+TEST_F(StateControllerTest, TheOverlayCountsTheThumbnailsStoredAndRead) {
+    m_folders.clear();
+    m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Many")), 250));
+    for (const MySinglePic* pic : m_folders[0]->sfPicDetails_fullArray()) {
+        auto entry = std::make_shared<ThumbCacheEntry>();
+        entry->compressedData = QByteArray("thumb");
+        m_hub.thumbsController().thumbCache().setObject(entry, pic->sessionUniqueId());
+    }
+    StateController::Peers hooks = peers();
+    QStringList texts;
+    hooks.progressText = [&texts](const QString& text) { texts.append(text); };
+    StateController controller(m_hub, m_support, std::move(hooks));
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    const auto counted = [](const char* key, const std::vector<int>& counts) {
+        QStringList expected;
+        for (const int n : counts) {
+            expected.append(platform::localized(QLatin1String(key)).arg(n).arg(250));
+        }
+        return expected;
+    };
+    EXPECT_EQ(texts, counted("dimmProgress_saveThumbsDetails", {100, 200, 250}));
+
+    texts.clear();
+    std::optional<StateController::Outcome> restored;
+    ASSERT_TRUE(controller.restore(StateLocations::quitTimeMembers(m_support), false,
+                                   [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok);
+    EXPECT_EQ(texts, counted("dimmProgress_loadThumbsDetails", {100, 200, 250}) +
+                         QStringList{platform::localized(QStringLiteral("dimmProgress_restoreFolder"))});
+    for (const MySinglePic* pic : m_folders[0]->sfPicDetails_fullArray()) {
+        m_hub.thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
+    }
+}
+
 // At launch, a state that is not wholly restored is kept for the user to look at; a whole one is consumed.
 TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     StateController controller(m_hub, m_support, peers());

@@ -2,6 +2,7 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
 #include "shell/timeline/MyTimelineView.h"
+#include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayTableModel.h"
 #include "shell/state/MyTrayWindow.h"
@@ -29,6 +30,7 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/map/widget/MapView.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
 #include "shell/window/navigation/MainNavigation.h"
 #include "shell/window/navigation/MainNavigator.h"
 
@@ -41,7 +43,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -317,6 +322,141 @@ TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
     }
     EXPECT_EQ(randomAfter, randomBefore);
     EXPECT_EQ(controller.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode")), 2);
+}
+
+// A package opened with the application (here dropped on it) is shown in the tray, in its folder: with other
+// folders it waits there selected while they are imported; alone it is resumed there, as the tray's Resume does
+// (in normal mode that consumes the package).
+TEST(StateTrayWindow, APackageOpenedWithTheApplicationIsShownAndResumedInTheTray) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg", "heic"});
+    controller.openFolders({folders.front()});
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    const QStringList stored = QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
+    ASSERT_EQ(stored.size(), 1);
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Trips")));
+    const QString package = QDir(root).filePath(QStringLiteral("Trips/") + stored.front());
+    ASSERT_TRUE(QDir().rename(QDir(root).filePath(stored.front()), package));
+    tray.setStateTraySubfolderPath(QStringLiteral("/"));
+
+    // With a folder: the tray shows the package in its folder, not resumed; the folder is imported (in normal mode
+    // the tray then lets no state row be selected while folders are open).
+    ASSERT_TRUE(controller.dropRouting().openDroppedPaths({package, folders[1]}, false));
+    EXPECT_EQ(tray.subfolderPath(), QStringLiteral("/Trips"));
+    const auto& rows = tray.rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const MyAppStateTrayController::TrayRow& row) {
+        return row.data.statePath == package;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    EXPECT_EQ(QFileInfo(controller.theDataSource().droppedFolders().front()->sfFolderPath()).fileName(),
+              QFileInfo(folders[1]).fileName());
+    EXPECT_TRUE(QFileInfo(package).isDir());
+
+    // Alone, into an empty workspace: resumed from the tray.
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+    tray.setStateTraySubfolderPath(QStringLiteral("/"));
+    ASSERT_TRUE(controller.dropRouting().openDroppedPaths({package}, false));
+    EXPECT_EQ(tray.subfolderPath(), QStringLiteral("/Trips"));
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_EQ(QFileInfo(controller.theDataSource().droppedFolders().front()->sfFolderPath()).fileName(),
+              QFileInfo(folders.front()).fileName());
+    EXPECT_FALSE(QFileInfo::exists(package));
+}
+
+// A state resumed while the main window fills the screen keeps its window frame for the way out of full screen:
+// leaving it, the window takes the state's frame, not the one it had before.
+TEST(StateTrayWindow, AStateResumedInFullScreenGivesItsFrameOnLeavingIt) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    window->setGeometry(room.x() + 40, room.y() + 30, room.width() / 2, room.height() / 2);
+    controller.openFolders(copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"}));
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    const QRect stored = window->geometry();   // as the window has it when the state is stored
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+
+    const QRect other = stored.translated(60, 50);
+    window->setGeometry(other);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->geometry(), other);
+    controller.perform(CommandId::ToggleFullScreen);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isFullScreen());
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    controller.perform(CommandId::ToggleFullScreen);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->isFullScreen());
+    // The window is wider than this screen's room: it comes back moved into it sideways, at the state's height.
+    EXPECT_EQ(window->geometry().size(), stored.size());
+    EXPECT_EQ(window->geometry().top(), stored.top());
+}
+
+// The state an interrupted run had parked to delete is rescued into the tray at the next start: the tray opens on
+// the folder of states to verify and the user is told that the state is kept there.
+TEST(StateTrayWindow, ARescuedStateOpensTheTrayWithAnAlertThatSaysWhere) {
+    ShellEnvironment environment;
+    const QDir parked(QDir(platform::supportFolderPath()).filePath(StateLocations::kTempStateFolderName));
+    ASSERT_TRUE(parked.mkpath(QStringLiteral(".")));
+    QFile folders(parked.filePath(QStringLiteral("savedFolders_v6")));
+    ASSERT_TRUE(folders.open(QIODevice::WriteOnly));
+    folders.write("folders");
+    folders.close();
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_NE(controller.stateTray(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return controller.stateTray()->isVisible(); }, 5000));
+    EXPECT_EQ(controller.stateTray()->controller().subfolderPath(), QStringLiteral("/statesToVerify.localized"));
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("notAvailableAlert"));
+            return alert != nullptr && alert->isVisible();
+        },
+        5000));
+    EXPECT_EQ(alert->text(), platform::localized(QStringLiteral("trayAlert_undeleted_message")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("\"statesToVerify\"")))
+        << alert->informativeText().toStdString();
+}
+
+// The tray's window comes back where the user left it, also after the application was started again.
+TEST(StateTrayWindow, TheTrayWindowComesBackWhereItWasLeft) {
+    ShellEnvironment environment;
+    QRect left;
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.perform(CommandId::ShowAppStateTray);
+        MyTrayWindow* window = controller.stateTray()->window();
+        ASSERT_NE(window, nullptr);
+        window->setGeometry(window->geometry().adjusted(37, 23, 81, 45));
+        left = window->geometry();
+        const QString key = WindowFrameAutosave::frameKey(QStringLiteral("AppStateTray"));
+        ASSERT_TRUE(waitUntil([&] { return !controller.userDefaults().stringForKey(key).isEmpty(); }, 5000));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.perform(CommandId::ShowAppStateTray);
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return window->geometry() == left; }, 5000))
+        << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width() << "x"
+        << window->geometry().height();
 }
 
 // In manual mode the stored package stays the loaded state; quitting with the state kept and starting again
