@@ -80,7 +80,11 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     const int side = static_cast<int>(request.maxPixelSize);
     if (request.isMovie) {
         result.image = fspMovieStill(request);
-        result.flags.isUpscaleable = FspImageRules::isSizeUpscaleable(QSizeF(request.display), request.viewPixels);
+        // A movie with more pixels than the view shows can be looked at through the loupe.
+        const QSizeF movie(request.display);
+        result.flags.isLoupeable =
+            movie.width() > request.viewPixels.width() || movie.height() > request.viewPixels.height();
+        result.flags.isUpscaleable = FspImageRules::isSizeUpscaleable(movie, request.viewPixels);
         return result;
     }
     const std::shared_ptr<ImageSource> source = ImageSource::open(request.path, request.format, request.rawPreview);

@@ -719,6 +719,9 @@ void FullScreenPreviewController::endedZoom(bool closed) {
                 }
             });
         }
+        if (replay != FspToggle::Outcome::Close) {
+            resumeRestoredPlayback();
+        }
         if (replay == FspToggle::Outcome::Close) {
             later(0, &FullScreenPreviewController::fspCloseAll);
         } else if (std::exchange(m_showsGridWhenOpened, false)) {
@@ -1196,7 +1199,7 @@ void FullScreenPreviewController::slideshowStep() {
 
 void FullScreenPreviewController::checkForAnim(MySinglePic* pic, bool closing) {
     MySinglePic* old = m_oldSelection;
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const double now = m_clock.now();
     bool settledOldMovie = false;
     if (m_livePhoto) {
         m_livePhoto->livePhotoPreviewAnimShouldEnd();
@@ -1251,9 +1254,15 @@ void FullScreenPreviewController::checkForAnim(MySinglePic* pic, bool closing) {
         m_layerCache.changeCacheToTempMoviePreviewFor(*old);
         old->setDidMoviePositionChange(true);
     }
-    // No slideshow of movies runs in this preview yet: no activation is recorded.
-    m_movieActivationStartTime.reset();
-    m_currentTimeCache = platform::MediaTime::invalid();
+    // A slideshow with movies remembers when each item was shown and where its movie stood then: a movie left
+    // before it played long enough keeps that position.
+    if (!closing && pic && m_isSlideShowActive && !m_isStillsSlideshow) {
+        m_movieActivationStartTime = now;
+        m_currentTimeCache = pic->movCurrentTime();
+    } else {
+        m_movieActivationStartTime.reset();
+        m_currentTimeCache = platform::MediaTime::invalid();
+    }
     m_didIndependentMoviePlayToTheEnd = false;
     if (closing) {
         return;
@@ -1536,12 +1545,23 @@ void FullScreenPreviewController::updateRatingAndTypeImages() {
     m_markers.updateRatingImages(pic->isKeeper()     ? FspMarkers::Rating::Keeper
                                  : pic->isRejected() ? FspMarkers::Rating::Rejected
                                                      : FspMarkers::Rating::Neutral);
+    updateTypeImage();
+}
+
+void FullScreenPreviewController::updateTypeImage() {
+    MySinglePic* pic = m_toggle.isPrevOpening() ? m_timeline->picSelection() : nullptr;
+    if (!pic || m_isVqsFspShowing) {
+        m_markers.updateTypeImage({}, {});
+        return;
+    }
+    const FspSettings settings = m_host.settings();
     FspMarkers::TypeIconInputs in;
     const MySinglePic* dependent = pic->bundleDependentImage();
     in.isMovie = pic->isMovie();
     in.hasDependent = dependent != nullptr;
     in.dependentIsMovie = dependent && dependent->isMovie();
     in.showsLocation = settings.showsLocationIcons && pic->hasBundleLocation();
+    in.isLocatedApartFromItsTracks = pic->isLinkedToFolderTracks() && pic->locAddedByTrackKey().isEmpty();
     in.usesRawPlusJpgAlternativeDisplay = settings.rawPlusJpgAlternative;
     in.visualizeOverlaps = settings.visualizeOverlaps;
     if (in.dependentIsMovie && in.visualizeOverlaps) {
@@ -1580,8 +1600,10 @@ bool FullScreenPreviewController::rate(FspMarkers::Rating rating) {
         m_timeline->setNeutral(pic);
         break;
     }
+    // The badges are the rating's own (a blank badge flashed for a neutral rating stays its second); only the
+    // type icon follows.
     m_markers.didRate(rating);
-    updateRatingAndTypeImages();
+    updateTypeImage();
     return true;
 }
 
@@ -1822,8 +1844,13 @@ void FullScreenPreviewController::windowDidResignMain() {
 
 // --- The settings record.
 
-FspSettingsRecord FullScreenPreviewController::restoreSettings() const {
+FspSettingsRecord FullScreenPreviewController::restoreSettings() {
+    if (m_livePhoto) {
+        m_livePhoto->reallyEndLifePhotoPlayback();
+    }
     FspSettingsRecord record;
+    record.slideShowPlaying = stopAllWithoutStateLayer();
+    record.isLoupeOpen = m_loupe.isOpen();
     record.isVqsFspShowing = m_isVqsFspShowing;
     record.didSlideshowToggleFullscreen = m_didSlideshowToggleFullscreen;
     record.didQuickFspFSToggleFullscreen = m_didQuickFspFSToggleFullscreen;
@@ -1845,9 +1872,29 @@ void FullScreenPreviewController::applyRestoreSettings(const FspSettingsRecord& 
     m_didQuickFspFSToggleFullscreen = record.didQuickFspFSToggleFullscreen;
     m_restoredRandomPlay = record.randomPlay;
     m_restoredRandomPeekStartIndex = record.randomPeekStartIndex;
+    m_restoredPlayState = record.slideShowPlaying;
+    m_restoredLoupeOpen = record.isLoupeOpen;
+    if (record.isVqsFspShowing && record.slideShowPlaying != 0) {
+        // The grid inside the preview comes back over it: the playback resumes when the grid closes.
+        m_restoreSlideshowType = record.slideShowPlaying;
+        m_slidePauseState = 3;
+        m_restoredPlayState.reset();
+    }
     // A preview open already has its order: it takes the random play now.
     if (m_timeline && m_timeline->hasFspBetweenAnimClearance()) {
         applyRestoredRandomPlay();
+    }
+}
+
+void FullScreenPreviewController::resumeRestoredPlayback() {
+    const std::optional<int64_t> playState = std::exchange(m_restoredPlayState, std::nullopt);
+    if (std::exchange(m_restoredLoupeOpen, false)) {
+        // The picture the loupe needs may still be on its way: the loupe opens once the item is loupeable.
+        m_isLoupeTempHidden = true;
+        updateLoupeAndUI();
+    }
+    if (playState && *playState != 0) {
+        resumeSlideShowAfterRestoreWithType(*playState);
     }
 }
 

@@ -343,9 +343,10 @@ public:
     [[nodiscard]] bool isVisibleSelectionEmpty() const;
     [[nodiscard]] bool areFilteredAvailable() const;
 
-    // The record saved with the working state; the settings applied after a restore.
-    [[nodiscard]] FspSettingsRecord restoreSettings() const;
-    // Random play ("randomPlay", "randomPeekStartIndex") waits for the next opening.
+    // The record saved with the working state; the settings applied after a restore. Building the record ends a
+    // Live Photo's playback and stops all playback: the record keeps what played.
+    [[nodiscard]] FspSettingsRecord restoreSettings();
+    // Random play ("randomPlay", "randomPeekStartIndex"), the playback and the loupe wait for the next opening.
     void applyRestoreSettings(const FspSettingsRecord& record);
 
     // The place the opening zooms out of, or the closing shrinks into.
@@ -375,6 +376,7 @@ private:
     // The timeline's full-screen sources, limited to the list's items and in its order when the list asks.
     void startTimelineFsp();
     void applyRestoredRandomPlay();
+    void resumeRestoredPlayback();
     // Opening and closing animate, except around the preview's own change to or from full screen.
     [[nodiscard]] bool showFspAnim() const;
     void didEnterQuickFspFs();
@@ -401,6 +403,8 @@ private:
     void showEntry(MySinglePic& pic, const FspLayerCacheEntry& entry, int64_t direction);
     void swipeEnded(bool finished, MySinglePic* item);
     void updateRatingAndTypeImages();
+    // The type icon (and the missing-file box) of the shown item; the badges stay as they are.
+    void updateTypeImage();
     bool rate(FspMarkers::Rating rating);
     void after(double seconds, std::function<void()> work);
     class MovieHost;
@@ -508,6 +512,9 @@ private:
     bool m_preventMovieAutostart = false;   // the opening under way does not start a movie
     // Random play a restored state had, applied once the next opening has built the preview's order.
     int64_t m_restoredRandomPlay = 0;
+    // What a restored record asks of the next opening: the playback to resume, the loupe to open.
+    std::optional<int64_t> m_restoredPlayState;
+    bool m_restoredLoupeOpen = false;
     std::optional<int64_t> m_restoredRandomPeekStartIndex;
     bool m_isJustRandomAfterRestore = false;   // the next status says the order is random
     int64_t m_compensationType = 0;   // the compensation the shown still wears (0 none)

@@ -88,6 +88,18 @@ void fspDrawPin(QPainter& painter, const QRectF& box) {
     painter.restore();
 }
 
+// Two links of a chain in red: the folder's tracks did not place this item.
+void fspDrawTrackAlert(QPainter& painter, const QRectF& box) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 59, 48), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    const double unit = box.width() / 12.0;
+    painter.drawRoundedRect(QRectF(box.x() + 1 * unit, box.y() + 4 * unit, 6 * unit, 4 * unit), 2 * unit, 2 * unit);
+    painter.drawRoundedRect(QRectF(box.x() + 5 * unit, box.y() + 4 * unit, 6 * unit, 4 * unit), 2 * unit, 2 * unit);
+    painter.restore();
+}
+
 void fspDrawStatusSymbol(QPainter& painter, int64_t type, const QRectF& r) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +191,9 @@ QImage typeIcon(const FspMarkers::TypeIconLayout& layout) {
     for (const FspMarkers::Bar& bar : layout.alertBars) {
         painter.fillRect(bar.rect, bar.color);
     }
-    if (layout.showsLocation) {
+    if (layout.showsTrackAlert) {
+        fspDrawTrackAlert(painter, layout.locationFrame);
+    } else if (layout.showsLocation) {
         fspDrawPin(painter, layout.locationFrame);
     }
     return image;

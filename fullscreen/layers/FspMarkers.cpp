@@ -58,6 +58,7 @@ FspMarkers::TypeIconLayout FspMarkers::typeIconLayout(const TypeIconInputs& in) 
     }
     layout.shown = true;
     layout.showsLocation = in.showsLocation;
+    layout.showsTrackAlert = in.showsLocation && in.isLocatedApartFromItsTracks;
     const bool livePhoto = !in.isMovie && in.hasDependent && in.dependentIsMovie;
     if (in.isMovie) {
         layout.kindSymbol = QStringLiteral("film");

@@ -50,6 +50,8 @@ public:
         bool hasDependent = false;
         bool dependentIsMovie = false;   // a Live Photo
         bool showsLocation = false;   // location icons on and the item located
+        // The item's folder has tracks, but its location did not come from one of them.
+        bool isLocatedApartFromItsTracks = false;
         bool usesRawPlusJpgAlternativeDisplay = false;
         bool visualizeOverlaps = false;
         bool hasOverlapPrev = false;
@@ -69,6 +71,7 @@ public:
         double kindPointSize = 20.0;
         double kindRotation = 0.0;
         bool showsLocation = false;
+        bool showsTrackAlert = false;   // the location mark is the red track alert, not the pin
         QSizeF container;
         QRectF locationFrame;
         std::vector<QRectF> overlapBars;

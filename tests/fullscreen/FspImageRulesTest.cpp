@@ -251,3 +251,29 @@ TEST(FspImageJob, RawFilesAreDecodedWholeByLibRaw) {
         EXPECT_TRUE(raw_decoder::decode(QDir(fixtures).filePath(QLatin1String(cut)), 1920).isNull()) << cut;
     }
 }
+
+// A movie's frame comes with the flags of the movie's size: more pixels than the view shows make it loupeable, a
+// size smaller than the view by more than 3 pixels upscaleable, the view's own size neither.
+TEST(FspImageJob, AMoviesFlagsFollowItsSizeAgainstTheView) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        QSizeF view;
+        bool loupeable;
+        bool upscaleable;
+    };
+    FspImageRequest request;
+    request.path = QDir(fixtures).filePath(QStringLiteral("mp4/mei_with-gps_Android.mp4"));
+    request.format = FileFormat::kMpeg4Movie;
+    request.isMovie = true;
+    request.display = QSize(1920, 1080);
+    for (const Case c : {Case{{1280, 800}, true, false}, Case{{1920, 1000}, true, false},
+                         Case{{1920, 1080}, false, false}, Case{{2560, 1600}, false, true}}) {
+        SCOPED_TRACE(c.view.width());
+        request.viewPixels = c.view;
+        request.maxPixelSize = maxPixelSizeForPic(request.display, c.view);
+        const FspImageResult result = runFspImageRequest(request);
+        ASSERT_FALSE(result.image.isNull());
+        EXPECT_EQ(result.flags.isLoupeable, c.loupeable);
+        EXPECT_EQ(result.flags.isUpscaleable, c.upscaleable);
+    }
+}

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -593,6 +596,68 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
     EXPECT_TRUE(shown->isRejected());
 }
 
+// A located item's type icon shows the pin; when its folder has tracks but its location did not come from one of
+// them, the red track alert stands in the pin's place.
+TEST_F(FullScreenPreviewTest, TheTypeIconWarnsOfALocationTheFoldersTracksDidNotGive) {
+    struct Case {
+        int64_t linkedToTracks;
+        QString trackKey;
+        bool alert;
+    };
+    host.fspSettings.showsLocationIcons = true;
+    MySinglePic* pic = items.itemsA[2];
+    pic->setGpsLat(48.85);
+    pic->setGpsLong(2.35);
+    open();
+    const auto redPixels = [this] {
+        const std::shared_ptr<FspLayer>& icon = preview.markers().typeIconLayer();
+        int count = 0;
+        if (icon) {
+            const QImage image = icon->contents.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.alpha() > 128 && c.red() > 200 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    };
+    for (const Case& c : {Case{0, {}, false}, Case{1, {}, true}, Case{1, QStringLiteral("walk.gpx"), false}}) {
+        SCOPED_TRACE(c.linkedToTracks);
+        SCOPED_TRACE(c.trackKey.toStdString());
+        pic->setLinkedToFolderTracksType(c.linkedToTracks);
+        pic->setLocAddedByTrackKey(c.trackKey);
+        preview.showShownItemAgain();
+        ASSERT_TRUE(preview.markers().typeIconLayer());
+        EXPECT_EQ(redPixels() > 0, c.alert);
+    }
+}
+
+// With the markers hidden always, each rating flashes its badge: a keeper or rejected badge, and a blank badge for
+// a neutral rating, each shown at once over the hidden markers.
+TEST_F(FullScreenPreviewTest, WithTheMarkersHiddenEachRatingFlashesItsBadge) {
+    host.fspSettings.hideMarkersMode = 2;
+    open();
+    using Badge = const std::shared_ptr<FspLayer>& (FspMarkers::*)() const;
+    struct Case {
+        bool (FullScreenPreviewController::*rate)();
+        Badge shown;
+        const char* name;
+    };
+    const FspLayerEngine& engine = preview.view().engine();
+    for (const Case c : {Case{&FullScreenPreviewController::rateKeeper, &FspMarkers::keeperLayer, "keeper"},
+                         Case{&FullScreenPreviewController::rateNeutral, &FspMarkers::neutralLayer, "neutral"},
+                         Case{&FullScreenPreviewController::rateRejected, &FspMarkers::rejectedLayer, "rejected"},
+                         Case{&FullScreenPreviewController::rateNeutral, &FspMarkers::neutralLayer, "neutral again"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE((preview.*c.rate)());
+        const std::shared_ptr<FspLayer> badge = (preview.markers().*c.shown)();
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(engine.presentationOpacity(*badge), 1.0);
+    }
+}
+
 // With the markers hidden always, holding the information shows the keeper badge; releasing it hides the overlay
 // and the badge again. A status box shown meanwhile ends the overlay the same way.
 TEST_F(FullScreenPreviewTest, TheInformationOverlayShowsTheHiddenBadgeWhileItIsUp) {
@@ -772,6 +837,7 @@ protected:
     // The Live Photo players a test gives the preview; they outlive it.
     ScriptedEngine livePreviewEngine;
     ScriptedEngine liveFullEngine;
+    ScriptedEngine movieEngine;
     std::unique_ptr<FullScreenPreviewController> preview =
         std::make_unique<FullScreenPreviewController>(host, *items.controller, clock);
 };
@@ -1428,6 +1494,52 @@ TEST_F(FspPlaybackTest, TheSlideshowWithMoviesStartsEachMovieFromItsBeginningWhe
         EXPECT_EQ(static_cast<int64_t>(movie->movCurrentTime().seconds()), c.expectedSeconds);
         preview->toggleSlideshow();
         ASSERT_FALSE(preview->isSlideShowActive());
+        preview->prevThumb();
+        ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
+    }
+}
+
+// A movie the slideshow with movies arrives at plays; left by a step of the user's before it has played for 2
+// seconds it keeps the position it was shown with; from 2 seconds on it keeps the place where it stopped.
+TEST_F(FspPlaybackTest, ASlideshowsMovieLeftTooSoonKeepsThePositionItWasShownWith) {
+    struct Case {
+        double playedSeconds;
+        int64_t expectedSeconds;
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    items.a->setSfFolderPath(folder.path());
+    QFile file(folder.filePath(QStringLiteral("A2b.MOV")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MySinglePic* movie = folder_testing::addItem(*items.a, QStringLiteral("A2b.MOV"),
+                                                 testing_support::utcDate(2024, 6, 1, 12).addingTimeInterval(2.5),
+                                                 DateSource::MovieHeaderCreation);
+    movie->setPivImageWidth(1920);
+    movie->setPivImageHeight(1080);
+    items.rebuild();
+    preview->setMovieEngine(movieEngine);
+    open();
+    ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
+    const platform::MediaTime shownAt{5 * 600, 600, platform::MediaTime::kValid, 0};
+    for (const Case c : {Case{1.9, 5}, Case{2.0, 8}}) {
+        SCOPED_TRACE(c.playedSeconds);
+        movie->setMovCurrentTime(shownAt);
+        preview->toggleSlideshow();
+        ASSERT_TRUE(preview->isSlideShowActive());
+        ASSERT_FALSE(preview->isStillsSlideshow());
+        for (int round = 0; round < 3 && preview->oldSelection() != movie && host.runTimer(5000); ++round) {}
+        ASSERT_EQ(preview->oldSelection(), movie);
+        host.runImmediate();
+        ASSERT_GT(movieEngine.rateNow, 0.0) << "the slideshow plays the movie";
+        movieEngine.time = platform::MediaTime{8 * 600, 600, platform::MediaTime::kValid, 0};
+        clock.advance(c.playedSeconds);
+        preview->nextThumb();
+        ASSERT_EQ(preview->oldSelection(), items.itemsA[3]);
+        EXPECT_EQ(static_cast<int64_t>(movie->movCurrentTime().seconds()), c.expectedSeconds);
+        preview->toggleSlideshow();
+        ASSERT_FALSE(preview->isSlideShowActive());
+        preview->prevThumb();
         preview->prevThumb();
         ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
     }

@@ -915,6 +915,64 @@ TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
     }
 }
 
+// A state stored while the slideshow runs, or with the loupe open, stops the playback as it is stored and brings
+// the slideshow (of the same kind) or the loupe back when the preview opens again from that state.
+TEST(FullScreenPreviewShell, AStoredStateBringsBackTheSlideshowAndTheLoupe) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        bool slideshow;
+        bool loupe;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.slideshow ? "slideshow" : "loupe");
+        JpegFolderWindow shell;
+        ASSERT_TRUE(shell.open(fixtures));
+        AppController& controller = shell.controller;
+        controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("0"));
+        MyTimeline& timeline = shell.strip->timeline();
+        const std::vector<MySinglePic*> items = timeline.source_filtered();
+        const auto canon = std::find_if(items.begin(), items.end(),
+                                        [](MySinglePic* pic) { return pic->spName() == QLatin1String("Canon.jpg"); });
+        ASSERT_NE(canon, items.end());
+        timeline.selectThumb(*canon);
+        shell.strip->setFocus();
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        FullScreenPreviewController& preview = shell.preview();
+        if (c.loupe) {
+            ASSERT_TRUE(waitUntil([&] { return preview.isStdOrAltLoupeable(); }, 30000));
+            controller.perform(CommandId::ToggleLoupe, 0);
+            ASSERT_TRUE(preview.isLoupeOpen());
+        }
+        if (c.slideshow) {
+            controller.perform(CommandId::ToggleSlideshow, 0);
+            ASSERT_TRUE(preview.isSlideShowActive());
+        }
+        const bool stillsOnly = preview.isStillsSlideshow();
+        const QVariantMap data = controller.stateViews().interfaceData(0);
+        EXPECT_FALSE(preview.isSlideShowActive()) << "storing the state stops the slideshow";
+
+        if (preview.isLoupeOpen()) {
+            controller.perform(CommandId::ToggleLoupe, 0);
+        }
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+        controller.stateViews().applyInterfaceData(data);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        if (c.slideshow) {
+            EXPECT_TRUE(waitUntil([&] { return preview.isSlideShowActive(); }, 5000));
+            EXPECT_EQ(preview.isStillsSlideshow(), stillsOnly);
+        } else {
+            EXPECT_FALSE(preview.isSlideShowActive());
+        }
+        if (c.loupe) {
+            EXPECT_TRUE(waitUntil([&] { return preview.isLoupeOpen(); }, 30000));
+        } else {
+            EXPECT_FALSE(preview.isLoupeOpen());
+        }
+    }
+}
+
 // The slideshow menu chooses how one slide gives way to the next: with "Swipe to the Next Slide" the running
 // slideshow brings its slides in with the swipe, with the plain change it exchanges them.
 TEST(FullScreenPreviewShell, TheSlideshowMenuChoosesHowSlidesGiveWay) {
