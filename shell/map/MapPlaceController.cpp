@@ -1179,7 +1179,8 @@ bool MapPlaceController::isRectangleSelectionArmed() const {
 }
 
 bool MapPlaceController::isRadiusZoomingInProgress() const {
-    return m_selection && m_selection->isRadiusChangingSelection();
+    // A rectangle being dragged keeps the pins the map shows as the drag found them.
+    return m_selection && (m_selection->isRadiusChangingSelection() || m_selection->isRectDragging());
 }
 
 std::optional<PicSet> MapPlaceController::selectionDuringDrag() const {
@@ -1190,6 +1191,23 @@ void MapPlaceController::mapFilterChanged() {
     // The sidebar's map filter title counts the pins shown; the menus' filter items follow.
     platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
     m_hub.revalidateMenus();
+}
+
+void MapPlaceController::mapFilterValuesChanged() {
+    if (!m_active) {
+        return;
+    }
+    if (m_selection && m_selection->isRadiusSelectionEnabled()) {
+        m_selection->updateRadiusSelection();   // the camera stays on the circle
+        return;
+    }
+    // The filter's pins are framed; without a filter result the camera only keeps the main pin in view.
+    const std::optional<std::vector<const MapPin*>> filtered = m_location->filteredAnnotations();
+    if (filtered && !filtered->empty()) {
+        updateAutoCam();
+    } else {
+        keepMainPinInView();
+    }
 }
 
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {

@@ -306,6 +306,7 @@ private:
     [[nodiscard]] bool isRadiusZoomingInProgress() const override;
     [[nodiscard]] std::optional<PicSet> selectionDuringDrag() const override;
     void mapFilterChanged() override;
+    void mapFilterValuesChanged() override;
 
     void createView();
     void setActive(bool active);
