@@ -887,6 +887,8 @@ TEST_F(MapSelectionShell, WhileTheFilterHidesPinsTheSelectionsTakeOnlyThePinsItS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Another main item first: the map follows a change of the main item.
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
         timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
         ASSERT_TRUE(waitUntil(onlyGoogleShown));
         c.select();
