@@ -1193,6 +1193,12 @@ void MapPlaceController::mapFilterChanged() {
     m_hub.revalidateMenus();
 }
 
+void MapPlaceController::zoomByStep(bool in) {
+    if (m_view && m_active && !m_hub.isAppBlocked()) {
+        m_view->zoomBy(in ? 2.0 : 0.5);
+    }
+}
+
 void MapPlaceController::mapFilterValuesChanged() {
     if (!m_active) {
         return;

@@ -941,3 +941,22 @@ TEST_F(MapSelectionShell, AChangedFilterValueFramesThePinsItLetsThrough) {
     defaults.setValue(QStringLiteral("mapFilter_value_type0"), QVariant::fromValue<qint64>(2));
     EXPECT_TRUE(waitUntil([&] { return pins.pinsOnMapCount() == 3 && allInView(); }));
 }
+
+// The size commands (Ctrl+= and Ctrl+-) with the map in front zoom it one step, as its own + and - keys do.
+TEST_F(MapSelectionShell, TheSizeCommandsZoomTheMapInFront) {
+    const struct {
+        CommandId command;
+        const char* action;
+        double scaleFactor;   // map points per view point, after the step
+    } steps[] = {{CommandId::IncreaseSize, "increaseSize:", 0.5}, {CommandId::DecreaseSize, "decreaseSize:", 2.0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        EXPECT_TRUE(m_controller->validateMenuItem({QLatin1String(step.action), 0}).enabled);
+        ASSERT_TRUE(waitUntil([&] { return !view().isAnimating(); }));
+        const double before = view().projection().scale();
+        m_controller->perform(step.command, 0);
+        EXPECT_TRUE(waitUntil([&] {
+            return !view().isAnimating() && std::abs(view().projection().scale() / before - step.scaleFactor) < 1e-6;
+        }));
+    }
+}
