@@ -89,6 +89,7 @@ public:
     bool isRadiusZoomingInProgress() const override { return false; }
     std::optional<PicSet> selectionDuringDrag() const override { return std::nullopt; }
     void mapFilterChanged() override {}
+    void mapFilterValuesChanged() override {}
     void selectOnly(MySinglePic&) override {}
     void selectFolderWithCurrentImage() override {}
     PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }

@@ -4,6 +4,7 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
+#include "shell/map/MapPlaceController.h"
 #include "shell/window/HubModeQueries.h"
 
 #include "fullscreen/FspMenuValidation.h"
@@ -73,6 +74,9 @@ void FullScreenCommands::registerInto(CommandTable& c, Host& host) {
                 SelectionListPlace* list = host.selectionListPlace();
                 if (list && list->isPanelActive() && !magnification) {
                     amount > 0 ? list->controller().increaseSize() : list->controller().decreaseSize();
+                } else if (MapPlaceController* map = host.mapPlace(); map && !magnification) {
+                    // The map in front: one zoom step, as its own + and - keys.
+                    map->zoomByStep(amount > 0);
                 }
                 return;
             }

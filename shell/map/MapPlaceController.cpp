@@ -1180,7 +1180,8 @@ bool MapPlaceController::isRectangleSelectionArmed() const {
 }
 
 bool MapPlaceController::isRadiusZoomingInProgress() const {
-    return m_selection && m_selection->isRadiusChangingSelection();
+    // A rectangle being dragged keeps the pins the map shows as the drag found them.
+    return m_selection && (m_selection->isRadiusChangingSelection() || m_selection->isRectDragging());
 }
 
 std::optional<PicSet> MapPlaceController::selectionDuringDrag() const {
@@ -1194,6 +1195,29 @@ void MapPlaceController::mapFilterChanged() {
     // The path through the filtered pins follows them.
     if (m_active) {
         updateOverlays();
+    }
+}
+
+void MapPlaceController::zoomByStep(bool in) {
+    if (m_view && m_active && !m_hub.isAppBlocked()) {
+        m_view->zoomBy(in ? 2.0 : 0.5);
+    }
+}
+
+void MapPlaceController::mapFilterValuesChanged() {
+    if (!m_active) {
+        return;
+    }
+    if (m_selection && m_selection->isRadiusSelectionEnabled()) {
+        m_selection->updateRadiusSelection();   // the camera stays on the circle
+        return;
+    }
+    // The filter's pins are framed; without a filter result the camera only keeps the main pin in view.
+    const std::optional<std::vector<const MapPin*>> filtered = m_location->filteredAnnotations();
+    if (filtered && !filtered->empty()) {
+        updateAutoCam();
+    } else {
+        keepMainPinInView();
     }
 }
 

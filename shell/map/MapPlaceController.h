@@ -143,6 +143,8 @@ public:
     [[nodiscard]] MapPaneController* pane() const { return m_pane; }
     // "Select all" while the map is in front: the items the map offers, made the selection.
     [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const { return m_selection->selectAllSet(); }
+    // The size commands with the map in front: one zoom step in or out.
+    void zoomByStep(bool in);
     void setSelectionFromItems(const std::vector<MySinglePic*>& pics);
     // The radius selection's radius a saved state keeps ("selectionRadius").
     [[nodiscard]] double selectionRadius() const { return m_selection->selectionRadius(); }
@@ -309,6 +311,7 @@ private:
     [[nodiscard]] bool isRadiusZoomingInProgress() const override;
     [[nodiscard]] std::optional<PicSet> selectionDuringDrag() const override;
     void mapFilterChanged() override;
+    void mapFilterValuesChanged() override;
 
     void createView();
     void setActive(bool active);

@@ -5,6 +5,7 @@
 #include "shell/map/MyLocationController.h"
 
 #include "map/MapDisplaySettings.h"
+#include "map/filter/MapFilter.h"
 #include "map/MapOverlays.h"
 #include "shell/map/widget/MapRadiusPanel.h"
 #include "shell/map/widget/MapSelectionLayer.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -323,12 +325,15 @@ bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifi
         return true;
     }
     const bool right = key == Qt::Key_Right || key == Qt::Key_Down;
-    const std::vector<MySinglePic*> source = navigationSource();
+    // The accuracy filter's pins are walked alone, in date order, whichever folders they belong to.
+    const std::vector<MySinglePic*> inaccurate = accuracyFilteredItems();
+    const bool walksInaccurate = !inaccurate.empty();
+    const std::vector<MySinglePic*> source = walksInaccurate ? inaccurate : navigationSource();
     if (source.empty()) {
         return true;
     }
     const MediaFolder* selected = m_hub.selectedFolder();
-    if (!(selected && selected->isCompound())) {
+    if (!walksInaccurate && !(selected && selected->isCompound())) {
         m_hub.selectFolderWithCurrentImage();
     }
     MySinglePic* main = m_hub.mainSelection();
@@ -344,8 +349,27 @@ bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifi
             m_hub.selectOnly(pic);
         }
     }
-    m_hub.selectFolderWithCurrentImage();
+    if (!walksInaccurate) {
+        m_hub.selectFolderWithCurrentImage();
+    }
     return true;
+}
+
+std::vector<MySinglePic*> MapSelectionController::accuracyFilteredItems() const {
+    if (!mapfilter::isAccuracy(
+            mapfilter::typeFromNumber(m_hub.defaults().integerForKey(QLatin1String(mapfilter::kTypeKey))))) {
+        return {};
+    }
+    const std::optional<std::vector<const MapPin*>> filtered = m_pins.filteredAnnotations();
+    if (!filtered || filtered->empty()) {
+        return {};
+    }
+    std::vector<MySinglePic*> items;
+    items.reserve(filtered->size());
+    for (const MapPin* pin : *filtered) {
+        items.push_back(pin->relatedPic());
+    }
+    return MyTimelinesController::sortedThumbsArray(std::move(items));
 }
 
 // --- Keys that arm the rectangle ----------------------------------------------------------------------------------
@@ -487,7 +511,9 @@ void MapSelectionController::prepareRectCandidates() {
     std::vector<MapPoint> points;
     for (MapPin* pin : m_pins.activeFolderPinList()) {
         MySinglePic* pic = pin->relatedPic();
-        if (!pic || pic->spSingleFolder() != selected || (moving && !pic->isBundleLocationEditable())) {
+        // The pins the map shows: those the filter hides are not there to be dragged over.
+        if (!pic || pic->spSingleFolder() != selected || (moving && !pic->isBundleLocationEditable()) ||
+            !m_pins.isPinOnMap(*pin)) {
             continue;
         }
         const MapPoint p = mapgeo::mapPointForCoordinate(pin->coordinate());
@@ -975,7 +1001,7 @@ void MapSelectionController::updateRadiusSelection() {
     const QRectF square(c.x() - half, c.y() - half, 2 * half, 2 * half);
     PicSet picked;
     std::vector<MapPin*> changed;
-    for (MapPin* pin : m_pins.activeFolderPinList()) {
+    for (MapPin* pin : m_pins.filteredActiveFolderPins()) {
         if (mapselection::circleContains(square, m_view->pointFor(pin->coordinate()))) {
             picked.insert(pin->relatedPic());
             if (!pin->isMainSelection && !pin->isMultiSelected) {
@@ -1011,12 +1037,29 @@ std::vector<MySinglePic*> MapSelectionController::selectAllSet() const {
     if (!active) {
         return {};
     }
-    if (selectsWithoutLocationToo()) {
+    const bool filterOn = m_hub.defaults().boolForKey(QLatin1String(mapfilter::kEnabledKey));
+    const bool withoutToo = selectsWithoutLocationToo();
+    if (withoutToo && !filterOn) {
         return m_hub.visibleItemsOf(active);
     }
     std::vector<MySinglePic*> items;
-    for (const MapPin* pin : m_pins.activeFolderPinList()) {
+    for (const MapPin* pin : filterOn ? m_pins.filteredActiveFolderPinsWithSelection() : m_pins.activeFolderPinList()) {
         items.push_back(pin->relatedPic());
     }
-    return MyTimelinesController::sortedThumbsArray(std::move(items));
+    items = MyTimelinesController::sortedThumbsArray(std::move(items));
+    if (filterOn && withoutToo && items.size() >= 3) {
+        // The items without location the filtered pins enclose in the shown order.
+        const int64_t first = items.front()->indexInSource_filtered();
+        const int64_t last = items.back()->indexInSource_filtered();
+        const std::vector<MySinglePic*> ofFolder = m_hub.visibleItemsOf(active);
+        const std::unordered_set<const MySinglePic*> inFolder(ofFolder.begin(), ofFolder.end());
+        for (MySinglePic* pic : m_hub.filteredSource()) {
+            const int64_t at = pic->indexInSource_filtered();
+            if (at >= first && at <= last && !pic->hasBundleLocation() && inFolder.contains(pic)) {
+                items.push_back(pic);
+            }
+        }
+        items = MyTimelinesController::sortedThumbsArray(std::move(items));
+    }
+    return items;
 }

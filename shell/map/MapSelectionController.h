@@ -140,6 +140,8 @@ public:
     void setSelectionRadius(double meters);
     [[nodiscard]] double radiusMaximum() const { return m_radiusMaximum; }
     [[nodiscard]] bool isRadiusChangingSelection() const { return m_radiusChangingSelection; }
+    // A rectangle is being dragged over the map (from the press's first move to the release).
+    [[nodiscard]] bool isRectDragging() const { return m_rectDragging; }
     // The selection a rectangle drag without Shift or Ctrl took away as it started (the multi-selection, else the
     // main item): the map filter keeps its pins shown until the rectangle mode ends; none otherwise.
     [[nodiscard]] const std::optional<PicSet>& selectionDuringDrag() const { return m_selectionDuringDrag; }
@@ -153,7 +155,8 @@ public:
     // back after a state save.
     void segmentedSelectionClicked(int64_t tag, Qt::KeyboardModifiers held = Qt::NoModifier);
     // "Select all" while the map is in front: the located items of the active folder (with the setting, every shown
-    // item of it).
+    // item of it). While the map filter is on, the pins it lets through and the selected ones; with the setting too,
+    // the items without location between the first and the last of them.
     [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const;
 
     // The map stopped showing, its folder changed or it was disabled: both modes end.
@@ -177,6 +180,8 @@ private:
     void didSelectPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
     void deselectMainPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
     [[nodiscard]] std::vector<MySinglePic*> navigationSource() const;
+    // The items of the accuracy filter's pins in date order while that filter lets some through; none otherwise.
+    [[nodiscard]] std::vector<MySinglePic*> accuracyFilteredItems() const;
     [[nodiscard]] int64_t navigationFolderFilter() const;
     [[nodiscard]] bool selectsWithoutLocationToo() const;
     void updateRectSelection(bool command);

@@ -697,6 +697,35 @@ std::vector<MapPin*> MyLocationController::activeFolderPinList() const {
     return pins;
 }
 
+std::vector<MapPin*> MyLocationController::filteredActiveFolderPins() const {
+    std::vector<MapPin*> pins = activeFolderPinList();
+    if (m_areAnnotationsHidden && m_filteredPinIds && !m_filteredPinIds->empty()) {
+        const std::unordered_set<uint64_t> passing(m_filteredPinIds->begin(), m_filteredPinIds->end());
+        std::erase_if(pins, [&passing](const MapPin* pin) { return !passing.contains(pin->id()); });
+    }
+    return pins;
+}
+
+bool MyLocationController::filterKeepsSelectionShown() const {
+    return !mapfilter::isAccuracy(
+        mapfilter::typeFromNumber(m_hub.defaults().integerForKey(QLatin1String(mapfilter::kTypeKey))));
+}
+
+std::vector<MapPin*> MyLocationController::filteredActiveFolderPinsWithSelection() const {
+    std::vector<MapPin*> pins = filteredActiveFolderPins();
+    const PicSet multi = m_hub.multiSelection();
+    if (multi.empty() || !(filterKeepsSelectionShown() || shouldForceFilter())) {
+        return pins;
+    }
+    const std::unordered_set<const MapPin*> taken(pins.begin(), pins.end());
+    for (MapPin* pin : activeFolderPinList()) {
+        if (!taken.contains(pin) && multi.count(pin->relatedPic()) != 0) {
+            pins.push_back(pin);
+        }
+    }
+    return pins;
+}
+
 MapPin* MyLocationController::mutablePinFor(const MySinglePic& pic) {
     const auto it = m_pins.find(keyOf(pic));
     return it != m_pins.end() && it->second->relatedPic() == &pic ? it->second.get() : nullptr;
@@ -1763,6 +1792,7 @@ void MyLocationController::filterValuesWereChanged() {
     }
     updateStateForAnnotationsNeedsCentering(false);
     m_hub.mapFilterChanged();
+    m_hub.mapFilterValuesChanged();
 }
 
 void MyLocationController::changePinLimit(int64_t tag) {

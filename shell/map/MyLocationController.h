@@ -121,6 +121,9 @@ public:
     [[nodiscard]] virtual std::optional<PicSet> selectionDuringDrag() const = 0;
     // The map filter's result changed (the sidebar's title row counts and the menus follow).
     virtual void mapFilterChanged() = 0;
+    // A filter setting changed and the pins followed it: the automatic camera frames them (the radius, while it
+    // shows, selects among them again instead).
+    virtual void mapFilterValuesChanged() = 0;
 };
 
 // The map controller: the pins of the shown folders' located items, kept in step with the folders and the
@@ -166,6 +169,13 @@ public:
     [[nodiscard]] std::vector<MapPin*> activeFolderPinList() const;
     [[nodiscard]] MapPin* mutablePinFor(const MySinglePic& pic);
     [[nodiscard]] bool isActiveFolderPin(const MapPin* pin) const { return m_activeFolderPins.contains(pin); }
+    // The active folder's pins the radius takes: while the filter hides pins, only those of its result.
+    [[nodiscard]] std::vector<MapPin*> filteredActiveFolderPins() const;
+    // Those, and the selected items' pins while the filter keeps the selection on the map (every type but the
+    // accuracy filter) or the pin limit forces it: what "select all" takes while the filter is on.
+    [[nodiscard]] std::vector<MapPin*> filteredActiveFolderPinsWithSelection() const;
+    // The filter keeps the selected items' pins on the map: every type but the accuracy filter.
+    [[nodiscard]] bool filterKeepsSelectionShown() const;
     [[nodiscard]] size_t activeFolderPinCount() const { return m_activeFolderPins.size(); }
     [[nodiscard]] bool hasImagesWithGPSData() const { return !m_located.empty(); }
     // The group partner's pin while it is shown.

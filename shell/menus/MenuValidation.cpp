@@ -91,6 +91,11 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
             result.enabled = list->controller().canStepSize(size == CommandId::IncreaseSize);
             return result;
         }
+        // The map in front of no preview: its zoom.
+        if (const MapPlaceController* map = m_host.mapPlace();
+            map && map->isMapActive() && !HubModeQueries::isFspOrVqsFspInFront(m_host.previewState())) {
+            return MenuItemValidation{!m_host.isAppBlocked(), {}, {}, {}, {}};
+        }
     }
     // Showing the list in its own window is the list's own command: the rules of the hub (the grid in front, a
     // preview opening) do not reach it, and it works wherever the list is, in the main window too.

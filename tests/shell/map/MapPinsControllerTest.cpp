@@ -123,6 +123,7 @@ public:
     bool isRadiusZoomingInProgress() const override { return false; }
     std::optional<PicSet> selectionDuringDrag() const override { return std::nullopt; }
     void mapFilterChanged() override {}
+    void mapFilterValuesChanged() override {}
 
     MySinglePic* main = nullptr;
     PicSet multi;

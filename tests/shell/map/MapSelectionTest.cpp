@@ -837,3 +837,126 @@ TEST_F(MapSelectionShell, ShiftedAsAWholeTheSelectionControlIsOffAndSaysWhy) {
         }
     }
 }
+
+// While the map filter hides pins, the map's selections take only the pins it shows: "select all", the radius and a
+// rectangle dragged over the hidden pins' places. The rectangle's drag keeps the pins the map showed as it began.
+TEST_F(MapSelectionShell, WhileTheFilterHidesPinsTheSelectionsTakeOnlyThePinsItShows) {
+    platform::UserDefaults& defaults = m_environment.defaults();
+    MyLocationController& pins = place().locationController();
+    MapSelectionController& select = selection();
+    // The neighbours filter with no neighbour: Google's pin alone stands on the map.
+    defaults.setValue(QStringLiteral("mapFilter_type"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("mapFilter_value_type0"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("mapFilter_hideOthers"), true);
+    defaults.setValue(QStringLiteral("mapFilter_enabled"), true);
+    const auto onlyGoogleShown = [&] {
+        return pins.pinsOnMapCount() == 1 && pins.isPinOnMap(*pins.pinFor(*item("Google.jpg")));
+    };
+    ASSERT_TRUE(waitUntil(onlyGoogleShown));
+
+    const auto dragOverAllPins = [&] {
+        m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
+        ASSERT_TRUE(select.isRectSelectionEnabled());
+        MapSelectionLayer& layer = *select.layer();
+        QRectF around;
+        for (const char* name : {"Ricoh2.jpg", "Apple.jpg", "Google.jpg"}) {
+            around |= QRectF(tipOf(name), QSizeF(1, 1));
+        }
+        const QPointF from = around.topRight() + QPointF(40, -40);
+        const QPointF to = around.bottomLeft() + QPointF(-40, 40);
+        selTestMouse(layer, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+        selTestMouse(layer, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoModifier);
+        selTestMouse(layer, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_TRUE(onlyGoogleShown()) << "the drag keeps the pins shown as it found them";
+        selTestMouse(layer, QEvent::MouseButtonRelease, tipOf("Google.jpg"), Qt::NoButton, Qt::NoModifier);
+    };
+    const auto radiusOverAllPins = [&] {
+        m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+        ASSERT_TRUE(select.isRadiusSelectionEnabled());
+        select.radiusPanel()->slider()->setValue(static_cast<int>(select.radiusMaximum()));
+        m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+        ASSERT_FALSE(select.isRadiusSelectionEnabled());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> select;
+    } cases[] = {
+        {"select all", [&] { m_controller->perform(CommandId::SelectAll); }},
+        {"the radius at its largest", radiusOverAllPins},
+        {"a rectangle around every pin's place", dragOverAllPins},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Another main item first: the map follows a change of the main item.
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
+        timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+        ASSERT_TRUE(waitUntil(onlyGoogleShown));
+        c.select();
+        EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg"}));
+    }
+}
+
+// The accuracy filter's pins are what the arrow keys walk: an accurate item between them is passed over.
+TEST_F(MapSelectionShell, TheArrowKeysWalkOnlyTheAccuracyFiltersPins) {
+    platform::UserDefaults& defaults = m_environment.defaults();
+    item("Ricoh2.jpg")->setNewLocationHAccuracy(500.0);
+    item("Apple.jpg")->setNewLocationHAccuracy(5.0);
+    item("Google.jpg")->setNewLocationHAccuracy(500.0);
+    // Worse than 25 m.
+    defaults.setValue(QStringLiteral("mapFilter_value_type4"), QVariant::fromValue<qint64>(7));
+    defaults.setValue(QStringLiteral("mapFilter_type"), QVariant::fromValue<qint64>(4));
+    defaults.setValue(QStringLiteral("mapFilter_enabled"), true);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto filtered = place().locationController().filteredAnnotations();
+        return filtered && filtered->size() == 2;
+    }));
+    const struct {
+        int key;
+        const char* main;
+    } steps[] = {{Qt::Key_Left, "Ricoh2.jpg"}, {Qt::Key_Left, "Ricoh2.jpg"}, {Qt::Key_Right, "Google.jpg"}};
+    for (const auto& step : steps) {
+        selTestKey(view(), QEvent::KeyPress, step.key);
+        ASSERT_NE(timeline().picSelection(), nullptr);
+        EXPECT_EQ(timeline().picSelection()->spName().toStdString(), step.main) << step.key;
+    }
+}
+
+// A changed filter value moves the automatic camera (framing the filtered pins) to the pins it lets through.
+TEST_F(MapSelectionShell, AChangedFilterValueFramesThePinsItLetsThrough) {
+    platform::UserDefaults& defaults = m_environment.defaults();
+    MyLocationController& pins = place().locationController();
+    defaults.setValue(QStringLiteral("mapFilter_type"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("mapFilter_value_type0"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("mapFilter_enabled"), true);
+    ASSERT_TRUE(waitUntil([&] { return pins.pinsOnMapCount() == 1; }));
+    defaults.setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(1));
+    // Far away over the Pacific.
+    view().setRegion({{-20.0, -150.0}, 10.0, 10.0}, false);
+    const std::vector<const char*> names = locatedNames();
+    const auto allInView = [&] {
+        const QRectF shown(QPointF(0, 0), QSizeF(view().size()));
+        return std::all_of(names.begin(), names.end(), [&](const char* name) { return shown.contains(tipOf(name)); });
+    };
+    ASSERT_FALSE(allInView());
+    defaults.setValue(QStringLiteral("mapFilter_value_type0"), QVariant::fromValue<qint64>(2));
+    EXPECT_TRUE(waitUntil([&] { return pins.pinsOnMapCount() == 3 && allInView(); }));
+}
+
+// The size commands (Ctrl+= and Ctrl+-) with the map in front zoom it one step, as its own + and - keys do.
+TEST_F(MapSelectionShell, TheSizeCommandsZoomTheMapInFront) {
+    const struct {
+        CommandId command;
+        const char* action;
+        double scaleFactor;   // map points per view point, after the step
+    } steps[] = {{CommandId::IncreaseSize, "increaseSize:", 0.5}, {CommandId::DecreaseSize, "decreaseSize:", 2.0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        EXPECT_TRUE(m_controller->validateMenuItem({QLatin1String(step.action), 0}).enabled);
+        ASSERT_TRUE(waitUntil([&] { return !view().isAnimating(); }));
+        const double before = view().projection().scale();
+        m_controller->perform(step.command, 0);
+        EXPECT_TRUE(waitUntil([&] {
+            return !view().isAnimating() && std::abs(view().projection().scale() / before - step.scaleFactor) < 1e-6;
+        }));
+    }
+}
