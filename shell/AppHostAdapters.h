@@ -607,6 +607,9 @@ struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
     }
     void selectFolderWithAndCurrentVqsSelection() override { m_app.selectFolderWithAndCurrentVqsSelection(); }
     void setIsVirtualArrow(bool on) override { m_app.setIsVirtualArrow(on); }
+    bool isKeyboardPassingBetweenTimelines() const override {
+        return m_app.m_stripsPlace && m_app.m_stripsPlace->isKeyboardPassingBetweenTimelines();
+    }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
 private:

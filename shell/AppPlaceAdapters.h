@@ -59,6 +59,7 @@ struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     void attachGridViews() override { m_app.m_grids->attachViews(); }
     void detachSecondGrid() override { m_app.m_grids->detachSecond(); }
     platform::Date now() const override { return m_app.m_dayClock->now(); }
+    bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
 
 private:
     AppController& m_app;

@@ -1661,6 +1661,14 @@ void VQSView::focusInEvent(QFocusEvent* event) {
         if (m_context.becameFirstResponder) {
             m_context.becameFirstResponder(this);
         }
+        if (m_context.keptTheKeyboard) {
+            // A focus only passing through (a click moving it on at once) tells nothing.
+            QTimer::singleShot(kKeyboardKeptMilliseconds, this, [this] {
+                if (window() && window()->focusWidget() == this) {
+                    m_context.keptTheKeyboard();
+                }
+            });
+        }
     }
     viewport()->update();
 }

@@ -246,6 +246,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
+    static constexpr int kKeyboardKeptMilliseconds = 10;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

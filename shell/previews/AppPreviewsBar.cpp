@@ -521,13 +521,11 @@ void AppPreviewsBar::refreshBivAfterLivePreview() {
 }
 
 void AppPreviewsBar::forgetPreFilterSelection() {
-    MyTimeline& timeline = previewsOrigin(m_app);
     // The keyboard passing between the timelines of a split changes the timeline followed, not its selection.
-    const bool otherTimeline = m_forgettingTimeline && m_forgettingTimeline != &timeline;
-    m_forgettingTimeline = &timeline;
-    if (otherTimeline) {
+    if (m_app.isKeyboardPassingBetweenTimelines()) {
         return;
     }
+    MyTimeline& timeline = previewsOrigin(m_app);
     timeline.setPreFilter_selection(nullptr);
     timeline.setPreFilter_justFocus(nullptr);
     timeline.setPreFilter_multiSelection({});

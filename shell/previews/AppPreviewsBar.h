@@ -74,6 +74,8 @@ public:
         virtual void selectFolderWithAndCurrentVqsSelection() = 0;
         // While set, a selection step counts as one of the arrows' (not the keyboard's).
         virtual void setIsVirtualArrow(bool on) = 0;
+        // The keyboard is passing to the other timeline of a split: the timeline followed changes, not a selection.
+        [[nodiscard]] virtual bool isKeyboardPassingBetweenTimelines() const = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
 
     protected:
@@ -183,8 +185,6 @@ private:
     QPointer<PreviewsBarView> m_view;
     std::unique_ptr<PreviewsBarController> m_controller;
     DraggingSession* m_pinSession = nullptr;
-    // The timeline the previews followed at the last change of their main item (compared, never reached).
-    const void* m_forgettingTimeline = nullptr;
     QPointer<QWidget> m_locationView;
     // Previews of items without thumbnails check the thumbnails once they have settled for a tenth of a second.
     QTimer m_thumbsCheck;

@@ -1417,6 +1417,7 @@ void MyTimelineView::focusInEvent(QFocusEvent* event) {
         return;
     }
     m_timeline.controller().setLastFirstResp(&m_timeline);
+    tellWhenKeyboardKept();
     for (MyTimeline* shown : m_timeline.controller().visibleTimelines()) {
         if (shown->view()) {
             shown->view()->redrawAll();
@@ -1432,6 +1433,18 @@ void MyTimelineView::focusInEvent(QFocusEvent* event) {
     m_hasCustomFocusRing = m_timeline.controller().isSplit();
     m_isCustomFocusRingDimmed = !(window() && window()->isActiveWindow());
     refreshFocusRing();
+}
+
+void MyTimelineView::tellWhenKeyboardKept() {
+    if (!m_context.keptTheKeyboard) {
+        return;
+    }
+    // A focus only passing through (a click moving it on at once) tells nothing.
+    QTimer::singleShot(kKeyboardKeptMilliseconds, this, [this] {
+        if (window() && window()->focusWidget() == this) {
+            m_context.keptTheKeyboard();
+        }
+    });
 }
 
 // The ring stays, dimmed, until another strip takes the keyboard; a menu opened over the strip leaves it as it is.

@@ -195,6 +195,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The context hears when the view still has the keyboard a moment after taking it.
+    void tellWhenKeyboardKept();
+    static constexpr int kKeyboardKeptMilliseconds = 10;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -50,6 +50,7 @@ void TimelineStripsPlace::fillViewContext(strip_view_input::ViewContext& context
     context.folderColors = [this] { return FolderPalette::folderColors(m_host.userDefaults()); };
     context.requestThumbsCheck = [this] { m_host.thumbsController().checkThumbs(); };
     context.hasStaticAlert = [this](const MySinglePic& pic) { return m_host.staticAlerts().hasPicStaticAlert(pic); };
+    context.keptTheKeyboard = [this] { keyboardPassedBetweenTimelines(); };
     // A double click on the main item, or Return: the thumb date view opens for the selection.
     context.changeDates = [this](MySinglePic*) { m_host.perform(CommandId::ChangeDates, 0); };
     // A double click on an item of another folder, or Return on the target: the item's folder is chosen in the
@@ -65,6 +66,17 @@ void TimelineStripsPlace::fillViewContext(strip_view_input::ViewContext& context
             m_host.quickSelectCommands().selectLivePhotoComposition(pic, extending);
         }
     };
+}
+
+void TimelineStripsPlace::keyboardPassedBetweenTimelines() {
+    if (m_host.timelinesController().visibleTimelines().size() < 2 || m_host.isAnyPrevOpening()) {
+        return;
+    }
+    // The selection followed is the other timeline's now: the views follow it, and know that the selection itself
+    // did not change.
+    m_isKeyboardPassing = true;
+    platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+    m_isKeyboardPassing = false;
 }
 
 void TimelineStripsPlace::attachViews() {

@@ -67,6 +67,8 @@ public:
         virtual void detachSecondGrid() = 0;
         // "Today" of the strips' relative day names.
         [[nodiscard]] virtual platform::Date now() const = 0;
+        // The full-screen preview or the grid inside it is open or opening.
+        [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
 
     protected:
         ~Host() = default;
@@ -93,9 +95,15 @@ public:
     void removeSecond();
     // The strips take a new target height.
     void timelineHeightChanged();
+    // While the views are told that the keyboard passed to the other timeline of a split: the selection they follow
+    // is another timeline's, no selection changed.
+    [[nodiscard]] bool isKeyboardPassingBetweenTimelines() const { return m_isKeyboardPassing; }
 
 private:
+    void keyboardPassedBetweenTimelines();
+
     Host& m_host;
     QPointer<QWidget> m_place;
     std::array<MyTimelineView*, 2> m_views{};
+    bool m_isKeyboardPassing = false;
 };

@@ -53,6 +53,9 @@ struct ViewContext : Requests {
     std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
     // The item carries a warning: its cell shows the warning mark.
     std::function<bool(const MySinglePic&)> hasStaticAlert;
+    // The view took the keyboard and still has it a moment later: with two timelines shown, the views that follow
+    // the selection move to its timeline's.
+    std::function<void()> keptTheKeyboard;
 };
 
 // A key's request; true when there was one.

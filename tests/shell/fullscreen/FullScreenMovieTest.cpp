@@ -10,19 +10,24 @@
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspTexts.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
 #include "fullscreen/movie/MoviePlayback.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "shell/grid/VQSController.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/stills/LivePhotoMovieWriter.h"
 #include "timeline/controller/MyTimeline.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 #include "tests/shell/fullscreen/ContextMenuProbe.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -36,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace shell_testing;
 
@@ -80,6 +86,87 @@ public:
         controller.perform(CommandId::ShowFullScreenPreview, 0);
         return waitUntil([&] { return isOpen() && preview().oldSelection() == pic; }, 10000) &&
                waitUntil([&] { return playback().isValidAnimation(); }, 20000);
+    }
+
+    ShellEnvironment environment;
+    AppController controller;
+    MainWindow* window = nullptr;
+    MyTimelineView* strip = nullptr;
+
+private:
+    QTemporaryDir m_copies;
+};
+
+// A Live Photo pair made of real files: a phone's HEIC still (it carries its pair's content identifier) and, as its
+// movie, a Live Photo clip cut by our own writer out of a real phone movie with that identifier and a still moment
+// 1.5 s into the clip; and two real JPEG pictures beside it, open on the main timeline of a shown, active window.
+class LivePhotoFolderWindow {
+public:
+    static constexpr const char* kStill = "IMG_2927.HEIC";
+
+    bool open(const QString& fixtures) {
+        const QDir folder(m_copies.filePath(QStringLiteral("livephoto")));
+        if (!QDir().mkpath(folder.path())) {
+            return false;
+        }
+        const QString source = m_copies.filePath(QStringLiteral("source.mov"));
+        const std::pair<const char*, QString> copies[] = {
+            {"heic/mei_IMG_2927_iPhone11Pro.HEIC", folder.filePath(QLatin1String(kStill))},
+            {"jpeg/DSCN0010.jpg", folder.filePath(QStringLiteral("DSCN0010.jpg"))},
+            {"jpeg/mei_Canon_EOS_7D.jpg", folder.filePath(QStringLiteral("mei_Canon_EOS_7D.jpg"))},
+            {"mov/mei_with-gps_iPhone6.mov", source},
+        };
+        for (const auto& [file, copy] : copies) {
+            if (!QFile::copy(QDir(fixtures).filePath(QLatin1String(file)), copy) ||
+                !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+                return false;
+            }
+        }
+        // The still's capture (2020-05-04 18:39:11.644 -04:00) is the movie's start plus the still's time in it.
+        const QDateTime captured(QDate(2020, 5, 4), QTime(22, 39, 11, 644), Qt::UTC);
+        LivePhotoMovieWriter::Request request;
+        request.sourcePath = source;
+        request.outputPath = folder.filePath(QStringLiteral("IMG_2927.MOV"));
+        request.contentIdentifier = QStringLiteral("1745E022-9712-43C7-B024-F308EC6413CB");   // the still's own
+        request.stillSeconds = 2.0;
+        request.make = QStringLiteral("Apple");
+        request.model = QStringLiteral("iPhone 11 Pro");
+        request.movieDates = [captured](double stillTimeInClip) {
+            const QDateTime start = captured.addMSecs(-std::llround(stillTimeInClip * 1000));
+            const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+            return std::pair<uint32_t, QString>{static_cast<uint32_t>(epoch.secsTo(start)),
+                                                start.toOffsetFromUtc(-4 * 3600).toString(Qt::ISODate)};
+        };
+        const LivePhotoMovieWriter::Outcome written = LivePhotoMovieWriter::write(request);
+        if (!written.written || std::abs(written.stillTimeInClip - 1.5) > 0.02) {
+            return false;
+        }
+        controller.applicationDidFinishLaunching();
+        window = controller.mainWindow();
+        window->resize(1300, 850);
+        if (!shownAndActive(window)) {
+            return false;
+        }
+        // The movie joins its still: three items.
+        strip = openedOnStrip(controller, folder.path(), 3);
+        return strip != nullptr;
+    }
+    FullScreenPreviewController& preview() { return controller.fullScreenPreview()->controller(); }
+    bool isOpen() { return preview().isPrevOpening() && !preview().isOpeneningOrClosing(); }
+    MySinglePic* item(const char* name) {
+        const std::vector<MySinglePic*>& items = strip->timeline().source_filtered();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [name](MySinglePic* pic) { return pic->spName() == QLatin1String(name); });
+        return found == items.end() ? nullptr : *found;
+    }
+    // The item the timeline's order shows before the given one (the last one before the first).
+    MySinglePic* itemBefore(MySinglePic* pic) {
+        const std::vector<MySinglePic*>& items = strip->timeline().source_filtered();
+        const auto at = std::find(items.begin(), items.end(), pic);
+        if (at == items.end()) {
+            return nullptr;
+        }
+        return at == items.begin() ? items.back() : *(at - 1);
     }
 
     ShellEnvironment environment;
@@ -334,4 +421,76 @@ TEST(FullScreenMovieShell, StepsHoldWhileAJumpIsStartingTheMovie) {
     shell.preview().nextThumb();
     EXPECT_NE(shell.preview().oldSelection(), movie);
     EXPECT_FALSE(shell.playback().isActivated());
+}
+
+// With the Live Photo preview chosen for slideshows only, the slideshow reaching a Live Photo plays its movie over the
+// still up to the still's moment; the slide waits for it (the preview outlasts the slide's 1 s) and then stays a
+// whole slide. Stopped, the slideshow's rule no longer holds: arriving on the Live Photo shows its still alone, while
+// the choice of a preview outside slideshows plays it.
+TEST(FullScreenMovieShell, ALivePhotosMoviePreviewsDuringASlideshowWhenChosenSo) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LivePhotoFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* live = shell.item(LivePhotoFolderWindow::kStill);
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(live->bundleDependentImage(), nullptr);
+    ASSERT_TRUE(live->bundleDependentImage()->isMovie());
+    MySinglePic* before = shell.itemBefore(live);
+    ASSERT_NE(before, nullptr);
+    platform::UserDefaults& defaults = shell.controller.userDefaults();
+    defaults.setValue(QStringLiteral("livePhotoPreviewType"), QStringLiteral("2"));
+    // In a slideshow the preview starts with the movie (at the latest at the still's moment) and plays at rate 1.
+    defaults.setValue(QStringLiteral("livePhotoPreviewDurationAndSpeedType"), QStringLiteral("4"));
+    defaults.setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("0"));
+    shell.strip->timeline().selectThumb(before);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen() && shell.preview().oldSelection() == before; }, 10000));
+    LivePhotoPlayback* playback = shell.preview().livePhotoPlayback();
+    ASSERT_NE(playback, nullptr);
+
+    shell.preview().setSlideDuration(1);
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
+    ASSERT_TRUE(shell.preview().isSlideShowActive());
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == live; }, 20000));
+    EXPECT_TRUE(playback->isPreviewRunning());
+    bool pictured = false;
+    bool steppedOn = false;
+    QElapsedTimer played;
+    played.start();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::shared_ptr<FspLayer>& layer = shell.preview().livePhotoPreviewLayer();
+            pictured =
+                pictured || (playback->isPreviewPlaying() && layer && !layer->hidden && !layer->contents.isNull());
+            steppedOn = steppedOn || shell.preview().oldSelection() != live;
+            return !playback->isPreviewRunning();
+        },
+        30000));
+    EXPECT_TRUE(pictured) << "the movie's frames showed over the still";
+    EXPECT_FALSE(steppedOn) << "the slideshow stepped on while the preview played";
+    EXPECT_GT(played.elapsed(), 1000) << "the preview outlasts a slide";
+    // After the preview the item stays a slide long, then the show goes on.
+    EXPECT_EQ(shell.preview().oldSelection(), live);
+    EXPECT_TRUE(waitUntil([&] { return shell.preview().oldSelection() != live; }, 10000));
+
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
+    ASSERT_FALSE(shell.preview().isSlideShowActive());
+    struct Case {
+        const char* type;
+        bool previews;
+    };
+    for (const Case& c : {Case{"2", false}, Case{"1", true}}) {
+        SCOPED_TRACE(c.type);
+        defaults.setValue(QStringLiteral("livePhotoPreviewType"), QLatin1String(c.type));
+        for (int step = 0; step < 3 && shell.preview().oldSelection() != before; ++step) {
+            shell.preview().prevThumb();
+        }
+        ASSERT_EQ(shell.preview().oldSelection(), before);
+        shell.preview().nextThumb();
+        ASSERT_EQ(shell.preview().oldSelection(), live);
+        EXPECT_EQ(playback->isPreviewRunning(), c.previews);
+        if (c.previews) {
+            EXPECT_TRUE(waitUntil([&] { return playback->isPreviewPlaying(); }, 20000));
+        }
+    }
 }

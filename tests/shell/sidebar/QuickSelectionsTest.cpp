@@ -16,6 +16,8 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/navigation/MainNavigation.h"
 #include "shell/window/navigation/MainNavigator.h"
@@ -771,4 +773,68 @@ TEST(QuickSelectionsTab, AQuickSelectionNarrowsEveryView) {
     ASSERT_TRUE(waitUntil([&] { return origin.source_filtered().size() == all; }));
     showNavigation(MainNavigation::kList);
     EXPECT_TRUE(waitUntil([&] { return listRows().size() == all; })) << list->controller().rowCount() << " rows";
+}
+
+// In a split each timeline remembers its selection from before a quick selection. The keyboard passing to the other
+// timeline changes the timeline the previews follow, not its selection: that timeline keeps its memory (switching the
+// quick selection off brings its own item back), and an item then chosen there replaces it, also when both timelines
+// stood at the same place in their shown media (no new place for the previews when the keyboard passed).
+TEST(QuickSelectionsTab, TheOtherTimelineOfASplitKeepsItsMemoryUntilAnItemIsChosenThere) {
+    struct Case {
+        const char* name;
+        size_t mainBefore;   // the timelines' items before the quick selection
+        size_t secondBefore;
+        std::optional<size_t> chosen;   // chosen in the second timeline under the quick selection
+        size_t expected;   // its item once the quick selection is off
+    };
+    const Case cases[] = {
+        {"same place, an item chosen", 3, 3, 8, 8},
+        {"another place, nothing chosen", 5, 9, std::nullopt, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwelvePicturesApp app;
+        MyTimelineView* strip = app.openChangingItemByItem();
+        ASSERT_NE(strip, nullptr);
+        AppController& controller = app.controller;
+        MyTimelinesController& timelines = controller.timelinesController();
+        MyTimeline& main = strip->timeline();
+        const std::vector<MySinglePic*> all = timelines.source_full();
+        ASSERT_EQ(all.size(), 12U);
+        for (const size_t i : {2, 5, 8}) {
+            main.setKeeper(all[i]);
+        }
+        controller.perform(CommandId::AddTimelineMirror);
+        auto* mirrorStrip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
+        ASSERT_NE(mirrorStrip, nullptr);
+        MyTimeline& mirror = mirrorStrip->timeline();
+        strip->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return &timelines.timeline_previewOrigin() == &main; }));
+        main.selectThumb(all[c.mainBefore]);
+        mirror.selectThumb(all[c.secondBefore]);
+        timelines.postSelectionChanged();
+
+        QuickSelections& qs = controller.sidebarController()->quickSelections();
+        const QString keepers = QStringLiteral("rating/keepers");
+        ASSERT_TRUE(waitUntil([&] { return qs.rowForKey(keepers) > 0; }));
+        qs.selectRows({qs.rowForKey(keepers)}, false);
+        const std::vector<MySinglePic*> shown = {all[2], all[5], all[8]};
+        ASSERT_TRUE(waitUntil([&] { return main.source_filtered() == shown && mirror.source_filtered() == shown; }));
+        ASSERT_EQ(mirror.preFilter_selection(), all[c.secondBefore]);
+        ASSERT_EQ(main.picSelectionCurrentIndex() == mirror.picSelectionCurrentIndex(), c.mainBefore == c.secondBefore);
+
+        // The keyboard passes to the second timeline, and the previews follow it.
+        mirrorStrip->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] {
+            const MySinglePic* centre = controller.previewsBar()->controller().tiles().front().pic;
+            return &timelines.timeline_previewOrigin() == &mirror && centre == mirror.picSelection();
+        }));
+        if (c.chosen) {
+            mirror.selectThumb(all[*c.chosen]);
+            timelines.postSelectionChanged();
+        }
+        platform::NotificationCenter::main().post(notifications::kDisableFilters);
+        ASSERT_TRUE(waitUntil([&] { return mirror.source_filtered().size() == all.size(); }));
+        EXPECT_EQ(mirror.picSelection(), all[c.expected]);
+    }
 }
