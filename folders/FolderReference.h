@@ -44,7 +44,10 @@ public:
         std::vector<std::pair<FolderReference, QString>> m_answers;
     };
 
-    bool operator==(const FolderReference&) const = default;
+    // The numbers first: a scope's answers are searched by comparing references, and most differ there.
+    bool operator==(const FolderReference& other) const {
+        return m_inode == other.m_inode && m_device == other.m_device && m_path == other.m_path;
+    }
 
 private:
     QString m_path;

@@ -99,6 +99,8 @@ struct PositionedReader::Source {
     mutable std::unique_ptr<char[]> window;
     mutable uint64_t windowStart = 0;
     mutable size_t windowLength = 0;
+    // What the last check of the open found it to be (setCheckMark).
+    mutable std::atomic<uint64_t> checkMark{0};
     ~Source() {
         if (fd >= 0) {
             ::close(fd);
@@ -258,6 +260,10 @@ PositionedReader PositionedReader::withHead(int fd, const FileTimes& times, std:
     }
     return PositionedReader(std::move(source), size);
 }
+
+void PositionedReader::setCheckMark(uint64_t mark) const { m_source->checkMark.store(mark, std::memory_order_relaxed); }
+
+uint64_t PositionedReader::checkMark() const { return m_source->checkMark.load(std::memory_order_relaxed); }
 
 PositionedReader PositionedReader::fromMemory(ByteView bytes) {
     auto source = std::make_shared<Source>();
@@ -469,6 +475,8 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
     if (void (*observer)() = g_beforeEveryWrite.load()) {
         observer();
     }
+    // The open no longer holds what a check found in it.
+    m_reader.m_source->checkMark.store(0, std::memory_order_relaxed);
     size_t done = 0;
     while (done < length) {
         const ssize_t n =

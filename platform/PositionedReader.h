@@ -86,6 +86,12 @@ public:
     // The file's device, inode and exact modification time from that same status call; none for memory.
     [[nodiscard]] std::optional<Identity> identity() const;
 
+    // A mark a check leaves on the open it found as it expected (0 for none): all copies of the reader share it, and
+    // so does the writer that takes the open, so that the one who writes next can tell that the bytes before it are
+    // the very bytes checked. A write through the open clears it.
+    void setCheckMark(uint64_t mark) const;
+    [[nodiscard]] uint64_t checkMark() const;
+
 private:
     friend class PositionedWriter;
     friend class SharedFileOpen;

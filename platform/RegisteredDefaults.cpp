@@ -374,8 +374,13 @@ QVariant registeredValue(std::string_view key) {
 void registerAll(UserDefaults& defaults) {
     QVariantMap registered;
     for (const Entry& row : kEntries) {
-        registered.insert(QString::fromLatin1(row.key.data(), static_cast<qsizetype>(row.key.size())),
-                          registeredValue(row.key));
+        const QString key = QString::fromLatin1(row.key.data(), static_cast<qsizetype>(row.key.size()));
+        if (row.value.kind == Kind::Archive) {
+            // Archived trees are built when first read: the filter templates' names load the whole text table.
+            defaults.registerDefaultMadeOnFirstRead(key, [name = row.key] { return registeredValue(name); });
+        } else {
+            registered.insert(key, registeredValue(row.key));
+        }
     }
     defaults.registerDefaults(registered);
 }

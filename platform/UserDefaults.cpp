@@ -195,11 +195,33 @@ void UserDefaults::setStandardForTesting(UserDefaults* defaults) { g_standardFor
 void UserDefaults::registerDefaults(const QVariantMap& defaults) {
     std::lock_guard lock(m_mutex);
     m_registered.insert(defaults);
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        m_madeOnFirstRead.remove(it.key());
+    }
+}
+
+void UserDefaults::registerDefaultMadeOnFirstRead(const QString& key, std::function<QVariant()> make) {
+    std::lock_guard lock(m_mutex);
+    m_registered.remove(key);
+    m_madeOnFirstRead.insert(key, std::move(make));
 }
 
 QVariantMap UserDefaults::registeredDefaults() const {
     std::lock_guard lock(m_mutex);
+    while (!m_madeOnFirstRead.isEmpty()) {
+        const QString key = m_madeOnFirstRead.constBegin().key();   // a copy: the entry goes as it is made
+        (void)registeredLocked(key);
+    }
     return m_registered;
+}
+
+QVariant UserDefaults::registeredLocked(const QString& key) const {
+    if (const auto unmade = m_madeOnFirstRead.find(key); unmade != m_madeOnFirstRead.end()) {
+        const std::function<QVariant()> make = std::move(*unmade);
+        m_madeOnFirstRead.erase(unmade);
+        m_registered.insert(key, make());
+    }
+    return m_registered.value(key);
 }
 
 QVariant UserDefaults::valueLocked(const QString& key) const {
@@ -210,7 +232,7 @@ QVariant UserDefaults::valueLocked(const QString& key) const {
     } else if (const auto it = m_memory.constFind(key); it != m_memory.constEnd()) {
         return *it;
     }
-    return m_registered.value(key);
+    return registeredLocked(key);
 }
 
 QVariant UserDefaults::value(const QString& key) const {

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
@@ -34,6 +35,10 @@ public:
     static void setStandardForTesting(UserDefaults* defaults);
 
     void registerDefaults(const QVariantMap& defaults);
+    // A default whose value is made when it is first read (or all registered defaults are asked for), once: for one
+    // that costs at start and that most runs never read. A later registration of the key replaces it. `make` runs
+    // under these defaults' lock: it must not use them.
+    void registerDefaultMadeOnFirstRead(const QString& key, std::function<QVariant()> make);
     [[nodiscard]] QVariantMap registeredDefaults() const;
 
     // The stored value, else the registered one, else an invalid QVariant.
@@ -55,6 +60,8 @@ public:
 private:
     struct KeyObserver;
     [[nodiscard]] QVariant valueLocked(const QString& key) const;
+    // The registered value of `key`, made now where it is made on first read; the caller holds m_mutex.
+    [[nodiscard]] QVariant registeredLocked(const QString& key) const;
     // Observers of `key` (pruning those whose token has gone); the caller holds m_mutex.
     [[nodiscard]] std::vector<std::shared_ptr<KeyObserver>> observersLocked(const QString& key);
     static void notify(const std::vector<std::shared_ptr<KeyObserver>>& observers, const QVariant& value);
@@ -63,7 +70,8 @@ private:
     std::unique_ptr<QObject> m_writeFilter;   // writes the file on QSettings' deferred update, under m_mutex
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_memory;   // used when there is no file
-    QVariantMap m_registered;
+    mutable QVariantMap m_registered;
+    mutable QHash<QString, std::function<QVariant()>> m_madeOnFirstRead;   // registered, not made yet
     std::vector<std::shared_ptr<KeyObserver>> m_observers;
 };
 

@@ -306,8 +306,9 @@ bool SaveRoad::run() {
     } else if (m_ok && !opened) {
         report(SaveErrorId::CannotWrite);
     }
-    // The one rule of the verification, on the very handle the writes go through.
-    if (m_file.isOpen()) {
+    // The one rule of the verification, on the very handle the writes go through; compared once where the pre-save
+    // check found this very open unchanged against the record as it still is.
+    if (m_file.isOpen() && !m_pic.verification().isFoundUnchangedAt(m_file.reader())) {
         if (const auto state = m_pic.verification().fileUnchangedStateAtHandle(m_file.reader());
             state != FileState::Unchanged) {
             m_file.close();

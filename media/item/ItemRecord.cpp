@@ -5,6 +5,8 @@
 #include "media/item/RecordedAttributeKeys.h"
 #include "media/readers/TimestampCodecs.h"
 
+#include <atomic>
+
 namespace {
 
 using Key = RecordedFields::AttributeKey;
@@ -17,6 +19,11 @@ Bytes bytesIn(const QVariantMap& attributes, const QString& key) {
 
 }   // namespace
 
+uint64_t ItemRecord::nextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 QVariantMap ItemRecord::singlePicAttributes() const {
     std::lock_guard lock(m_mutex);
     return m_attributes;
@@ -24,6 +31,7 @@ QVariantMap ItemRecord::singlePicAttributes() const {
 
 void ItemRecord::setSinglePicAttributes(QVariantMap attributes) {
     std::lock_guard lock(m_mutex);
+    m_version = nextVersion();
     m_attributes.swap(attributes);
 }
 
@@ -34,6 +42,7 @@ QVariant ItemRecord::picAttributeForKey(const QString& key) const {
 
 void ItemRecord::setPicAttribute(const QVariant& value, const QString& key) {
     std::lock_guard lock(m_mutex);
+    m_version = nextVersion();
     // Setting no value removes the key, so that absent fields never linger as invalid entries.
     if (!value.isValid()) {
         m_attributes.remove(key);
@@ -44,11 +53,13 @@ void ItemRecord::setPicAttribute(const QVariant& value, const QString& key) {
 
 void ItemRecord::removePicAttributeForKey(const QString& key) {
     std::lock_guard lock(m_mutex);
+    m_version = nextVersion();
     m_attributes.remove(key);
 }
 
 void ItemRecord::setPicAttributes(const QVariantMap& values, const QStringList& removed) {
     std::lock_guard lock(m_mutex);
+    m_version = nextVersion();
     for (const QString& key : removed) {
         m_attributes.remove(key);
     }

@@ -8,6 +8,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -51,10 +52,20 @@ public:
     template <typename F>
     auto update(F&& work) {
         std::lock_guard lock(m_mutex);
+        m_version = nextVersion();
         return std::forward<F>(work)(m_attributes);
+    }
+
+    // A number that no other record, nor this one before or after any change, has had (never 0): the same number,
+    // the same record as it was.
+    [[nodiscard]] uint64_t version() const {
+        std::lock_guard lock(m_mutex);
+        return m_version;
     }
 
 private:
     mutable std::mutex m_mutex;
     QVariantMap m_attributes;
+    uint64_t m_version = nextVersion();
+    [[nodiscard]] static uint64_t nextVersion();
 };

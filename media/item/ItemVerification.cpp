@@ -131,6 +131,8 @@ MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const Positi
     // Every caller verifies a handle it has just opened: the size and dates the open took are the file's now, and
     // no second status call is made. (A reader of bytes in memory has none, and never compares as unchanged.)
     const std::optional<platform::FileTimes>& times = file.fileTimes();
+    // Taken before the comparisons: a record changed meanwhile leaves a mark that no longer matches it.
+    const uint64_t record = m_pic.record().version();
     // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
     if (!allSidecarsExist(m_pic)) {
         return FileState::ContentChanged;
@@ -138,13 +140,17 @@ MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const Positi
     if (!areTheFileAttributesUnchanged(times)) {
         return FileState::SizeOrFileDatesChanged;
     }
-    if (m_pic.isMetadataIgnored()) {
-        return FileState::Unchanged;
-    }
-    if (!areXmpInfosUnchangedAtHandle(file) || !areRecordedFieldsUnchangedAtHandle(file)) {
+    if (!m_pic.isMetadataIgnored() &&
+        (!areXmpInfosUnchangedAtHandle(file) || !areRecordedFieldsUnchangedAtHandle(file))) {
         return FileState::ContentChanged;
     }
+    file.setCheckMark(record);
     return FileState::Unchanged;
+}
+
+bool ItemVerification::isFoundUnchangedAt(const PositionedReader& file) const {
+    const uint64_t mark = file.checkMark();
+    return mark != 0 && mark == m_pic.record().version();
 }
 
 PositionedReader::Span ItemVerification::recordedFieldsSpan() const {

@@ -35,7 +35,11 @@ public:
     // The tests on a file already open (the save calls it on the handle it will write through): a missing
     // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
     // kSizeOrFileDatesChanged, else kUnchanged.
+    // A handle found unchanged is marked with the record it was compared with (PositionedReader::setCheckMark).
     [[nodiscard]] FileState fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
+    // Whether a check found `file`'s open unchanged against the record as it is now, with nothing written through the
+    // open since: the writes that take a checked open need not compare the same bytes with the same record again.
+    [[nodiscard]] bool isFoundUnchangedAt(const platform::PositionedReader& file) const;
     // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
     // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
     [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;

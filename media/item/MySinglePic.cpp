@@ -31,6 +31,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringBuilder>
 #include <QtCore/QMimeDatabase>
 
 #include <algorithm>
@@ -60,7 +61,11 @@ QString appendingPathComponent(const QString& path, const QString& component) {
     if (path.isEmpty()) {
         return component;
     }
-    return path.endsWith(u'/') ? path + component : path + u'/' + component;
+    // Built in one allocation.
+    if (path.endsWith(u'/')) {
+        return QString(path % component);
+    }
+    return QString(path % u'/' % component);
 }
 
 QString lastPathComponent(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }

@@ -3,6 +3,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,44 @@ TEST(UserDefaults, StoredValueWinsAndRemovalFallsBackToRegistered) {
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("a")));
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("b")), 3);
     EXPECT_FALSE(defaults.value(QStringLiteral("unknown")).isValid());
+}
+
+// A default made on first read is made once, only when a read needs it: a stored value or a later registration of
+// the key answers without it, and asking for every registered default makes those not made yet.
+TEST(UserDefaults, ADefaultMadeOnFirstReadIsMadeOnceAndOnlyWhenNeeded) {
+    UserDefaults defaults;
+    QHash<QString, int> made;
+    const auto register_ = [&](const char* key, int value) {
+        const QString name = QLatin1String(key);
+        defaults.registerDefaultMadeOnFirstRead(name, [&made, name, value] {
+            ++made[name];
+            return QVariant(value);
+        });
+    };
+    register_("read", 7);
+    register_("stored", 8);
+    register_("replaced", 9);
+    register_("listed", 10);
+    EXPECT_TRUE(made.isEmpty());
+
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("read")), 7);
+    EXPECT_EQ(defaults.value(QStringLiteral("read")).toInt(), 7);
+    defaults.setValue(QStringLiteral("stored"), 1);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("stored")), 1);
+    defaults.registerDefaults({{QStringLiteral("replaced"), 2}});
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("replaced")), 2);
+    EXPECT_EQ(made, (QHash<QString, int>{{QStringLiteral("read"), 1}}));
+
+    const QVariantMap all = defaults.registeredDefaults();
+    EXPECT_EQ(all.value(QStringLiteral("listed")).toInt(), 10);
+    EXPECT_EQ(all.value(QStringLiteral("stored")).toInt(), 8);
+    EXPECT_EQ(all.value(QStringLiteral("replaced")).toInt(), 2);
+    EXPECT_EQ(made, (QHash<QString, int>{
+                        {QStringLiteral("read"), 1}, {QStringLiteral("stored"), 1}, {QStringLiteral("listed"), 1}}));
+    // A stored value removed falls back to the default made before.
+    defaults.removeValue(QStringLiteral("stored"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("stored")), 8);
+    EXPECT_EQ(made.value(QStringLiteral("stored")), 1);
 }
 
 TEST(UserDefaults, FileKeepsValuesAcrossInstances) {

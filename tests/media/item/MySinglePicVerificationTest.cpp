@@ -11,6 +11,7 @@
 #include "media/item/RecordedFields.h"
 #include "platform/Localized.h"
 #include "platform/PositionedReader.h"
+#include "platform/SharedFileUpdate.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -149,6 +151,61 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
         const auto pic = importedJpeg(QStringLiteral("copy.jpg"));
         ASSERT_TRUE(flipByteAt(pic->spPath(), field.offset));
         EXPECT_EQ(verify(*pic), field.expected);
+    }
+}
+
+// The save's writes take the open its pre-save check verified (SharedFileUpdate) and compare nothing again only while
+// that open is known as found unchanged against the record as it is: a record changed since, a write through the
+// open, a check that found a change, or an open other than the checked one each leave it to be compared again.
+TEST_F(VerificationTest, AnOpenFoundUnchangedIsKnownAsSuchOnlyWhileRecordAndOpenStayAsChecked) {
+    using platform::PositionedWriter;
+    struct Case {
+        const char* name;
+        std::function<void(MySinglePic&, const PositionedWriter&)> between;
+        bool flipBeforeCheck;
+        bool found;
+    };
+    const uint64_t tiffDate = [this] {
+        const auto probe = importedJpeg(QStringLiteral("probe.jpg"));
+        return probe->record().picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong();
+    }();
+    ASSERT_NE(tiffDate, 0u);
+    const std::vector<Case> cases = {
+        {"NothingInBetween", [](MySinglePic&, const PositionedWriter&) {}, false, true},
+        {"RecordChanged",
+         [](MySinglePic& pic, const PositionedWriter&) {
+             pic.record().setPicAttribute(QByteArray("2021:07:04 12:00:01"), Key::kTIFFDateTimeData);
+         },
+         false, false},
+        {"RecordSetToTheSameValue",
+         [](MySinglePic& pic, const PositionedWriter&) {
+             pic.record().setSinglePicAttributes(pic.record().singlePicAttributes());
+         },
+         false, false},
+        {"WrittenThroughTheOpen",
+         [tiffDate](MySinglePic&, const PositionedWriter& writer) {
+             ASSERT_TRUE(writer.writeAt(tiffDate, *writer.reader().bytesAt(tiffDate, 1)));
+         },
+         false, false},
+        {"CheckFoundAChange", [](MySinglePic&, const PositionedWriter&) {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pic = importedJpeg(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
+        const QString path = pic->spPath();
+        if (c.flipBeforeCheck) {
+            ASSERT_TRUE(flipByteAt(path, tiffDate));
+        }
+        const platform::SharedFileUpdate update(path);
+        EXPECT_EQ(verify(*pic), c.flipBeforeCheck ? FileState::ContentChanged : FileState::Unchanged);
+        const auto writer = PositionedWriter::open(path);
+        ASSERT_TRUE(writer);
+        c.between(*pic, *writer);
+        EXPECT_EQ(pic->verification().isFoundUnchangedAt(writer->reader()), c.found);
+        // Another open of the same unchanged file was never checked.
+        const auto other = platform::PositionedReader::open(path);
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(pic->verification().isFoundUnchangedAt(*other));
     }
 }
 
