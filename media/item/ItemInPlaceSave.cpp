@@ -1040,7 +1040,9 @@ void ItemInPlaceSave::completeExifDateTimeTags(bool add, bool isMain) {
         hub.setDidUndoRedoAddExiDateTimeTags(true);
     }
     if (undo) {
-        undo->registerUndo(this, [this, add, isMain] { completeExifDateTimeTags(!add, isMain); });
+        // The item is the target: a folder drops the undo steps of the items it lets go.
+        undo->registerUndo(&m_pic,
+                           [pic = &m_pic, add, isMain] { pic->inPlaceSave().completeExifDateTimeTags(!add, isMain); });
     }
 }
 
