@@ -1541,7 +1541,7 @@ void FullScreenPreviewController::updateRatingAndTypeImages() {
     in.isMovie = pic->isMovie();
     in.hasDependent = dependent != nullptr;
     in.dependentIsMovie = dependent && dependent->isMovie();
-    in.showsLocation = settings.showsLocationIcons && pic->hasBundleLocation();
+    in.showsLocation = settings.showsLocationIcons && pic->location().hasBundleLocation();
     in.usesRawPlusJpgAlternativeDisplay = settings.rawPlusJpgAlternative;
     in.visualizeOverlaps = settings.visualizeOverlaps;
     if (in.dependentIsMovie && in.visualizeOverlaps) {

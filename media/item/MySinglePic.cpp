@@ -124,6 +124,19 @@ MySinglePic::~MySinglePic() {
     }
 }
 
+MySinglePic* MySinglePic::bundleGroupedImage() const {
+    MySinglePic* dependent = bundleDependentImage();
+    return dependent ? dependent : bundleMasterImage();
+}
+
+bool MySinglePic::hasUiRelevantChange() const {
+    const auto changed = [](const MySinglePic& pic) {
+        return pic.changeStates().isThisTimeUnsaved() || pic.changeStates().hasLocationChange();
+    };
+    const MySinglePic* dependent = bundleDependentImage();
+    return changed(*this) || (dependent && changed(*dependent));
+}
+
 // The parts that keep nothing but the item. A const item gives a const part: its const queries only.
 ItemIntake MySinglePic::intake() { return ItemIntake(*this); }
 const ItemIntake MySinglePic::intake() const { return ItemIntake(const_cast<MySinglePic&>(*this)); }
