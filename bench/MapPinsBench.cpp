@@ -40,7 +40,7 @@ struct PinsBenchWorld {
                                                          DateSource::ExifOriginal,
                                                          platform::Date::fromSecondsSince1970(1.6e9 + i));
                 pic->setSpSingleFolder(folders.back().get());
-                pic->setPosition(MySinglePic::Coordinate{40.0 + f + (i % 50) * 0.02, 5.0 + (i / 50) * 0.02});
+                pic->location().setPosition(MySinglePic::Coordinate{40.0 + f + (i % 50) * 0.02, 5.0 + (i / 50) * 0.02});
                 hub.all.push_back(pic.get());
                 items.push_back(std::move(pic));
             }
@@ -103,7 +103,7 @@ void BM_SelectionChangeRebuildingEverything(benchmark::State& state) {
         for (MySinglePic* pic : world.hub.visibleItemsOf(world.hub.selected)) {
             auto pin = std::make_unique<MapPin>(id++);
             pin->setRelatedPic(pic);
-            pin->setCoordinate({pic->position()->latitude, pic->position()->longitude}, 0);
+            pin->setCoordinate({pic->location().position()->latitude, pic->location().position()->longitude}, 0);
             pin->isMainSelection = pic == main;
             MapPinDrawing d;
             d.id = pin->id();
@@ -143,7 +143,7 @@ std::vector<MapPinDrawing> allPinDrawings(const PinsBenchWorld& world) {
     for (const auto& pic : world.items) {
         MapPinDrawing d;
         d.id = id++;
-        d.coordinate = {pic->position()->latitude, pic->position()->longitude};
+        d.coordinate = {pic->location().position()->latitude, pic->location().position()->longitude};
         d.image = image;
         d.centerOffset = mappins::kPinCenterOffset;
         d.zPriority = mappins::pinZPriority(false, false, false);

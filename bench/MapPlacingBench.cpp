@@ -33,7 +33,7 @@ void BM_DragStepWithThousandFollowers(benchmark::State& state) {
         auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder, DateSource::ExifOriginal,
                                                  platform::Date::fromSecondsSince1970(1.6e9 + i));
         pic->setSpSingleFolder(&folder);
-        pic->setPosition(MySinglePic::Coordinate{40.0 + (i % 40) * 0.02, 5.0 + (i / 40) * 0.02});
+        pic->location().setPosition(MySinglePic::Coordinate{40.0 + (i % 40) * 0.02, 5.0 + (i / 40) * 0.02});
         hub.all.push_back(pic.get());
         hub.multi.insert(pic.get());
         items.push_back(std::move(pic));

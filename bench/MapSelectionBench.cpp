@@ -34,7 +34,7 @@ struct SelBenchWorld {
                 std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), *folder, DateSource::ExifOriginal,
                                               platform::Date::fromSecondsSince1970(1.6e9 + i));
             pic->setSpSingleFolder(folder.get());
-            pic->setPosition(MySinglePic::Coordinate{lat(random), lon(random)});
+            pic->location().setPosition(MySinglePic::Coordinate{lat(random), lon(random)});
             hub.all.push_back(pic.get());
             items.push_back(std::move(pic));
         }

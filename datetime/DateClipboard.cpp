@@ -134,7 +134,7 @@ void DateClipboard::copy(bool alternate) {
         if (!(folder && folder->isEXIFIgnored())) {
             date = main->dates().spDateTimeModified_sort();
         }
-        if (const std::optional<MySinglePic::Coordinate> position = main->position()) {
+        if (const std::optional<MySinglePic::Coordinate> position = main->location().position()) {
             location = Location{position->latitude, position->longitude};
         }
     }
@@ -255,7 +255,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
     }
     for (MySinglePic* pic : pics) {
         if (pic->changeStates().hasGroupLocationChangeExcludingTrackLink()) {
-            pic->removeLocationChange(std::nullopt, pic == main);
+            pic->location().removeLocationChange(std::nullopt, pic == main);
         }
     }
     if (undo) {

@@ -341,7 +341,7 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
         if (!facts.searchText.isEmpty() && pic->spDisplayName().contains(facts.searchText, Qt::CaseInsensitive)) {
             hits->insert(pic);
         }
-        located += pic->hasBundleLocation() ? 1 : 0;
+        located += pic->location().hasBundleLocation() ? 1 : 0;
         missing += pic->changeStates().isDataMissingAndCanBeLoaded() ? 1 : 0;
     }
     bool anyShown = false;

@@ -1010,8 +1010,8 @@ MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std
     const std::optional<QSet<QString>> tracks = linkedTracksKeys();
     if (!tracks || tracks->isEmpty()) {
         moved.setLinkedToFolderTracksType(0);
-    } else if (!moved.gpsLat() && !moved.isLinkedToFolderTracks() && moved.isBundleLocationAddable() &&
-               !moved.isTrackLinkingPrevented()) {
+    } else if (!moved.location().gpsLat() && !moved.isLinkedToFolderTracks() &&
+               moved.location().isBundleLocationAddable() && !moved.isTrackLinkingPrevented()) {
         moved.setLinkedToFolderTracksType(1);
         m_hub.requestTrackLocationRefresh(moved);
     }

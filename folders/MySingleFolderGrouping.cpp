@@ -215,13 +215,13 @@ void MySingleFolder::makeImageTheDependentImageTo(MySinglePic& dependent, MySing
     dependent.setBundleMasterImage(&master);
     makeImage(dependent, master);
     // A location the dependent was given meanwhile becomes the master's; the dependent keeps its file's own.
-    if (dependent.gpsLatOld() && master.gpsLat()) {
-        master.setLocationBeforeChange(master.locationParts());
-        master.setLocationParts(dependent.locationParts());
-        const MySinglePic::LocationParts old = dependent.locationBeforeChange();
+    if (dependent.location().gpsLatOld() && master.location().gpsLat()) {
+        master.location().setLocationBeforeChange(master.location().locationParts());
+        master.location().setLocationParts(dependent.location().locationParts());
+        const MySinglePic::LocationParts old = dependent.location().locationBeforeChange();
         const bool hadNone = old.latitude == MySinglePic::kNoLocationBeforeChange;
-        dependent.setLocationParts(hadNone ? MySinglePic::LocationParts{} : old);
-        dependent.setLocationBeforeChange({});
+        dependent.location().setLocationParts(hadNone ? MySinglePic::LocationParts{} : old);
+        dependent.location().setLocationBeforeChange({});
     }
 }
 

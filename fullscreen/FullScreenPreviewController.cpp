@@ -1560,7 +1560,7 @@ void FullScreenPreviewController::updateTypeImage() {
     in.isMovie = pic->isMovie();
     in.hasDependent = dependent != nullptr;
     in.dependentIsMovie = dependent && dependent->isMovie();
-    in.showsLocation = settings.showsLocationIcons && pic->hasBundleLocation();
+    in.showsLocation = settings.showsLocationIcons && pic->location().hasBundleLocation();
     in.isLocatedApartFromItsTracks = pic->isLinkedToFolderTracks() && pic->locAddedByTrackKey().isEmpty();
     in.usesRawPlusJpgAlternativeDisplay = settings.rawPlusJpgAlternative;
     in.visualizeOverlaps = settings.visualizeOverlaps;

@@ -328,7 +328,7 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     fillCameraAndLens(row, pic, partner, c);
     fillExposure(row, pic, c);
     if (isShown(c.shown, Col::Location)) {
-        row.location = pic.hasBundleLocation();
+        row.location = pic.location().hasBundleLocation();
     }
     fillSizes(row, pic, partner, c);
     if (isShown(c.shown, Col::State)) {

@@ -1175,7 +1175,7 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
             list_rows::refreshStateValues(*row, *pic, context);
         }
         if (isShown(Col::Location)) {
-            row->location = pic->hasBundleLocation();
+            row->location = pic->location().hasBundleLocation();
         }
     }
     if (m_deactivatedCount != 0) {

@@ -49,7 +49,7 @@ void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Co
                 context.text(dateSource::number(partner->spType()) < 14 ? QStringLiteral("imageBundleType_1")
                                                                         : QStringLiteral("imageBundleType_2"));
         }
-    } else if (locationIcons && pic.hasBundleLocation()) {
+    } else if (locationIcons && pic.location().hasBundleLocation()) {
         tile.bar = preview_tile::Bar::IconOnly;
     }
 }
@@ -1235,7 +1235,7 @@ void PreviewsBarController::repositionLocationLayer() {
         tile.look.innerColor = QColor();
     }
     tile.altOpticType = m_location.altOpticType;
-    tile.texts.tileOpacity = pic && (pic->hasBundleLocation() || m_host.showsDragPins()) ? 1.0 : 0.4;
+    tile.texts.tileOpacity = pic && (pic->location().hasBundleLocation() || m_host.showsDragPins()) ? 1.0 : 0.4;
     const preview_tile::Layout placed = preview_tile::layoutTile(in);
     // The strip's coordinates run downwards: the square stands at its top.
     tile.imageRect = placed.image ? QRectF(placed.image->x(), w - placed.image->y() - placed.image->height(),

@@ -147,7 +147,7 @@ void AppController::showMarkedPhoto(int64_t n) {
 
 void AppController::finishJumpFrom(MySinglePic* before, MySinglePic* marked) {
     // A jump that did not move (the marked item was selected already) shows the item's pin on the map.
-    if (marked && before == marked && marked->hasLocation() && m_mapPlace && isMapShown()) {
+    if (marked && before == marked && marked->location().hasLocation() && m_mapPlace && isMapShown()) {
         m_mapPlace->locationController().updateStateForAnnotationsNeedsCentering(true);
     }
 }

@@ -135,7 +135,7 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     facts.usesMetricSystem = usesMetricSystem();
     const MySinglePic* main = timeline.picSelection();
     facts.isMainItemLocatedInSelectedFolder =
-        folder && main && main->spSingleFolder() == folder && main->hasBundleLocation();
+        folder && main && main->spSingleFolder() == folder && main->location().hasBundleLocation();
     const std::vector<MySinglePic*> pics =
         folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
     const std::vector<QuickSelectionMenuEntry> entries = quick_selection_menu::build(pics, folder, facts);

@@ -23,11 +23,12 @@ bool isQuickTimeOrMpeg4(FileFormat format) {
 bool showsOlderReading(MySinglePic& pic, bool& locationChanged) {
     const FileFormat format = pic.fileFormatType();
     if (isQuickTimeOrMpeg4(format)) {
-        return pic.spType() == DateSource::MovieFileDate || (pic.hasLocation() && !pic.hasLocationEditableData());
+        return pic.spType() == DateSource::MovieFileDate ||
+               (pic.location().hasLocation() && !pic.location().hasLocationEditableData());
     }
-    if (!pic.hasLocation() && !pic.isMovie()) {
+    if (!pic.location().hasLocation() && !pic.isMovie()) {
         pic.intake().setLocationFromData();
-        if (pic.hasLocation()) {
+        if (pic.location().hasLocation()) {
             locationChanged = true;
         } else if ((format == FileFormat::kRaw && QFileInfo(pic.spPath()).suffix().toLower() == QLatin1String("cr3")) ||
                    !pic.spXMPPath().isEmpty()) {
@@ -60,9 +61,9 @@ FullDataDecision decideFullDataLoad(const std::vector<MySingleFolder*>& folders)
             }
             if (joined) {
                 // Only the format and location fixes for the remaining items.
-                if (!pic->hasLocation() && !pic->isMovie()) {
+                if (!pic->location().hasLocation() && !pic->isMovie()) {
                     pic->intake().setLocationFromData();
-                    decision.locationChanged = decision.locationChanged || pic->hasLocation();
+                    decision.locationChanged = decision.locationChanged || pic->location().hasLocation();
                 }
                 continue;
             }

@@ -136,7 +136,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
     date(QStringLiteral("fileModificationDateOLD"), pic.dates().fileModificationDateOLD());
     number(QStringLiteral("fileUnchangedState"), fileState::number(pic.verification().fileUnchangedState()));
-    const MySinglePic::LocationParts location = pic.locationParts();
+    const MySinglePic::LocationParts location = pic.location().locationParts();
     if (location.latitude) {
         number(QStringLiteral("gpsLat"), *location.latitude);
     }

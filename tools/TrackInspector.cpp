@@ -94,7 +94,7 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
             continue;
         }
         const bool placed = !pic->locAddedByTrackKey().isNull();
-        const MySinglePic::LocationParts location = pic->locationParts();
+        const MySinglePic::LocationParts location = pic->location().locationParts();
         reports[i].insert(QStringLiteral("latitude"), placed ? QVariant(*location.latitude) : QVariant());
         reports[i].insert(QStringLiteral("longitude"), placed ? QVariant(*location.longitude) : QVariant());
     }

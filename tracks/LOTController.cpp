@@ -46,8 +46,8 @@ std::vector<MySingleFolder*> membersOf(MediaFolder& folder) {
 void markMediaForFirstLink(MySingleFolder& folder) {
     for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
         const MySinglePic* dependent = pic->bundleDependentImage();
-        if (!pic->gpsLat() && !(dependent && dependent->gpsLat()) && pic->isBundleLocationAddable() &&
-            !pic->isTrackLinkingPrevented()) {
+        if (!pic->location().gpsLat() && !(dependent && dependent->location().gpsLat()) &&
+            pic->location().isBundleLocationAddable() && !pic->isTrackLinkingPrevented()) {
             pic->setLinkedToFolderTracksType(1);
         }
     }
@@ -632,16 +632,17 @@ void LOTController::placeFolderMedia(MySingleFolder& folder, const LinkedTracksC
             continue;
         }
         const MySinglePic* partner = pic->bundleDependentImage();
-        const bool hasOwnLocation = pic->gpsLat().has_value() || (partner && partner->gpsLat().has_value());
+        const bool hasOwnLocation =
+            pic->location().gpsLat().has_value() || (partner && partner->location().gpsLat().has_value());
         if (hasOwnLocation && !pic->isLinkedToFolderTracks()) {
             pic->setIsTrackLinkingPrevented(true);
             continue;
         }
-        if (!pic->isBundleLocationAddable() || pic->isTrackLinkingPrevented()) {
+        if (!pic->location().isBundleLocationAddable() || pic->isTrackLinkingPrevented()) {
             continue;
         }
         if (pic->isLinkedToFolderTracks()) {
-            pic->clearTypeIconCaches();
+            pic->location().clearTypeIconCaches();
         }
         pic->setLinkedToFolderTracksType(1);
         // An item outside the track stays linked without a position, ready for a correction.
@@ -740,34 +741,35 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
     MySinglePic* partner = pic.bundleGroupedImage();
     const QString oldKey = pic.locAddedByTrackKey();
     if (position) {
-        pic.backupLocationBeforeTrackLinking();
+        pic.location().backupLocationBeforeTrackLinking();
         // The point's accuracy comes with its position; a point without one leaves the item's.
-        pic.setPosition(MySinglePic::Coordinate{position->latitude, position->longitude},
-                        position->hAcc != GPXPointInfos::kUnknown ? std::optional(position->hAcc) : std::nullopt);
-        pic.setLocationBeforeChange({kPlacedOld, kPlacedOld});
-        pic.setHasAddedLocation(AddedLocation::ByTrack);
+        pic.location().setPosition(
+            MySinglePic::Coordinate{position->latitude, position->longitude},
+            position->hAcc != GPXPointInfos::kUnknown ? std::optional(position->hAcc) : std::nullopt);
+        pic.location().setLocationBeforeChange({kPlacedOld, kPlacedOld});
+        pic.location().setHasAddedLocation(AddedLocation::ByTrack);
         if (partner) {
-            partner->setHasAddedLocation(AddedLocation::ByTrack);
+            partner->location().setHasAddedLocation(AddedLocation::ByTrack);
         }
     } else {
         if (!oldKey.isNull()) {
-            pic.setPosition(std::nullopt);
-            pic.setLocationBeforeChange({});
-            pic.setHasAddedLocation(AddedLocation::Own);
+            pic.location().setPosition(std::nullopt);
+            pic.location().setLocationBeforeChange({});
+            pic.location().setHasAddedLocation(AddedLocation::Own);
             if (partner) {
-                partner->setHasAddedLocation(AddedLocation::Own);
+                partner->location().setHasAddedLocation(AddedLocation::Own);
             }
-            pic.restoreLocationAfterTrackLinking();
+            pic.location().restoreLocationAfterTrackLinking();
         }
         if (pic.linkedToFolderTracksType() != 0) {
-            pic.clearTypeIconCaches();
+            pic.location().clearTypeIconCaches();
         }
     }
     if (oldKey != newKey) {
         if (!oldKey.isNull()) {
             removedTrackFromUsageSilent(oldKey);
         } else if (pic.isLinkedToFolderTracks()) {
-            pic.clearTypeIconCaches();
+            pic.location().clearTypeIconCaches();
         }
         if (!newKey.isNull()) {
             addKeyUsage(newKey);
@@ -1104,7 +1106,7 @@ void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& p
             }
             break;
         case 1:
-            if (!pic->hasBundleLocation() && !alreadyLinked) {
+            if (!pic->location().hasBundleLocation() && !alreadyLinked) {
                 pic->dates().changeTrackStateLinkIsSelection(pic == mainPic, multi);
             }
             break;

@@ -922,16 +922,16 @@ void FolderLoad::restoreReimportedValues() {
         if (const QVariant latitude = record.value(QStringLiteral("gpsLat")); latitude.isValid()) {
             const std::optional<double> newLat = latitude.toDouble();
             const std::optional<double> newLong = record.value(QStringLiteral("gpsLong")).toDouble();
-            const MySinglePic::LocationParts old = pic->locationParts();
+            const MySinglePic::LocationParts old = pic->location().locationParts();
             const bool same = old.latitude && old.longitude && old.latitude == newLat && old.longitude == newLong;
             if (!same) {
                 constexpr double kNone = MySinglePic::kNoLocationBeforeChange;
-                pic->setLocationBeforeChange({old.latitude ? old.latitude : std::optional(kNone),
-                                              old.longitude ? old.longitude : std::optional(kNone)});
+                pic->location().setLocationBeforeChange({old.latitude ? old.latitude : std::optional(kNone),
+                                                         old.longitude ? old.longitude : std::optional(kNone)});
                 if (!old.latitude) {
-                    pic->setHasAddedLocation(AddedLocation::ByUser);
+                    pic->location().setHasAddedLocation(AddedLocation::ByUser);
                 }
-                pic->setLocationParts({newLat, newLong});
+                pic->location().setLocationParts({newLat, newLong});
             }
         }
         if (record.contains(QStringLiteral("shouldBundleAddExifDateTimeTags"))) {
@@ -947,7 +947,7 @@ void FolderLoad::restoreReimportedValues() {
 
 void FolderLoad::linkToFolderTracks() {
     for (MySinglePic* pic : m_folder.allImportRelevantFiles()) {
-        if (!pic->gpsLat() && !pic->isLinkedToFolderTracks() && pic->isBundleLocationAddable() &&
+        if (!pic->location().gpsLat() && !pic->isLinkedToFolderTracks() && pic->location().isBundleLocationAddable() &&
             !pic->isTrackLinkingPrevented()) {
             pic->setLinkedToFolderTracksType(1);
             pic->dates().requestTrackLocationRefresh();

@@ -16,7 +16,7 @@ void ImportItemWork::buildThumbDuringImport(MySinglePic& pic) {
 
 void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
     // The location the recorded GPS fields hold, then size, camera and the rest from the file's image properties.
-    if (!pic.gpsLat()) {
+    if (!pic.location().gpsLat()) {
         pic.intake().setLocationFromData();
     }
     pic.imageValues().completeImageValuesDuringImport();

@@ -247,7 +247,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
             markForReImport();
             return true;
         }
-        if (!pic.hasLocationEditableData()) {
+        if (!pic.location().hasLocationEditableData()) {
             pic.intake().setMovieLocationAttributesFromMVHDData(header);
         }
     }
@@ -256,14 +256,14 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         return false;
     }
     // A completed item of an older reading: only its location may be missing, in the file's XMP or the sidecar.
-    if (!pic.hasLocation() && pic.importedState() == ImportedState::Completed) {
+    if (!pic.location().hasLocation() && pic.importedState() == ImportedState::Completed) {
         if (pic.wouldBenefitFromReImport() == 0) {
             pic.fileRefresh().refreshFileFormatType();
         }
         pic.imageValues().lateSearchXmpLocation(true);
         pic.setDidLateLoadThisSession(true);
     }
-    if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
+    if (const QString sidecar = pic.spXMPPath(); !pic.location().hasLocation() && !sidecar.isEmpty()) {
         pic.recheck().addRelevantSidecarInfos(
             MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
         pic.setDidLateLoadThisSession(true);
@@ -287,7 +287,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
                    !importedState::isCompleted(pic.importedState())) {
             pic.imageValues().completeImageValuesLater();
         }
-        pic.lateLoadEditableLocationData();
+        pic.location().lateLoadEditableLocationData();
         if (importedState::isRechecked(pic.importedState())) {
             pic.setImportStateRefreshId(session);
         } else {

@@ -230,11 +230,11 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (const platform::OptionalDate modified = pic.dates().spDateTimeModified()) {
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
-        if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
+        if (const MySinglePic::LocationParts location = pic.location().locationParts(); location.latitude) {
             record.insert(QStringLiteral("gpsLat"), *location.latitude);
             record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
             record.insert(QStringLiteral("hasAddedLocation"),
-                          QVariant::fromValue<qint64>(addedLocation::number(pic.hasAddedLocation())));
+                          QVariant::fromValue<qint64>(addedLocation::number(pic.location().hasAddedLocation())));
         }
         if (pic.isTrackLinkingPrevented()) {
             yes("isTrackLinkingPrevented");
@@ -280,8 +280,8 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         }
         if (master.changeStates().hasLocationChange() || master.changeStates().hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"),
-                          QVariant::fromValue<qint64>(addedLocation::number(dependent.hasAddedLocation())));
-            if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {
+                          QVariant::fromValue<qint64>(addedLocation::number(dependent.location().hasAddedLocation())));
+            if (const MySinglePic::LocationParts location = dependent.location().locationParts(); location.latitude) {
                 record.insert(QStringLiteral("gpsLat"), *location.latitude);
                 record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
             }

@@ -226,12 +226,13 @@ bool ItemChangeStates::hasLocationChange() const {
         return true;
     }
     const MySinglePic* master = m_pic.bundleMasterImage();
-    if (!m_pic.gpsLatOld()) {
+    if (!m_pic.location().gpsLatOld()) {
         // Unchanged by the user: only a master's change that the item follows, or a new accuracy, counts.
         const bool followsMaster =
-            master && master->gpsLatOld() && (m_pic.gpsLat() || addedLocation::isAdded(m_pic.hasAddedLocation()));
+            master && master->location().gpsLatOld() &&
+            (m_pic.location().gpsLat() || addedLocation::isAdded(m_pic.location().hasAddedLocation()));
         if (!followsMaster) {
-            return m_pic.newLocationHAccuracy() != MySinglePic::kNoAccuracy;
+            return m_pic.location().newLocationHAccuracy() != MySinglePic::kNoAccuracy;
         }
     }
     const MySinglePic& owner = master ? *master : m_pic;
@@ -255,8 +256,8 @@ void ItemChangeStates::prefetchChangeStates(const MySinglePic& pic) {
     __builtin_prefetch(&pic.m_spType);
     __builtin_prefetch(&pic.m_spSingleFolder);
     __builtin_prefetch(&pic.m_shouldReSaveLoc);
-    __builtin_prefetch(&pic.m_locationBeforeChange);
-    __builtin_prefetch(&pic.m_location);
+    __builtin_prefetch(&pic.m_location.m_locationBeforeChange);
+    __builtin_prefetch(&pic.m_location.m_location);
     const ItemChangeStates& states = *pic.m_changeStates;
     __builtin_prefetch(&states.m_saveErrorType);
     __builtin_prefetch(&states.m_shouldAddExifDateTimeTags);
@@ -287,11 +288,11 @@ bool ItemChangeStates::hasLocationChangeIgnoringSpecialCases() const {
         return false;
     }
     const MySinglePic* dependent = m_pic.bundleDependentImage();
-    if (!m_pic.locAddedByTrackKey().isEmpty() && dependent && dependent->GPSTrackLocationLat() &&
-        !m_pic.GPSTrackLocationLat()) {
+    if (!m_pic.locAddedByTrackKey().isEmpty() && dependent && dependent->location().GPSTrackLocationLat() &&
+        !m_pic.location().GPSTrackLocationLat()) {
         return false;
     }
-    return !(m_pic.isRaw() && addedLocation::isAdded(m_pic.hasAddedLocation()) &&
+    return !(m_pic.isRaw() && addedLocation::isAdded(m_pic.location().hasAddedLocation()) &&
              m_pic.appHub().addRawLocationsOnlyInSidecars());
 }
 
@@ -460,7 +461,7 @@ int64_t ItemChangeStates::filter_dataSource() const {
 
 bool ItemChangeStates::filter_miscState_0() const { return isUnsavedOrGroupHarmonized(); }
 
-bool ItemChangeStates::filter_miscState_1() const { return m_pic.hasBundleLocation(); }
+bool ItemChangeStates::filter_miscState_1() const { return m_pic.location().hasBundleLocation(); }
 
 bool ItemChangeStates::filter_miscState_2() const {
     const MediaFolder* folder = m_pic.spSingleRealFolder();
@@ -596,7 +597,7 @@ bool ItemChangeStates::isDataMissingAndCanBeLoaded() const {
         return m_pic.verification().fileUnchangedState() != FileState::Missing;
     }
     return importedState::isLoadable(m_pic.importedState()) && !m_pic.didLateLoadThisSession() &&
-           m_pic.gpsLat().has_value();
+           m_pic.location().gpsLat().has_value();
 }
 
 int64_t ItemChangeStates::validatedDSTOffsetStateWithNext(const MySinglePic& next) {

@@ -356,7 +356,7 @@ void ItemDates::changeTrackStateLinkIsSelection(bool isSelection, const std::opt
     m_pic.setLinkedToFolderTracksType(1);
     AppHub& hub = m_pic.appHub();
     hub.refreshPositionForPic(m_pic);
-    m_pic.clearTypeIconCaches();
+    m_pic.location().clearTypeIconCaches();
     if (platform::UndoManager* undo = hub.uManager()) {
         undo->registerUndo(&m_pic,
                            [this, isSelection, multi] { changeTrackStateUnlinkIsSelection(isSelection, multi); });
@@ -370,11 +370,11 @@ void ItemDates::changeTrackStateUnlinkIsSelection(bool isSelection, const std::o
     if (m_pic.linkedToFolderTracksType() != 0) {
         m_pic.setLinkedToFolderTracksType(0);
         if (const QString trackKey = m_pic.locAddedByTrackKey(); !trackKey.isNull()) {
-            m_pic.restoreLocationAfterTrackLinking();
+            m_pic.location().restoreLocationAfterTrackLinking();
             hub.removedTrackFromUsageSilent(trackKey);
             m_pic.setLocAddedByTrackKey(QString());
         }
-        m_pic.clearTypeIconCaches();
+        m_pic.location().clearTypeIconCaches();
     }
     if (platform::UndoManager* undo = hub.uManager()) {
         undo->registerUndo(&m_pic, [this, isSelection, multi] { changeTrackStateLinkIsSelection(isSelection, multi); });

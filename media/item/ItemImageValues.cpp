@@ -208,7 +208,7 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
     } else {
         m_pic.intake().setLocationFromData();
     }
-    if (!m_pic.hasLocation()) {
+    if (!m_pic.location().hasLocation()) {
         lateSearchXmpLocation(isEXIFIgnoredFor(m_pic));
     }
     if (!isImport) {
@@ -230,8 +230,8 @@ void ItemImageValues::saveValuesFromGpsDictionary(const QVariantMap& gps) {
     if ((lat == 0.0 && lon == 0.0) || !(lat >= -90.0 && lat <= 90.0) || !(lon >= -180.0 && lon <= 180.0)) {
         return;
     }
-    m_pic.setPosition(MySinglePic::Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
-                                              longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
+    m_pic.location().setPosition(MySinglePic::Coordinate{latitudeRef.toString() == QLatin1String("N") ? lat : -lat,
+                                                         longitudeRef.toString() == QLatin1String("E") ? lon : -lon});
     const QVariant error = gps.value(QStringLiteral("HPositioningError"));
     if (error.isValid() && !m_pic.record().picAttributeForKey(Key::kGPSLocation).isValid()) {
         m_pic.record().setPicAttribute(QVariantMap{{QStringLiteral("hPositioningError"), error}}, Key::kGPSLocationXmp);

@@ -493,7 +493,7 @@ void SaveRoad::saveDependentFirst() {
 }
 
 void SaveRoad::runLocationStep(bool& fileChanged) {
-    const bool hadLocation = m_pic.hasLocation();
+    const bool hadLocation = m_pic.location().hasLocation();
     // A file opened for reading only (its location goes into the sidecar) is opened for updating should the step
     // write into it after all; the step fails that write when it cannot be.
     if (m_ok && m_file.isOpen() && !m_file.isForUpdating()) {
@@ -924,7 +924,7 @@ bool ItemInPlaceSave::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type
     const bool tagWork = m_pic.changeStates().shouldAddExifDateTimeTags();
     const QString sidecar = m_pic.spXMPPath();
     if (!dateWork && !tagWork) {
-        const bool toSidecarOnly = (m_pic.isRaw() && addedLocation::isAdded(m_pic.hasAddedLocation()) &&
+        const bool toSidecarOnly = (m_pic.isRaw() && addedLocation::isAdded(m_pic.location().hasAddedLocation()) &&
                                     context.addRawLocationsOnlyInSidecars()) ||
                                    !sidecar.isEmpty();
         m_pic.setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
@@ -955,7 +955,7 @@ bool ItemInPlaceSave::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type
         // A dependent whose position was written re-saves next time only from its own old position, from its master's
         // change, or when told to: with neither left, it is told to, so its change is not lost with this failure.
         const MySinglePic* master = m_pic.bundleMasterImage();
-        if (locationWork && master && !m_pic.gpsLatOld() && !master->gpsLatOld() &&
+        if (locationWork && master && !m_pic.location().gpsLatOld() && !master->location().gpsLatOld() &&
             !master->changeStates().hasSaveErrorLocation()) {
             m_pic.setShouldReSaveLoc(true);
         }
@@ -968,9 +968,9 @@ bool ItemInPlaceSave::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type
     const MySinglePic* dependent = m_pic.bundleDependentImage();
     if (!m_pic.bundleMasterImage() && !m_pic.changeStates().hasSaveErrorLocation() &&
         !(dependent && dependent->changeStates().hasSaveErrorLocation())) {
-        m_pic.setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
+        m_pic.location().setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
         m_pic.record().setPicAttribute(
-            QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, m_pic.locationHAccuracy()}},
+            QVariantMap{{kTrackAccuracyType, qint64(0)}, {kTrackAccuracy, m_pic.location().locationHAccuracy()}},
             AttributeKey::kGPSTrackHAcc);
     }
     QVariantMap cache = m_pic.tempCache();
@@ -999,7 +999,7 @@ bool ItemInPlaceSave::areExifDateTimeTagsAddable() const {
     return !m_pic.changeStates().shouldAddExifDateTimeTags() && dateSource::isStillReadingMetadata(type) &&
            anyMissing && !m_pic.dates().isCreaXmp() && !m_pic.dates().isDigiXmp() &&
            (!m_pic.dates().isModiXmp() || !(type == DateSource::ExifOriginal || type == DateSource::ExifDigitized)) &&
-           m_pic.isBundleLocationAddable() && m_pic.fileFormatType() != FileFormat::kRaw;
+           m_pic.location().isBundleLocationAddable() && m_pic.fileFormatType() != FileFormat::kRaw;
 }
 
 bool ItemInPlaceSave::areBundleExifDateTimeTagsAddable() const {
@@ -1041,7 +1041,9 @@ void ItemInPlaceSave::completeExifDateTimeTags(bool add, bool isMain) {
         hub.setDidUndoRedoAddExiDateTimeTags(true);
     }
     if (undo) {
-        undo->registerUndo(this, [this, add, isMain] { completeExifDateTimeTags(!add, isMain); });
+        // The item is the target: a folder drops the undo steps of the items it lets go.
+        undo->registerUndo(&m_pic,
+                           [pic = &m_pic, add, isMain] { pic->inPlaceSave().completeExifDateTimeTags(!add, isMain); });
     }
 }
 

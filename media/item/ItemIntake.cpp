@@ -623,7 +623,7 @@ void ItemIntake::setLocationFromData() {
     if ((*lat == 0.0 && *lon == 0.0) || *lat < -90.0 || *lat > 90.0 || *lon < -180.0 || *lon > 180.0) {
         return;
     }
-    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
+    m_pic.location().setPosition(MySinglePic::Coordinate{*lat, *lon});
 }
 
 void ItemIntake::setQTLocationFromLocDic(QVariantMap& record) {
@@ -639,10 +639,10 @@ void ItemIntake::setQTLocationFromLocDic(QVariantMap& record) {
     record.insert(QStringLiteral("int2"), qint64(p2 - l - 1));
     record.insert(QStringLiteral("frac1"), qint64(l - p1 - 1));
     record.insert(QStringLiteral("frac2"), qint64(e - p2 - 1));
-    if (!m_pic.gpsLat()) {
+    if (!m_pic.location().gpsLat()) {
         const QString text = TimestampCodecs::stringFromUnterminatedStringData(data);
-        m_pic.setLocationParts({LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)),
-                                LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l))});
+        m_pic.location().setLocationParts({LocationCodecs::doubleValueOfText(QStringView(text).mid(0, l)),
+                                           LocationCodecs::doubleValueOfText(QStringView(text).mid(l, e - l))});
     }
 }
 

@@ -174,7 +174,7 @@ Outcome outcomeOf(const XtController& xt) {
 // --- Movie text forms -------------------------------------------------------------------------------------
 
 platform::Bytes ItemLocationSave::locationDataISO6709WIth(const QTMovLocDataMeasure2& measure) const {
-    const std::optional<Coordinate> own = m_pic.position();
+    const std::optional<Coordinate> own = m_pic.location().position();
     if (!own) {
         return {};
     }
@@ -189,12 +189,12 @@ platform::Bytes ItemLocationSave::locationHAccuracyData(double metres, qsizetype
 // --- Bookkeeping ------------------------------------------------------------------------------------------
 
 void ItemLocationSave::cleanupAfterSavingLocationWithDataSource(const MySinglePic& source) {
-    if (m_pic.isLocationFromTrack()) {
+    if (m_pic.location().isLocationFromTrack()) {
         const QString trackKey = m_pic.locAddedByTrackKey();
         m_pic.setLastSave_locAddedByTrackKey(trackKey);
         m_pic.setLastSave_trackTimeCorrection(SaveContext::current(m_pic).timeCorrectionForTrackKey(trackKey));
         QVariantMap saved;
-        const LocationParts own = m_pic.locationParts();
+        const LocationParts own = m_pic.location().locationParts();
         if (own.latitude) {
             saved.insert(kLat, *own.latitude);
         }
@@ -204,14 +204,14 @@ void ItemLocationSave::cleanupAfterSavingLocationWithDataSource(const MySinglePi
         m_pic.record().setPicAttribute(saved, Key::kGPSTrackLocation);
         m_pic.record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
-        m_pic.setHasAddedLocation(AddedLocation::Own);
+        m_pic.location().setHasAddedLocation(AddedLocation::Own);
         m_pic.setLastSave_locAddedByTrackKey(QString());
         m_pic.setLastSave_trackTimeCorrection(0.0);
     }
     if (&source == &m_pic) {
-        m_pic.setLocationBeforeChange({});
+        m_pic.location().setLocationBeforeChange({});
     } else {
-        m_pic.setLocationParts(source.locationParts());
+        m_pic.location().setLocationParts(source.location().locationParts());
     }
 }
 
@@ -219,14 +219,14 @@ void ItemLocationSave::cleanupSpecialCasedMaster() {
     const auto clearLocationError = [this] {
         m_pic.changeStates().setSaveErrorType(m_pic.changeStates().saveErrorType() & ~SaveError::kLocation);
     };
-    const std::optional<QVariantMap> saved = m_pic.GPSTrackLocation();
-    if (m_pic.isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
+    const std::optional<QVariantMap> saved = m_pic.location().GPSTrackLocation();
+    if (m_pic.location().isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
         const QString trackKey = m_pic.locAddedByTrackKey();
         m_pic.setLastSave_locAddedByTrackKey(trackKey);
         m_pic.setLastSave_trackTimeCorrection(SaveContext::current(m_pic).timeCorrectionForTrackKey(trackKey));
-        m_pic.setLocationBeforeChange({});
+        m_pic.location().setLocationBeforeChange({});
         clearLocationError();
-    } else if (!m_pic.hasLocation()) {
+    } else if (!m_pic.location().hasLocation()) {
         clearLocationError();
     }
 }
@@ -236,17 +236,17 @@ void ItemLocationSave::cleanupSpecialCasedMaster() {
 bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWriter>& file, bool isWithoutError,
                                           bool& isFileChanged, const LocationFieldWriter& writer) {
     // 1. Whose position is written, and whether in full or only the accuracy.
-    const double ownAccuracy = m_pic.newLocationHAccuracy();
+    const double ownAccuracy = m_pic.location().newLocationHAccuracy();
     const MySinglePic* master = m_pic.bundleMasterImage();
-    const bool masterPlacedOrAdded =
-        master && (addedLocation::isAdded(master->hasAddedLocation()) || master->isLocationFromTrack());
+    const bool masterPlacedOrAdded = master && (addedLocation::isAdded(master->location().hasAddedLocation()) ||
+                                                master->location().isLocationFromTrack());
     const MySinglePic* source = nullptr;
     bool isFull = true;
-    if ((m_pic.gpsLatOld() || (master && m_pic.shouldReSaveLoc()) ||
+    if ((m_pic.location().gpsLatOld() || (master && m_pic.shouldReSaveLoc()) ||
          (!master && (m_pic.changeStates().hasSaveErrorLocation() || m_pic.shouldReSaveLoc()))) &&
         !masterPlacedOrAdded) {
         source = &m_pic;
-    } else if (master && (master->gpsLatOld() || master->changeStates().hasSaveErrorLocation())) {
+    } else if (master && (master->location().gpsLatOld() || master->changeStates().hasSaveErrorLocation())) {
         source = master;
     } else if (ownAccuracy != MySinglePic::kNoAccuracy) {
         source = &m_pic;
@@ -259,7 +259,7 @@ bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWrit
     FieldWrites writes(m_pic, file, isWithoutError, writer);
     const bool hasSidecar = !m_pic.spXMPPath().isEmpty();
     // The source's position with the accuracy it came with, as one value.
-    const Location sourceLocation = source->location();
+    const Location sourceLocation = source->location().current();
     const std::optional<double> sourceLatitude = sourceLocation.position.latitude;
     const std::optional<double> sourceLongitude = sourceLocation.position.longitude;
     bool altitudeToAdd = false;
@@ -296,10 +296,11 @@ bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWrit
                     }
                 }
             }
-            if (record.contains(kHAccuracyData) && m_pic.shouldChangeLocationHAccuracy()) {
-                const double accuracy = ownAccuracy != MySinglePic::kNoAccuracy
-                                            ? std::max(ownAccuracy, 0.0)
-                                            : std::min(m_pic.defaultMinLocationHAccuracy(), m_pic.locationHAccuracy());
+            if (record.contains(kHAccuracyData) && m_pic.location().shouldChangeLocationHAccuracy()) {
+                const double accuracy =
+                    ownAccuracy != MySinglePic::kNoAccuracy
+                        ? std::max(ownAccuracy, 0.0)
+                        : std::min(ItemLocation::kDefaultMinLocationHAccuracy, m_pic.location().locationHAccuracy());
                 const Bytes old = record.value(kHAccuracyData).toByteArray();
                 const Bytes text = locationHAccuracyData(accuracy, old.size());
                 if (!text.isNull() && text.size() == old.size()) {
@@ -321,8 +322,8 @@ bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWrit
     if (const QVariant stored = m_pic.record().picAttributeForKey(Key::kGPSLocation); !hasSidecar && stored.isValid()) {
         QVariantMap location = stored.toMap();
         const bool needsConv = location.value(kNeedsConv).toBool();
-        const QList<Bytes> values =
-            m_pic.locationDataFromCoordinateFromLat(sourceLatitude.value_or(0.0), sourceLongitude.value_or(0.0));
+        const QList<Bytes> values = m_pic.location().locationDataFromCoordinateFromLat(sourceLatitude.value_or(0.0),
+                                                                                       sourceLongitude.value_or(0.0));
         if (values.size() == 4 || values.size() == 5) {
             if (isFull) {
                 const std::array<QString, 4> fields = {kLatitudeRef, kLatitude, kLongitudeRef, kLongitude};
@@ -330,12 +331,12 @@ bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWrit
                     writeGpsField(writes, location, fields[i], values[static_cast<qsizetype>(i)]);
                 }
             }
-            if (values.size() == 5 && m_pic.shouldChangeLocationHAccuracy()) {
+            if (values.size() == 5 && m_pic.location().shouldChangeLocationHAccuracy()) {
                 writeGpsField(writes, location, kHPositioningError, values[4]);
             }
             if (writes.isWriting()) {
                 std::optional<double> elevation;
-                if (m_pic.isLocationFromTrack()) {
+                if (m_pic.location().isLocationFromTrack()) {
                     if (const std::optional<GPXPointInfos> point = SaveContext::current(m_pic).infosForPic(m_pic);
                         point && point->elevation != GPXPointInfos::kUnknown) {
                         elevation = point->elevation;
@@ -421,7 +422,7 @@ bool ItemLocationSave::saveLocationChange(std::optional<platform::PositionedWrit
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
         const bool sync = SaveContext::current(m_pic).userDefaults().boolForKey(kSyncXmpSetting);
-        const bool adding = m_pic.willAddNewLocation();
+        const bool adding = m_pic.location().willAddNewLocation();
         const bool toSidecar =
             hasSidecar || (adding && m_pic.isRaw() && SaveContext::current(m_pic).addRawLocationsOnlyInSidecars());
         if (!(hasSidecar || (m_pic.isMovie() ? adding : (!hasGpsFields || sync)))) {

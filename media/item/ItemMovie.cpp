@@ -59,7 +59,7 @@ void applyMovieFacts(MySinglePic& pic, const MovieContainerFacts* facts) {
             const MovieContainerFacts& m = *facts;
             if (m.location) {
                 if (const auto location = MovieAsset::parseISO6709(*m.location)) {
-                    pic.setPosition(MySinglePic::Coordinate{location->latitude, location->longitude});
+                    pic.location().setPosition(MySinglePic::Coordinate{location->latitude, location->longitude});
                 }
             }
             pic.setUUID(m.contentIdentifier.value_or(QStringLiteral("")));

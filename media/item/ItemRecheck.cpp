@@ -316,7 +316,7 @@ void ItemRecheck::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     if (!(*lat >= -90.0 && *lat <= 90.0 && *lon >= -180.0 && *lon <= 180.0) || (*lat == 0.0 && *lon == 0.0)) {
         return;
     }
-    m_pic.setPosition(MySinglePic::Coordinate{*lat, *lon});
+    m_pic.location().setPosition(MySinglePic::Coordinate{*lat, *lon});
     if (kind == XmpInfos::FromSidecar) {
         m_pic.setRelevantSidecarInfos(values);
     } else {

@@ -3,7 +3,7 @@
 class MySinglePic;
 
 // The one rule of which member of a group a location change acts on, shared by moving a location on the map, removing
-// a location change and their undo (MySinglePic::updateCoord, MySinglePic::removeLocationChange).
+// a location change and their undo (ItemLocation::updateCoord, ItemLocation::removeLocationChange).
 namespace location_target {
 
 // The dependent's when only the dependent has a location, else the master's when the master has one, else the item's

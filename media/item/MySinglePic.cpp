@@ -100,23 +100,13 @@ MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, plat
     : m_spType(type), m_hub(hub), m_spName(name) {
     m_record = std::make_unique<ItemRecord>();
     m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
-    m_intake = std::make_unique<ItemIntake>(*this);
     m_verification = std::make_unique<ItemVerification>(*this);
     m_changeStates = std::make_unique<ItemChangeStates>(*this);
     m_dates = std::make_unique<ItemDates>(*this);
-    m_recheck = std::make_unique<ItemRecheck>(*this);
     m_zones = std::make_unique<ItemZones>(*this);
     m_thumbs = std::make_unique<ItemThumbs>(*this);
     m_displayStrings = std::make_unique<ItemDisplayStrings>(*this);
-    m_imageValues = std::make_unique<ItemImageValues>(*this);
     m_renameState = std::make_unique<ItemRenameState>(*this);
-    m_fileRefresh = std::make_unique<ItemFileRefresh>(*this);
-    m_newDates = std::make_unique<ItemNewDates>(*this);
-    m_xmpWriting = std::make_unique<ItemXmpWriting>(*this);
-    m_locationSave = std::make_unique<ItemLocationSave>(*this);
-    m_inPlaceSave = std::make_unique<ItemInPlaceSave>(*this);
-    m_currentImage = std::make_unique<ItemCurrentImage>(*this);
-    m_movie = std::make_unique<ItemMovie>(*this);
     m_dates->setSpDateTimeOriginal(date);
     setSpNameAtImport(name);
     if (!thumb.isNull()) {
@@ -138,6 +128,40 @@ MySinglePic::~MySinglePic() {
         master->m_bundleDependentImage.compare_exchange_strong(self, nullptr);
     }
 }
+
+MySinglePic* MySinglePic::bundleGroupedImage() const {
+    MySinglePic* dependent = bundleDependentImage();
+    return dependent ? dependent : bundleMasterImage();
+}
+
+bool MySinglePic::hasUiRelevantChange() const {
+    const auto changed = [](const MySinglePic& pic) {
+        return pic.changeStates().isThisTimeUnsaved() || pic.changeStates().hasLocationChange();
+    };
+    const MySinglePic* dependent = bundleDependentImage();
+    return changed(*this) || (dependent && changed(*dependent));
+}
+
+// The parts that keep nothing but the item. A const item gives a const part: its const queries only.
+ItemIntake MySinglePic::intake() { return ItemIntake(*this); }
+const ItemIntake MySinglePic::intake() const { return ItemIntake(const_cast<MySinglePic&>(*this)); }
+ItemRecheck MySinglePic::recheck() { return ItemRecheck(*this); }
+const ItemRecheck MySinglePic::recheck() const { return ItemRecheck(const_cast<MySinglePic&>(*this)); }
+ItemImageValues MySinglePic::imageValues() { return ItemImageValues(*this); }
+ItemNewDates MySinglePic::newDates() { return ItemNewDates(*this); }
+const ItemNewDates MySinglePic::newDates() const { return ItemNewDates(const_cast<MySinglePic&>(*this)); }
+ItemXmpWriting MySinglePic::xmpWriting() { return ItemXmpWriting(*this); }
+const ItemXmpWriting MySinglePic::xmpWriting() const { return ItemXmpWriting(const_cast<MySinglePic&>(*this)); }
+ItemFileRefresh MySinglePic::fileRefresh() { return ItemFileRefresh(*this); }
+const ItemFileRefresh MySinglePic::fileRefresh() const { return ItemFileRefresh(const_cast<MySinglePic&>(*this)); }
+ItemLocationSave MySinglePic::locationSave() { return ItemLocationSave(*this); }
+const ItemLocationSave MySinglePic::locationSave() const { return ItemLocationSave(const_cast<MySinglePic&>(*this)); }
+ItemInPlaceSave MySinglePic::inPlaceSave() { return ItemInPlaceSave(*this); }
+const ItemInPlaceSave MySinglePic::inPlaceSave() const { return ItemInPlaceSave(const_cast<MySinglePic&>(*this)); }
+ItemCurrentImage MySinglePic::currentImage() { return ItemCurrentImage(*this); }
+const ItemCurrentImage MySinglePic::currentImage() const { return ItemCurrentImage(const_cast<MySinglePic&>(*this)); }
+ItemMovie MySinglePic::movie() { return ItemMovie(*this); }
+const ItemMovie MySinglePic::movie() const { return ItemMovie(const_cast<MySinglePic&>(*this)); }
 
 uint32_t MySinglePic::nextSessionUniqueId() { return g_nextSessionUniqueId.fetch_add(1, std::memory_order_relaxed); }
 

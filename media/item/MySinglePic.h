@@ -9,6 +9,7 @@
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
 #include "media/item/ItemArchivingFolder.h"
+#include "media/item/ItemLocation.h"
 #include "media/item/ForcedPreview.h"
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
@@ -204,19 +205,75 @@ public:
     // The process-wide session counter (starting at 1), for the constructor and the state restore.
     static uint32_t nextSessionUniqueId();
 
-    // ======== Thumbnails ========
-    // The item's thumbnails and the records of the views that draw it (media/item/ItemThumbs.h).
+    // ======== Parts ========
+    // The item's parts, each declared in media/item/<its class>.h. The parts that keep values of their own are owned
+    // by the item and live as long as it does.
+    // The file record as it was read, singlePicAttributes.
+    [[nodiscard]] ItemRecord& record() { return *m_record; }
+    [[nodiscard]] const ItemRecord& record() const { return *m_record; }
+    // The thumbnails and the records of the views that draw the item.
     [[nodiscard]] ItemThumbs& thumbs() { return *m_thumbs; }
     [[nodiscard]] const ItemThumbs& thumbs() const { return *m_thumbs; }
+    // The item date, the new main date with the shifts, the OLD and NEW field dates.
+    [[nodiscard]] ItemDates& dates() { return *m_dates; }
+    [[nodiscard]] const ItemDates& dates() const { return *m_dates; }
+    // The proof that the file is still as it was read.
+    [[nodiscard]] ItemVerification& verification() { return *m_verification; }
+    [[nodiscard]] const ItemVerification& verification() const { return *m_verification; }
+    // What the views, the save run, the checks and the filters ask of the item.
+    [[nodiscard]] ItemChangeStates& changeStates() { return *m_changeStates; }
+    [[nodiscard]] const ItemChangeStates& changeStates() const { return *m_changeStates; }
+    // Local dates read in the source zone and the checks that mark doubtful dates.
+    [[nodiscard]] ItemZones& zones() { return *m_zones; }
+    [[nodiscard]] const ItemZones& zones() const { return *m_zones; }
+    // When the still of a Live Photo pair was taken and when its movie starts.
+    [[nodiscard]] ItemLivePhotoTimes& livePhotoTimes() { return *m_livePhotoTimes; }
+    [[nodiscard]] const ItemLivePhotoTimes& livePhotoTimes() const { return *m_livePhotoTimes; }
+    // The names an item is shown under and its information lines.
+    [[nodiscard]] ItemDisplayStrings& displayStrings() { return *m_displayStrings; }
+    [[nodiscard]] const ItemDisplayStrings& displayStrings() const { return *m_displayStrings; }
+    // What the rename keeps of the item.
+    [[nodiscard]] ItemRenameState& renameState() { return *m_renameState; }
+    [[nodiscard]] const ItemRenameState& renameState() const { return *m_renameState; }
+    // The position with its accuracy and the position before the change, the location's questions and moves.
+    [[nodiscard]] ItemLocation& location() { return m_location; }
+    [[nodiscard]] const ItemLocation& location() const { return m_location; }
+
+    // The parts below keep nothing but the item: each call makes one, as cheap as a pointer (a const item gives a
+    // const one). They are used in the expression that asks for them, never kept.
+    // The readers' results taken into the item.
+    [[nodiscard]] ItemIntake intake();
+    [[nodiscard]] const ItemIntake intake() const;
+    // The re-check of items read by older parsers, and the item's XMP dates and location.
+    [[nodiscard]] ItemRecheck recheck();
+    [[nodiscard]] const ItemRecheck recheck() const;
+    // The completion of what views show about a still from its file.
+    [[nodiscard]] ItemImageValues imageValues();
+    // The NEW values of the field dates and the pre-save check.
+    [[nodiscard]] ItemNewDates newDates();
+    [[nodiscard]] const ItemNewDates newDates() const;
+    // The XMP dates written in place and synchronised after a save.
+    [[nodiscard]] ItemXmpWriting xmpWriting();
+    [[nodiscard]] const ItemXmpWriting xmpWriting() const;
+    // The item's records read again after a save, and the file's dates.
+    [[nodiscard]] ItemFileRefresh fileRefresh();
+    [[nodiscard]] const ItemFileRefresh fileRefresh() const;
+    // The location step of the item's save.
+    [[nodiscard]] ItemLocationSave locationSave();
+    [[nodiscard]] const ItemLocationSave locationSave() const;
+    // The item's pending changes written into its file.
+    [[nodiscard]] ItemInPlaceSave inPlaceSave();
+    [[nodiscard]] const ItemInPlaceSave inPlaceSave() const;
+    // The item's current image rendered at a side, and its pixel size kept in step.
+    [[nodiscard]] ItemCurrentImage currentImage();
+    [[nodiscard]] const ItemCurrentImage currentImage() const;
+    // What a movie's container tells: frames, metadata and chapters.
+    [[nodiscard]] ItemMovie movie();
+    [[nodiscard]] const ItemMovie movie() const;
+    // ======== End of parts ========
 
     // The file size among the file attributes ("NSFileSize"); 0 when none is known.
     [[nodiscard]] uint64_t fileSize() const;
-
-private:
-    std::unique_ptr<ItemThumbs> m_thumbs;
-
-public:
-    // ======== End of thumbnails ========
 
     // Identity.
     [[nodiscard]] QString uniqueString() const;
@@ -293,320 +350,24 @@ public:
     [[nodiscard]] QString pivMakeModel() const;
     void setPivMakeModel(QString makeModel) { m_pivMakeModel.store(std::move(makeModel)); }
 
-    // The record of what the file looked like when it was read, singlePicAttributes (media/item/ItemRecord.h).
-    [[nodiscard]] ItemRecord& record() { return *m_record; }
-    [[nodiscard]] const ItemRecord& record() const { return *m_record; }
     using RecordedStamp = ::RecordedStamp;
     // Keys of singlePicAttributes (media/item/RecordedAttributeKeys.h).
     using AttributeKey = RecordedFields::AttributeKey;
-
-    // ======== Date model ========
-    // The item date, the new main date with the shifts, the OLD and NEW field dates (media/item/ItemDates.h).
-    [[nodiscard]] ItemDates& dates() { return *m_dates; }
-    [[nodiscard]] const ItemDates& dates() const { return *m_dates; }
-
-private:
-    std::unique_ptr<ItemDates> m_dates;
-
-public:
-    // ======== End of date model ========
-
-    // ======== Intake of reader results ========
-    // The readers' results taken into the item (media/item/ItemIntake.h).
-    [[nodiscard]] ItemIntake& intake() { return *m_intake; }
-    [[nodiscard]] const ItemIntake& intake() const { return *m_intake; }
-
-private:
-    std::unique_ptr<ItemIntake> m_intake;
-
-public:
-    // ---- Unchanged-file verification ----
-    // The proof that the file is still as it was read (media/item/ItemVerification.h).
-    [[nodiscard]] ItemVerification& verification() { return *m_verification; }
-    [[nodiscard]] const ItemVerification& verification() const { return *m_verification; }
-
-private:
-    std::unique_ptr<ItemVerification> m_verification;
-
-public:
-    // ======== End of intake of reader results ========
-
-    // ======== Change states, warnings and filter values ========
-    // What the views, the save run, the checks and the filters ask of the item (media/item/ItemChangeStates.h).
-    [[nodiscard]] ItemChangeStates& changeStates() { return *m_changeStates; }
-    [[nodiscard]] const ItemChangeStates& changeStates() const { return *m_changeStates; }
-
-private:
-    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
-    std::unique_ptr<ItemChangeStates> m_changeStates;
-
-public:
-    // ======== End of change states, warnings and filter values ========
-
-    // ======== Location model ========
-    // One GPS position with the position before the first unsaved change and the accuracy that goes with it
-    // (media/item/MySinglePicLocation.cpp). It comes from the file, from a GPS track linked to the folder, or from
-    // the user on the map. Main thread, except that the save thread reads it and the intake sets it.
-    //
-    // The position and the new accuracy that came with it are one value (Location): a reader gets them as one
-    // writer set them, never one part of an old position with one of a new one, nor a position with the accuracy
-    // of another. Code that sets a position sets it whole, with its accuracy where it has one (setLocation,
-    // setPosition, setLocationBeforeChange); the one-part setters are for readers of stored parts (the archive) and
-    // tests. The file's own altitude and accuracy stay in the recorded GPS record ("GPSLocation", "qtLocations"),
-    // one value with the file's position; a track's altitude is the track's at the time the item was placed by.
 
     // The location's values (media/item/PicLocation.h).
     using Coordinate = picLocation::Coordinate;
     using LocationParts = picLocation::Parts;
     using Location = picLocation::Location;
-    // The accuracy written when a file's accuracy gives way to none (metres).
-    static constexpr double kDefaultMinLocationHAccuracy = 0.0;
-    [[nodiscard]] static constexpr double defaultMinLocationHAccuracy() { return kDefaultMinLocationHAccuracy; }
-
-    // The current position: both parts, or none (no location, or only one part of one; hasLocation() and
-    // coordinate() still take a latitude alone as a location on the prime meridian, as before). While
-    // needsTrackLocationRefresh is set, a read clears it and has the tracks list place the item first.
-    [[nodiscard]] std::optional<Coordinate> position() const;
-    [[nodiscard]] LocationParts locationParts() const { return location().position; }
-    [[nodiscard]] Location location() const;
-    [[nodiscard]] std::optional<double> gpsLat() const { return locationParts().latitude; }
-    [[nodiscard]] std::optional<double> gpsLong() const { return locationParts().longitude; }
-    // A change between no location and a location redraws the location icons.
-    void setLocation(const Location& location);
-    // Moves the position; with an accuracy the accuracy changes with it, else the item keeps its accuracy.
-    void setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy = std::nullopt);
-    void setLocationParts(const LocationParts& parts);
-    // The new accuracy alone (no refresh by the tracks list).
-    [[nodiscard]] double newLocationHAccuracy() const { return m_location.load().newHAccuracy; }
-    void setNewLocationHAccuracy(double metres);
-    void setGpsLat(std::optional<double> latitude);
-    void setGpsLong(std::optional<double> longitude);
-    // Before the first unsaved change; none = no unsaved change, kNoLocationBeforeChange in both parts = had none.
-    // A change between none and a value tells the application that a location changed (from whatever thread sets
-    // it).
-    [[nodiscard]] LocationParts locationBeforeChange() const { return m_locationBeforeChange.load(); }
-    [[nodiscard]] std::optional<double> gpsLatOld() const { return locationBeforeChange().latitude; }
-    [[nodiscard]] std::optional<double> gpsLongOld() const { return locationBeforeChange().longitude; }
-    void setLocationBeforeChange(const LocationParts& parts);
-    void setGpsLatOld(std::optional<double> latitude);
-    void setGpsLongOld(std::optional<double> longitude);
-    // A change between the file's own location and an added one tells the application that a location changed.
-    [[nodiscard]] AddedLocation hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
-    void setHasAddedLocation(AddedLocation added);
-    [[nodiscard]] bool needsTrackLocationRefresh() const {
-        return m_needsTrackLocationRefresh.load(std::memory_order_relaxed);
-    }
-    void setNeedsTrackLocationRefresh(bool on) { m_needsTrackLocationRefresh.store(on, std::memory_order_relaxed); }
-    // The views redraw the location icons (when they show them).
-    void clearTypeIconCaches();
-    // The position is a track's: a track key is set, or hasAddedLocation is ByTrack (a group partner of a placed item).
-    [[nodiscard]] bool isLocationFromTrack() const;
-
-    [[nodiscard]] bool hasLocation() const;
-    // The item or its dependent; the item, its dependent or its master.
-    [[nodiscard]] bool hasBundleLocation() const;
-    [[nodiscard]] bool hasBundleLocationXtra() const;
     // The dependent, else the master.
     [[nodiscard]] MySinglePic* bundleGroupedImage() const;
     // The item or its dependent has an unsaved date change or a location change; the views mark it.
     [[nodiscard]] bool hasUiRelevantChange() const;
-    // The item's position, else its dependent's; none without either.
-    [[nodiscard]] std::optional<Coordinate> coordinate() const;
-    // An added location for a file that has none yet: its tags are to be created rather than updated.
-    [[nodiscard]] bool willAddNewLocation() const;
-    // Sidecar values, any still image, or a movie whose location texts can all be rewritten in place.
-    [[nodiscard]] bool hasLocationEditableData() const;
-    // A group member, or a format with GPS fields (JPEG, HEIF, RAW, TIFF, WebP, PNG, AVIF).
-    [[nodiscard]] bool isBundleLocationAddable() const;
-    // The group's location may be moved: editable data on each member with a location and no track position;
-    // without any location, whether one may be added.
-    [[nodiscard]] bool isBundleLocationEditable() const;
-    // The accuracy in metres, first that applies: the master's new accuracy, the own new accuracy (negative as
-    // 0), the dependent's for an item without location, the file's (fileLocationHAccuracy); 0 when none is known.
-    [[nodiscard]] double locationHAccuracy() const;
-    // "setPositioningErrorsToZeroOnChange" is on or a new accuracy is set.
-    [[nodiscard]] bool shouldChangeLocationHAccuracy() const;
-    // The location backed up before a track placed the item ("GPSTrackLocation"), and its "lat" and "lon".
-    [[nodiscard]] std::optional<QVariantMap> GPSTrackLocation() const;
-    [[nodiscard]] std::optional<double> GPSTrackLocationLat() const;
-    [[nodiscard]] std::optional<double> GPSTrackLocationLon() const;
-    // The EXIF byte forms of a position in the byte order of the recorded GPS fields: latitude reference ("N" or
-    // "S" and a zero byte), latitude, longitude reference, longitude; for a file with an accuracy field a fifth,
-    // the accuracy: locationHAccuracy() while a new one is set, else 0 when the file's is above 0.
-    [[nodiscard]] QList<platform::Bytes> locationDataFromCoordinateFromLat(double latitude, double longitude) const;
-
-    // Undoable move of the group's location (the dependent's when only it has one, else the master's when it has
-    // one, else the item's own) to the coordinate; none removes it. isFirst marks the item's first change: its
-    // undo goes back to the position before it (an added location goes again and the item returns to its
-    // folder's tracks), its redo records that position again. multi: the items restored as the multi-selection.
-    void updateCoord(const std::optional<Coordinate>& coordinate, bool isMain, bool isFirst,
-                     const std::optional<QSet<MySinglePic*>>& multi);
-    // Undoable removal of the group's unsaved location change: none goes back to the position before the first
-    // change (nothing happens without one); a position makes the change again (the redo).
-    void removeLocationChange(const std::optional<Coordinate>& position, bool isMain);
-
-    // Around a track link: the own location, its old position and accuracy are backed up ("GPSTrackLocation",
-    // "GPSTrackLocationOLD", "GPSTrackHAcc") once, before the first track position, and come back when the
-    // track position goes; on the item and its dependent.
-    void backupLocationBeforeTrackLinking();
-    void restoreLocationAfterTrackLinking();
-    // The backed-up position and accuracy, for the map's overlays; no position while a new accuracy above the
-    // map's threshold is set.
-    [[nodiscard]] std::optional<Coordinate> backupedLocationDuringLinking() const;
-    [[nodiscard]] double backedLocationHAccuracyDuringLinking() const;
-    // The location field records a late-loaded item lacks, read again from its file through its folder.
-    void lateLoadEditableLocationData();
-
-private:
-    void refreshTrackLocationIfNeeded() const;
-
-    platform::AtomicValue<Location> m_location;
-    // Whether m_location holds a latitude, set with it under its lock: hasLocation() reads it without the lock (the
-    // filters ask it of every item, on several threads at once).
-    std::atomic<bool> m_hasLatitude{false};
-    platform::AtomicValue<LocationParts> m_locationBeforeChange;
-    std::atomic<AddedLocation> m_hasAddedLocation{AddedLocation::Own};
-    // Cleared by the first position read after it was set, which is a const query.
-    mutable std::atomic<bool> m_needsTrackLocationRefresh{false};
-
-public:
-    // ======== End of location model ========
-
-    // ======== Location save ========
-    // The location step of the item's save (media/item/ItemLocationSave.h).
-    [[nodiscard]] ItemLocationSave& locationSave() { return *m_locationSave; }
-    [[nodiscard]] const ItemLocationSave& locationSave() const { return *m_locationSave; }
-
-private:
-    std::unique_ptr<ItemLocationSave> m_locationSave;
-
-public:
-    // ======== End of location save ========
-
-    // ======== Time zones and daylight saving ========
-    // Local dates read in the source zone and the checks that mark doubtful dates (media/item/ItemZones.h).
-    [[nodiscard]] ItemZones& zones() { return *m_zones; }
-    [[nodiscard]] const ItemZones& zones() const { return *m_zones; }
-
-private:
-    std::unique_ptr<ItemZones> m_zones;
-
-public:
-    // ======== End of time zones and daylight saving ========
-
-    // ======== Re-check after import and XMP information ========
-    // The re-check of items read by older parsers, and the item's XMP dates and location (media/item/ItemRecheck.h).
-    [[nodiscard]] ItemRecheck& recheck() { return *m_recheck; }
-    [[nodiscard]] const ItemRecheck& recheck() const { return *m_recheck; }
-
-private:
-    std::unique_ptr<ItemRecheck> m_recheck;
-
-public:
-    // ======== End of re-check after import and XMP information ========
-
-    // ======== New dates and pre-save checks ========
-    // The NEW values of the field dates and the pre-save check (media/item/ItemNewDates.h).
-    [[nodiscard]] ItemNewDates& newDates() { return *m_newDates; }
-    [[nodiscard]] const ItemNewDates& newDates() const { return *m_newDates; }
-
-private:
-    std::unique_ptr<ItemNewDates> m_newDates;
-
-public:
-    // ======== End of new dates and pre-save checks ========
-
-    // ======== XMP date writing and synchronisation ========
-    // The XMP dates written in place and synchronised after a save (media/item/ItemXmpWriting.h).
-    [[nodiscard]] ItemXmpWriting& xmpWriting() { return *m_xmpWriting; }
-    [[nodiscard]] const ItemXmpWriting& xmpWriting() const { return *m_xmpWriting; }
-
-private:
-    std::unique_ptr<ItemXmpWriting> m_xmpWriting;
-
-public:
-    // ======== End of XMP date writing and synchronisation ========
-
-    // ======== After-save refresh and file-system dates ========
-    // The item's records read again after a save, and the file's dates (media/item/ItemFileRefresh.h).
-    [[nodiscard]] ItemFileRefresh& fileRefresh() { return *m_fileRefresh; }
-    [[nodiscard]] const ItemFileRefresh& fileRefresh() const { return *m_fileRefresh; }
-
-private:
-    std::unique_ptr<ItemFileRefresh> m_fileRefresh;
-
-public:
-    // ======== End of after-save refresh and file-system dates ========
-
-    // ======== In-place save ========
-    // The item's pending changes written into its file (media/item/ItemInPlaceSave.h).
-    [[nodiscard]] ItemInPlaceSave& inPlaceSave() { return *m_inPlaceSave; }
-    [[nodiscard]] const ItemInPlaceSave& inPlaceSave() const { return *m_inPlaceSave; }
-
-private:
-    std::unique_ptr<ItemInPlaceSave> m_inPlaceSave;
-
-public:
-    // ======== End of in-place save ========
-
-    // ======== Live Photo times ========
-    // When the still of a Live Photo pair was taken and when its movie starts (media/item/ItemLivePhotoTimes.h).
-    [[nodiscard]] ItemLivePhotoTimes& livePhotoTimes() { return *m_livePhotoTimes; }
-    [[nodiscard]] const ItemLivePhotoTimes& livePhotoTimes() const { return *m_livePhotoTimes; }
-
-private:
-    std::unique_ptr<ItemLivePhotoTimes> m_livePhotoTimes;
-
-public:
-    // ======== End of Live Photo times ========
-
-    // ======== Display names and information strings ========
-    // The names an item is shown under and its information lines (media/item/ItemDisplayStrings.h).
-    [[nodiscard]] ItemDisplayStrings& displayStrings() { return *m_displayStrings; }
-    [[nodiscard]] const ItemDisplayStrings& displayStrings() const { return *m_displayStrings; }
-
-private:
-    std::unique_ptr<ItemDisplayStrings> m_displayStrings;
-
-public:
-    // ======== End of display names and information strings ========
-
-    // ======== Movie metadata, frames and chapters ========
-    // What a movie's container tells: frames, metadata and chapters (media/item/ItemMovie.h).
-    [[nodiscard]] ItemMovie& movie() { return *m_movie; }
-    [[nodiscard]] const ItemMovie& movie() const { return *m_movie; }
-
-private:
-    std::unique_ptr<ItemMovie> m_movie;
-
-public:
-    // ======== End of movie metadata, frames and chapters ========
 
     // The key of a movie position: seconds with three decimals ("12.346").
     [[nodiscard]] static QString movPositionKey(double seconds);
 
-    // ======== Image values ========
-    // The completion of what views show about a still from its file (media/item/ItemImageValues.h).
-    [[nodiscard]] ItemImageValues& imageValues() { return *m_imageValues; }
     // Asked of a Live Photo's still: it and its movie (the dependent) carry the same non-empty identifier.
     [[nodiscard]] bool isLivePhotoUUIDValidated() const;
-
-private:
-    std::unique_ptr<ItemImageValues> m_imageValues;
-
-public:
-    // ======== End of image values ========
-
-    // ======== Current image and image size ========
-    // The item's current image rendered at a side, and its pixel size kept in step (media/item/ItemCurrentImage.h).
-    [[nodiscard]] ItemCurrentImage& currentImage() { return *m_currentImage; }
-    [[nodiscard]] const ItemCurrentImage& currentImage() const { return *m_currentImage; }
-
-private:
-    std::unique_ptr<ItemCurrentImage> m_currentImage;
-
-public:
-    // ======== End of current image and image size ========
 
     // ======== Archive ========
     // The item writes itself into its folder's keyed archive and reads itself back (media/item/MySinglePicArchive.cpp):
@@ -684,8 +445,8 @@ public:
     HV_PIC_ATOMIC(MetadataIncludedState, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
-    // Location (rules in the location model above, which declares the position with its new accuracy, the position
-    // before the change, hasAddedLocation and needsTrackLocationRefresh).
+    // Location (the position itself, its accuracy, its position before the change and whether it was added are the
+    // location part's, media/item/ItemLocation.h).
     HV_PIC_VALUE(QString, locAddedByTrackKey, setLocAddedByTrackKey);
     HV_PIC_VALUE(QString, lastSave_locAddedByTrackKey, setLastSave_locAddedByTrackKey);
     HV_PIC_ATOMIC(double, lastSave_trackTimeCorrection, setLastSave_trackTimeCorrection, 0.0);
@@ -766,18 +527,24 @@ public:
     HV_PIC_VALUE(std::shared_ptr<MyShelfUndoTarget>, WA_shelfUndoTarget, setWA_shelfUndoTarget);
     HV_PIC_ATOMIC(bool, isFirstMoveChange, setIsFirstMoveChange);
 
-public:
-    // What the rename keeps of the item (media/item/ItemRenameState.h).
-    [[nodiscard]] ItemRenameState& renameState() { return *m_renameState; }
-    [[nodiscard]] const ItemRenameState& renameState() const { return *m_renameState; }
-
 private:
-    std::unique_ptr<ItemRenameState> m_renameState;
+    friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
 
     AppHub& m_hub;
     platform::AtomicValue<QString> m_spName;
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};
     std::atomic<uint64_t> m_activeChangeType{0};
     platform::AtomicValue<QString> m_pivMakeModel;
+    // The parts that keep values of their own.
     std::unique_ptr<ItemRecord> m_record;
+    std::unique_ptr<ItemThumbs> m_thumbs;
+    std::unique_ptr<ItemDates> m_dates;
+    std::unique_ptr<ItemVerification> m_verification;
+    std::unique_ptr<ItemChangeStates> m_changeStates;
+    std::unique_ptr<ItemZones> m_zones;
+    std::unique_ptr<ItemLivePhotoTimes> m_livePhotoTimes;
+    std::unique_ptr<ItemDisplayStrings> m_displayStrings;
+    std::unique_ptr<ItemRenameState> m_renameState;
+    // Held in the item, not beside it: the filters ask every item whether it has a location.
+    ItemLocation m_location{*this};
 };

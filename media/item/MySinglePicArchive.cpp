@@ -222,7 +222,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
     using Field = ArchivedField<MySinglePic>;
     // A location key's value as the coder writes it (see locationFields).
     static constexpr auto storedLocation = [](const MySinglePic& p, const char* key) {
-        return locationFields(p.m_location.load(), p.locationBeforeChange()).value(QString::fromLatin1(key));
+        return locationFields(p.location().storedValue(), p.location().locationBeforeChange())
+            .value(QString::fromLatin1(key));
     };
     static const std::vector<Field> kFields = [] {
         std::vector<Field> fields = {
@@ -287,18 +288,18 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             // parts are set one by one before the item is shared.
             {"gpsLong", ArchivedKind::Number, since::kPixelSizeAndLocation,
              [](const MySinglePic& p) { return storedLocation(p, "gpsLong"); },
-             [](MySinglePic& p, const QVariant& v) { p.setGpsLong(numberFrom(v)); }},
+             [](MySinglePic& p, const QVariant& v) { p.location().setGpsLong(numberFrom(v)); }},
             {"gpsLat", ArchivedKind::Number, since::kPixelSizeAndLocation,
              [](const MySinglePic& p) { return storedLocation(p, "gpsLat"); },
-             [](MySinglePic& p, const QVariant& v) { p.setGpsLat(numberFrom(v)); }},
+             [](MySinglePic& p, const QVariant& v) { p.location().setGpsLat(numberFrom(v)); }},
             {"gpsLongOld", ArchivedKind::Number, since::kChangeBits,
              [](const MySinglePic& p) { return storedLocation(p, "gpsLongOld"); },
-             [](MySinglePic& p, const QVariant& v) { p.setGpsLongOld(numberFrom(v)); }},
+             [](MySinglePic& p, const QVariant& v) { p.location().setGpsLongOld(numberFrom(v)); }},
             {"gpsLatOld", ArchivedKind::Number, since::kChangeBits,
              [](const MySinglePic& p) { return storedLocation(p, "gpsLatOld"); },
-             [](MySinglePic& p, const QVariant& v) { p.setGpsLatOld(numberFrom(v)); }},
-            HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, hasAddedLocation, setHasAddedLocation,
-                        AddedLocation),
+             [](MySinglePic& p, const QVariant& v) { p.location().setGpsLatOld(numberFrom(v)); }},
+            HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, location().hasAddedLocation,
+                        location().setHasAddedLocation, AddedLocation),
             HV_ITEM_TEXT("locAddedByTrackKey", since::kTrackLocation, locAddedByTrackKey, setLocAddedByTrackKey),
             HV_ITEM_TEXT("lastSave_locAddedByTrackKey", since::kTrackLocation, lastSave_locAddedByTrackKey,
                          setLastSave_locAddedByTrackKey),
@@ -306,14 +307,14 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                            setLastSave_trackTimeCorrection),
             HV_ITEM_INT("linkedToFolderTracksType", since::kChangeBits, linkedToFolderTracksType,
                         setLinkedToFolderTracksType, int64_t),
-            HV_ITEM_BOOL("needsTrackLocationRefresh", since::kChangeBits, needsTrackLocationRefresh,
-                         setNeedsTrackLocationRefresh),
+            HV_ITEM_BOOL("needsTrackLocationRefresh", since::kChangeBits, location().needsTrackLocationRefresh,
+                         location().setNeedsTrackLocationRefresh),
             HV_ITEM_BOOL("isTrackLinkingPrevented", since::kChangeBits, isTrackLinkingPrevented,
                          setIsTrackLinkingPrevented),
             {"newLocationHAccuracy", ArchivedKind::Double, 0,
              [](const MySinglePic& p) { return storedLocation(p, "newLocationHAccuracy"); },
-             [](MySinglePic& p, const QVariant& v) { p.setNewLocationHAccuracy(v.toDouble()); }, nullptr, nullptr,
-             QVariant(kNoAccuracy)},
+             [](MySinglePic& p, const QVariant& v) { p.location().setNewLocationHAccuracy(v.toDouble()); }, nullptr,
+             nullptr, QVariant(kNoAccuracy)},
             HV_ITEM_TEXT("currentMovPosKey", 0, currentMovPosKey, setCurrentMovPosKey),
             HV_ITEM_TEXT("chapterMovPosKey", 0, chapterMovPosKey, setChapterMovPosKey),
             HV_ITEM_BOOL("wasLocationDataSearched", since::kGroupsAndSearchFlag, wasLocationDataSearched,
@@ -427,7 +428,7 @@ void MySinglePic::encode(KeyedArchiver& out) const {
     }
     out.encodeInt64(kStateVersion, "stateVersion");
     platform::encodeArchivedFields(out, archivedFields(), *this,
-                                   locationFields(m_location.load(), locationBeforeChange()));
+                                   locationFields(m_location.storedValue(), m_location.locationBeforeChange()));
 
     MediaFolder* folder = spSingleRealFolder();
     // A folder that is not itself archivable (a test double) is stored as nil.
@@ -587,7 +588,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         return nullptr;   // the unarchiver discards the item; nothing below need run on its defaults
     }
     if (version < since::kNormalization) {
-        if (version < since::kSaveErrorBits && pic->gpsLat() && fileFormat::hasMdtaDate(pic->fileFormatType())) {
+        if (version < since::kSaveErrorBits && pic->location().gpsLat() &&
+            fileFormat::hasMdtaDate(pic->fileFormatType())) {
             pic->intake().convertPre82MovLoc();
         }
         pic->dates().validateMetaNormalization();

@@ -85,7 +85,7 @@ struct TrackValues {
 
 TrackValues trackValuesFor(const MySinglePic& source) {
     const MySinglePic* owner = source.bundleMasterImage() ? source.bundleMasterImage() : &source;
-    if (!owner->isLocationFromTrack()) {
+    if (!owner->location().isLocationFromTrack()) {
         return {};
     }
     const std::optional<GPXPointInfos> point = SaveContext::current(*owner).infosForPic(*owner);
@@ -680,7 +680,7 @@ void XtController::updateLocationType(LocationType type, MySinglePic& pic, const
     preAction(&pic);
     m_currentErrorType = type == LocationType::AddGps ? ErrorType::GpsAdded : ErrorType::Location;
     const MySinglePic& from = source ? *source : pic;
-    const MySinglePic::LocationParts location = from.locationParts();
+    const MySinglePic::LocationParts location = from.location().locationParts();
     const std::optional<double> latitude = location.latitude;
     const std::optional<double> longitude = location.longitude;
     if (!latitude || !longitude) {
@@ -799,11 +799,11 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
         addError(path, ErrorType::ForeignSidecar);
         return;
     }
-    m_currentErrorType =
-        addedLocation::isAdded(pic.hasAddedLocation()) ? ErrorType::SidecarOfAddedLocation : ErrorType::Location;
+    m_currentErrorType = addedLocation::isAdded(pic.location().hasAddedLocation()) ? ErrorType::SidecarOfAddedLocation
+                                                                                   : ErrorType::Location;
     m_changeExpected = true;
     const MySinglePic& from = source ? *source : pic;
-    const MySinglePic::LocationParts location = from.locationParts();
+    const MySinglePic::LocationParts location = from.location().locationParts();
     const std::optional<double> latitude = location.latitude;
     const std::optional<double> longitude = location.longitude;
     if (!latitude || !longitude) {
@@ -822,7 +822,7 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
     }
     if (track.accuracy) {
         arguments << QStringLiteral("-XMP:GPSHPositioningError=") + fixed6(*track.accuracy);
-    } else if (!pic.willAddNewLocation() && zeroesAccuracyOnChange(pic)) {
+    } else if (!pic.location().willAddNewLocation() && zeroesAccuracyOnChange(pic)) {
         arguments << QStringLiteral("-wm") << QStringLiteral("w") << QStringLiteral("-XMP:GPSHPositioningError=0");
     }
     runCommand(arguments, path, false);

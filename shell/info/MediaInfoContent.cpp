@@ -563,14 +563,14 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
 
 LocationFacts locationFactsOf(const MySinglePic& pic) {
     LocationFacts f;
-    f.hasLocationExtra = pic.hasBundleLocationXtra();
+    f.hasLocationExtra = pic.location().hasBundleLocationXtra();
     f.grouped = pic.bundleGroupedImage() != nullptr;
-    f.hasOwnLocation = pic.hasLocation();
-    f.addedLocation = pic.hasAddedLocation();
+    f.hasOwnLocation = pic.location().hasLocation();
+    f.addedLocation = pic.location().hasAddedLocation();
     const MySinglePic* master = pic.bundleMasterImage();
     const MySinglePic& ref = master ? *master : pic;
     f.refGroupLocationChange = ref.changeStates().hasGroupLocationChange();
-    f.refAddedLocation = addedLocation::isAdded(ref.hasAddedLocation());
+    f.refAddedLocation = addedLocation::isAdded(ref.location().hasAddedLocation());
     f.refLinkedToTracks = ref.isLinkedToFolderTracks();
     f.saveErrorLocation = pic.changeStates().hasSaveErrorLocation();
     return f;

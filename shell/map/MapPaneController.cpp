@@ -176,7 +176,7 @@ std::optional<mapmenus::LocationFacts> MapPaneController::factsOf(const MySingle
     if (!pic) {
         return std::nullopt;
     }
-    return mapmenus::LocationFacts{pic->isBundleLocationEditable(), pic->hasBundleLocation()};
+    return mapmenus::LocationFacts{pic->location().isBundleLocationEditable(), pic->location().hasBundleLocation()};
 }
 
 mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) const {
@@ -689,7 +689,8 @@ std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const Menu
     if (isPanePointAction(a)) {
         if (a == CommandId::MoveToPointerPosition) {
             const MySinglePic* main = hub.timelinesController().timeline_previewOrigin().picSelection();
-            return MenuItemValidation{!radiusSelectionOn && main && main->isBundleLocationEditable(), {}, {}, {}, {}};
+            return MenuItemValidation{
+                !radiusSelectionOn && main && main->location().isBundleLocationEditable(), {}, {}, {}, {}};
         }
         return MenuItemValidation{!radiusSelectionOn, {}, {}, {}, {}};
     }

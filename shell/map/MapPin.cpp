@@ -56,7 +56,7 @@ bool MapPin::refreshRound(uint64_t roundingMode) {
 }
 
 bool MapPin::isDeactivatedByMove(bool moveModeActive) const {
-    return moveModeActive && m_pic && !m_pic->isBundleLocationEditable();
+    return moveModeActive && m_pic && !m_pic->location().isBundleLocationEditable();
 }
 
 bool MapPin::looksDeactivated(bool moveModeActive) const {

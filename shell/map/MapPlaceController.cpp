@@ -110,7 +110,7 @@ std::optional<MapCamera> cameraFromRecord(const QVariant& value) {
 }
 
 std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
-    const std::optional<MySinglePic::Coordinate> c = pic.position();
+    const std::optional<MySinglePic::Coordinate> c = pic.location().position();
     if (!c) {
         return std::nullopt;
     }
@@ -1363,7 +1363,7 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (const std::optional<MySinglePic::Coordinate> before = main->locationBeforeChange().coordinate()) {
+    if (const std::optional<MySinglePic::Coordinate> before = main->location().locationBeforeChange().coordinate()) {
         const GeoCoordinate o{before->latitude, before->longitude};
         if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
             old = o;
@@ -1381,12 +1381,12 @@ void MapPlaceController::updateOverlays() {
         m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
     }
     // While the accuracy is edited, the edit's circle stands for it.
-    const double accuracy = main->backedLocationHAccuracyDuringLinking();
+    const double accuracy = main->location().backedLocationHAccuracyDuringLinking();
     if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
         GeoCoordinate center = current;
         if (old) {
             center = *old;
-        } else if (const auto backup = main->backupedLocationDuringLinking()) {
+        } else if (const auto backup = main->location().backupedLocationDuringLinking()) {
             const GeoCoordinate b{backup->latitude, backup->longitude};
             center = b.isValid() ? b : current;
         }

@@ -279,12 +279,12 @@ std::vector<MySinglePic*> MapSelectionController::navigationSource() const {
         }
         std::vector<MySinglePic*> sorted = MyTimelinesController::sortedThumbsArray(std::move(items));
         if (!withoutToo) {
-            std::erase_if(sorted, [](const MySinglePic* p) { return !p->hasBundleLocation(); });
+            std::erase_if(sorted, [](const MySinglePic* p) { return !p->location().hasBundleLocation(); });
         }
         return sorted;
     }
     std::vector<MySinglePic*> located = m_hub.filteredSource();
-    std::erase_if(located, [](const MySinglePic* p) { return !p->hasBundleLocation(); });
+    std::erase_if(located, [](const MySinglePic* p) { return !p->location().hasBundleLocation(); });
     if (located.empty() && withoutToo) {
         return m_hub.visibleItemsOf(selected);
     }
@@ -292,7 +292,7 @@ std::vector<MySinglePic*> MapSelectionController::navigationSource() const {
 }
 
 bool MapSelectionController::isPicPartOfRestrictedNavSource(const MySinglePic& pic) const {
-    if (!selectsWithoutLocationToo() && !pic.hasBundleLocation()) {
+    if (!selectsWithoutLocationToo() && !pic.location().hasBundleLocation()) {
         return false;
     }
     const int64_t f = navigationFolderFilter();
@@ -512,7 +512,7 @@ void MapSelectionController::prepareRectCandidates() {
     for (MapPin* pin : m_pins.activeFolderPinList()) {
         MySinglePic* pic = pin->relatedPic();
         // The pins the map shows: those the filter hides are not there to be dragged over.
-        if (!pic || pic->spSingleFolder() != selected || (moving && !pic->isBundleLocationEditable()) ||
+        if (!pic || pic->spSingleFolder() != selected || (moving && !pic->location().isBundleLocationEditable()) ||
             !m_pins.isPinOnMap(*pin)) {
             continue;
         }
@@ -791,7 +791,7 @@ void MapSelectionController::setRadiusSelectionEnabled(bool on) {
 
 void MapSelectionController::startAccuracyEdit() {
     const MySinglePic* main = m_pins.validMainSelection();
-    if (m_radiusEnabled || !main || !main->isBundleLocationEditable()) {
+    if (m_radiusEnabled || !main || !main->location().isBundleLocationEditable()) {
         return;
     }
     m_altRadius = true;
@@ -820,7 +820,7 @@ void MapSelectionController::enableRadiusSelection() {
     updateRadiusRegion();
     if (m_altRadius) {
         const MySinglePic* main = m_pins.validMainSelection();
-        m_radius = main ? std::max(0.0, main->locationHAccuracy()) : 0.0;
+        m_radius = main ? std::max(0.0, main->location().locationHAccuracy()) : 0.0;
         m_hub.locationAccuracyChanged();   // the item's own accuracy circle gives way to the edited one
     } else {
         m_radius = mapselection::startRadius(m_radius, m_radiusMaximum);
@@ -888,7 +888,7 @@ void MapSelectionController::disableRadiusSelection() {
     removeCircle();
     if (std::exchange(m_altRadius, false)) {
         if (MySinglePic* main = m_pins.validMainSelection()) {
-            main->setNewLocationHAccuracy(m_radius);
+            main->location().setNewLocationHAccuracy(m_radius);
         }
         m_hub.locationAccuracyChanged();
     }

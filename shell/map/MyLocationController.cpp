@@ -40,7 +40,7 @@ constexpr uint64_t kRoundingOffBit = 2;
 constexpr int kMoveRefusalStatusMs = 5000;
 
 std::optional<GeoCoordinate> locatedCoordinateOf(const MySinglePic& pic) {
-    const std::optional<MySinglePic::Coordinate> c = pic.coordinate();
+    const std::optional<MySinglePic::Coordinate> c = pic.location().coordinate();
     if (!c) {
         return std::nullopt;
     }
@@ -239,10 +239,10 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
             m_lastSelectedMain = pic;
             m_mainSelectionCoordinate = pin.coordinate();
             if (inActive) {
-                MySinglePic* holder = pic->gpsLat() ? pic : pic->bundleDependentImage();
+                MySinglePic* holder = pic->location().gpsLat() ? pic : pic->bundleDependentImage();
                 // Both parts from one read of the position before the change.
                 const MySinglePic::LocationParts old =
-                    holder ? holder->locationBeforeChange() : MySinglePic::LocationParts{};
+                    holder ? holder->location().locationBeforeChange() : MySinglePic::LocationParts{};
                 m_mainSelectionCoordinateOld =
                     old.latitude && old.longitude && *old.latitude != MySinglePic::kNoLocationBeforeChange
                         ? GeoCoordinate{*old.latitude, *old.longitude}
@@ -290,7 +290,7 @@ void MyLocationController::placeMainGroupPin(MySinglePic& main) {
         return;
     }
     m_mainGroupPin->setRelatedPic(partner);
-    const std::optional<MySinglePic::Coordinate> c = partner->position();
+    const std::optional<MySinglePic::Coordinate> c = partner->location().position();
     m_mainGroupPin->setCoordinate({c->latitude, c->longitude}, m_locRoundingMode);
     m_mainGroupShown = true;
 }
@@ -305,17 +305,17 @@ void MyLocationController::clearMainGroupAnno() {
 }
 
 bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) const {
-    if (addedLocation::isAdded(pic.hasAddedLocation()) || !pic.locAddedByTrackKey().isEmpty()) {
+    if (addedLocation::isAdded(pic.location().hasAddedLocation()) || !pic.locAddedByTrackKey().isEmpty()) {
         return false;
     }
     const MySinglePic* partner = pic.bundleDependentImage();
-    const std::optional<MySinglePic::Coordinate> own = pic.position();
-    const std::optional<MySinglePic::Coordinate> other = partner ? partner->position() : std::nullopt;
+    const std::optional<MySinglePic::Coordinate> own = pic.location().position();
+    const std::optional<MySinglePic::Coordinate> other = partner ? partner->location().position() : std::nullopt;
     if (!own || !other) {
         return false;
     }
     GeoCoordinate before{own->latitude, own->longitude};
-    if (const MySinglePic::LocationParts old = pic.locationBeforeChange(); old.latitude && old.longitude) {
+    if (const MySinglePic::LocationParts old = pic.location().locationBeforeChange(); old.latitude && old.longitude) {
         before = {*old.latitude, *old.longitude};
     }
     const double metres = mapgeo::metersBetweenMapPoints(
@@ -325,7 +325,7 @@ bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) co
 
 MySinglePic* MyLocationController::validMainSelection() const {
     MySinglePic* main = m_hub.mainSelection();
-    return main && main->hasBundleLocation() && !main->isMovedToTrash() ? main : nullptr;
+    return main && main->location().hasBundleLocation() && !main->isMovedToTrash() ? main : nullptr;
 }
 
 std::vector<const MapPin*> MyLocationController::managedPins() const {
@@ -574,10 +574,10 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t
     in.adding = adding;
     in.setting = setting;
     in.multiWithoutLocation =
-        std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
+        std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->location().hasBundleLocation(); });
     in.multiEmpty = multi.empty();
     in.hasMain = main != nullptr;
-    in.mainHasLocation = main && main->hasBundleLocation();
+    in.mainHasLocation = main && main->location().hasBundleLocation();
     in.mainOutsideCompound =
         main && selected && selected->isCompound() && main->spSingleFolder() && !main->spSingleFolder()->isCompound();
     in.activeFolderPins = static_cast<int64_t>(m_activeFolderPins.size());
@@ -642,7 +642,7 @@ bool MyLocationController::isPicExcludedFromActive(const MySinglePic& pic) const
     case 1:
         return true;
     default:
-        return m_movingPossible && !pic.isBundleLocationEditable();
+        return m_movingPossible && !pic.location().isBundleLocationEditable();
     }
 }
 
@@ -925,7 +925,7 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<M
         d.hittable = hittable;
         // A drag moves the main pin; a press on any other pin, or on a pin whose location cannot move, pans the map.
         const MySinglePic* pic = pin.relatedPic();
-        d.draggable = pin.isMainSelection && pic && pic->isBundleLocationEditable();
+        d.draggable = pin.isMainSelection && pic && pic->location().isBundleLocationEditable();
         if (m_movingPossible && pic) {
             d.toolTip = moveRefusalText(*pic, true);
         }
@@ -1083,19 +1083,19 @@ void MyLocationController::refreshMove() {
 
 void MyLocationController::setNewCoordinate(const GeoCoordinate& c, MySinglePic& pic) {
     // Whether the group may change is asked before anything is written.
-    if (!pic.isBundleLocationEditable() || !c.isValid()) {
+    if (!pic.location().isBundleLocationEditable() || !c.isValid()) {
         return;
     }
     MySinglePic& target = location_target::of(pic);
-    const bool first = !target.gpsLatOld().has_value();
+    const bool first = !target.location().gpsLatOld().has_value();
     if (!m_positionsBeforeMove.contains(&target)) {
-        m_positionsBeforeMove.emplace(&target, target.locationParts());
+        m_positionsBeforeMove.emplace(&target, target.location().locationParts());
     }
     if (first) {
         location_target::noteLocationBeforeFirstChange(target);
         m_firstMoveChanges.insert(&locationMasterOrSelf(target));
     }
-    target.setPosition(MySinglePic::Coordinate{c.latitude, c.longitude});
+    target.location().setPosition(MySinglePic::Coordinate{c.latitude, c.longitude});
 }
 
 void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
@@ -1133,11 +1133,11 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
         MySinglePic& target = location_target::of(*pic);
         const bool isMain = pic == main;
         const bool isFirst = m_firstMoveChanges.erase(&locationMasterOrSelf(target)) != 0;
-        const std::optional<MySinglePic::Coordinate> end = target.position();
+        const std::optional<MySinglePic::Coordinate> end = target.location().position();
         // Back to where the item was before the move; the step sets the end position again and can be undone.
-        target.setLocationParts(m_positionsBeforeMove[&target]);
+        target.location().setLocationParts(m_positionsBeforeMove[&target]);
         m_positionsBeforeMove.erase(&target);
-        pic->updateCoord(end, isMain, isFirst, unmoved);
+        pic->location().updateCoord(end, isMain, isFirst, unmoved);
         changed.push_back(pic);
     }
     m_positionsBeforeMove.clear();
@@ -1181,7 +1181,7 @@ void MyLocationController::pinDragMoved(uint64_t pinId, const GeoCoordinate& c) 
 
 void MyLocationController::applyDragStep(const GeoCoordinate& c) {
     const MapPin* pin = pinWithId(m_draggedPinId);
-    if (!pin || !pin->relatedPic() || !pin->relatedPic()->isBundleLocationEditable()) {
+    if (!pin || !pin->relatedPic() || !pin->relatedPic()->location().isBundleLocationEditable()) {
         return;
     }
     moveSelectionAnnosTo(trackSnapStep(c, 1).coordinate);
@@ -1189,12 +1189,12 @@ void MyLocationController::applyDragStep(const GeoCoordinate& c) {
 }
 
 QString MyLocationController::moveRefusalText(const MySinglePic& pic, bool toolTip) {
-    if (pic.isBundleLocationEditable()) {
+    if (pic.location().isBundleLocationEditable()) {
         return {};
     }
     const MySinglePic* dependent = pic.bundleDependentImage();
-    if (pic.hasAddedLocation() == AddedLocation::ByTrack ||
-        (dependent && dependent->hasAddedLocation() == AddedLocation::ByTrack)) {
+    if (pic.location().hasAddedLocation() == AddedLocation::ByTrack ||
+        (dependent && dependent->location().hasAddedLocation() == AddedLocation::ByTrack)) {
         return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track")
                                            : QStringLiteral("locationMoveRefused_track"));
     }
@@ -1234,8 +1234,8 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
     if (main) {
         selected.insert(main);
     }
-    const auto located =
-        std::count_if(selected.begin(), selected.end(), [](MySinglePic* p) { return p->gpsLat().has_value(); });
+    const auto located = std::count_if(selected.begin(), selected.end(),
+                                       [](MySinglePic* p) { return p->location().gpsLat().has_value(); });
     addMoveUndoPoint(located == 1 ? QStringLiteral("moveLocation_s") : QStringLiteral("moveLocation_m"));
     updateStateForAnnotationsNeedsCentering(false);
     if (checkKeys) {
@@ -1306,7 +1306,7 @@ void MyLocationController::startTrackSnap(int64_t kind) {
 bool MyLocationController::isTimeSnapBlocked(const MySinglePic& pic) const {
     switch (m_didTrackSnapStart) {
     case 1:
-        return !pic.locAddedByTrackKey().isEmpty() || !pic.hasLocation();
+        return !pic.locAddedByTrackKey().isEmpty() || !pic.location().hasLocation();
     case 2:
         return !pic.locAddedByTrackKey().isEmpty();
     default:
@@ -1391,7 +1391,7 @@ void MyLocationController::moveSelectionAnnosTo(const GeoCoordinate& c) {
     if (mainPin && old) {
         for (MapPin* pin : activeFolderPinList()) {
             MySinglePic* pic = pin->relatedPic();
-            if (!pin->isMultiSelected || pin == mainPin || !pic || !pic->isBundleLocationEditable()) {
+            if (!pin->isMultiSelected || pin == mainPin || !pic || !pic->location().isBundleLocationEditable()) {
                 continue;
             }
             const std::optional<GeoCoordinate> at = locatedCoordinateOf(*pic);
@@ -1411,11 +1411,11 @@ void MyLocationController::moveSelectionAnnosTo(const GeoCoordinate& c) {
 bool MyLocationController::move(const std::vector<MySinglePic*>& pics, const GeoCoordinate& target, bool force) {
     bool changed = force;
     for (MySinglePic* pic : pics) {
-        const MySinglePic::LocationParts now = pic->locationParts();
+        const MySinglePic::LocationParts now = pic->location().locationParts();
         if (now.latitude && now.longitude && *now.latitude == target.latitude && *now.longitude == target.longitude) {
             continue;
         }
-        if (pic->isBundleLocationEditable()) {
+        if (pic->location().isBundleLocationEditable()) {
             setNewCoordinate(target, *pic);
             changed = true;
         }
@@ -1434,17 +1434,17 @@ void MyLocationController::refreshFolderWithoutExceptionsCached() {
 
 void MyLocationController::moveToLocation(const GeoCoordinate& target, const QString& name) {
     MySinglePic* main = m_hub.mainSelection();
-    if (!main || !target.isValid() || !main->isBundleLocationEditable()) {
+    if (!main || !target.isValid() || !main->location().isBundleLocationEditable()) {
         return;
     }
-    if (const MySinglePic::LocationParts now = main->locationParts();
+    if (const MySinglePic::LocationParts now = main->location().locationParts();
         now.latitude == target.latitude && now.longitude == target.longitude) {
         return;
     }
     moveSelectionAnnosTo(target);
     std::vector<MySinglePic*> missing;
     for (MySinglePic* pic : m_hub.multiSelection()) {
-        if (pic != main && !pic->gpsLat() && pic->isBundleLocationEditable()) {
+        if (pic != main && !pic->location().gpsLat() && pic->location().isBundleLocationEditable()) {
             missing.push_back(pic);
         }
     }
@@ -1469,12 +1469,13 @@ void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const 
     }
     std::vector<MySinglePic*> items;
     for (MySinglePic* pic : selected) {
-        if (!justAddNoMove || !pic->hasBundleLocation()) {
+        if (!justAddNoMove || !pic->location().hasBundleLocation()) {
             items.push_back(pic);
         }
     }
     const auto countLocated = [&items] {
-        return std::count_if(items.begin(), items.end(), [](MySinglePic* p) { return p->hasBundleLocation(); });
+        return std::count_if(items.begin(), items.end(),
+                             [](MySinglePic* p) { return p->location().hasBundleLocation(); });
     };
     const int64_t before = countLocated();
     if (!move(items, target)) {
@@ -1490,13 +1491,13 @@ void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const 
 void MyLocationController::pasteLocation(const GeoCoordinate& target, const QString& name) {
     MySinglePic* main = m_hub.mainSelection();
     mapplacing::PasteInputs in;
-    in.mainEditable = main && main->isBundleLocationEditable();
-    in.mainHasLocation = main && main->hasBundleLocation();
+    in.mainEditable = main && main->location().isBundleLocationEditable();
+    in.mainHasLocation = main && main->location().hasBundleLocation();
     for (MySinglePic* pic : m_hub.multiSelection()) {
-        if (pic == main || !pic->isBundleLocationEditable()) {
+        if (pic == main || !pic->location().isBundleLocationEditable()) {
             continue;
         }
-        ++(pic->hasBundleLocation() ? in.othersWithLocation : in.othersWithoutLocation);
+        ++(pic->location().hasBundleLocation() ? in.othersWithLocation : in.othersWithoutLocation);
     }
     switch (mapplacing::pasteOperation(in)) {
     case mapplacing::PasteOperation::MoveAll:
@@ -1517,7 +1518,8 @@ namespace {
 
 mapplacing::LineItem locLineItemOf(const MySinglePic& pic, bool selected) {
     const platform::OptionalDate date = pic.dates().spDateTimeModified();
-    return {pic.hasBundleLocation(), pic.isBundleLocationEditable(), selected, date ? date->secondsSince1970() : 0.0};
+    return {pic.location().hasBundleLocation(), pic.location().isBundleLocationEditable(), selected,
+            date ? date->secondsSince1970() : 0.0};
 }
 
 }   // namespace
@@ -1532,8 +1534,8 @@ bool MyLocationController::isRepositionSelectionBatchesPossible() const {
 
 void MyLocationController::repositionBatch(const std::vector<MySinglePic*>& batch, MySinglePic& a, MySinglePic& b,
                                            const std::vector<double>& fractions) {
-    const std::optional<MySinglePic::Coordinate> ca = a.coordinate();
-    const std::optional<MySinglePic::Coordinate> cb = b.coordinate();
+    const std::optional<MySinglePic::Coordinate> ca = a.location().coordinate();
+    const std::optional<MySinglePic::Coordinate> cb = b.location().coordinate();
     if (!ca || !cb || batch.empty()) {
         return;
     }
@@ -1735,7 +1737,7 @@ void MyLocationController::updateFilteredAnnotations() {
         mapfilter::PinFacts& f = facts[i];
         const platform::OptionalDate time = pic->dates().tempTimeDuringLiveModCompleted();
         f.time = time ? time->secondsSince1970() : 0.0;
-        f.accuracy = pic->locationHAccuracy();
+        f.accuracy = pic->location().locationHAccuracy();
         f.placedByTrack = pic->locAddedByTrackKey();
         f.coordinate = pin.coordinate();
         f.multiSelected = pin.isMultiSelected;

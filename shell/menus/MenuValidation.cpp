@@ -315,14 +315,14 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
         c.picHasSinglePicModeDate = pic->dates().singlePicModeDate().has_value();
         c.picHasGroupLocationChange = pic->changeStates().hasGroupLocationChangeExcludingTrackLink();
-        c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
+        c.picIsBundleLocationEditable = pic->location().isBundleLocationEditable();
         // A movie whose chapters were not read yet may have positions: the export reads them first.
         const auto mayHavePositions = [](const MySinglePic& p) {
             return !p.movPositions().isEmpty() || (p.isMovie() && !p.didTryToLoadChapters());
         };
         c.picHasMovPositions = mayHavePositions(*pic);
         for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
-            c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
+            c.anySelLocationEditable = c.anySelLocationEditable || selected->location().isBundleLocationEditable();
             c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
             c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
             c.anySelUnsaved = c.anySelUnsaved || selected->changeStates().isUnsavedOrGroupHarmonized();

@@ -358,7 +358,7 @@ bool AppPreviewsBar::showsDragPins() const {
 }
 
 bool AppPreviewsBar::showsDragPinFor(const MySinglePic& pic) const {
-    return showsDragPins() && pic.isBundleLocationEditable();
+    return showsDragPins() && pic.location().isBundleLocationEditable();
 }
 
 bool AppPreviewsBar::isVqsSelectionModeVisible() const {

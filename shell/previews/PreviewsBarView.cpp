@@ -326,7 +326,7 @@ void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, 
         painter.drawImage(where, icon.tinted(scale, iconColor));
         x += 14;
     }
-    if (m_controller.host().shouldShowLocationIcons() && pic.hasBundleLocation()) {
+    if (m_controller.host().shouldShowLocationIcons() && pic.location().hasBundleLocation()) {
         const QRectF where(tile.bar == preview_tile::Bar::Full ? bar.x() + 17 : bar.x() + 3, bar.y() + 1.5, 14, 12);
         paintLocationMark(painter, where, iconColor);
         x = where.right();

@@ -486,7 +486,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         const LOTController* tracks = m_hub.tracks();
         bool located = tracks && !tracks->allTracks().empty();
         for (const MySinglePic* pic : fullSourceOf(m_hub)) {
-            located = located || pic->hasBundleLocation();
+            located = located || pic->location().hasBundleLocation();
             if (located) {
                 break;
             }

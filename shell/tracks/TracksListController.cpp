@@ -1142,7 +1142,8 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
     }
     std::vector<tracks_menu::MediumLink> links;
     for (const MySinglePic* pic : pics) {
-        links.push_back({pic->hasBundleLocation(), pic->linkedToFolderTracksType(), pic->isTrackLinkingPrevented()});
+        links.push_back(
+            {pic->location().hasBundleLocation(), pic->linkedToFolderTracksType(), pic->isTrackLinkingPrevented()});
     }
     QSet<QString> linked;
     for (MySingleFolder* member : shownFolderMembers(m_hub.selectedFolder())) {
@@ -1339,7 +1340,7 @@ void TracksListController::doubleClickedRow(int row) {
         MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
         const auto editableMain = [&timeline] {
             const MySinglePic* main = timeline.picSelection();
-            return main && main->isBundleLocationEditable();
+            return main && main->location().isBundleLocationEditable();
         };
         if (!map->shownTrackKey().isEmpty() && track->key() != m_lot.visibleTrackKey() && !editableMain()) {
             timeline.deselectAll_redrawing();

@@ -138,8 +138,8 @@ TEST(DateClipboard, CopyTakesThePickerDateOrTheSelectedItem) {
     ClipboardFixture f;
     auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 10)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
-    pic->setGpsLat(48.1);
-    pic->setGpsLong(11.5);
+    pic->location().setGpsLat(48.1);
+    pic->location().setGpsLong(11.5);
     f.engines.timeline.selection = pic;
 
     f.peers.pickerDate = utc(2020, 1, 1);
@@ -281,12 +281,12 @@ TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9)}, true);
     f.engines.hub.selected = folder.get();
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
-    pic->setGpsLat(48.0);
-    pic->setGpsLong(11.0);
+    pic->location().setGpsLat(48.0);
+    pic->location().setGpsLong(11.0);
     // What the map does before the first move of an item's own location: the position before the change is kept.
-    pic->setGpsLatOld(48.0);
-    pic->setGpsLongOld(11.0);
-    pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
+    pic->location().setGpsLatOld(48.0);
+    pic->location().setGpsLongOld(11.0);
+    pic->location().updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
     f.engines.endPass();
     ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     f.engines.timeline.selection = pic;
@@ -294,13 +294,13 @@ TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     EXPECT_FALSE(f.clipboard.removeLocationsFrom({}, QStringLiteral("removeLocationChange_selection")));
     f.clipboard.removeSelectedLocations();
     f.engines.endPass();
-    EXPECT_EQ(pic->gpsLat(), 48.0);
+    EXPECT_EQ(pic->location().gpsLat(), 48.0);
     EXPECT_EQ(f.engines.hub.undo.undoActionName(),
               platform::localized(QStringLiteral("removeLocationChange_selection")));
     f.engines.hub.undo.undo();
-    EXPECT_EQ(pic->gpsLat(), 50.0);
-    EXPECT_EQ(pic->gpsLong(), 10.0);
+    EXPECT_EQ(pic->location().gpsLat(), 50.0);
+    EXPECT_EQ(pic->location().gpsLong(), 10.0);
     f.engines.hub.undo.redo();
-    EXPECT_EQ(pic->gpsLat(), 48.0);
-    EXPECT_EQ(pic->gpsLong(), 11.0);
+    EXPECT_EQ(pic->location().gpsLat(), 48.0);
+    EXPECT_EQ(pic->location().gpsLong(), 11.0);
 }

@@ -253,8 +253,8 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
     facts.editMode = EditMode::Folder;
     EXPECT_TRUE(find(quick_selection_menu::build(p, f.b, facts), 105)->hidden);   // nothing located
 
-    p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
-    p[1]->setPosition(MySinglePic::Coordinate{40.5, -3.6});
+    p[0]->location().setPosition(MySinglePic::Coordinate{40.4, -3.7});
+    p[1]->location().setPosition(MySinglePic::Coordinate{40.5, -3.6});
     struct Case {
         EditMode editMode;
         bool mainLocated;
@@ -272,7 +272,8 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << editMode::number(c.editMode) << ", main located " << c.mainLocated
                                         << ", located " << c.located);
-        p[1]->setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6}) : std::nullopt);
+        p[1]->location().setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6})
+                                                    : std::nullopt);
         facts.editMode = c.editMode;
         facts.isMainItemLocatedInSelectedFolder = c.mainLocated;
         const std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, facts);
@@ -342,7 +343,7 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
 TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
     CommandsFixture f;
     const std::vector<MySinglePic*>& p = f.itemsB;   // B0.JPG to B3.JPG
-    p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
+    p[0]->location().setPosition(MySinglePic::Coordinate{40.4, -3.7});
     const auto find = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
         return *std::find_if(menu.begin(), menu.end(),
                              [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });

@@ -71,13 +71,13 @@ protected:
         return ok;
     }
     static void moveTo(MySinglePic& pic, double latitude, double longitude) {
-        pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
-        pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
-        if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(AddedLocation::ByUser);
+        pic.location().setGpsLatOld(pic.location().gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
+        pic.location().setGpsLongOld(pic.location().gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
+        if (!pic.location().gpsLat()) {
+            pic.location().setHasAddedLocation(AddedLocation::ByUser);
         }
-        pic.setGpsLat(latitude);
-        pic.setGpsLong(longitude);
+        pic.location().setGpsLat(latitude);
+        pic.location().setGpsLong(longitude);
     }
     static FileState verify(MySinglePic& pic) {
         pic.verification().setLastCheckedAt(std::nullopt);
@@ -127,7 +127,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         SCOPED_TRACE(c.fixture);
         MySinglePic* pic = importCopy(QLatin1String(c.fixture));
         ASSERT_TRUE(pic);
-        ASSERT_TRUE(pic->hasLocation());
+        ASSERT_TRUE(pic->location().hasLocation());
         ASSERT_EQ(verify(*pic), FileState::Unchanged);
         const QByteArray before = readAll(pic->spPath());
         moveTo(*pic, kLatitude, kLongitude);
@@ -136,7 +136,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
                                           .toMap()
                                           .contains(QStringLiteral("hPositioningError_Data"));
         if (hasAccuracyField) {
-            pic->setNewLocationHAccuracy(4.236);
+            pic->location().setNewLocationHAccuracy(4.236);
         }
 
         bool changed = false;
@@ -158,7 +158,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         if (hasAccuracyField) {
             EXPECT_DOUBLE_EQ(oracle->value(QStringLiteral("GPS:GPSHPositioningError")).toDouble(), 4.24);
         }
-        EXPECT_FALSE(pic->gpsLatOld());
+        EXPECT_FALSE(pic->location().gpsLatOld());
         EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
@@ -167,10 +167,10 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
 TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
     MySinglePic* pic = importCopy(QStringLiteral("jpeg/Canon.jpg"));
     ASSERT_TRUE(pic);
-    ASSERT_FALSE(pic->hasLocation());
+    ASSERT_FALSE(pic->location().hasLocation());
     ASSERT_FALSE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     moveTo(*pic, kLatitude, kLongitude);
-    ASSERT_TRUE(pic->willAddNewLocation());
+    ASSERT_TRUE(pic->location().willAddNewLocation());
 
     bool changed = false;
     EXPECT_TRUE(save(*pic, changed));
@@ -186,8 +186,8 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
 
     // The records were read again from the rewritten file: they hold its new GPS fields and verify.
     EXPECT_TRUE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
-    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
-    EXPECT_FALSE(pic->gpsLatOld());
+    EXPECT_EQ(pic->location().hasAddedLocation(), AddedLocation::Own);
+    EXPECT_FALSE(pic->location().gpsLatOld());
     EXPECT_TRUE(pic->fileRefresh().isWithoutErrorAfterRefreshingInternalData());
 }
 
@@ -196,7 +196,7 @@ TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
     MySinglePic* pic = importCopy(QStringLiteral("raw/CanonRaw.cr2"));
     ASSERT_TRUE(pic);
     ASSERT_TRUE(pic->isRaw());
-    ASSERT_FALSE(pic->hasLocation());
+    ASSERT_FALSE(pic->location().hasLocation());
     const QByteArray before = readAll(pic->spPath());
     moveTo(*pic, kLatitude, kLongitude);
 
@@ -212,7 +212,7 @@ TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
     EXPECT_NEAR(oracle->value(QStringLiteral("XMP-exif:GPSLatitude")).toDouble(), kLatitude, 1e-9);
     EXPECT_NEAR(oracle->value(QStringLiteral("XMP-exif:GPSLongitude")).toDouble(), kLongitude, 1e-9);
     EXPECT_FALSE(pic->relevantSidecarInfos().isEmpty());
-    EXPECT_FALSE(pic->gpsLatOld());
+    EXPECT_FALSE(pic->location().gpsLatOld());
     EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
 

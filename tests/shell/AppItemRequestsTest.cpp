@@ -98,8 +98,8 @@ TEST(AppItemRequests, MarkerAndLocationChangesRefreshOnceOnTheMainThread) {
 
     std::thread worker([&] {
         for (MySinglePic* pic : shown) {
-            pic->clearTypeIconCaches();   // the type icons change: the markers' pictures follow
-            pic->setHasAddedLocation(AddedLocation::ByUser);
+            pic->location().clearTypeIconCaches();   // the type icons change: the markers' pictures follow
+            pic->location().setHasAddedLocation(AddedLocation::ByUser);
         }
     });
     worker.join();
@@ -112,7 +112,7 @@ TEST(AppItemRequests, MarkerAndLocationChangesRefreshOnceOnTheMainThread) {
     EXPECT_FALSE(controller.hadLocationChange());
 
     // An added location that stays added changes nothing.
-    shown.front()->setHasAddedLocation(AddedLocation::ByTrack);
+    shown.front()->location().setHasAddedLocation(AddedLocation::ByTrack);
     QCoreApplication::processEvents();
     EXPECT_EQ(filters.count(locationKey), 1);
 }

@@ -79,7 +79,7 @@ TEST(RestoreCompletionTest, FoldersOfOlderVersionsJoinTheFullLoadByTheirItems) {
         }
         const RestoreCompletion::FullDataDecision decision = RestoreCompletion::decideFullDataLoad({&folder});
         EXPECT_EQ(decision.folders.size(), c.joins ? 1U : 0U) << c.what;
-        EXPECT_EQ(pic->hasLocation(), c.located) << c.what;
+        EXPECT_EQ(pic->location().hasLocation(), c.located) << c.what;
         EXPECT_EQ(decision.locationChanged, c.located) << c.what;
     }
 }

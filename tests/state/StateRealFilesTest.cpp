@@ -91,14 +91,14 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
         folders[0]->setSfDateModificationsFromTimeInterval(5 * 3600.0, false);
         MySinglePic& pinned = *folders[1]->sfPicDetails_fullArray().at(0);
         // As the map does before the first move: the position before it (or the marker of none) is kept.
-        if (!pinned.hasLocation()) {
-            pinned.setGpsLat(MySinglePic::kNoLocationBeforeChange);
-            pinned.setGpsLong(MySinglePic::kNoLocationBeforeChange);
-            pinned.setHasAddedLocation(AddedLocation::ByUser);
+        if (!pinned.location().hasLocation()) {
+            pinned.location().setGpsLat(MySinglePic::kNoLocationBeforeChange);
+            pinned.location().setGpsLong(MySinglePic::kNoLocationBeforeChange);
+            pinned.location().setHasAddedLocation(AddedLocation::ByUser);
         }
-        pinned.setGpsLatOld(pinned.gpsLat());
-        pinned.setGpsLongOld(pinned.gpsLong());
-        pinned.updateCoord(MySinglePic::Coordinate{48.1372, 11.5755}, true, true, std::nullopt);
+        pinned.location().setGpsLatOld(pinned.location().gpsLat());
+        pinned.location().setGpsLongOld(pinned.location().gpsLong());
+        pinned.location().updateCoord(MySinglePic::Coordinate{48.1372, 11.5755}, true, true, std::nullopt);
         ASSERT_TRUE(pinned.changeStates().isUnsaved());
         // A zone map on the third.
         FolderZoneMap zones(QStringLiteral("America/New_York"));

@@ -13,8 +13,8 @@ class MapSelectionTest : public testing::Test {
 protected:
     MapSelectionTest() {
         for (const int i : {2, 5, 8}) {
-            f.itemsA[static_cast<size_t>(i)]->setGpsLat(48.0 + i);
-            f.itemsA[static_cast<size_t>(i)]->setGpsLong(11.0);
+            f.itemsA[static_cast<size_t>(i)]->location().setGpsLat(48.0 + i);
+            f.itemsA[static_cast<size_t>(i)]->location().setGpsLong(11.0);
         }
     }
     MySinglePic* a(int i) { return f.itemsA[static_cast<size_t>(i)]; }

@@ -81,7 +81,7 @@ protected:
         return key;
     }
 
-    static double latitudeOf(const MySinglePic& pic) { return pic.gpsLat().value_or(-999.0); }
+    static double latitudeOf(const MySinglePic& pic) { return pic.location().gpsLat().value_or(-999.0); }
 
     std::vector<std::optional<LOTController::ImportProgress>> m_progress;
     std::vector<std::vector<std::pair<QString, int64_t>>> m_droppedReports;
@@ -102,8 +102,8 @@ TEST_F(LOTControllerTest, OverlappingTracksAndALiveCorrectionWithOneUndoStep) {
     const QString keyB = import(b);
     EXPECT_EQ(pic->locAddedByTrackKey(), keyA);   // the track that starts first
     EXPECT_NEAR(latitudeOf(*pic), 10.75, 1e-9);
-    EXPECT_EQ(pic->gpsLatOld(), LOTController::kPlacedOld);
-    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::ByTrack);
+    EXPECT_EQ(pic->location().gpsLatOld(), LOTController::kPlacedOld);
+    EXPECT_EQ(pic->location().hasAddedLocation(), AddedLocation::ByTrack);
     EXPECT_EQ(m_lot->usageCount(keyA), 1);
 
     // A live edit moves A to start at 10:00: the item leaves A for B while the edit runs.
@@ -218,8 +218,8 @@ TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
     const auto t = track(
         {{{0.0, 10.0, 0.0, 100.0, 5.0}, {60.0, 11.0, 0.0, 200.0, 5.0}}, {{600.0, 12.0, 0.0}, {660.0, 13.0, 0.0}}});
     MySinglePic* own = item("own.jpg", 30.0);
-    own->setGpsLat(48.0);
-    own->setGpsLong(11.0);
+    own->location().setGpsLat(48.0);
+    own->location().setGpsLong(11.0);
     MySinglePic* gap = item("gap.jpg", 300.0);   // between the two segments
     MySinglePic* placed = item("placed.jpg", 30.0);
     const QString key = import(t);
@@ -227,19 +227,19 @@ TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
     EXPECT_TRUE(own->isTrackLinkingPrevented());
     EXPECT_EQ(latitudeOf(*own), 48.0);
     EXPECT_TRUE(gap->isLinkedToFolderTracks());
-    EXPECT_FALSE(gap->gpsLat());
+    EXPECT_FALSE(gap->location().gpsLat());
     EXPECT_NEAR(latitudeOf(*placed), 10.5, 1e-9);
-    EXPECT_EQ(placed->newLocationHAccuracy(), 5.0);
+    EXPECT_EQ(placed->location().newLocationHAccuracy(), 5.0);
 
     // The folder's shift moves the photos: the gap item enters the second segment, the placed one leaves the track.
     folder().setSfDateModificationsFromTimeInterval(330.0, false);
     m_lot->refreshTrackLocationsForFolder(folder());
     EXPECT_NEAR(latitudeOf(*gap), 12.5, 1e-9);
     EXPECT_EQ(gap->locAddedByTrackKey(), key);
-    EXPECT_EQ(gap->hasAddedLocation(), AddedLocation::ByTrack);
-    EXPECT_FALSE(placed->gpsLat());   // back to what it had: nothing
+    EXPECT_EQ(gap->location().hasAddedLocation(), AddedLocation::ByTrack);
+    EXPECT_FALSE(placed->location().gpsLat());   // back to what it had: nothing
     EXPECT_TRUE(placed->locAddedByTrackKey().isNull());
-    EXPECT_EQ(placed->hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(placed->location().hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(m_lot->usageCount(key), 1);
 
     // The save's questions: the track's correction, and the position's elevation at the time it was placed by.
@@ -264,12 +264,12 @@ TEST_F(LOTControllerTest, UnlinkingTheLastTrackAndRemovingTracksUndo) {
     MySinglePic* first = item("1.jpg", 10.0);
     MySinglePic* second = item("2.jpg", 50.0);
     const QString key = import(t);
-    ASSERT_TRUE(first->gpsLat() && second->gpsLat());
+    ASSERT_TRUE(first->location().gpsLat() && second->location().gpsLat());
     EXPECT_EQ(m_lot->usageCount(key), 2);
 
     m_lot->changeTrackLinksType(1, {key}, folder(), QStringLiteral("Unlink"));
     EXPECT_FALSE(folder().linkedTracksKeys());
-    EXPECT_FALSE(first->gpsLat());
+    EXPECT_FALSE(first->location().gpsLat());
     m_hub.undo.undo();
     ASSERT_TRUE(folder().linkedTracksKeys());
     EXPECT_TRUE(folder().linkedTracksKeys()->contains(key));
@@ -277,19 +277,19 @@ TEST_F(LOTControllerTest, UnlinkingTheLastTrackAndRemovingTracksUndo) {
 
     m_lot->removeTracks({key});
     EXPECT_FALSE(m_lot->trackForKey(key));
-    EXPECT_FALSE(first->gpsLat());
-    EXPECT_FALSE(second->gpsLat());
+    EXPECT_FALSE(first->location().gpsLat());
+    EXPECT_FALSE(second->location().gpsLat());
     EXPECT_EQ(m_lot->usageCount(key), 0);
     EXPECT_EQ(m_hub.undo.undoActionName(), platform::localized(QStringLiteral("trackDelete_s")));
     m_hub.undo.undo();
     EXPECT_EQ(m_lot->trackForKey(key), t);
     EXPECT_TRUE(folder().linkedTracksKeys()->contains(key));
-    EXPECT_TRUE(second->gpsLat());
+    EXPECT_TRUE(second->location().gpsLat());
     EXPECT_EQ(m_lot->usageCount(key), 2);
     EXPECT_TRUE(m_lot->undoRedoRelevantTrackKeys().contains(key));
     m_hub.undo.redo();
     EXPECT_FALSE(m_lot->trackForKey(key));
-    EXPECT_FALSE(second->gpsLat());
+    EXPECT_FALSE(second->location().gpsLat());
 
     // A new session (the last folder closed) takes the old session's steps along: none brings a track back.
     m_hub.undo.undo();
@@ -303,8 +303,8 @@ TEST_F(LOTControllerTest, UnlinkingTheLastTrackAndRemovingTracksUndo) {
 TEST_F(LOTControllerTest, ItemsOwnLinkState) {
     const auto t = track({{{0.0, 10.0, 0.0}, {60.0, 11.0, 0.0}}});
     MySinglePic* own = item("own.jpg", 30.0);
-    own->setGpsLat(48.0);
-    own->setGpsLong(11.0);
+    own->location().setGpsLat(48.0);
+    own->location().setGpsLong(11.0);
     MySinglePic* plain = item("plain.jpg", 30.0);
     import(t);
     ASSERT_TRUE(own->isTrackLinkingPrevented());
@@ -400,8 +400,8 @@ TEST_F(LOTControllerTest, PointsWithoutAValidPositionPlaceNothingAndAreReported)
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }));
 
     EXPECT_NEAR(latitudeOf(*middle), 45.0 + 1800.0 / 5400.0, 1e-6);
-    EXPECT_NEAR(middle->gpsLong().value_or(0.0), 14.0, 1e-9);
-    EXPECT_FALSE(early->gpsLat().has_value());
+    EXPECT_NEAR(middle->location().gpsLong().value_or(0.0), 14.0, 1e-9);
+    EXPECT_FALSE(early->location().gpsLat().has_value());
     // The track of dropped points only is kept (the list shows it as without points) and places nothing.
     const auto tracks = m_lot->allTracks();
     ASSERT_EQ(tracks.size(), 2u);
@@ -478,9 +478,9 @@ TEST_F(LOTControllerTest, FileOfThousandsOfTracksKeepsTheMainThreadTurning) {
     EXPECT_EQ(folder().linkedTracksKeys()->size(), count);
     for (const auto& [pic, t] : placed) {
         ASSERT_NEAR(latitudeOf(*pic), 10.02, 1e-6) << t;
-        ASSERT_NEAR(pic->gpsLong().value_or(0.0), 20.0 + t * 1e-4, 1e-6) << t;
+        ASSERT_NEAR(pic->location().gpsLong().value_or(0.0), 20.0 + t * 1e-4, 1e-6) << t;
     }
-    EXPECT_FALSE(between->gpsLat().has_value());
+    EXPECT_FALSE(between->location().gpsLat().has_value());
     // Before, the main thread was blocked for the whole file (26 s for 4,000 tracks); now it hands over batches.
     EXPECT_LT(longestStall, 3000);
     // The progress counted the tracks up to all of them.
@@ -542,9 +542,10 @@ TEST_F(LOTControllerTest, ATrackOfALaterBatchThatStartsFirstTakesTheItemsItCover
     for (const Expected& e : expected) {
         if (e.latitude) {
             ASSERT_NEAR(latitudeOf(*e.pic), *e.latitude, 1e-6) << e.pic->spName().toStdString();
-            ASSERT_NEAR(e.pic->gpsLong().value_or(0.0), 20.0 + e.track * 1e-4, 1e-6) << e.pic->spName().toStdString();
+            ASSERT_NEAR(e.pic->location().gpsLong().value_or(0.0), 20.0 + e.track * 1e-4, 1e-6)
+                << e.pic->spName().toStdString();
         } else {
-            ASSERT_FALSE(e.pic->gpsLat().has_value()) << e.pic->spName().toStdString();
+            ASSERT_FALSE(e.pic->location().gpsLat().has_value()) << e.pic->spName().toStdString();
         }
     }
 }

@@ -53,7 +53,7 @@ std::optional<PicSet> MyTimeline::unselectedMediaWithoutLocationBetweenSelection
             continue;
         }
         // Only runs without a location that lie between two located members, with no located outsider between.
-        if (pic->hasBundleLocation()) {
+        if (pic->location().hasBundleLocation()) {
             if (members.contains(pic)) {
                 if (stretchOpen) {
                     result.insert(pending.begin(), pending.end());
@@ -96,7 +96,7 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
         if (!withoutLocationToo) {
             for (int64_t i = std::max<int64_t>(from, 0); i <= to && i < static_cast<int64_t>(m_source.size()); ++i) {
                 MySinglePic* item = m_source[static_cast<size_t>(i)];
-                if (item->hasBundleLocation() && !m_multi->contains(item)) {
+                if (item->location().hasBundleLocation() && !m_multi->contains(item)) {
                     m_controller.multiSelectionAdd(item, *this, true);
                 }
             }

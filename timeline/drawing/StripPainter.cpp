@@ -318,7 +318,7 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
 const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
-    const bool location = scene.showLocationIcons && pic.hasBundleLocation();
+    const bool location = scene.showLocationIcons && pic.location().hasBundleLocation();
     const int track = pic.isLinkedToFolderTracks() ? 2 : 0;
     // Keyed by scale and appearance too, so a new screen or a switch to dark mode never shows stale icons.
     const std::string key = std::to_string(kind + (location ? 10 : 0)) + '_' + std::to_string(colorIndexOf(pic)) + '_' +
@@ -331,13 +331,13 @@ const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, 
 }
 
 bool StripPainter::hasTypeIcon(const MySinglePic& pic, bool showLocationIcons) {
-    return pic.isMovie() || pic.bundleDependentImage() || (showLocationIcons && pic.hasBundleLocation());
+    return pic.isMovie() || pic.bundleDependentImage() || (showLocationIcons && pic.location().hasBundleLocation());
 }
 
 QImage StripPainter::typeIconImage(const MySinglePic& pic, const QColor& color, double scale, bool showLocationIcons) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
-    const bool location = showLocationIcons && pic.hasBundleLocation();
+    const bool location = showLocationIcons && pic.location().hasBundleLocation();
     const bool both = location && kind != 0;
     const QSizeF size(both ? 26.0 : 14.0, 12.0);
     QImage icon(static_cast<int>(size.width() * scale), static_cast<int>(size.height() * scale),
@@ -555,8 +555,8 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         }
         painter.setOpacity(1.0);
         // g. Type icon.
-        if (!look.marksHidden &&
-            (pic.isMovie() || pic.bundleDependentImage() || (scene.showLocationIcons && pic.hasBundleLocation()))) {
+        if (!look.marksHidden && (pic.isMovie() || pic.bundleDependentImage() ||
+                                  (scene.showLocationIcons && pic.location().hasBundleLocation()))) {
             painter.setOpacity(look.alpha);
             // The icon sits at the picture's lower left corner (its origin in upward coordinates).
             const QImage& icon = typeIcon(scene, pic, folderColor);

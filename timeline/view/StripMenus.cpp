@@ -417,7 +417,7 @@ PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     facts.ambiguous = pic.intake().hasImportAmbiguityForMainDate();
     const MySinglePic* dependent = pic.bundleDependentImage();
     facts.dependentAmbiguous = dependent && dependent->intake().hasImportAmbiguityForMainDate();
-    facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.hasBundleLocation();
+    facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.location().hasBundleLocation();
     facts.unchangedState = pic.verification().bundleUnchangedState();
     facts.isPair = dependent != nullptr;
     facts.isMain = &pic == main;

@@ -266,8 +266,8 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
     ASSERT_TRUE(m_loading.loadMissingAllValues({&older}));
     ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
     m_loading.waitUntilDone();
-    ASSERT_TRUE(pic->hasLocation());
-    EXPECT_NEAR(pic->position()->latitude, 51.508333, 1e-5);
+    ASSERT_TRUE(pic->location().hasLocation());
+    EXPECT_NEAR(pic->location().position()->latitude, 51.508333, 1e-5);
     EXPECT_EQ(pic->wouldBenefitFromReImport(), 0);
 }
 

@@ -353,10 +353,12 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
                 SCOPED_TRACE("location");
                 const bool oracleHasLocation = exif.contains(QStringLiteral("Composite:GPSLatitude")) &&
                                                exif.contains(QStringLiteral("Composite:GPSLongitude"));
-                ASSERT_EQ(pic->gpsLat().has_value(), oracleHasLocation);
+                ASSERT_EQ(pic->location().gpsLat().has_value(), oracleHasLocation);
                 if (oracleHasLocation) {
-                    EXPECT_NEAR(*pic->gpsLat(), exif.value(QStringLiteral("Composite:GPSLatitude")).toDouble(), 1e-7);
-                    EXPECT_NEAR(*pic->gpsLong(), exif.value(QStringLiteral("Composite:GPSLongitude")).toDouble(), 1e-7);
+                    EXPECT_NEAR(*pic->location().gpsLat(),
+                                exif.value(QStringLiteral("Composite:GPSLatitude")).toDouble(), 1e-7);
+                    EXPECT_NEAR(*pic->location().gpsLong(),
+                                exif.value(QStringLiteral("Composite:GPSLongitude")).toDouble(), 1e-7);
                 }
             }
             EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);

@@ -86,8 +86,8 @@ TEST_F(MediaReimportTest, APairsEntriesAndWhatTheirRecordsCarry) {
     raw->setSpSidecarExtensions({QStringLiteral("XMP"), QStringLiteral("aae"), QStringLiteral("jpg")});
     raw->setIsKeeper(true);
     raw->setMarker(3);
-    raw->setGpsLat(48.5);
-    raw->setGpsLong(2.25);
+    raw->location().setGpsLat(48.5);
+    raw->location().setGpsLong(2.25);
     m_reimport.startReimport(MediaReimport::Type::ChangedOnDisk);
 
     const MySingleFolder::ImportBatch same = m_reimport.reimportBatch({raw}, m_a, m_a);

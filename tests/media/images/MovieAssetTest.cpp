@@ -119,8 +119,8 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     EXPECT_EQ(movie.pivImageWidth(), 0);
     EXPECT_EQ(movie.pivImageHeight(), 0);
     EXPECT_NEAR(movie.movDuration(), 20.0, 0.01);
-    EXPECT_DOUBLE_EQ(movie.gpsLat().value_or(0), 47.3);
-    EXPECT_DOUBLE_EQ(movie.gpsLong().value_or(0), 8.5);
+    EXPECT_DOUBLE_EQ(movie.location().gpsLat().value_or(0), 47.3);
+    EXPECT_DOUBLE_EQ(movie.location().gpsLong().value_or(0), 8.5);
     EXPECT_EQ(movie.pivMakeModel(), QStringLiteral("Apple iPhone 12"));
     EXPECT_EQ(movie.customDict().value(QStringLiteral("Title")).toString(), QStringLiteral("Lake"));
     EXPECT_EQ(movie.UUID(), QStringLiteral("4E5B1C2D-0000-4000-8000-00000000ABCD"));

@@ -162,9 +162,9 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setPivImageWidth(6000);
     pic.setPivImageHeight(4000);
     pic.setPivMakeModel(QStringLiteral("Canon EOS R5"));
-    pic.setGpsLat(48.1);
-    pic.setGpsLong(-11.5);
-    pic.setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    pic.location().setGpsLat(48.1);
+    pic.location().setGpsLong(-11.5);
+    pic.location().setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
     pic.zones().setMajorDateDifferenceType(6);
     pic.zones().setDstAmbiguityAtExportState(2);
@@ -209,12 +209,12 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.pivExifWidth(), 4000);
     EXPECT_EQ(copy.pivExifHeight(), 6000);
     EXPECT_EQ(copy.recheckImageSizeType(), 2);
-    EXPECT_EQ(copy.gpsLat(), 48.1);
-    EXPECT_EQ(copy.gpsLong(), -11.5);
-    EXPECT_EQ(copy.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
-    EXPECT_FALSE(copy.gpsLongOld());
+    EXPECT_EQ(copy.location().gpsLat(), 48.1);
+    EXPECT_EQ(copy.location().gpsLong(), -11.5);
+    EXPECT_EQ(copy.location().gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
+    EXPECT_FALSE(copy.location().gpsLongOld());
     EXPECT_EQ(copy.lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
-    EXPECT_EQ(copy.newLocationHAccuracy(), MySinglePic::kNoAccuracy);
+    EXPECT_EQ(copy.location().newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     EXPECT_EQ(copy.zones().majorDateDifferenceType(), 6u);
     EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
     EXPECT_EQ(copy.dates().singlePicModification(), -3600.5);
@@ -551,14 +551,14 @@ TEST_F(MySinglePicArchiveTest, ALocationIsStoredWholeWhileItMoves) {
     ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
     MySinglePic pic(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     folder.pics = {&pic};
-    pic.setLocation({{1.0, -2.0}, 101.0});
-    pic.setLocationBeforeChange({1.5, -1.5});
+    pic.location().setLocation({{1.0, -2.0}, 101.0});
+    pic.location().setLocationBeforeChange({1.5, -1.5});
     std::atomic<bool> moving{true};
     std::thread mover([&] {
         for (int i = 0; moving; ++i) {
             const double latitude = (i % 179) - 89.0;
-            pic.setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
-            pic.setLocationBeforeChange({latitude + 0.5, -(latitude + 0.5)});
+            pic.location().setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
+            pic.location().setLocationBeforeChange({latitude + 0.5, -(latitude + 0.5)});
         }
     });
     int torn = 0;
@@ -567,10 +567,10 @@ TEST_F(MySinglePicArchiveTest, ALocationIsStoredWholeWhileItMoves) {
         const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
         ASSERT_TRUE(restored.root && restored.root->decodedPics.size() == 1 && restored.root->decodedPics[0]);
         const MySinglePic& copy = *restored.root->decodedPics[0];
-        const MySinglePic::LocationParts position = copy.locationParts();
-        const MySinglePic::LocationParts before = copy.locationBeforeChange();
+        const MySinglePic::LocationParts position = copy.location().locationParts();
+        const MySinglePic::LocationParts before = copy.location().locationBeforeChange();
         const bool whole = position.latitude && position.longitude == -2.0 * *position.latitude &&
-                           copy.newLocationHAccuracy() == 100.0 + *position.latitude && before.latitude &&
+                           copy.location().newLocationHAccuracy() == 100.0 + *position.latitude && before.latitude &&
                            before.longitude == -*before.latitude;
         torn += whole ? 0 : 1;
     }

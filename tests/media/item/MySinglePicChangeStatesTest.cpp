@@ -105,9 +105,10 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
              f.shift = 3600;
          },
          false, false, false, false},
-        {"MovedLocation", [](MySinglePic& p, EditableFolder&) { p.setGpsLatOld(48.0); }, true, true, true, true},
-        {"NewAccuracyAlone", [](MySinglePic& p, EditableFolder&) { p.setNewLocationHAccuracy(5.0); }, true, true, true,
+        {"MovedLocation", [](MySinglePic& p, EditableFolder&) { p.location().setGpsLatOld(48.0); }, true, true, true,
          true},
+        {"NewAccuracyAlone", [](MySinglePic& p, EditableFolder&) { p.location().setNewLocationHAccuracy(5.0); }, true,
+         true, true, true},
         {"LocationToWriteAgain", [](MySinglePic& p, EditableFolder&) { p.setShouldReSaveLoc(true); }, true, true, true,
          true},
         {"ImportOptionDateWithTagsToAdd",
@@ -155,20 +156,20 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
     const auto jpeg = pic(DateSource::ExifOriginal);
     group(*raw, *jpeg);
 
-    raw->setGpsLat(48.1);
-    raw->setGpsLong(11.5);
-    raw->setGpsLatOld(47.0);
-    raw->setGpsLongOld(11.0);
+    raw->location().setGpsLat(48.1);
+    raw->location().setGpsLong(11.5);
+    raw->location().setGpsLatOld(47.0);
+    raw->location().setGpsLongOld(11.0);
     // A dependent without a location of its own does not follow its master's move...
     EXPECT_FALSE(jpeg->changeStates().hasLocationChange());
     EXPECT_TRUE(jpeg->changeStates().isUnsaved());   // ...but is unsaved with its master
     EXPECT_TRUE(jpeg->changeStates().hasGroupLocationChange());
     // ...while one with a location (or an added one) does.
-    jpeg->setHasAddedLocation(AddedLocation::ByUser);
+    jpeg->location().setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(jpeg->changeStates().hasLocationChange());
 
-    raw->setGpsLatOld(std::nullopt);
-    jpeg->setHasAddedLocation(AddedLocation::Own);
+    raw->location().setGpsLatOld(std::nullopt);
+    jpeg->location().setHasAddedLocation(AddedLocation::Own);
     jpeg->changeStates().setShouldAddExifDateTimeTags(true);
     EXPECT_TRUE(raw->changeStates().isUnsaved());
     EXPECT_FALSE(raw->changeStates().isThisUnsaved(false, false));
@@ -205,9 +206,9 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
     for (const TrackChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic();
-        item->setGpsLat(48.1);
-        item->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-        item->setHasAddedLocation(AddedLocation::ByTrack);
+        item->location().setGpsLat(48.1);
+        item->location().setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+        item->location().setHasAddedLocation(AddedLocation::ByTrack);
         item->setLocAddedByTrackKey(QStringLiteral("track-1"));
         item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
         item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
@@ -221,9 +222,9 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     // A RAW file's added location goes into its sidecar alone.
     const auto raw = pic();
     raw->setFileFormatType(FileFormat::kRaw);
-    raw->setGpsLat(1.0);
-    raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-    raw->setHasAddedLocation(AddedLocation::ByUser);
+    raw->location().setGpsLat(1.0);
+    raw->location().setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    raw->location().setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(raw->changeStates().hasLocationChange());
     EXPECT_FALSE(raw->changeStates().hasLocationChangeIgnoringSpecialCases());
 
@@ -231,8 +232,8 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     const auto master = pic();
     const auto dependent = pic();
     group(*master, *dependent);
-    master->setGpsLat(2.0);
-    master->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
+    master->location().setGpsLat(2.0);
+    master->location().setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     master->setLocAddedByTrackKey(QStringLiteral("track-1"));
     dependent->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}},
                                         MySinglePic::AttributeKey::kGPSTrackLocation);

@@ -375,10 +375,10 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
     pic->setLinkedToFolderTracksType(1);
-    pic->setGpsLat(48.1);
-    pic->setGpsLong(11.5);
-    pic->setHasAddedLocation(AddedLocation::ByTrack);
-    pic->setNewLocationHAccuracy(25);
+    pic->location().setGpsLat(48.1);
+    pic->location().setGpsLong(11.5);
+    pic->location().setHasAddedLocation(AddedLocation::ByTrack);
+    pic->location().setNewLocationHAccuracy(25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
     pic->record().setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}},
                                   QStringLiteral("GPSTrackLocation"));
@@ -388,11 +388,11 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     pic->dates().changeTrackStateUnlinkIsSelection(true, multi);
     EXPECT_TRUE(pic->isTrackLinkingPrevented());
     EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
-    EXPECT_EQ(pic->gpsLat(), 40.0);
-    EXPECT_EQ(pic->gpsLong(), -3.5);
-    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
-    EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
-    EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
+    EXPECT_EQ(pic->location().gpsLat(), 40.0);
+    EXPECT_EQ(pic->location().gpsLong(), -3.5);
+    EXPECT_EQ(pic->location().hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(pic->location().newLocationHAccuracy(), 5.0);
+    EXPECT_EQ(pic->location().gpsLatOld(), std::nullopt);
     EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
     EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackLocation")));
     EXPECT_FALSE(pic->record().singlePicAttributes().contains(QStringLiteral("GPSTrackHAcc")));
@@ -411,7 +411,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
 
     m_hub.undo.redo();   // unlinks again; the own location now stays
     EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
-    EXPECT_EQ(pic->gpsLat(), 40.0);
+    EXPECT_EQ(pic->location().gpsLat(), 40.0);
     EXPECT_EQ(m_hub.silentlyReleasedTracks.size(), 1u);
 }
 
@@ -420,26 +420,26 @@ TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAnd
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     for (MySinglePic* pic : {raw, jpeg}) {
-        pic->setGpsLat(1.0);
-        pic->setGpsLong(2.0);
-        pic->setHasAddedLocation(AddedLocation::ByTrack);
-        pic->setNewLocationHAccuracy(9.0);
+        pic->location().setGpsLat(1.0);
+        pic->location().setGpsLong(2.0);
+        pic->location().setHasAddedLocation(AddedLocation::ByTrack);
+        pic->location().setNewLocationHAccuracy(9.0);
     }
     jpeg->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
 
-    raw->restoreLocationAfterTrackLinking();
-    EXPECT_EQ(raw->gpsLat(), std::nullopt);
-    EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
-    EXPECT_EQ(raw->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
-    EXPECT_EQ(jpeg->gpsLong(), std::nullopt);
-    EXPECT_EQ(jpeg->gpsLatOld(), 3.0);
-    EXPECT_EQ(jpeg->gpsLongOld(), 4.0);
+    raw->location().restoreLocationAfterTrackLinking();
+    EXPECT_EQ(raw->location().gpsLat(), std::nullopt);
+    EXPECT_EQ(raw->location().hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(raw->location().newLocationHAccuracy(), MySinglePic::kNoAccuracy);
+    EXPECT_EQ(jpeg->location().gpsLong(), std::nullopt);
+    EXPECT_EQ(jpeg->location().gpsLatOld(), 3.0);
+    EXPECT_EQ(jpeg->location().gpsLongOld(), 4.0);
 
     // An item whose location is its file's own keeps it.
     MySinglePic* own = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
-    own->setGpsLat(5.0);
-    own->restoreLocationAfterTrackLinking();
-    EXPECT_EQ(own->gpsLat(), 5.0);
+    own->location().setGpsLat(5.0);
+    own->location().restoreLocationAfterTrackLinking();
+    EXPECT_EQ(own->location().gpsLat(), 5.0);
 }
 
 struct MetaOrderCase {

@@ -168,8 +168,8 @@ TEST_F(ImageValues, GpsFromImageProperties) {
         SCOPED_TRACE(c.name);
         const auto pic = still("a.jpg", FileFormat::kJpeg);
         pic->imageValues().saveValuesFromGpsDictionary(c.gps);
-        EXPECT_EQ(pic->gpsLat(), c.latitude);
-        EXPECT_EQ(pic->gpsLong(), c.longitude);
+        EXPECT_EQ(pic->location().gpsLat(), c.latitude);
+        EXPECT_EQ(pic->location().gpsLong(), c.longitude);
     }
     // The positioning error stands in for the XMP accuracy while the file's own GPS fields are not recorded.
     const auto pic = still("a.jpg", FileFormat::kJpeg);
@@ -190,9 +190,9 @@ TEST_F(ImageValues, PngLocationFromItsXmpPacket) {
     write("map.png", PngBuilder().ihdr().xmp(packet).idat().iend().build());
     const auto pic = still("map.png", FileFormat::kPng);
     pic->imageValues().completeImageValuesDuringImport();
-    ASSERT_TRUE(pic->gpsLat());
-    EXPECT_NEAR(*pic->gpsLat(), 52 + 31.0 / 60, 1e-9);
-    EXPECT_NEAR(pic->gpsLong().value_or(0), 13 + 24.5 / 60, 1e-9);
+    ASSERT_TRUE(pic->location().gpsLat());
+    EXPECT_NEAR(*pic->location().gpsLat(), 52 + 31.0 / 60, 1e-9);
+    EXPECT_NEAR(pic->location().gpsLong().value_or(0), 13 + 24.5 / 60, 1e-9);
 }
 
 TEST_F(ImageValues, LivePhotoIdentifiers) {

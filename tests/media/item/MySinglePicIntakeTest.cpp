@@ -518,8 +518,8 @@ TEST_F(IntakeTest, MovieLocationsAreMeasuredAndTheFirstOneLocatesTheItem) {
         EXPECT_EQ(first.value("HAccuracyOffset").toULongLong(), 80u);
         EXPECT_EQ(locations.last().toMap().value("type").toLongLong(), 3);
         EXPECT_FALSE(locations.last().toMap().contains("HAccuracyData"));
-        EXPECT_DOUBLE_EQ(item->gpsLat().value_or(0), c.lat);
-        EXPECT_DOUBLE_EQ(item->gpsLong().value_or(0), c.lon);
+        EXPECT_DOUBLE_EQ(item->location().gpsLat().value_or(0), c.lat);
+        EXPECT_DOUBLE_EQ(item->location().gpsLong().value_or(0), c.lon);
         EXPECT_DOUBLE_EQ(item->intake().fileLocationHAccuracy(), 65.0);
     }
 }
@@ -580,10 +580,10 @@ TEST_F(IntakeTest, StillLocationFromTheGpsFields) {
                                              {"needsConv", c.bigEndian}}}});
         item->record().setPicAttribute(QVariantMap{{"hPositioningError", 30.0}}, Key::kGPSLocationXmp);
         item->intake().setLocationFromData();
-        ASSERT_EQ(item->gpsLat().has_value(), c.expected.has_value());
+        ASSERT_EQ(item->location().gpsLat().has_value(), c.expected.has_value());
         if (c.expected) {
-            EXPECT_NEAR(*item->gpsLat(), c.expected->first, 1e-9);
-            EXPECT_NEAR(*item->gpsLong(), c.expected->second, 1e-9);
+            EXPECT_NEAR(*item->location().gpsLat(), c.expected->first, 1e-9);
+            EXPECT_NEAR(*item->location().gpsLong(), c.expected->second, 1e-9);
         }
         // An accuracy with a zero denominator is no accuracy.
         EXPECT_EQ(item->intake().fileLocationHAccuracy(), 0.0);

@@ -29,7 +29,7 @@ public:
     void setMarkersNeedUpdate(bool needed) override { markerUpdates += needed ? 1 : 0; }
     void refreshPositionForPic(MySinglePic& pic) override {
         refreshed.push_back(&pic);
-        pic.setGpsLat(50.0);   // the tracks list places the item while it is being read
+        pic.location().setGpsLat(50.0);   // the tracks list places the item while it is being read
     }
 
     int hadLocationChanges = 0;
@@ -60,8 +60,8 @@ protected:
         dependent.setIsBundleDependentImage(true);
     }
     static void place(MySinglePic& item, double latitude, double longitude) {
-        item.setGpsLat(latitude);
-        item.setGpsLong(longitude);
+        item.location().setGpsLat(latitude);
+        item.location().setGpsLong(longitude);
     }
 
     LocationHub m_hub;
@@ -81,33 +81,35 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
     const AccuracyCase cases[] = {
         {"MastersNewAccuracyFirst",
          [&](MySinglePic& item, MySinglePic& master, MySinglePic&) {
-             item.setNewLocationHAccuracy(5.0);
-             master.setNewLocationHAccuracy(12.0);
+             item.location().setNewLocationHAccuracy(5.0);
+             master.location().setNewLocationHAccuracy(12.0);
          },
          true, 12.0},
         {"NegativeMasterAccuracyIsZero",
-         [](MySinglePic&, MySinglePic& master, MySinglePic&) { master.setNewLocationHAccuracy(-3.0); }, true, 0.0},
+         [](MySinglePic&, MySinglePic& master, MySinglePic&) { master.location().setNewLocationHAccuracy(-3.0); }, true,
+         0.0},
         {"OwnNewAccuracyBeforeTheFiles",
          [&](MySinglePic& item, MySinglePic&, MySinglePic&) {
              item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
-             item.setNewLocationHAccuracy(7.5);
+             item.location().setNewLocationHAccuracy(7.5);
          },
          false, 7.5},
         {"NegativeOwnAccuracyIsZero",
-         [](MySinglePic& item, MySinglePic&, MySinglePic&) { item.setNewLocationHAccuracy(-1.0); }, false, 0.0},
+         [](MySinglePic& item, MySinglePic&, MySinglePic&) { item.location().setNewLocationHAccuracy(-1.0); }, false,
+         0.0},
         // Without a location the file's accuracy means nothing: the dependent's answers.
         {"NoLocationAsksTheDependent",
          [&](MySinglePic& item, MySinglePic&, MySinglePic& dependent) {
-             item.setGpsLat(std::nullopt);
+             item.location().setGpsLat(std::nullopt);
              item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
              group(item, dependent);
-             dependent.setGpsLat(1.0);
-             dependent.setNewLocationHAccuracy(9.0);
+             dependent.location().setGpsLat(1.0);
+             dependent.location().setNewLocationHAccuracy(9.0);
          },
          false, 9.0},
         {"NoLocationNoDependent",
          [&](MySinglePic& item, MySinglePic&, MySinglePic&) {
-             item.setGpsLat(std::nullopt);
+             item.location().setGpsLat(std::nullopt);
              item.record().setPicAttribute(fileAccuracy, Key::kGPSLocation);
          },
          false, 0.0},
@@ -165,7 +167,7 @@ TEST_F(MySinglePicLocationTest, AccuracyPrecedence) {
             group(*master, *item);
         }
         c.setup(*item, *master, *dependent);
-        EXPECT_DOUBLE_EQ(item->locationHAccuracy(), c.expected);
+        EXPECT_DOUBLE_EQ(item->location().locationHAccuracy(), c.expected);
     }
 }
 
@@ -190,31 +192,32 @@ TEST_F(MySinglePicLocationTest, LocationAddableByFormatOrGroup) {
         SCOPED_TRACE(fileFormat::number(c.format));
         const auto item = pic();
         item->setFileFormatType(c.format);
-        EXPECT_EQ(item->isBundleLocationAddable(), c.addable);
-        EXPECT_EQ(item->isBundleLocationEditable(), c.addable);   // without a location: whether one may be added
+        EXPECT_EQ(item->location().isBundleLocationAddable(), c.addable);
+        EXPECT_EQ(item->location().isBundleLocationEditable(),
+                  c.addable);   // without a location: whether one may be added
         // Any member of a group may get one: its partner's file or sidecar takes it.
         const auto partner = pic();
         group(*item, *partner);
-        EXPECT_TRUE(item->isBundleLocationAddable());
-        EXPECT_TRUE(partner->isBundleLocationAddable());
+        EXPECT_TRUE(item->location().isBundleLocationAddable());
+        EXPECT_TRUE(partner->location().isBundleLocationAddable());
     }
 }
 
 TEST_F(MySinglePicLocationTest, EditableLocations) {
     const auto movie = pic(DateSource::MovieHeaderCreation);
     place(*movie, 48.8584, 2.2945);
-    EXPECT_FALSE(movie->hasLocationEditableData());   // no location texts recorded
+    EXPECT_FALSE(movie->location().hasLocationEditableData());   // no location texts recorded
     movie->record().setPicAttribute(QVariantList{QVariantMap{{"edit", true}}, QVariantMap{{"edit", false}}},
                                     Key::kQtLocations);
-    EXPECT_FALSE(movie->isBundleLocationEditable());
+    EXPECT_FALSE(movie->location().isBundleLocationEditable());
     movie->record().setPicAttribute(QVariantList{QVariantMap{{"edit", true}}}, Key::kQtLocations);
-    EXPECT_TRUE(movie->isBundleLocationEditable());
-    movie->setHasAddedLocation(AddedLocation::ByTrack);   // a track position is the tracks' to move
-    EXPECT_FALSE(movie->isBundleLocationEditable());
+    EXPECT_TRUE(movie->location().isBundleLocationEditable());
+    movie->location().setHasAddedLocation(AddedLocation::ByTrack);   // a track position is the tracks' to move
+    EXPECT_FALSE(movie->location().isBundleLocationEditable());
 
     const auto sidecarMovie = pic(DateSource::MovieHeaderCreation);
     sidecarMovie->setRelevantSidecarInfos({{"gpsLat", "48,51.5N"}});
-    EXPECT_TRUE(sidecarMovie->hasLocationEditableData());
+    EXPECT_TRUE(sidecarMovie->location().hasLocationEditableData());
 
     // A still without location whose movie partner has one: the partner's texts decide.
     const auto still = pic(DateSource::ExifOriginal);
@@ -222,9 +225,9 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     group(*still, *partner);
     place(*partner, 1.0, 2.0);
     partner->record().setPicAttribute(QVariantList{QVariantMap{{"edit", false}}}, Key::kQtLocations);
-    EXPECT_FALSE(still->isBundleLocationEditable());
-    EXPECT_EQ(still->coordinate(), (Coordinate{1.0, 2.0}));
-    EXPECT_TRUE(still->hasBundleLocation());
+    EXPECT_FALSE(still->location().isBundleLocationEditable());
+    EXPECT_EQ(still->location().coordinate(), (Coordinate{1.0, 2.0}));
+    EXPECT_TRUE(still->location().hasBundleLocation());
     EXPECT_EQ(still->bundleGroupedImage(), partner.get());
     EXPECT_EQ(partner->bundleGroupedImage(), still.get());
 
@@ -233,29 +236,29 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     const auto jpeg = pic();
     group(*raw, *jpeg);
     place(*raw, 5.0, 6.0);
-    EXPECT_FALSE(jpeg->hasBundleLocation());
-    EXPECT_TRUE(jpeg->hasBundleLocationXtra());
-    EXPECT_EQ(jpeg->coordinate(), std::nullopt);
+    EXPECT_FALSE(jpeg->location().hasBundleLocation());
+    EXPECT_TRUE(jpeg->location().hasBundleLocationXtra());
+    EXPECT_EQ(jpeg->location().coordinate(), std::nullopt);
 }
 
 TEST_F(MySinglePicLocationTest, NewLocationIsAddedOnlyWhereTheFileHadNone) {
     const auto item = pic();
     place(*item, 1.0, 2.0);
-    EXPECT_FALSE(item->willAddNewLocation());   // the file's own location
-    item->setHasAddedLocation(AddedLocation::ByUser);
-    EXPECT_TRUE(item->willAddNewLocation());   // no backup: the file had none
+    EXPECT_FALSE(item->location().willAddNewLocation());   // the file's own location
+    item->location().setHasAddedLocation(AddedLocation::ByUser);
+    EXPECT_TRUE(item->location().willAddNewLocation());   // no backup: the file had none
     item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
-    EXPECT_FALSE(item->willAddNewLocation());   // a track replaced the file's own location
+    EXPECT_FALSE(item->location().willAddNewLocation());   // a track replaced the file's own location
     item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 1}}, Key::kGPSTrackLocation);
-    EXPECT_TRUE(item->willAddNewLocation());
+    EXPECT_TRUE(item->location().willAddNewLocation());
 
     // A dependent without a backup of its own asks its master's.
     const auto dependent = pic();
     group(*item, *dependent);
-    dependent->setHasAddedLocation(AddedLocation::ByTrack);
-    EXPECT_TRUE(dependent->willAddNewLocation());
+    dependent->location().setHasAddedLocation(AddedLocation::ByTrack);
+    EXPECT_TRUE(dependent->location().willAddNewLocation());
     item->record().setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
-    EXPECT_FALSE(dependent->willAddNewLocation());
+    EXPECT_FALSE(dependent->location().willAddNewLocation());
 }
 
 struct ExifFormCase {
@@ -292,9 +295,9 @@ TEST_F(MySinglePicLocationTest, ExifFormsOfANewPosition) {
         const auto item = pic();
         place(*item, -33.8688, 151.2093);
         item->record().setPicAttribute(c.recorded, Key::kGPSLocation);
-        item->setNewLocationHAccuracy(c.newAccuracy);
+        item->location().setNewLocationHAccuracy(c.newAccuracy);
         const bool needsConv = c.recorded.value("needsConv").toBool();
-        const QList<QByteArray> values = item->locationDataFromCoordinateFromLat(-33.8688, 151.2093);
+        const QList<QByteArray> values = item->location().locationDataFromCoordinateFromLat(-33.8688, 151.2093);
         ASSERT_EQ(values.size(), c.accuracy.isNull() ? 4 : 5);
         EXPECT_EQ(values[0], QByteArray("S", 2));
         EXPECT_EQ(values[1], LocationCodecs::coordDataFrom(33.8688, needsConv));
@@ -305,7 +308,7 @@ TEST_F(MySinglePicLocationTest, ExifFormsOfANewPosition) {
         }
     }
     const auto north = pic();
-    const QList<QByteArray> values = north->locationDataFromCoordinateFromLat(0.0, -0.5);
+    const QList<QByteArray> values = north->location().locationDataFromCoordinateFromLat(0.0, -0.5);
     EXPECT_EQ(values[0], QByteArray("N", 2));
     EXPECT_EQ(values[2], QByteArray("W", 2));
 }
@@ -313,24 +316,24 @@ TEST_F(MySinglePicLocationTest, ExifFormsOfANewPosition) {
 TEST_F(MySinglePicLocationTest, SettersNotifyOnlyWhenPresenceChanges) {
     m_hub.defaults.setValue(QStringLiteral("shouldShowLocationIcons"), true);
     const auto item = pic();
-    item->setGpsLat(1.0);
-    item->setGpsLat(2.0);
-    item->setGpsLat(std::nullopt);
+    item->location().setGpsLat(1.0);
+    item->location().setGpsLat(2.0);
+    item->location().setGpsLat(std::nullopt);
     EXPECT_EQ(m_hub.markerUpdates, 2);   // location icons redraw on gaining and losing a location
 
-    item->setGpsLatOld(1.0);
-    item->setGpsLatOld(kMarker);
-    item->setGpsLatOld(std::nullopt);
-    item->setHasAddedLocation(AddedLocation::ByUser);
-    item->setHasAddedLocation(AddedLocation::ByTrack);
-    item->setHasAddedLocation(AddedLocation::Own);
+    item->location().setGpsLatOld(1.0);
+    item->location().setGpsLatOld(kMarker);
+    item->location().setGpsLatOld(std::nullopt);
+    item->location().setHasAddedLocation(AddedLocation::ByUser);
+    item->location().setHasAddedLocation(AddedLocation::ByTrack);
+    item->location().setHasAddedLocation(AddedLocation::Own);
     EXPECT_EQ(m_hub.hadLocationChanges, 4);
 
     // A pending track refresh places the item before the first read, once.
-    item->setNeedsTrackLocationRefresh(true);
-    EXPECT_EQ(item->gpsLat(), 50.0);
-    EXPECT_FALSE(item->needsTrackLocationRefresh());
-    EXPECT_EQ(item->gpsLong(), std::nullopt);
+    item->location().setNeedsTrackLocationRefresh(true);
+    EXPECT_EQ(item->location().gpsLat(), 50.0);
+    EXPECT_FALSE(item->location().needsTrackLocationRefresh());
+    EXPECT_EQ(item->location().gpsLong(), std::nullopt);
     EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
 }
 
@@ -344,9 +347,9 @@ TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
         for (int i = 0; i < 200000; ++i) {
             const double latitude = (i % 179) - 89.0;
             if (i % 2 == 0) {
-                item->setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
+                item->location().setLocation({{latitude, -2.0 * latitude}, 100.0 + latitude});
             } else {
-                item->setPosition(Coordinate{latitude, -2.0 * latitude}, 100.0 + latitude);
+                item->location().setPosition(Coordinate{latitude, -2.0 * latitude}, 100.0 + latitude);
             }
         }
         writing = false;
@@ -354,7 +357,7 @@ TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
     int64_t reads = 0;
     int64_t torn = 0;
     while (writing || reads == 0) {
-        const MySinglePic::Location location = item->location();
+        const MySinglePic::Location location = item->location().current();
         if (const std::optional<Coordinate> position = location.position.coordinate()) {
             ++reads;
             const bool whole =
@@ -366,8 +369,8 @@ TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 
     const auto half = pic();
-    half->setGpsLat(47.5);
-    EXPECT_EQ(half->position(), std::nullopt);
+    half->location().setGpsLat(47.5);
+    EXPECT_EQ(half->location().position(), std::nullopt);
 }
 
 // Whether an item has a location follows every way of setting one, and agrees with the latitude read back; a pending
@@ -380,47 +383,47 @@ TEST_F(MySinglePicLocationTest, HasLocationFollowsEverySetter) {
     const std::vector<Step> steps = {
         {"whole location",
          [](MySinglePic& p) {
-             p.setLocation({{1.0, 2.0}, 8.0});
+             p.location().setLocation({{1.0, 2.0}, 8.0});
          }},
-        {"no whole location", [](MySinglePic& p) { p.setLocation({}); }},
+        {"no whole location", [](MySinglePic& p) { p.location().setLocation({}); }},
         {"position",
          [](MySinglePic& p) {
-             p.setPosition(Coordinate{3.0, 4.0}, 2.0);
+             p.location().setPosition(Coordinate{3.0, 4.0}, 2.0);
          }},
-        {"no position", [](MySinglePic& p) { p.setPosition(std::nullopt); }},
+        {"no position", [](MySinglePic& p) { p.location().setPosition(std::nullopt); }},
         {"parts",
          [](MySinglePic& p) {
-             p.setLocationParts({5.0, 6.0});
+             p.location().setLocationParts({5.0, 6.0});
          }},
-        {"accuracy alone", [](MySinglePic& p) { p.setNewLocationHAccuracy(3.0); }},
-        {"no parts", [](MySinglePic& p) { p.setLocationParts({}); }},
-        {"longitude alone", [](MySinglePic& p) { p.setGpsLong(7.0); }},
-        {"latitude", [](MySinglePic& p) { p.setGpsLat(8.0); }},
-        {"no latitude", [](MySinglePic& p) { p.setGpsLat(std::nullopt); }},
-        {"track refresh", [](MySinglePic& p) { p.setNeedsTrackLocationRefresh(true); }},
+        {"accuracy alone", [](MySinglePic& p) { p.location().setNewLocationHAccuracy(3.0); }},
+        {"no parts", [](MySinglePic& p) { p.location().setLocationParts({}); }},
+        {"longitude alone", [](MySinglePic& p) { p.location().setGpsLong(7.0); }},
+        {"latitude", [](MySinglePic& p) { p.location().setGpsLat(8.0); }},
+        {"no latitude", [](MySinglePic& p) { p.location().setGpsLat(std::nullopt); }},
+        {"track refresh", [](MySinglePic& p) { p.location().setNeedsTrackLocationRefresh(true); }},
     };
     const auto item = pic();
     for (const Step& step : steps) {
         step.set(*item);
-        const bool has = item->hasLocation();
-        EXPECT_EQ(has, item->gpsLat().has_value()) << step.what;
+        const bool has = item->location().hasLocation();
+        EXPECT_EQ(has, item->location().gpsLat().has_value()) << step.what;
     }
-    EXPECT_TRUE(item->hasLocation());   // the track placed it
+    EXPECT_TRUE(item->location().hasLocation());   // the track placed it
     EXPECT_EQ(m_hub.refreshed, std::vector<MySinglePic*>{item.get()});
 }
 
 // Moving a position keeps the accuracy unless one comes with it; the accuracy alone changes without moving it.
 TEST_F(MySinglePicLocationTest, PositionAndAccuracyChangeTogetherOrAlone) {
     const auto item = pic();
-    item->setLocation({{1.0, 2.0}, 8.0});
-    item->setPosition(Coordinate{3.0, 4.0});
-    EXPECT_EQ(item->location(), (MySinglePic::Location{{3.0, 4.0}, 8.0}));
-    item->setPosition(Coordinate{5.0, 6.0}, 2.5);
-    EXPECT_EQ(item->location(), (MySinglePic::Location{{5.0, 6.0}, 2.5}));
-    item->setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
-    EXPECT_EQ(item->location(), (MySinglePic::Location{{5.0, 6.0}, MySinglePic::kNoAccuracy}));
-    item->setPosition(std::nullopt);
-    EXPECT_FALSE(item->hasLocation());
+    item->location().setLocation({{1.0, 2.0}, 8.0});
+    item->location().setPosition(Coordinate{3.0, 4.0});
+    EXPECT_EQ(item->location().current(), (MySinglePic::Location{{3.0, 4.0}, 8.0}));
+    item->location().setPosition(Coordinate{5.0, 6.0}, 2.5);
+    EXPECT_EQ(item->location().current(), (MySinglePic::Location{{5.0, 6.0}, 2.5}));
+    item->location().setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
+    EXPECT_EQ(item->location().current(), (MySinglePic::Location{{5.0, 6.0}, MySinglePic::kNoAccuracy}));
+    item->location().setPosition(std::nullopt);
+    EXPECT_FALSE(item->location().hasLocation());
 }
 
 TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTrack) {
@@ -428,49 +431,49 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
     const auto dependent = pic();
     group(*item, *dependent);
     place(*item, 1.0, 2.0);
-    item->setGpsLatOld(0.5);
-    item->setGpsLongOld(0.6);
-    item->setNewLocationHAccuracy(7.0);
-    item->setHasAddedLocation(AddedLocation::ByUser);
+    item->location().setGpsLatOld(0.5);
+    item->location().setGpsLongOld(0.6);
+    item->location().setNewLocationHAccuracy(7.0);
+    item->location().setHasAddedLocation(AddedLocation::ByUser);
     place(*dependent, 3.0, 4.0);
 
-    item->backupLocationBeforeTrackLinking();
-    EXPECT_EQ(item->GPSTrackLocation(), (QVariantMap{{"lat", 1.0}, {"lon", 2.0}, {"added", 1}}));
+    item->location().backupLocationBeforeTrackLinking();
+    EXPECT_EQ(item->location().GPSTrackLocation(), (QVariantMap{{"lat", 1.0}, {"lon", 2.0}, {"added", 1}}));
     EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTrackLocationOLD).toMap(),
               (QVariantMap{{"lat", 0.5}, {"lon", 0.6}}));
     EXPECT_EQ(item->record().picAttributeForKey(Key::kGPSTrackHAcc).toMap(), (QVariantMap{{"type", 1}, {"hAcc", 7.0}}));
-    EXPECT_EQ(dependent->GPSTrackLocationLat(), 3.0);
+    EXPECT_EQ(dependent->location().GPSTrackLocationLat(), 3.0);
     // The dependent's accuracy is its master's new one, but not a new one of its own.
     EXPECT_EQ(dependent->record().picAttributeForKey(Key::kGPSTrackHAcc).toMap(),
               (QVariantMap{{"type", 0}, {"hAcc", 7.0}}));
 
     // The tracks list places the group; a second placement must not back up the track position.
     for (MySinglePic* member : {item.get(), dependent.get()}) {
-        member->setHasAddedLocation(AddedLocation::ByTrack);
+        member->location().setHasAddedLocation(AddedLocation::ByTrack);
     }
     place(*item, 50.0, 8.0);
-    item->setGpsLatOld(kMarker);
-    item->setGpsLongOld(kMarker);
-    item->setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
+    item->location().setGpsLatOld(kMarker);
+    item->location().setGpsLongOld(kMarker);
+    item->location().setNewLocationHAccuracy(MySinglePic::kNoAccuracy);
     item->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    item->backupLocationBeforeTrackLinking();
-    EXPECT_EQ(item->GPSTrackLocationLat(), 1.0);
-    EXPECT_EQ(dependent->GPSTrackLocationLat(), 3.0);
-    EXPECT_EQ(item->backupedLocationDuringLinking(), (Coordinate{0.5, 0.6}));
-    EXPECT_EQ(item->backedLocationHAccuracyDuringLinking(), 7.0);
-    item->setNewLocationHAccuracy(25.0);   // above the map's threshold: the backup is not shown
-    EXPECT_EQ(item->backupedLocationDuringLinking(), std::nullopt);
-    EXPECT_EQ(item->backedLocationHAccuracyDuringLinking(), 25.0);
+    item->location().backupLocationBeforeTrackLinking();
+    EXPECT_EQ(item->location().GPSTrackLocationLat(), 1.0);
+    EXPECT_EQ(dependent->location().GPSTrackLocationLat(), 3.0);
+    EXPECT_EQ(item->location().backupedLocationDuringLinking(), (Coordinate{0.5, 0.6}));
+    EXPECT_EQ(item->location().backedLocationHAccuracyDuringLinking(), 7.0);
+    item->location().setNewLocationHAccuracy(25.0);   // above the map's threshold: the backup is not shown
+    EXPECT_EQ(item->location().backupedLocationDuringLinking(), std::nullopt);
+    EXPECT_EQ(item->location().backedLocationHAccuracyDuringLinking(), 25.0);
 
-    item->restoreLocationAfterTrackLinking();
-    EXPECT_EQ(item->coordinate(), (Coordinate{1.0, 2.0}));
-    EXPECT_EQ(item->gpsLatOld(), 0.5);
-    EXPECT_EQ(item->gpsLongOld(), 0.6);
-    EXPECT_EQ(item->hasAddedLocation(), AddedLocation::ByUser);
-    EXPECT_EQ(item->newLocationHAccuracy(), 7.0);
-    EXPECT_EQ(dependent->coordinate(), (Coordinate{3.0, 4.0}));
-    EXPECT_EQ(dependent->hasAddedLocation(), AddedLocation::Own);
-    EXPECT_EQ(dependent->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
+    item->location().restoreLocationAfterTrackLinking();
+    EXPECT_EQ(item->location().coordinate(), (Coordinate{1.0, 2.0}));
+    EXPECT_EQ(item->location().gpsLatOld(), 0.5);
+    EXPECT_EQ(item->location().gpsLongOld(), 0.6);
+    EXPECT_EQ(item->location().hasAddedLocation(), AddedLocation::ByUser);
+    EXPECT_EQ(item->location().newLocationHAccuracy(), 7.0);
+    EXPECT_EQ(dependent->location().coordinate(), (Coordinate{3.0, 4.0}));
+    EXPECT_EQ(dependent->location().hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(dependent->location().newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     for (const QString& key : {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc}) {
         EXPECT_FALSE(item->record().singlePicAttributes().contains(key)) << key.toStdString();
         EXPECT_FALSE(dependent->record().singlePicAttributes().contains(key)) << key.toStdString();
@@ -483,9 +486,9 @@ TEST_F(MySinglePicLocationTest, BackedUpMarkerIsNoCoordinate) {
     const auto item = pic();
     item->record().setPicAttribute(QVariantMap{{"lat", kMarker}, {"lon", kMarker}}, Key::kGPSTrackLocationOLD);
     item->record().setPicAttribute(QVariantMap{{"lat", 1.0}, {"lon", 2.0}}, Key::kGPSTrackLocation);
-    EXPECT_EQ(item->backupedLocationDuringLinking(), std::nullopt);
+    EXPECT_EQ(item->location().backupedLocationDuringLinking(), std::nullopt);
     item->record().removePicAttributeForKey(Key::kGPSTrackLocationOLD);
-    EXPECT_EQ(item->backupedLocationDuringLinking(), (Coordinate{1.0, 2.0}));
+    EXPECT_EQ(item->location().backupedLocationDuringLinking(), (Coordinate{1.0, 2.0}));
 }
 
 }   // namespace

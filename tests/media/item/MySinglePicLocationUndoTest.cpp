@@ -47,16 +47,16 @@ protected:
     // prepared with the marker, records it as its old position, and the drag becomes one undo step.
     static void placeFirstLocation(MySinglePic& item, const Coordinate& c,
                                    const std::optional<QSet<MySinglePic*>>& multi) {
-        item.setGpsLat(kUndoMarker);
-        item.setGpsLong(kUndoMarker);
-        item.setHasAddedLocation(AddedLocation::ByUser);
+        item.location().setGpsLat(kUndoMarker);
+        item.location().setGpsLong(kUndoMarker);
+        item.location().setHasAddedLocation(AddedLocation::ByUser);
         if (MySinglePic* dependent = item.bundleDependentImage()) {
-            dependent->setHasAddedLocation(AddedLocation::ByUser);
+            dependent->location().setHasAddedLocation(AddedLocation::ByUser);
         }
         item.setLinkedToFolderTracksType(item.linkedToFolderTracksType() - 1);
-        item.setGpsLatOld(item.gpsLat());
-        item.setGpsLongOld(item.gpsLong());
-        item.updateCoord(c, true, true, multi);
+        item.location().setGpsLatOld(item.location().gpsLat());
+        item.location().setGpsLongOld(item.location().gpsLong());
+        item.location().updateCoord(c, true, true, multi);
     }
 
     LocationUndoHub m_hub;
@@ -94,18 +94,18 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         m_hub.positionRefreshes.clear();
 
         placeFirstLocation(*raw, placed, multi);
-        EXPECT_EQ(raw->coordinate(), placed);
-        EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
+        EXPECT_EQ(raw->location().coordinate(), placed);
+        EXPECT_EQ(raw->location().gpsLatOld(), kUndoMarker);
         EXPECT_TRUE(raw->changeStates().hasLocationChange());
-        EXPECT_TRUE(raw->willAddNewLocation());
+        EXPECT_TRUE(raw->location().willAddNewLocation());
 
         m_hub.undo.undo();
-        EXPECT_EQ(raw->gpsLat(), std::nullopt);
-        EXPECT_EQ(raw->gpsLong(), std::nullopt);
-        EXPECT_EQ(raw->gpsLatOld(), std::nullopt);
-        EXPECT_EQ(raw->gpsLongOld(), std::nullopt);
-        EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
-        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);   // the placement marked the whole group
+        EXPECT_EQ(raw->location().gpsLat(), std::nullopt);
+        EXPECT_EQ(raw->location().gpsLong(), std::nullopt);
+        EXPECT_EQ(raw->location().gpsLatOld(), std::nullopt);
+        EXPECT_EQ(raw->location().gpsLongOld(), std::nullopt);
+        EXPECT_EQ(raw->location().hasAddedLocation(), AddedLocation::Own);
+        EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::Own);   // the placement marked the whole group
         EXPECT_FALSE(raw->changeStates().hasLocationChange());
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
         EXPECT_EQ(m_hub.positionRefreshes,
@@ -116,25 +116,25 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
 
         m_hub.mapActions = 0;
         m_hub.undo.redo();
-        EXPECT_EQ(raw->coordinate(), placed);
-        EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
-        EXPECT_EQ(raw->gpsLongOld(), kUndoMarker);
-        EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::ByUser);
-        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::ByUser);
+        EXPECT_EQ(raw->location().coordinate(), placed);
+        EXPECT_EQ(raw->location().gpsLatOld(), kUndoMarker);
+        EXPECT_EQ(raw->location().gpsLongOld(), kUndoMarker);
+        EXPECT_EQ(raw->location().hasAddedLocation(), AddedLocation::ByUser);
+        EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::ByUser);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo - 1);
         EXPECT_EQ(m_hub.mapActions, 1);
 
         m_hub.undo.undo();   // and once more: the redo registered its own inverse
-        EXPECT_EQ(raw->gpsLat(), std::nullopt);
+        EXPECT_EQ(raw->location().gpsLat(), std::nullopt);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
-        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
+        EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::Own);
 
         // A later change of the master's own location is not the dependent's: a stale mark from the undone
         // placement would have the save write the master's position into the dependent's file.
-        raw->setGpsLat(50.0);
-        raw->setGpsLong(8.0);
-        raw->setGpsLatOld(49.0);
-        raw->setGpsLongOld(7.0);
+        raw->location().setGpsLat(50.0);
+        raw->location().setGpsLong(8.0);
+        raw->location().setGpsLatOld(49.0);
+        raw->location().setGpsLongOld(7.0);
         EXPECT_TRUE(raw->changeStates().hasLocationChange());
         EXPECT_FALSE(jpeg->changeStates().hasLocationChange());
         m_hub.undo.removeAllActions();
@@ -145,70 +145,70 @@ TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
     auto folder = makeFolder();
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kUndoTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-    jpeg->setGpsLat(10.0);   // only the dependent has a location: moves go to it
-    jpeg->setGpsLong(20.0);
+    jpeg->location().setGpsLat(10.0);   // only the dependent has a location: moves go to it
+    jpeg->location().setGpsLong(20.0);
 
     // First drag, as the map records it.
-    jpeg->setGpsLatOld(10.0);
-    jpeg->setGpsLongOld(20.0);
-    raw->updateCoord(Coordinate{11.0, 21.0}, false, true, std::nullopt);
+    jpeg->location().setGpsLatOld(10.0);
+    jpeg->location().setGpsLongOld(20.0);
+    raw->location().updateCoord(Coordinate{11.0, 21.0}, false, true, std::nullopt);
     // Second drag.
-    raw->updateCoord(Coordinate{12.0, 22.0}, false, false, std::nullopt);
-    EXPECT_EQ(jpeg->coordinate(), (Coordinate{12.0, 22.0}));
-    EXPECT_EQ(raw->gpsLat(), std::nullopt);
+    raw->location().updateCoord(Coordinate{12.0, 22.0}, false, false, std::nullopt);
+    EXPECT_EQ(jpeg->location().coordinate(), (Coordinate{12.0, 22.0}));
+    EXPECT_EQ(raw->location().gpsLat(), std::nullopt);
     EXPECT_EQ(m_hub.lastAffected, raw);   // the group's step
     EXPECT_EQ(m_hub.selection, nullptr);
 
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->coordinate(), (Coordinate{11.0, 21.0}));
-    EXPECT_EQ(jpeg->gpsLatOld(), 10.0);
+    EXPECT_EQ(jpeg->location().coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(jpeg->location().gpsLatOld(), 10.0);
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg->coordinate(), (Coordinate{10.0, 20.0}));
-    EXPECT_EQ(jpeg->gpsLatOld(), std::nullopt);
+    EXPECT_EQ(jpeg->location().coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(jpeg->location().gpsLatOld(), std::nullopt);
     EXPECT_FALSE(raw->changeStates().hasGroupLocationChange());
-    EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::Own);
 
     m_hub.undo.redo();   // the own location becomes the old one again
-    EXPECT_EQ(jpeg->coordinate(), (Coordinate{11.0, 21.0}));
-    EXPECT_EQ(jpeg->gpsLatOld(), 10.0);
-    EXPECT_EQ(jpeg->gpsLongOld(), 20.0);
-    EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(jpeg->location().coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(jpeg->location().gpsLatOld(), 10.0);
+    EXPECT_EQ(jpeg->location().gpsLongOld(), 20.0);
+    EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::Own);
     m_hub.undo.redo();
-    EXPECT_EQ(jpeg->coordinate(), (Coordinate{12.0, 22.0}));
+    EXPECT_EQ(jpeg->location().coordinate(), (Coordinate{12.0, 22.0}));
 }
 
 TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
     auto folder = makeFolder();
     MySinglePic* moved = addItem(*folder, QStringLiteral("a.jpg"), kUndoTaken);
-    moved->setGpsLat(11.0);
-    moved->setGpsLong(21.0);
-    moved->setGpsLatOld(10.0);
-    moved->setGpsLongOld(20.0);
+    moved->location().setGpsLat(11.0);
+    moved->location().setGpsLong(21.0);
+    moved->location().setGpsLatOld(10.0);
+    moved->location().setGpsLongOld(20.0);
 
-    moved->removeLocationChange(std::nullopt, true);
-    EXPECT_EQ(moved->coordinate(), (Coordinate{10.0, 20.0}));
-    EXPECT_EQ(moved->gpsLatOld(), std::nullopt);
+    moved->location().removeLocationChange(std::nullopt, true);
+    EXPECT_EQ(moved->location().coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(moved->location().gpsLatOld(), std::nullopt);
     EXPECT_EQ(m_hub.selection, moved);
     m_hub.undo.undo();
-    EXPECT_EQ(moved->coordinate(), (Coordinate{11.0, 21.0}));
-    EXPECT_EQ(moved->gpsLatOld(), 10.0);
-    EXPECT_EQ(moved->gpsLongOld(), 20.0);
+    EXPECT_EQ(moved->location().coordinate(), (Coordinate{11.0, 21.0}));
+    EXPECT_EQ(moved->location().gpsLatOld(), 10.0);
+    EXPECT_EQ(moved->location().gpsLongOld(), 20.0);
     m_hub.undo.redo();
-    EXPECT_EQ(moved->coordinate(), (Coordinate{10.0, 20.0}));
-    EXPECT_EQ(moved->gpsLatOld(), std::nullopt);
+    EXPECT_EQ(moved->location().coordinate(), (Coordinate{10.0, 20.0}));
+    EXPECT_EQ(moved->location().gpsLatOld(), std::nullopt);
 
     // An added location goes, and the item is handed back to the folder's tracks.
     folder->setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
     MySinglePic* added = addItem(*folder, QStringLiteral("b.jpg"), kUndoTaken);
     placeFirstLocation(*added, Coordinate{1.0, 2.0}, std::nullopt);
-    added->removeLocationChange(std::nullopt, false);
-    EXPECT_EQ(added->gpsLat(), std::nullopt);
-    EXPECT_EQ(added->hasAddedLocation(), AddedLocation::Own);
+    added->location().removeLocationChange(std::nullopt, false);
+    EXPECT_EQ(added->location().gpsLat(), std::nullopt);
+    EXPECT_EQ(added->location().hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(added->linkedToFolderTracksType(), 1);
     m_hub.undo.undo();
-    EXPECT_EQ(added->coordinate(), (Coordinate{1.0, 2.0}));
-    EXPECT_EQ(added->gpsLatOld(), kUndoMarker);
-    EXPECT_EQ(added->hasAddedLocation(), AddedLocation::ByUser);
+    EXPECT_EQ(added->location().coordinate(), (Coordinate{1.0, 2.0}));
+    EXPECT_EQ(added->location().gpsLatOld(), kUndoMarker);
+    EXPECT_EQ(added->location().hasAddedLocation(), AddedLocation::ByUser);
     EXPECT_EQ(added->linkedToFolderTracksType(), 0);
 }
 
@@ -216,12 +216,12 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
 TEST_F(MySinglePicLocationUndoTest, RemovalWithoutAnOldPositionKeepsTheLocation) {
     auto folder = makeFolder();
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kUndoTaken);
-    pic->setGpsLat(10.0);
-    pic->setGpsLong(20.0);
-    pic->setNewLocationHAccuracy(5.0);
+    pic->location().setGpsLat(10.0);
+    pic->location().setGpsLong(20.0);
+    pic->location().setNewLocationHAccuracy(5.0);
     ASSERT_TRUE(pic->changeStates().hasLocationChange());
-    pic->removeLocationChange(std::nullopt, true);
-    EXPECT_EQ(pic->coordinate(), (Coordinate{10.0, 20.0}));
+    pic->location().removeLocationChange(std::nullopt, true);
+    EXPECT_EQ(pic->location().coordinate(), (Coordinate{10.0, 20.0}));
     EXPECT_FALSE(m_hub.undo.canUndo());
 }
 
@@ -230,14 +230,14 @@ TEST_F(MySinglePicLocationUndoTest, FolderCountsMovedLocationsAndChangedItems) {
     // A master placed by a track whose dependent has the change: counted as added by the track.
     MySinglePic* tracked = addItem(*folder, QStringLiteral("a.cr2"), kUndoTaken);
     MySinglePic* tracksDependent = addDependent(*folder, *tracked, QStringLiteral("a.jpg"));
-    tracked->setGpsLat(1.0);
+    tracked->location().setGpsLat(1.0);
     tracked->setLocAddedByTrackKey(QStringLiteral("track-1"));
-    tracksDependent->setGpsLat(2.0);
-    tracksDependent->setGpsLatOld(kUndoMarker);
+    tracksDependent->location().setGpsLat(2.0);
+    tracksDependent->location().setGpsLatOld(kUndoMarker);
     // A location moved by hand, and an unchanged item.
     MySinglePic* moved = addItem(*folder, QStringLiteral("b.jpg"), kUndoTaken);
-    moved->setGpsLat(3.0);
-    moved->setGpsLatOld(4.0);
+    moved->location().setGpsLat(3.0);
+    moved->location().setGpsLatOld(4.0);
     MySinglePic* unchanged = addItem(*folder, QStringLiteral("c.jpg"), kUndoTaken);
 
     folder->refreshLocationMovedImages();
@@ -253,7 +253,7 @@ TEST_F(MySinglePicLocationUndoTest, FolderCountsMovedLocationsAndChangedItems) {
     EXPECT_EQ(folder->unsavedImagesCount(), 2);
     EXPECT_TRUE(folder->isUnsavedFolder());
 
-    moved->setGpsLatOld(std::nullopt);
+    moved->location().setGpsLatOld(std::nullopt);
     folder->refreshLocationMovedImages();
     EXPECT_EQ(folder->locationMovedImages(), 1);
     EXPECT_EQ(moved->activeChangeType(), 0u);

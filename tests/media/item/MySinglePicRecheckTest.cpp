@@ -138,10 +138,10 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
         }
         pic->recheck().addRelevantInfos(values, row.kind);
 
-        ASSERT_EQ(pic->gpsLat().has_value(), row.expectedLat.has_value());
+        ASSERT_EQ(pic->location().gpsLat().has_value(), row.expectedLat.has_value());
         if (row.expectedLat) {
-            EXPECT_NEAR(*pic->gpsLat(), *row.expectedLat, 1e-12);
-            EXPECT_NEAR(*pic->gpsLong(), *row.expectedLon, 1e-12);
+            EXPECT_NEAR(*pic->location().gpsLat(), *row.expectedLat, 1e-12);
+            EXPECT_NEAR(*pic->location().gpsLong(), *row.expectedLon, 1e-12);
         }
         EXPECT_EQ(
             pic->record().picAttributeForKey(Key::kGPSLocationXmp).toMap().value(QStringLiteral("hPositioningError")),

@@ -85,12 +85,12 @@ TEST_F(MySinglePicTest, NewItemStartsWithTheConstructorsValues) {
     EXPECT_EQ(item->indexInSource_filtered(), -1);
     EXPECT_TRUE(item->spSidecarExtensions().isEmpty());
     EXPECT_EQ(item->filesCount(), 1);
-    EXPECT_EQ(item->newLocationHAccuracy(), std::numeric_limits<double>::max());
+    EXPECT_EQ(item->location().newLocationHAccuracy(), std::numeric_limits<double>::max());
     EXPECT_EQ(item->movCurrentTime(), platform::MediaTime::zero());
     EXPECT_EQ(item->movChapterTime(), platform::MediaTime::zero());
     EXPECT_FALSE(item->livePhotoStillImageTime().isValid());
     EXPECT_TRUE(item->record().singlePicAttributes().isEmpty());
-    EXPECT_FALSE(item->gpsLat());
+    EXPECT_FALSE(item->location().gpsLat());
     EXPECT_EQ(item->pivMakeModel(), "-");
     for (const auto& cache : item->thumbs().thumbLayerCaches()) {
         ASSERT_NE(cache, nullptr);

@@ -163,8 +163,8 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     pic->dates().setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));   // winter time
     pic->dates().setTiffDateTimeNEW(utcDate(2000, 1, 1));   // not requested: not written
     // A southern position placed by a track that knows elevation (below sea level) and accuracy.
-    pic->setGpsLat(-33.5);
-    pic->setGpsLong(151.25);
+    pic->location().setGpsLat(-33.5);
+    pic->location().setGpsLong(151.25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
     m_hub.point = GPXPointInfos{-33.5, 151.25, -12.5, 4.236};
 
@@ -214,8 +214,8 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
     m_hub.defaults.setValue(QStringLiteral("setPositioningErrorsToZeroOnChange"), true);
     // South-west, from a track that knows the elevation but not the accuracy.
     auto pic = picNamed(QStringLiteral("IMG_1.png"));
-    pic->setGpsLat(-33.5);
-    pic->setGpsLong(-70.25);
+    pic->location().setGpsLat(-33.5);
+    pic->location().setGpsLong(-70.25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
     m_hub.point = GPXPointInfos{-33.5, -70.25, 8.5, GPXPointInfos::kUnknown};
     const QString path = pic->spPath();
@@ -301,9 +301,9 @@ TEST_F(ExifToolDriverTest, SidecarIsCreatedWithTheRawExtensionButAForeignXmpFile
         ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
     }
     auto pic = picNamed(QStringLiteral("IMG_1.CR2"));
-    pic->setGpsLat(-33.5);
-    pic->setGpsLong(151.25);
-    pic->setHasAddedLocation(AddedLocation::ByUser);
+    pic->location().setGpsLat(-33.5);
+    pic->location().setGpsLong(151.25);
+    pic->location().setHasAddedLocation(AddedLocation::ByUser);
 
     XtController driver;
     driver.updateXmpLocationInSidecarFor(*pic, nullptr);
@@ -321,8 +321,8 @@ TEST_F(ExifToolDriverTest, SidecarIsCreatedWithTheRawExtensionButAForeignXmpFile
 
     // IMG_2.xmp exists but is not the item's sidecar.
     auto other = picNamed(QStringLiteral("IMG_2.CR2"));
-    other->setGpsLat(1.0);
-    other->setGpsLong(2.0);
+    other->location().setGpsLat(1.0);
+    other->location().setGpsLong(2.0);
     const QString foreign = QDir(m_files).filePath(QStringLiteral("IMG_2.xmp"));
     ASSERT_TRUE(QFile::copy(sidecar, foreign));
     const QByteArray before = readBytes(foreign);

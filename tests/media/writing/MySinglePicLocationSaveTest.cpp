@@ -138,13 +138,13 @@ protected:
     }
     // The user moved the item's location.
     static void moveTo(MySinglePic& pic, double latitude, double longitude) {
-        pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
-        pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
-        if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(AddedLocation::ByUser);
+        pic.location().setGpsLatOld(pic.location().gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
+        pic.location().setGpsLongOld(pic.location().gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
+        if (!pic.location().gpsLat()) {
+            pic.location().setHasAddedLocation(AddedLocation::ByUser);
         }
-        pic.setGpsLat(latitude);
-        pic.setGpsLong(longitude);
+        pic.location().setGpsLat(latitude);
+        pic.location().setGpsLong(longitude);
     }
     struct Saved {
         bool ok = false;
@@ -225,8 +225,8 @@ TEST(LocationSaveByteForms, GpsFieldsOfANewPosition) {
         pic.record().setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
                                                  {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
                                      Key::kGPSLocation);
-        pic.setNewLocationHAccuracy(c.newAccuracy);
-        EXPECT_EQ(pic.locationDataFromCoordinateFromLat(c.latitude, c.longitude), c.expected);
+        pic.location().setNewLocationHAccuracy(c.newAccuracy);
+        EXPECT_EQ(pic.location().locationDataFromCoordinateFromLat(c.latitude, c.longitude), c.expected);
     }
     EXPECT_EQ(words({424, 100}, be).mid(4), platform::bytesOf({0x00, 0x00, 0x00, 0x64}));
 
@@ -304,9 +304,9 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
          {Key::kLocationHAccuracyData, accuracy},
          {Key::kLocationHAccuracyOffset, quint64(head.size() + location.size() + middle.size())}});
     pic.intake().setImageAttributesFromFileAttributes();
-    ASSERT_EQ(pic.gpsLat(), 47.3);
+    ASSERT_EQ(pic.location().gpsLat(), 47.3);
     moveTo(pic, -33.8688, 151.2093);
-    pic.setNewLocationHAccuracy(5.25);
+    pic.location().setNewLocationHAccuracy(5.25);
 
     const Saved saved = save(pic);
     EXPECT_TRUE(saved.ok);
@@ -319,7 +319,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     const QVariantMap record = pic.record().picAttributeForKey(Key::kQtLocations).toList().value(0).toMap();
     EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes("-33.8688+151.2093+400.000/"));
     EXPECT_EQ(record.value(QStringLiteral("HAccuracyData")).toByteArray(), Bytes("5.2500000"));
-    EXPECT_FALSE(pic.gpsLatOld());
+    EXPECT_FALSE(pic.location().gpsLatOld());
     EXPECT_EQ(verify(pic), FileState::Unchanged);
 }
 
@@ -345,8 +345,8 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
         m_folder.movieDict = c.readAgain ? QVariantMap{{Key::kLocationISO6709Data, location},
                                                        {Key::kLocationISO6709Offset, quint64(head.size())}}
                                          : QVariantMap();
-        pic.setGpsLat(47.3);
-        pic.setGpsLong(8.5);
+        pic.location().setGpsLat(47.3);
+        pic.location().setGpsLong(8.5);
         moveTo(pic, -33.8688, 151.2093);
 
         EXPECT_TRUE(save(pic).ok);
@@ -369,11 +369,11 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         const auto pic = importedJpeg(jpegWithGps(c.order), QString::fromLatin1(c.name) + QStringLiteral(".jpg"));
         const QByteArray before = readAll(pic->spPath());
         moveTo(*pic, -33.5, -151.25);
-        pic->setNewLocationHAccuracy(4.236);
+        pic->location().setNewLocationHAccuracy(4.236);
         m_hub.point.reset();
         if (c.fromTrack) {
             pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
-            pic->setHasAddedLocation(AddedLocation::ByTrack);
+            pic->location().setHasAddedLocation(AddedLocation::ByTrack);
             m_hub.point = GPXPointInfos{-33.5, -151.25, -12.5, GPXPointInfos::kUnknown};
             m_hub.trackCorrection = 42.0;
         }
@@ -408,14 +408,14 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         EXPECT_EQ(masked, before);
         expectRecordsEqualFile(*pic);
 
-        EXPECT_FALSE(pic->gpsLatOld());
-        EXPECT_FALSE(pic->gpsLongOld());
+        EXPECT_FALSE(pic->location().gpsLatOld());
+        EXPECT_FALSE(pic->location().gpsLongOld());
         EXPECT_EQ(pic->changeStates().saveErrorType(), 0u);
-        EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
+        EXPECT_EQ(pic->location().hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
         if (c.fromTrack) {
             EXPECT_EQ(pic->lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
             EXPECT_EQ(pic->lastSave_trackTimeCorrection(), 42.0);
-            EXPECT_EQ(pic->GPSTrackLocationLat(), -33.5);
+            EXPECT_EQ(pic->location().GPSTrackLocationLat(), -33.5);
         }
         EXPECT_TRUE(m_hub.errorIds.empty());
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
@@ -429,10 +429,10 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     master.setBundleDependentImage(dependent.get());
     dependent->setBundleMasterImage(&master);
     dependent->setIsBundleDependentImage(true);
-    master.setGpsLat(48.8584);
-    master.setGpsLong(2.2945);
+    master.location().setGpsLat(48.8584);
+    master.location().setGpsLong(2.2945);
     moveTo(master, 40.5, -3.75);
-    ASSERT_FALSE(dependent->gpsLatOld());
+    ASSERT_FALSE(dependent->location().gpsLatOld());
 
     const Saved saved = save(*dependent);
     EXPECT_TRUE(saved.ok);
@@ -442,8 +442,8 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
               words({40, 1, 30, 1, 0, 1000}, ByteOrder::Big));
     EXPECT_EQ(location.value(QStringLiteral("longitudeRef_Data")).toByteArray(), Bytes("W", 2));
     expectRecordsEqualFile(*dependent);
-    EXPECT_EQ(dependent->gpsLat(), 40.5);
-    EXPECT_EQ(dependent->gpsLong(), -3.75);
+    EXPECT_EQ(dependent->location().gpsLat(), 40.5);
+    EXPECT_EQ(dependent->location().gpsLong(), -3.75);
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     dependent->setBundleMasterImage(nullptr);
     master.setBundleDependentImage(nullptr);
@@ -516,8 +516,8 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         EXPECT_EQ(m_hub.errorIds, c.errorIds);
         EXPECT_TRUE(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation);
         EXPECT_TRUE(pic->changeStates().hasSaveErrorLocation());
-        EXPECT_EQ(pic->gpsLatOld(), 48.8584);
-        EXPECT_EQ(pic->gpsLat(), -33.5);
+        EXPECT_EQ(pic->location().gpsLatOld(), 48.8584);
+        EXPECT_EQ(pic->location().gpsLat(), -33.5);
         expectRecordsEqualFile(*pic);
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
@@ -525,10 +525,10 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         const Saved again = save(*pic);
         EXPECT_TRUE(again.ok);
         expectRecordsEqualFile(*pic);
-        EXPECT_FALSE(pic->gpsLatOld());
+        EXPECT_FALSE(pic->location().gpsLatOld());
         EXPECT_EQ(verify(*pic), FileState::Unchanged);
         pic->intake().setLocationFromData();
-        EXPECT_NEAR(pic->gpsLat().value_or(0.0), -33.5, 1e-9);
+        EXPECT_NEAR(pic->location().gpsLat().value_or(0.0), -33.5, 1e-9);
     }
 }
 
@@ -639,14 +639,14 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         m_hub.defaults.setValue(QStringLiteral("setPositioningErrorsToZeroOnChange"), c.zeroAccuracy);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".jpg");
         const auto pic = importedJpeg(jpegWithGps(ByteOrder::Big, c.gpsInFile, true, c.gpsAsText), name);
-        EXPECT_EQ(pic->gpsLat().has_value(), c.gpsInFile && !c.gpsAsText);
+        EXPECT_EQ(pic->location().gpsLat().has_value(), c.gpsInFile && !c.gpsAsText);
         if (c.sidecar) {
             write(QString::fromLatin1(c.name) + QStringLiteral(".xmp"), Bytes("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"));
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }
         if (!c.adding && !c.gpsInFile) {
-            pic->setGpsLat(48.8584);   // as read from the file's XMP
-            pic->setGpsLong(2.2945);
+            pic->location().setGpsLat(48.8584);   // as read from the file's XMP
+            pic->location().setGpsLong(2.2945);
         }
         moveTo(*pic, -33.5, -151.25);
         const QByteArray before = readAll(pic->spPath());
@@ -665,10 +665,10 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         EXPECT_EQ(pic->spXMPPath().isEmpty(), !c.sidecar);
         EXPECT_EQ(bool(pic->changeStates().saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
         if (c.ok) {
-            EXPECT_FALSE(pic->gpsLatOld());
-            EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
+            EXPECT_FALSE(pic->location().gpsLatOld());
+            EXPECT_EQ(pic->location().hasAddedLocation(), AddedLocation::Own);
         } else if (!c.gpsInFile) {
-            EXPECT_TRUE(pic->gpsLatOld());   // nothing was written: the change stays pending
+            EXPECT_TRUE(pic->location().gpsLatOld());   // nothing was written: the change stays pending
         }
         expectRecordsEqualFile(*pic);
         if (!c.gpsInFile || c.sidecar || c.gpsAsText) {

@@ -269,10 +269,10 @@ TEST_F(MySinglePicNewDatesTest, LocationChangeGoingToTheSidecarLeavesTheDatesUnc
         SCOPED_TRACE(c.name);
         auto folder = makeFolder();
         MySinglePic* pic = addExifStill(*folder, kTaken, kTaken, kTaken);
-        pic->setGpsLat(48.1);
-        pic->setGpsLong(11.5);
-        pic->setGpsLatOld(47.0);
-        pic->setGpsLongOld(10.0);
+        pic->location().setGpsLat(48.1);
+        pic->location().setGpsLong(11.5);
+        pic->location().setGpsLatOld(47.0);
+        pic->location().setGpsLongOld(10.0);
         if (c.hasSidecar) {
             pic->addSidecarExtension(QStringLiteral("xmp"));
         }

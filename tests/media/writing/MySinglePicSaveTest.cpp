@@ -183,8 +183,8 @@ TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
     dates.gpsAsText = true;
     MySinglePic* pic = importWritten(QStringLiteral("text-gps.jpg"), stillFile(ByteOrder::Little, dates));
     ASSERT_TRUE(pic);
-    EXPECT_FALSE(pic->gpsLat());
-    EXPECT_FALSE(pic->gpsLong());
+    EXPECT_FALSE(pic->location().gpsLat());
+    EXPECT_FALSE(pic->location().gpsLong());
     EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSLocation).isValid());
     EXPECT_FALSE(pic->record().picAttributeForKey(Key::kGPSTimeStamp).isValid());
 
@@ -275,16 +275,16 @@ TEST_F(InPlaceSave, LocationWorkNeedsAnUpdatableSidecar) {
         if (id == 7) {
             ASSERT_TRUE(QDir().mkdir(m_dir.filePath(base + QStringLiteral(".xmp"))));
         }
-        pic->setGpsLatOld(pic->gpsLat());
-        pic->setGpsLongOld(pic->gpsLong());
-        pic->setGpsLat(-33.8688);
-        pic->setGpsLong(151.2093);
+        pic->location().setGpsLatOld(pic->location().gpsLat());
+        pic->location().setGpsLongOld(pic->location().gpsLong());
+        pic->location().setGpsLat(-33.8688);
+        pic->location().setGpsLong(151.2093);
 
         const SingleItemSaveRun::Outcome outcome = m_run->saveItem(*pic);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{id});
         EXPECT_EQ(pic->changeStates().saveErrorType(), SaveError::kLocation);
-        EXPECT_TRUE(pic->gpsLatOld());   // the change stays pending
+        EXPECT_TRUE(pic->location().gpsLatOld());   // the change stays pending
         EXPECT_EQ(readAll(pic->spPath()), bytes);
     }
 }
@@ -505,25 +505,25 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     ASSERT_TRUE(dependent->inPlaceSave().areExifDateTimeTagsAddable());
     dependent->inPlaceSave().completeExifDateTimeTags(true, true);
     ASSERT_TRUE(dependent->changeStates().shouldAddExifDateTimeTags());
-    dependent->setGpsLatOld(dependent->gpsLat());
-    dependent->setGpsLongOld(dependent->gpsLong());
-    dependent->setGpsLat(-33.8688);
-    dependent->setGpsLong(151.2093);
+    dependent->location().setGpsLatOld(dependent->location().gpsLat());
+    dependent->location().setGpsLongOld(dependent->location().gpsLong());
+    dependent->location().setGpsLat(-33.8688);
+    dependent->location().setGpsLong(151.2093);
 
     {
         const ScopedEnv noExifTool("PATH", QFile::encodeName(m_dir.path()));
         EXPECT_FALSE(m_run->saveItem(*master).saved);
     }
     // The position is in the file and in the records; the change stays pending.
-    EXPECT_FALSE(dependent->gpsLatOld());
+    EXPECT_FALSE(dependent->location().gpsLatOld());
     EXPECT_TRUE(dependent->shouldReSaveLoc());
     EXPECT_TRUE(dependent->changeStates().hasLocationChange());
     EXPECT_EQ(dependent->changeStates().saveErrorType() & SaveError::kLocation, SaveError::kLocation);
     EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
     MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
-    ASSERT_TRUE(reread && reread->gpsLat());
-    EXPECT_NEAR(*reread->gpsLat(), -33.8688, 1e-6);
+    ASSERT_TRUE(reread && reread->location().gpsLat());
+    EXPECT_NEAR(*reread->location().gpsLat(), -33.8688, 1e-6);
 
     if (!testing_support::exiftoolAvailable()) {
         GTEST_SKIP() << "exiftool not found: the second save, which adds the tags, is not run";

@@ -131,8 +131,9 @@ protected:
             m_items[pic->spName()] = pic;
         }
         ASSERT_TRUE(waitUntil([&] {
-            return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation() &&
-                   item("Ricoh2.jpg")->hasBundleLocation();
+            return item("Google.jpg")->location().hasBundleLocation() &&
+                   item("Apple.jpg")->location().hasBundleLocation() &&
+                   item("Ricoh2.jpg")->location().hasBundleLocation();
         }));
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
                                                                       MainNavigator::Source::Control);
@@ -149,7 +150,7 @@ protected:
     MapView& view() { return *place().mapView(); }
     MySinglePic* item(const char* name) { return m_items.at(QLatin1String(name)); }
     GeoCoordinate where(const char* name) {
-        const auto p = item(name)->position();
+        const auto p = item(name)->location().position();
         return {p->latitude, p->longitude};
     }
     QPointF headOf(const char* name) {
@@ -311,7 +312,7 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
-            return pics.size() == 1 && pics.front()->hasBundleLocation() &&
+            return pics.size() == 1 && pics.front()->location().hasBundleLocation() &&
                    !pics.front()->changeStates().isDataMissingAndCanBeLoaded();
         },
         60000));
@@ -364,7 +365,7 @@ TEST_F(MapPane, AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsValues
     // The values are read by the map's load (the late load of this session), and the source still waits.
     EXPECT_TRUE(waitUntil(
         [&] { return pic->didLateLoadThisSession() && !pic->changeStates().isDataMissingAndCanBeLoaded(); }, 20000));
-    EXPECT_TRUE(pic->hasBundleLocation());
+    EXPECT_TRUE(pic->location().hasBundleLocation());
     EXPECT_EQ(m_controller->timelinesController().source_full().size(), shownBefore);
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
 }

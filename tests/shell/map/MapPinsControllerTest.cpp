@@ -170,7 +170,7 @@ protected:
         auto pic = std::make_unique<MySinglePic>(name, folder ? *folder : m_folder, type, utcDate(2021, 7, 4, 10, 30));
         pic->setSpSingleFolder(folder ? folder : &m_folder);
         pic->setFileFormatType(dateSource::isMovie(type) ? FileFormat::kQuickTimeMovie : FileFormat::kJpeg);
-        pic->setPosition(at);
+        pic->location().setPosition(at);
         m_items.push_back(std::move(pic));
         m_hub.all.push_back(m_items.back().get());
         return *m_items.back();
@@ -311,7 +311,7 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
         MySinglePic& raw = item(QStringLiteral("%1.cr2").arg(c.name), Coordinate{at.latitude, at.longitude});
         MySinglePic& jpeg = item(QStringLiteral("%1.jpg").arg(c.name), Coordinate{north.latitude, north.longitude});
         pair(raw, jpeg);
-        raw.setHasAddedLocation(c.added);
+        raw.location().setHasAddedLocation(c.added);
         EXPECT_EQ(controller().shouldShowMainGroupAnnoFor(raw), c.shown) << c.name;
         m_hub.main = &raw;
         controller().showAnnotationsForSelectedFolder();
@@ -351,7 +351,7 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     MySinglePic& bare = item("b.jpg", std::nullopt);
     MySinglePic& tracked = item("c.jpg", Coordinate{46.5, 14.5});
     tracked.setLocAddedByTrackKey(QStringLiteral("track-1"));
-    tracked.setHasAddedLocation(AddedLocation::ByTrack);
+    tracked.location().setHasAddedLocation(AddedLocation::ByTrack);
     m_hub.main = &located;
     m_hub.multi = {&located, &bare, &tracked};
     controller().showAnnotationsForSelectedFolder();
@@ -361,13 +361,13 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     controller().setNewCoordinate({46.02, 14.02}, located);
     controller().setNewCoordinate({47.0, 15.0}, bare);
     controller().addMoveUndoPoint();
-    EXPECT_EQ(located.position(), (Coordinate{46.02, 14.02}));
-    EXPECT_EQ(located.gpsLatOld(), 46.0);
-    EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
-    EXPECT_EQ(bare.gpsLatOld(),
+    EXPECT_EQ(located.location().position(), (Coordinate{46.02, 14.02}));
+    EXPECT_EQ(located.location().gpsLatOld(), 46.0);
+    EXPECT_EQ(bare.location().position(), (Coordinate{47.0, 15.0}));
+    EXPECT_EQ(bare.location().gpsLatOld(),
               MySinglePic::kNoLocationBeforeChange);   // had none: the marker, never the current value
-    EXPECT_EQ(bare.hasAddedLocation(), AddedLocation::ByUser);
-    EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_EQ(bare.location().hasAddedLocation(), AddedLocation::ByUser);
+    EXPECT_EQ(tracked.location().position(), (Coordinate{46.5, 14.5}));
     EXPECT_EQ(m_hub.locationRefreshes, 1);
     EXPECT_EQ(controller().pinFor(located)->coordinate(), (GeoCoordinate{46.02, 14.02}));
 
@@ -375,18 +375,18 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     ASSERT_TRUE(m_hub.undo.canUndo());
     m_hub.restoredWithMove.clear();
     m_hub.undo.undo();
-    EXPECT_EQ(located.position(), (Coordinate{46.0, 14.0}));
-    EXPECT_FALSE(located.gpsLatOld());
-    EXPECT_FALSE(bare.position());
-    EXPECT_FALSE(bare.gpsLatOld());
-    EXPECT_EQ(bare.hasAddedLocation(), AddedLocation::Own);
+    EXPECT_EQ(located.location().position(), (Coordinate{46.0, 14.0}));
+    EXPECT_FALSE(located.location().gpsLatOld());
+    EXPECT_FALSE(bare.location().position());
+    EXPECT_FALSE(bare.location().gpsLatOld());
+    EXPECT_EQ(bare.location().hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(m_hub.undo.canUndo());
     EXPECT_TRUE(m_hub.restoredWithMove.contains(&tracked));
     EXPECT_TRUE(m_hub.restoredWithMove.contains(&located));
     m_hub.undo.redo();
-    EXPECT_EQ(located.position(), (Coordinate{46.02, 14.02}));
-    EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
-    EXPECT_EQ(bare.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
+    EXPECT_EQ(located.location().position(), (Coordinate{46.02, 14.02}));
+    EXPECT_EQ(bare.location().position(), (Coordinate{47.0, 15.0}));
+    EXPECT_EQ(bare.location().gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
 }
 
 TEST_F(MapPinsControllerTest, AMoveActsOnTheGroupMemberHoldingTheLocationAndNeverOnALockedOne) {
@@ -404,14 +404,14 @@ TEST_F(MapPinsControllerTest, AMoveActsOnTheGroupMemberHoldingTheLocationAndNeve
     controller().setNewCoordinate({46.5, 14.5}, raw);
     controller().setNewCoordinate({45.5, 13.5}, locked);
     controller().addMoveUndoPoint();
-    EXPECT_EQ(jpeg.position(), (Coordinate{46.5, 14.5}));
-    EXPECT_FALSE(raw.gpsLat());
-    EXPECT_FALSE(raw.gpsLatOld());
-    EXPECT_EQ(locked.position(), (Coordinate{45.0, 13.0}));
-    EXPECT_FALSE(locked.gpsLatOld());
+    EXPECT_EQ(jpeg.location().position(), (Coordinate{46.5, 14.5}));
+    EXPECT_FALSE(raw.location().gpsLat());
+    EXPECT_FALSE(raw.location().gpsLatOld());
+    EXPECT_EQ(locked.location().position(), (Coordinate{45.0, 13.0}));
+    EXPECT_FALSE(locked.location().gpsLatOld());
     m_hub.undo.undo();
-    EXPECT_EQ(jpeg.position(), (Coordinate{46.0, 14.0}));
-    EXPECT_FALSE(raw.gpsLat());
+    EXPECT_EQ(jpeg.location().position(), (Coordinate{46.0, 14.0}));
+    EXPECT_FALSE(raw.location().gpsLat());
 
     // While moving is on, the locked item's pin looks deactivated; the move control follows the folder's mode.
     controller().setMovingOn(true);
@@ -430,19 +430,19 @@ TEST_F(MapPinsControllerTest, DraggingTheMainPinMovesTheSelectionByTheSameOffset
     controller().pinDragStarted(pin);
     controller().pinDragMoved(pin, {46.1, 14.1});
     controller().pinDragEnded(pin);
-    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(a.location().position(), (Coordinate{46.0, 14.0}));
     controller().setMovingOn(true);
     controller().pinDragStarted(pin);
     controller().pinDragMoved(pin, {46.1, 14.1});
     controller().pinDragMoved(pin, {46.2, 14.3});
     controller().pinDragEnded(pin);
-    EXPECT_NEAR(a.position()->latitude, 46.2, 1e-9);
-    EXPECT_NEAR(b.position()->latitude, 46.7, 1e-9);
-    EXPECT_NEAR(b.position()->longitude, 14.8, 1e-9);
+    EXPECT_NEAR(a.location().position()->latitude, 46.2, 1e-9);
+    EXPECT_NEAR(b.location().position()->latitude, 46.7, 1e-9);
+    EXPECT_NEAR(b.location().position()->longitude, 14.8, 1e-9);
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Locations");
     m_hub.undo.undo();
-    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
-    EXPECT_EQ(b.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_EQ(a.location().position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(b.location().position(), (Coordinate{46.5, 14.5}));
 }
 
 TEST_F(MapPinsControllerTest, DragStepsComeAtMostEveryFiftyMillisecondsAndTheReleaseIsTheLast) {
@@ -458,14 +458,14 @@ TEST_F(MapPinsControllerTest, DragStepsComeAtMostEveryFiftyMillisecondsAndTheRel
     now += 0.02;
     controller().pinDragMoved(pin, {46.2, 14.2});   // too soon: waits
     EXPECT_TRUE(controller().hasPendingDragStep());
-    EXPECT_NEAR(a.position()->latitude, 46.1, 1e-9);
+    EXPECT_NEAR(a.location().position()->latitude, 46.1, 1e-9);
     now += 0.05;
     controller().pinDragMoved(pin, {46.3, 14.3});
     EXPECT_FALSE(controller().hasPendingDragStep());
     now += 0.01;
     controller().pinDragMoved(pin, {46.4, 14.4});
     controller().pinDragEnded(pin);
-    EXPECT_NEAR(a.position()->latitude, 46.4, 1e-9);
+    EXPECT_NEAR(a.location().position()->latitude, 46.4, 1e-9);
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Location");
 }
 
@@ -530,29 +530,29 @@ TEST_F(MapPinsControllerTest, PastedAndRealignedLocationsAreOneUndoStepEach) {
     ASSERT_TRUE(controller().isRealignSelectionPossible());
     ASSERT_TRUE(controller().realignSelection(1));
     const GeoCoordinate third = MyGpxTrack::coordinateBetweenCoordinate({46.0, 14.0}, {47.0, 15.0}, 1.0 / 3.0);
-    ASSERT_TRUE(b.position());
-    EXPECT_NEAR(b.position()->latitude, third.latitude, 1e-12);
-    EXPECT_NEAR(b.position()->longitude, third.longitude, 1e-12);
-    EXPECT_TRUE(c.position());
+    ASSERT_TRUE(b.location().position());
+    EXPECT_NEAR(b.location().position()->latitude, third.latitude, 1e-12);
+    EXPECT_NEAR(b.location().position()->longitude, third.longitude, 1e-12);
+    EXPECT_TRUE(c.location().position());
     EXPECT_NE(controller().pinFor(b), nullptr);   // the new locations have pins
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Align Locations Evenly");
     m_hub.undo.undo();
-    EXPECT_FALSE(b.position());
-    EXPECT_FALSE(c.position());
+    EXPECT_FALSE(b.location().position());
+    EXPECT_FALSE(c.location().position());
 
     // A paste with the main item and another one located and two without: the main item goes there, d keeps its
     // offset, b and c take the location.
     controller().pasteLocation({48.1374, 11.5755}, QStringLiteral("Paste Location"));
-    EXPECT_EQ(a.position(), (Coordinate{48.1374, 11.5755}));
-    EXPECT_NEAR(d.position()->latitude, 49.1374, 1e-9);
-    EXPECT_NEAR(d.position()->longitude, 12.5755, 1e-9);
-    EXPECT_EQ(b.position(), (Coordinate{48.1374, 11.5755}));
-    EXPECT_EQ(c.position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_EQ(a.location().position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_NEAR(d.location().position()->latitude, 49.1374, 1e-9);
+    EXPECT_NEAR(d.location().position()->longitude, 12.5755, 1e-9);
+    EXPECT_EQ(b.location().position(), (Coordinate{48.1374, 11.5755}));
+    EXPECT_EQ(c.location().position(), (Coordinate{48.1374, 11.5755}));
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Paste Location");
     m_hub.undo.undo();
-    EXPECT_EQ(a.position(), (Coordinate{46.0, 14.0}));
-    EXPECT_EQ(d.position(), (Coordinate{47.0, 15.0}));
-    EXPECT_FALSE(b.position());
+    EXPECT_EQ(a.location().position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(d.location().position(), (Coordinate{47.0, 15.0}));
+    EXPECT_FALSE(b.location().position());
 
     // Every item already at the target: no step.
     m_hub.multi = {};
@@ -617,7 +617,7 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     EXPECT_EQ(controller().didTrackSnapStart(), 1);
     EXPECT_EQ(controller().trackSnapStartDate(), start);
     EXPECT_EQ(m_hub.followingAtStart, (PicSet{&a, &b}));
-    EXPECT_EQ(a.position(), (Coordinate{46.01, 14.0}));   // on the track point
+    EXPECT_EQ(a.location().position(), (Coordinate{46.01, 14.0}));   // on the track point
     controller().pinDragMoved(pin, {46.0199, 14.0});
     controller().pinDragMoved(pin, {46.0201, 14.0001});   // the same point: no new proposal
     controller().pinDragMoved(pin, {46.2, 14.3});   // too far: back to the start date
@@ -636,13 +636,13 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     EXPECT_EQ(controller().didTrackSnapStart(), 0);
     EXPECT_FALSE(controller().trackSnapCurrentDate());
     EXPECT_FALSE(controller().cachedTimeSnapBlockedMultiSelection());
-    EXPECT_FALSE(bare.position());
-    EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
+    EXPECT_FALSE(bare.location().position());
+    EXPECT_EQ(tracked.location().position(), (Coordinate{46.5, 14.5}));
     EXPECT_FALSE(a.isTrackLinkingPrevented());   // a drag on the map leaves track linking alone
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Locations");
     m_hub.undo.undo();
-    EXPECT_EQ(a.position(), (Coordinate{45.9, 14.0}));
-    EXPECT_EQ(b.position(), (Coordinate{45.95, 14.05}));
+    EXPECT_EQ(a.location().position(), (Coordinate{45.9, 14.0}));
+    EXPECT_EQ(b.location().position(), (Coordinate{45.95, 14.05}));
 }
 
 // Which drags start a time snap: only type 2 on a track with times, and only for a main item that may follow.
@@ -687,7 +687,7 @@ TEST_F(MapPinsControllerTest, OnlyTypeTwoOnATimedTrackStartsATimeSnap) {
         EXPECT_EQ(controller().didTrackSnapStart() != 0, test.starts);
         EXPECT_EQ(controller().cachedTimeSnapBlockedMultiSelection().has_value(), test.starts);
         controller().pinDragEnded(pin);
-        EXPECT_EQ(a.position(), (Coordinate{46.01, 14.0}));   // the pin snapped in every case
+        EXPECT_EQ(a.location().position(), (Coordinate{46.01, 14.0}));   // the pin snapped in every case
         EXPECT_EQ(m_hub.accepted.size(), test.starts ? 1u : 0u);
         EXPECT_EQ(controller().didTrackSnapStart(), 0);
     }
@@ -746,7 +746,7 @@ TEST_F(MapPinsControllerTest, ADraggedInTimeSnapSwitchesTrackLinkingOffUntilItEn
     controller().moveAllToLocation(at.coordinate);
     EXPECT_EQ(m_hub.accepted, (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 0)}));
     EXPECT_EQ(m_hub.followingAtEnd, (PicSet{&a, &b, &prevented}));
-    EXPECT_EQ(b.position(), (Coordinate{46.0, 14.0}));
+    EXPECT_EQ(b.location().position(), (Coordinate{46.0, 14.0}));
     expectLinkingOff(false);
     EXPECT_EQ(m_hub.aborts, 2);
 }
@@ -761,7 +761,7 @@ TEST_F(MapPinsControllerTest, TheMapFilterNarrowsThePinsAndThePinLimitForcesIt) 
                                                  utcDate(2021, 7, 4, 8 + i, 0));
         pic->setSpSingleFolder(&m_folder);
         pic->setFileFormatType(FileFormat::kJpeg);
-        pic->setPosition(Coordinate{46.0, 14.0 + 0.01 * i});
+        pic->location().setPosition(Coordinate{46.0, 14.0 + 0.01 * i});
         items.push_back(pic.get());
         m_hub.all.push_back(pic.get());
         m_items.push_back(std::move(pic));

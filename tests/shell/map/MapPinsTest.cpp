@@ -128,22 +128,22 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     sendMapMouse(view, QEvent::MouseMove, head + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
     sendMapMouse(view, QEvent::MouseMove, head + QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
     sendMapMouse(view, QEvent::MouseButtonRelease, head + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(google->position());
-    EXPECT_NEAR(google->position()->latitude, after.latitude, 1e-6);
-    EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
+    ASSERT_TRUE(google->location().position());
+    EXPECT_NEAR(google->location().position()->latitude, after.latitude, 1e-6);
+    EXPECT_NEAR(google->location().position()->longitude, after.longitude, 1e-6);
     EXPECT_NEAR(map.pinFor(*google)->coordinate().longitude, after.longitude, 1e-6);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     EXPECT_TRUE(folder->isUnsavedFolder());
 
     // Undo puts the location and its pin back; redo moves them again.
     controller.perform(CommandId::Undo);
-    EXPECT_NEAR(google->position()->longitude, before.longitude, 1e-9);
-    EXPECT_FALSE(google->gpsLatOld());
+    EXPECT_NEAR(google->location().position()->longitude, before.longitude, 1e-9);
+    EXPECT_FALSE(google->location().gpsLatOld());
     ASSERT_TRUE(waitUntil([&] {
         return map.pinFor(*google) && std::abs(map.pinFor(*google)->coordinate().longitude - before.longitude) < 1e-9;
     }));
     controller.perform(CommandId::Redo);
-    EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
+    EXPECT_NEAR(google->location().position()->longitude, after.longitude, 1e-6);
 
     // Saved by the application's save; exiftool reads the new location from the file.
     ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));

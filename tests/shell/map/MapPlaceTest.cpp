@@ -55,7 +55,7 @@ bool showsInside(const MapView& view, const GeoCoordinate& c) {
 std::vector<MySinglePic*> locatedItems(AppController& controller) {
     std::vector<MySinglePic*> located;
     for (MySinglePic* pic : controller.timelinesController().source_full()) {
-        if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
+        if (const auto p = pic->location().position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
             located.push_back(pic);
         }
     }
@@ -75,7 +75,9 @@ std::vector<MySinglePic*> openLocated(AppController& controller, const QStringLi
     return locatedItems(controller);
 }
 
-GeoCoordinate coordinateOf(const MySinglePic& pic) { return {pic.position()->latitude, pic.position()->longitude}; }
+GeoCoordinate coordinateOf(const MySinglePic& pic) {
+    return {pic.location().position()->latitude, pic.location().position()->longitude};
+}
 
 }   // namespace
 
@@ -649,7 +651,7 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
             waitUntil([&] { return timeline.source_filtered().size() == 2 && !controller.isAppBlocked(); }, 60000));
         MySinglePic* canon = nullptr;
         for (MySinglePic* pic : timeline.source_filtered()) {
-            if (!pic->position()) {
+            if (!pic->location().position()) {
                 canon = pic;
             }
         }
@@ -713,9 +715,9 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         const QPointF point = view.rect().center() + QPointF(40, 30);
         placed = view.coordinateAt(point);
         ASSERT_TRUE(place->dropSelection(point));
-        ASSERT_TRUE(waitUntil([&] { return canon->position().has_value(); }));
-        EXPECT_NEAR(canon->position()->latitude, placed.latitude, 1e-6);
-        EXPECT_NEAR(canon->position()->longitude, placed.longitude, 1e-6);
+        ASSERT_TRUE(waitUntil([&] { return canon->location().position().has_value(); }));
+        EXPECT_NEAR(canon->location().position()->latitude, placed.latitude, 1e-6);
+        EXPECT_NEAR(canon->location().position()->longitude, placed.longitude, 1e-6);
         const MapPin* pin = place->locationController().pinFor(*canon);
         ASSERT_NE(pin, nullptr);
         EXPECT_TRUE(waitUntil([&] {
@@ -748,8 +750,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         }
     }
     ASSERT_NE(canon, nullptr);
-    ASSERT_TRUE(canon->position().has_value());
-    EXPECT_NEAR(canon->position()->latitude, placed.latitude, 1e-6);
+    ASSERT_TRUE(canon->location().position().has_value());
+    EXPECT_NEAR(canon->location().position()->latitude, placed.latitude, 1e-6);
     EXPECT_TRUE(waitUntil([&] { return place->locationController().pinFor(*canon) != nullptr; }, 10000));
 }
 

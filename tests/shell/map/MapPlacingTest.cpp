@@ -131,9 +131,9 @@ QString folderRowDates(AppController& controller) {
 }
 
 void expectAt(const MySinglePic& pic, const GeoCoordinate& c, double tolerance) {
-    ASSERT_TRUE(pic.position()) << pic.spName().toStdString();
-    EXPECT_NEAR(pic.position()->latitude, c.latitude, tolerance) << pic.spName().toStdString();
-    EXPECT_NEAR(pic.position()->longitude, c.longitude, tolerance) << pic.spName().toStdString();
+    ASSERT_TRUE(pic.location().position()) << pic.spName().toStdString();
+    EXPECT_NEAR(pic.location().position()->latitude, c.latitude, tolerance) << pic.spName().toStdString();
+    EXPECT_NEAR(pic.location().position()->longitude, c.longitude, tolerance) << pic.spName().toStdString();
 }
 
 }   // namespace
@@ -162,10 +162,10 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     for (MySinglePic* pic : timeline.source_filtered()) {
         (pic->spName() == QLatin1String("Google.jpg") ? google : apple) = pic;
     }
-    ASSERT_TRUE(google && apple && google->position() && apple->position());
+    ASSERT_TRUE(google && apple && google->location().position() && apple->location().position());
     // Where the application read the two files.
-    const GeoCoordinate googleRead{google->position()->latitude, google->position()->longitude};
-    const GeoCoordinate appleRead{apple->position()->latitude, apple->position()->longitude};
+    const GeoCoordinate googleRead{google->location().position()->latitude, google->location().position()->longitude};
+    const GeoCoordinate appleRead{apple->location().position()->latitude, apple->location().position()->longitude};
     EXPECT_NEAR(googleRead.latitude, googleAt->latitude, 1e-6);
     EXPECT_NEAR(appleRead.longitude, appleAt->longitude, 1e-6);
     timeline.selectThumbRemovingMultiSelection_redrawing(google);
@@ -204,8 +204,8 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     EXPECT_NEAR(savedDrag->longitude, dragged.longitude, 1e-5);
 
     // Coordinates pasted as text: the main item goes there exactly, the located other item keeps its offset.
-    const GeoCoordinate appleBefore{apple->position()->latitude, apple->position()->longitude};
-    const GeoCoordinate googleBefore{google->position()->latitude, google->position()->longitude};
+    const GeoCoordinate appleBefore{apple->location().position()->latitude, apple->location().position()->longitude};
+    const GeoCoordinate googleBefore{google->location().position()->latitude, google->location().position()->longitude};
     QGuiApplication::clipboard()->setText(QStringLiteral("48.1374, 11.5755"));
     ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("paste:"), 0}).enabled);
     controller.perform(CommandId::Paste);
@@ -246,7 +246,8 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     // point: it lands on the track point nearest to where it was let go.
     pasteBesidePlacing(controller, trackPoint.coordinate());
     place->refresh();
-    const QPointF pinPoint = view.pointFor({google->position()->latitude, google->position()->longitude});
+    const QPointF pinPoint =
+        view.pointFor({google->location().position()->latitude, google->location().position()->longitude});
     const QPointF beside = view.pointFor(trackPoint.coordinate()) + QPointF(4, 3);
     ASSERT_TRUE(view.rect().contains(pinPoint.toPoint()));
     double distanceKm = 0.0;
@@ -288,8 +289,8 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot, lot.allTracks().begin()->second, pics);
     MySinglePic& placed = *pics.front();
-    ASSERT_EQ(placed.hasAddedLocation(), AddedLocation::ByTrack);
-    const GeoCoordinate onTrack{placed.position()->latitude, placed.position()->longitude};
+    ASSERT_EQ(placed.location().hasAddedLocation(), AddedLocation::ByTrack);
+    const GeoCoordinate onTrack{placed.location().position()->latitude, placed.location().position()->longitude};
     timeline.selectThumbRemovingMultiSelection_redrawing(&placed);
 
     MapPlaceController* place = showPlacingMap(controller, {pics.front(), pics.back()});
@@ -318,10 +319,10 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
 
     // Kept out of the tracks' placing, as the tool tip says: the pin moves with the drag.
     lot.updateStateLink(3, {&placed}, &placed);
-    ASSERT_NE(placed.hasAddedLocation(), AddedLocation::ByTrack);
+    ASSERT_NE(placed.location().hasAddedLocation(), AddedLocation::ByTrack);
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(placed) && drawingOf(placed).draggable; }));
     EXPECT_TRUE(drawingOf(placed).toolTip.isEmpty());
-    const GeoCoordinate own{placed.position()->latitude, placed.position()->longitude};
+    const GeoCoordinate own{placed.location().position()->latitude, placed.location().position()->longitude};
     view.setRegion(mapgeo::regionMakeWithDistance(own, 3000, 3000), false);
     const GeoCoordinate target = view.coordinateAt(view.pointFor(own) + QPointF(60, 0));
     dragPinOf(view, map, placed, {60, 0});
@@ -344,7 +345,7 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 1));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* google = timeline.source_filtered().front();
-    ASSERT_TRUE(google->position() && google->dates().spDateTimeModified());
+    ASSERT_TRUE(google->location().position() && google->dates().spDateTimeModified());
     const platform::Date dateRead = *google->dates().spDateTimeModified();
     timeline.selectThumbRemovingMultiSelection_redrawing(google);
 
@@ -372,7 +373,7 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     pasteBesidePlacing(controller, trackPoint.coordinate());
     place->refresh();
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) != nullptr; }));
-    const GeoCoordinate pasted{google->position()->latitude, google->position()->longitude};
+    const GeoCoordinate pasted{google->location().position()->latitude, google->location().position()->longitude};
     const QPointF pinPoint = view.pointFor(pasted);
     const QPointF beside = view.pointFor(trackPoint.coordinate()) + QPointF(4, 3);
     ASSERT_TRUE(view.rect().contains(pinPoint.toPoint()));
@@ -433,7 +434,7 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     MySinglePic* canon = nullptr;
     MySinglePic* google = nullptr;
     for (MySinglePic* pic : timeline.source_filtered()) {
-        (pic->position() ? google : canon) = pic;
+        (pic->location().position() ? google : canon) = pic;
     }
     ASSERT_TRUE(canon && google);
     controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
@@ -482,7 +483,7 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     mouse(port, QEvent::MouseMove, port.mapFromGlobal(targetGlobal), Qt::LeftButton);
     mouse(port, QEvent::MouseButtonRelease, port.mapFromGlobal(targetGlobal), Qt::NoButton);
 
-    ASSERT_TRUE(waitUntil([&] { return canon->position().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return canon->location().position().has_value(); }));
     expectAt(*canon, expected, 1e-6);
     EXPECT_FALSE(session.isRunning());
     const MapPin* pin = map.pinFor(*canon);
@@ -491,6 +492,6 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
         std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); }));
     EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("addLocationByDnD_s")));
     controller.perform(CommandId::Undo);
-    EXPECT_FALSE(canon->position().has_value());
+    EXPECT_FALSE(canon->location().position().has_value());
     EXPECT_TRUE(waitUntil([&] { return map.pinFor(*canon) == nullptr; }));
 }

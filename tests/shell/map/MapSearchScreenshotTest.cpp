@@ -60,7 +60,7 @@ TEST(MapSearchScreenshot, FilterTabNarrowsPinsAndSearchShowsAPlace) {
     ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}, QSize(1500, 950)));
     std::vector<MySinglePic*> located;
     for (MySinglePic* pic : controller.timelinesController().source_full()) {
-        if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
+        if (const auto p = pic->location().position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
             located.push_back(pic);
         }
     }

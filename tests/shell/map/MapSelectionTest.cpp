@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             const std::vector<const char*> names = locatedNames();
             return std::all_of(names.begin(), names.end(),
-                               [&](const char* name) { return item(name)->hasBundleLocation(); });
+                               [&](const char* name) { return item(name)->location().hasBundleLocation(); });
         }));
         timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
@@ -652,7 +652,7 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
     MapSelectionController& select = selection();
     MySinglePic& google = *item("Google.jpg");
     ASSERT_EQ(timeline().picSelection(), &google);
-    const double before = std::max(0.0, google.locationHAccuracy());
+    const double before = std::max(0.0, google.location().locationHAccuracy());
     QWindow* window = m_controller->mainWindow()->windowHandle();
     ASSERT_NE(window, nullptr);
     QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
@@ -675,7 +675,7 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
 
     select.segmentedSelectionClicked(0);
     EXPECT_FALSE(select.isRadiusSelectionEnabled());
-    EXPECT_DOUBLE_EQ(google.locationHAccuracy(), 2500.0);
+    EXPECT_DOUBLE_EQ(google.location().locationHAccuracy(), 2500.0);
     EXPECT_EQ(select.radiusCircleId(), 0);
     // The plain radius again selects.
     m_controller->perform(CommandId::SegmentedSelectionClicked, 0);

@@ -330,11 +330,11 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
 
     // Both selected items are moved from where they were taken; the third keeps its move.
     for (MySinglePic* pic : shown) {
-        pic->setGpsLat(48.0);
-        pic->setGpsLong(11.0);
-        pic->setGpsLatOld(48.0);
-        pic->setGpsLongOld(11.0);
-        pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
+        pic->location().setGpsLat(48.0);
+        pic->location().setGpsLong(11.0);
+        pic->location().setGpsLatOld(48.0);
+        pic->location().setGpsLongOld(11.0);
+        pic->location().updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
         ASSERT_TRUE(pic->changeStates().hasGroupLocationChangeExcludingTrackLink());
     }
     menu = menuOf(shown[0]);
@@ -345,11 +345,11 @@ TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(waitUntil([&] { return !shown[i]->changeStates().hasGroupLocationChangeExcludingTrackLink(); }))
             << i;
-        EXPECT_EQ(shown[i]->gpsLat(), 48.0) << i;
-        EXPECT_EQ(shown[i]->gpsLong(), 11.0) << i;
+        EXPECT_EQ(shown[i]->location().gpsLat(), 48.0) << i;
+        EXPECT_EQ(shown[i]->location().gpsLong(), 11.0) << i;
     }
     EXPECT_TRUE(shown[2]->changeStates().hasGroupLocationChangeExcludingTrackLink());
-    EXPECT_EQ(shown[2]->gpsLat(), 50.0);
+    EXPECT_EQ(shown[2]->location().gpsLat(), 50.0);
     menu = menuOf(shown[0]);
     EXPECT_EQ(entryTitled(*menu, "thumbCM_removeLocationChanges"), nullptr);
 }

@@ -292,7 +292,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     }
     MySinglePic* google = items.at(QStringLiteral("Google.jpg"));   // Madrid
     MySinglePic* canon = items.at(QStringLiteral("Canon.jpg"));   // no location
-    ASSERT_TRUE(waitUntil([&] { return google->hasBundleLocation(); }));
+    ASSERT_TRUE(waitUntil([&] { return google->location().hasBundleLocation(); }));
     origin.selectThumbRemovingMultiSelection_redrawing(google);
     ASSERT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::Folder);
     ASSERT_FALSE(controller.isMapVisible());
@@ -332,7 +332,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     EXPECT_TRUE(origin.multiSelectionNEW().empty() || origin.multiSelectionNEW() == PicSet{google});
 
     // A second photo a few kilometres away: now in the per-item mode the 10 km entry itself selects both.
-    canon->setPosition(MySinglePic::Coordinate{40.45, -3.69});
+    canon->location().setPosition(MySinglePic::Coordinate{40.45, -3.69});
     QAction* ten = locationEntry(QStringLiteral("10 km"));
     ASSERT_NE(ten, nullptr);
     ASSERT_TRUE(ten->isEnabled());
@@ -349,8 +349,8 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     all->trigger();
     int64_t located = 0;
     for (const auto& [name, pic] : items) {
-        located += pic->hasBundleLocation() ? 1 : 0;
-        EXPECT_EQ(origin.multiSelectionNEW().contains(pic), pic->hasBundleLocation()) << name.toStdString();
+        located += pic->location().hasBundleLocation() ? 1 : 0;
+        EXPECT_EQ(origin.multiSelectionNEW().contains(pic), pic->location().hasBundleLocation()) << name.toStdString();
     }
     EXPECT_GE(located, 9);
     platform::UserDefaults::standard().removeValue(QStringLiteral("useMeasurementOverride"));
@@ -683,7 +683,8 @@ TEST(QuickSelectionsTab, AQuickSelectionNarrowsEveryView) {
     // A year that holds located media and leaves other located media out.
     const std::vector<MySinglePic*> full = timelines.source_full();
     const auto located = [](const std::set<const MySinglePic*>& items) {
-        return std::count_if(items.begin(), items.end(), [](const MySinglePic* p) { return p->hasBundleLocation(); });
+        return std::count_if(items.begin(), items.end(),
+                             [](const MySinglePic* p) { return p->location().hasBundleLocation(); });
     };
     const MyFiltersItem* year = nullptr;
     for (const QuickSelections::Row& row : qs.rows()) {
@@ -750,7 +751,7 @@ TEST(QuickSelectionsTab, AQuickSelectionNarrowsEveryView) {
     };
     std::set<const MySinglePic*> shownLocated;
     std::copy_if(shown.begin(), shown.end(), std::inserter(shownLocated, shownLocated.end()),
-                 [](const MySinglePic* p) { return p->hasBundleLocation(); });
+                 [](const MySinglePic* p) { return p->location().hasBundleLocation(); });
     EXPECT_TRUE(waitUntil([&] { return place->isMapActive() && pinned() == shownLocated; }))
         << pinned().size() << " pins for " << shownLocated.size() << " located media shown";
 

@@ -670,7 +670,8 @@ TEST(StateTrayWindow, AResumedStateKeepsTheMapsCameraAwayFromTheMainItem) {
         const auto located = [&] {
             std::vector<MySinglePic*> items;
             for (MySinglePic* pic : timelines.source_full()) {
-                if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
+                if (const auto p = pic->location().position();
+                    p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {
                     items.push_back(pic);
                 }
             }

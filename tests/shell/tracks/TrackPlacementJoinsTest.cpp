@@ -75,7 +75,7 @@ protected:
         m_track = lot().allTracks().begin()->second;
         m_pics = m_controller->timelinesController().source_full();
         ASSERT_EQ(m_pics.size(), 2u);
-        m_ownLatitude = m_pics.front()->gpsLat().value_or(-999.0);
+        m_ownLatitude = m_pics.front()->location().gpsLat().value_or(-999.0);
         ASSERT_NE(m_ownLatitude, -999.0) << "the camera picture is located";
         ASSERT_TRUE(waitUntil([&] { return pinLatitude(m_pics.front()).has_value(); }));
         m_controller->timelinesController().timeline_previewOrigin().setPicSelection(m_pics.front());
@@ -93,7 +93,7 @@ protected:
 
     LOTController& lot() { return *m_controller->lotController(); }
     TracksListController& list() { return *m_controller->tracksList(); }
-    double latitude(const MySinglePic* pic) const { return pic->gpsLat().value_or(-999.0); }
+    double latitude(const MySinglePic* pic) const { return pic->location().gpsLat().value_or(-999.0); }
     std::optional<double> pinLatitude(const MySinglePic* pic) const {
         const MapPin* pin = m_controller->mapPlace()->locationController().pinFor(*pic);
         return pin ? std::optional(pin->coordinate().latitude) : std::nullopt;

@@ -109,7 +109,7 @@ protected:
     std::unique_ptr<AppController> m_controller;
 };
 
-double listItemLatitude(const MySinglePic* pic) { return pic->gpsLat().value_or(-999.0); }
+double listItemLatitude(const MySinglePic* pic) { return pic->location().gpsLat().value_or(-999.0); }
 
 // Clicks the picker's minutes and steps them up by one.
 void stepPickerMinutes(HoraVaneDatePicker& picker) {
@@ -318,7 +318,7 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot(), track, pics);
     MySinglePic& pic = *pics.front();
-    ASSERT_EQ(pic.hasAddedLocation(), AddedLocation::ByTrack);
+    ASSERT_EQ(pic.location().hasAddedLocation(), AddedLocation::ByTrack);
     if (!m_controller->isMapVisible()) {
         m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
@@ -327,14 +327,15 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     MapView& view = *place->mapView();
     const auto pinFollows = [&] {
         const MapPin* pin = place->locationController().pinFor(pic);
-        return pin && std::abs(pin->coordinate().latitude - pic.position()->latitude) < 1e-9 &&
-               std::abs(pin->coordinate().longitude - pic.position()->longitude) < 1e-9;
+        return pin && std::abs(pin->coordinate().latitude - pic.location().position()->latitude) < 1e-9 &&
+               std::abs(pin->coordinate().longitude - pic.location().position()->longitude) < 1e-9;
     };
     ASSERT_TRUE(waitUntil(pinFollows));
     // The track already shown (editing another one would show that one and go to it); then close in on the picture,
     // as a user looking at the track would be.
     list().changeVisibleGpxTrackTo(track);
-    view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000),
+    view.setRegion(mapgeo::regionMakeWithDistance(
+                       {pic.location().position()->latitude, pic.location().position()->longitude}, 3000, 3000),
                    false);
     ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
     const double scale = view.projection().scale();
@@ -661,7 +662,7 @@ TEST_F(TracksListApp, ADoubleClickedRowShowsItsTrackOnTheMap) {
         location.toggleMoveControl();
     }
     ASSERT_TRUE(location.isMovingPossible());
-    ASSERT_TRUE(pic->isBundleLocationEditable());
+    ASSERT_TRUE(pic->location().isBundleLocationEditable());
     doubleClickRow();
     EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
     EXPECT_EQ(timeline.picSelection(), pic);

@@ -181,7 +181,7 @@ TEST(PaneSwap, BesideTheMapThePinsFollowTheLeadingTimeline) {
     const std::vector<MySinglePic*> items = main.source_filtered();
     ASSERT_EQ(items.size(), 12u);
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i]->setPosition(MySinglePic::Coordinate{48.0 + 0.01 * double(i), 2.0});
+        items[i]->location().setPosition(MySinglePic::Coordinate{48.0 + 0.01 * double(i), 2.0});
     }
     controller.perform(CommandId::AddTimelineShelf);
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);

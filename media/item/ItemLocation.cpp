@@ -1,7 +1,8 @@
-// The location model of a media item: its current and old position with the accuracy that goes with them, the
+// The location part of a media item: its current and old position with the accuracy that goes with them, the
 // undoable move and removal of a location, the backup of the own location while a GPS track places the item, and the
 // late loading of the location field records.
 
+#include "media/item/ItemLocation.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
@@ -65,7 +66,7 @@ std::optional<Coordinate> validCoordinateIn(const QVariantMap& record) {
 
 // The item's own position; a latitude without longitude stands on the prime meridian.
 std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) {
-    const MySinglePic::LocationParts parts = pic.locationParts();
+    const MySinglePic::LocationParts parts = pic.location().locationParts();
     if (!parts.latitude) {
         return std::nullopt;
     }
@@ -76,11 +77,11 @@ std::optional<Coordinate> ownCoordinateOf(const MySinglePic& pic) {
 // the master has one, else the item's own.
 MySinglePic& locationTargetOf(MySinglePic& pic) {
     MySinglePic* dependent = pic.bundleDependentImage();
-    if (!pic.hasLocation() && dependent && dependent->hasLocation()) {
+    if (!pic.location().hasLocation() && dependent && dependent->location().hasLocation()) {
         return *dependent;
     }
     MySinglePic* master = pic.bundleMasterImage();
-    return master && master->hasLocation() ? *master : pic;
+    return master && master->location().hasLocation() ? *master : pic;
 }
 
 MySinglePic& masterOrSelf(MySinglePic& pic) {
@@ -91,33 +92,34 @@ MySinglePic& masterOrSelf(MySinglePic& pic) {
 // Before the first change: the position it had, or, for an item without one of its own (none, or a track's), the
 // marker of no earlier location; the group then counts as having an added location, no longer placed by the tracks.
 void recordLocationBeforeFirstChange(MySinglePic& target) {
-    if (!target.hasLocation() || target.isLocationFromTrack()) {
-        target.setLocationBeforeChange({MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
-        target.setHasAddedLocation(AddedLocation::ByUser);
+    if (!target.location().hasLocation() || target.location().isLocationFromTrack()) {
+        target.location().setLocationBeforeChange(
+            {MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
+        target.location().setHasAddedLocation(AddedLocation::ByUser);
         if (MySinglePic* dependent = target.bundleDependentImage()) {
-            dependent->setHasAddedLocation(AddedLocation::ByUser);
+            dependent->location().setHasAddedLocation(AddedLocation::ByUser);
         }
         target.setLinkedToFolderTracksType(target.linkedToFolderTracksType() - 1);
         return;
     }
-    target.setLocationBeforeChange(target.locationParts());
+    target.location().setLocationBeforeChange(target.location().locationParts());
 }
 
 // Back to the position before the first change. An added location of an item that had none goes again, and the
 // item is handed back to its folder's tracks.
 void restoreLocationBeforeFirstChange(MySinglePic& target) {
-    const MySinglePic::LocationParts old = target.locationBeforeChange();
-    const bool hadNoLocation =
-        addedLocation::isAdded(target.hasAddedLocation()) && old.latitude == MySinglePic::kNoLocationBeforeChange;
-    target.setLocationParts(hadNoLocation ? MySinglePic::LocationParts{} : old);
-    target.setLocationBeforeChange({});
+    const MySinglePic::LocationParts old = target.location().locationBeforeChange();
+    const bool hadNoLocation = addedLocation::isAdded(target.location().hasAddedLocation()) &&
+                               old.latitude == MySinglePic::kNoLocationBeforeChange;
+    target.location().setLocationParts(hadNoLocation ? MySinglePic::LocationParts{} : old);
+    target.location().setLocationBeforeChange({});
     if (!hadNoLocation) {
         return;
     }
     // The placement marked the dependent too: left at 1 it would count the master's next change as its own.
-    target.setHasAddedLocation(AddedLocation::Own);
+    target.location().setHasAddedLocation(AddedLocation::Own);
     if (MySinglePic* dependent = target.bundleDependentImage()) {
-        dependent->setHasAddedLocation(AddedLocation::Own);
+        dependent->location().setHasAddedLocation(AddedLocation::Own);
     }
     int64_t linked = target.linkedToFolderTracksType() + 1;
     const MediaFolder* folder = target.spSingleRealFolder();
@@ -174,14 +176,14 @@ void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::opti
     std::optional<Coordinate> changed;
     if (restoreOld) {
         // Without an earlier position there is nothing to go back to: restoring none would lose the location.
-        if (!target.gpsLatOld()) {
+        if (!target.location().gpsLatOld()) {
             return;
         }
         changed = ownCoordinateOf(target);
         restoreLocationBeforeFirstChange(target);
     } else {
         recordLocationBeforeFirstChange(target);
-        target.setPosition(position);
+        target.location().setPosition(position);
     }
     noteLocationStep(undoTarget, isMain, std::nullopt);
     if (platform::UndoManager* undo = pic.appHub().uManager()) {
@@ -199,30 +201,30 @@ void location_target::noteLocationBeforeFirstChange(MySinglePic& target) { recor
 
 // --- Positions --------------------------------------------------------------------------------------------
 
-void MySinglePic::refreshTrackLocationIfNeeded() const {
+void ItemLocation::refreshTrackLocationIfNeeded() const {
     // A plain read first: the exchange writes the item's cache line, and readers run over every item of a folder.
     if (m_needsTrackLocationRefresh.load(std::memory_order_relaxed) &&
         m_needsTrackLocationRefresh.exchange(false, std::memory_order_relaxed)) {
         // The tracks list places the item anew; reading never makes an item a const object.
-        appHub().refreshPositionForPic(const_cast<MySinglePic&>(*this));
+        m_pic.appHub().refreshPositionForPic(m_pic);
     }
 }
 
-MySinglePic::Location MySinglePic::location() const {
+ItemLocation::Location ItemLocation::current() const {
     refreshTrackLocationIfNeeded();
     return m_location.load();
 }
 
-std::optional<MySinglePic::Coordinate> MySinglePic::position() const { return locationParts().coordinate(); }
+std::optional<ItemLocation::Coordinate> ItemLocation::position() const { return locationParts().coordinate(); }
 
-void MySinglePic::setLocation(const Location& location) {
+void ItemLocation::setLocation(const Location& location) {
     if (changeChangingPresence(
             m_location, [&location](Location& stored) { stored = location; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
 
-void MySinglePic::setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy) {
+void ItemLocation::setPosition(const std::optional<Coordinate>& position, std::optional<double> newHAccuracy) {
     const LocationParts parts = position ? LocationParts{position->latitude, position->longitude} : LocationParts{};
     if (changeChangingPresence(
             m_location,
@@ -235,117 +237,104 @@ void MySinglePic::setPosition(const std::optional<Coordinate>& position, std::op
     }
 }
 
-void MySinglePic::setLocationParts(const LocationParts& parts) {
+void ItemLocation::setLocationParts(const LocationParts& parts) {
     if (changeChangingPresence(
             m_location, [&parts](Location& stored) { stored.position = parts; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
 
-void MySinglePic::setNewLocationHAccuracy(double metres) {
+void ItemLocation::setNewLocationHAccuracy(double metres) {
     m_location.update([metres](Location& stored) { stored.newHAccuracy = metres; });
 }
 
-void MySinglePic::setGpsLat(std::optional<double> latitude) {
+void ItemLocation::setGpsLat(std::optional<double> latitude) {
     if (changeChangingPresence(
             m_location, [latitude](Location& stored) { stored.position.latitude = latitude; }, &m_hasLatitude)) {
         clearTypeIconCaches();
     }
 }
 
-void MySinglePic::setGpsLong(std::optional<double> longitude) {
+void ItemLocation::setGpsLong(std::optional<double> longitude) {
     m_location.update([longitude](Location& stored) { stored.position.longitude = longitude; });
 }
 
-void MySinglePic::setLocationBeforeChange(const LocationParts& parts) {
+void ItemLocation::setLocationBeforeChange(const LocationParts& parts) {
     if (changeChangingPresence(m_locationBeforeChange, [&parts](LocationParts& stored) { stored = parts; })) {
-        appHub().setHadLocationChange(true);
+        m_pic.appHub().setHadLocationChange(true);
     }
 }
 
-void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
+void ItemLocation::setGpsLatOld(std::optional<double> latitude) {
     if (changeChangingPresence(m_locationBeforeChange,
                                [latitude](LocationParts& stored) { stored.latitude = latitude; })) {
-        appHub().setHadLocationChange(true);
+        m_pic.appHub().setHadLocationChange(true);
     }
 }
 
-void MySinglePic::setGpsLongOld(std::optional<double> longitude) {
+void ItemLocation::setGpsLongOld(std::optional<double> longitude) {
     m_locationBeforeChange.update([longitude](LocationParts& stored) { stored.longitude = longitude; });
 }
 
-void MySinglePic::setHasAddedLocation(AddedLocation added) {
+void ItemLocation::setHasAddedLocation(AddedLocation added) {
     const AddedLocation old = m_hasAddedLocation.exchange(added, std::memory_order_relaxed);
     if (addedLocation::isAdded(old) != addedLocation::isAdded(added)) {
-        appHub().setHadLocationChange(true);
+        m_pic.appHub().setHadLocationChange(true);
     }
 }
 
-void MySinglePic::clearTypeIconCaches() {
-    AppHub& hub = appHub();
+void ItemLocation::clearTypeIconCaches() {
+    AppHub& hub = m_pic.appHub();
     if (hub.shouldShowLocationIcons()) {
         hub.setMarkersNeedUpdate(true);
     }
 }
 
-bool MySinglePic::isLocationFromTrack() const {
-    return !locAddedByTrackKey().isEmpty() || hasAddedLocation() == AddedLocation::ByTrack;
+bool ItemLocation::isLocationFromTrack() const {
+    return !m_pic.locAddedByTrackKey().isEmpty() || hasAddedLocation() == AddedLocation::ByTrack;
 }
 
 // --- Questions of the views, the map and the save ---------------------------------------------------------
 
-bool MySinglePic::hasLocation() const {
+bool ItemLocation::hasLocation() const {
     refreshTrackLocationIfNeeded();
     return m_hasLatitude.load(std::memory_order_acquire);
 }
 
-bool MySinglePic::hasBundleLocation() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    return hasLocation() || (dependent && dependent->hasLocation());
+bool ItemLocation::hasBundleLocation() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    return hasLocation() || (dependent && dependent->location().hasLocation());
 }
 
-bool MySinglePic::hasBundleLocationXtra() const {
-    const MySinglePic* master = bundleMasterImage();
-    return hasBundleLocation() || (master && master->hasLocation());
+bool ItemLocation::hasBundleLocationXtra() const {
+    const MySinglePic* master = m_pic.bundleMasterImage();
+    return hasBundleLocation() || (master && master->location().hasLocation());
 }
 
-MySinglePic* MySinglePic::bundleGroupedImage() const {
-    MySinglePic* dependent = bundleDependentImage();
-    return dependent ? dependent : bundleMasterImage();
-}
-
-bool MySinglePic::hasUiRelevantChange() const {
-    const auto changed = [](const MySinglePic& pic) {
-        return pic.changeStates().isThisTimeUnsaved() || pic.changeStates().hasLocationChange();
-    };
-    const MySinglePic* dependent = bundleDependentImage();
-    return changed(*this) || (dependent && changed(*dependent));
-}
-
-std::optional<MySinglePic::Coordinate> MySinglePic::coordinate() const {
-    if (const std::optional<Coordinate> own = ownCoordinateOf(*this)) {
+std::optional<ItemLocation::Coordinate> ItemLocation::coordinate() const {
+    if (const std::optional<Coordinate> own = ownCoordinateOf(m_pic)) {
         return own;
     }
-    const MySinglePic* dependent = bundleDependentImage();
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
     return dependent ? ownCoordinateOf(*dependent) : std::nullopt;
 }
 
-bool MySinglePic::willAddNewLocation() const {
+bool ItemLocation::willAddNewLocation() const {
     if (hasAddedLocation() == AddedLocation::Own) {
         return false;
     }
     std::optional<QVariantMap> backup = GPSTrackLocation();
-    if (const MySinglePic* master = bundleMasterImage(); !backup && master) {
-        backup = master->GPSTrackLocation();
+    if (const MySinglePic* master = m_pic.bundleMasterImage(); !backup && master) {
+        backup = master->location().GPSTrackLocation();
     }
     return !backup || backup->value(kAdded).toLongLong() != 0;
 }
 
-bool MySinglePic::hasLocationEditableData() const {
-    if (!relevantSidecarInfos().isEmpty() || !isMovie()) {
+bool ItemLocation::hasLocationEditableData() const {
+    if (!m_pic.relevantSidecarInfos().isEmpty() || !m_pic.isMovie()) {
         return true;
     }
-    const QVariant locations = record().picAttributeForKey(Key::kQtLocations);
+    const QVariant locations = m_pic.record().picAttributeForKey(Key::kQtLocations);
     if (!locations.isValid()) {
         return false;
     }
@@ -354,11 +343,11 @@ bool MySinglePic::hasLocationEditableData() const {
                        [](const QVariant& record) { return record.toMap().value(QStringLiteral("edit")).toBool(); });
 }
 
-bool MySinglePic::isBundleLocationAddable() const {
-    if (bundleDependentImage() || bundleMasterImage()) {
+bool ItemLocation::isBundleLocationAddable() const {
+    if (m_pic.bundleDependentImage() || m_pic.bundleMasterImage()) {
         return true;
     }
-    switch (fileFormatType()) {
+    switch (m_pic.fileFormatType()) {
     case FileFormat::kJpeg:
     case FileFormat::kHeif:
     case FileFormat::kRaw:
@@ -372,57 +361,60 @@ bool MySinglePic::isBundleLocationAddable() const {
     }
 }
 
-bool MySinglePic::isBundleLocationEditable() const {
-    const MySinglePic* dependent = bundleDependentImage();
-    const bool dependentHasLocation = dependent && dependent->hasLocation();
+bool ItemLocation::isBundleLocationEditable() const {
+    const MySinglePic* dependent = m_pic.bundleDependentImage();
+    const bool dependentHasLocation = dependent && dependent->location().hasLocation();
     if (hasLocation()) {
-        return hasLocationEditableData() && (!dependentHasLocation || dependent->hasLocationEditableData()) &&
+        return hasLocationEditableData() &&
+               (!dependentHasLocation || dependent->location().hasLocationEditableData()) &&
                hasAddedLocation() != AddedLocation::ByTrack;
     }
     if (dependentHasLocation) {
-        return dependent->hasLocationEditableData() && hasAddedLocation() != AddedLocation::ByTrack;
+        return dependent->location().hasLocationEditableData() && hasAddedLocation() != AddedLocation::ByTrack;
     }
     return isBundleLocationAddable();
 }
 
-double MySinglePic::locationHAccuracy() const {
+double ItemLocation::locationHAccuracy() const {
     const auto notNegative = [](double metres) { return metres < 0.0 ? 0.0 : metres; };
-    if (const MySinglePic* master = bundleMasterImage()) {
-        if (const double accuracy = master->newLocationHAccuracy(); accuracy != kNoAccuracy) {
+    if (const MySinglePic* master = m_pic.bundleMasterImage()) {
+        if (const double accuracy = master->location().newLocationHAccuracy(); accuracy != kNoAccuracy) {
             return notNegative(accuracy);
         }
     }
     // The own accuracy and whether there is a position come from one value.
-    const Location own = location();
+    const Location own = current();
     if (own.newHAccuracy != kNoAccuracy) {
         return notNegative(own.newHAccuracy);
     }
     if (!own.position.latitude) {
-        const MySinglePic* dependent = bundleDependentImage();
-        return dependent ? dependent->locationHAccuracy() : 0.0;
+        const MySinglePic* dependent = m_pic.bundleDependentImage();
+        return dependent ? dependent->location().locationHAccuracy() : 0.0;
     }
-    return intake().fileLocationHAccuracy();
+    return m_pic.intake().fileLocationHAccuracy();
 }
 
-bool MySinglePic::shouldChangeLocationHAccuracy() const {
-    return appHub().userDefaults().boolForKey(QStringLiteral("setPositioningErrorsToZeroOnChange")) ||
+bool ItemLocation::shouldChangeLocationHAccuracy() const {
+    return m_pic.appHub().userDefaults().boolForKey(QStringLiteral("setPositioningErrorsToZeroOnChange")) ||
            newLocationHAccuracy() != kNoAccuracy;
 }
 
-std::optional<QVariantMap> MySinglePic::GPSTrackLocation() const { return mapAttribute(*this, Key::kGPSTrackLocation); }
+std::optional<QVariantMap> ItemLocation::GPSTrackLocation() const {
+    return mapAttribute(m_pic, Key::kGPSTrackLocation);
+}
 
-std::optional<double> MySinglePic::GPSTrackLocationLat() const {
+std::optional<double> ItemLocation::GPSTrackLocationLat() const {
     const std::optional<QVariantMap> backup = GPSTrackLocation();
     return backup ? numberIn(*backup, kLat) : std::nullopt;
 }
 
-std::optional<double> MySinglePic::GPSTrackLocationLon() const {
+std::optional<double> ItemLocation::GPSTrackLocationLon() const {
     const std::optional<QVariantMap> backup = GPSTrackLocation();
     return backup ? numberIn(*backup, kLon) : std::nullopt;
 }
 
-QList<Bytes> MySinglePic::locationDataFromCoordinateFromLat(double latitude, double longitude) const {
-    const QVariantMap location = record().picAttributeForKey(Key::kGPSLocation).toMap();
+QList<Bytes> ItemLocation::locationDataFromCoordinateFromLat(double latitude, double longitude) const {
+    const QVariantMap location = m_pic.record().picAttributeForKey(Key::kGPSLocation).toMap();
     const bool needsConv = location.value(kNeedsConv).toBool();
     // A reference is one letter and its zero byte.
     QList<Bytes> values{latitude < 0.0 ? Bytes("S", 2) : Bytes("N", 2),
@@ -443,12 +435,12 @@ QList<Bytes> MySinglePic::locationDataFromCoordinateFromLat(double latitude, dou
 
 // --- Undoable changes -------------------------------------------------------------------------------------
 
-void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool isMain, bool isFirst,
-                              const std::optional<QSet<MySinglePic*>>& multi) {
-    MySinglePic& target = locationTargetOf(*this);
+void ItemLocation::updateCoord(const std::optional<Coordinate>& coordinate, bool isMain, bool isFirst,
+                               const std::optional<QSet<MySinglePic*>>& multi) {
+    MySinglePic& target = locationTargetOf(m_pic);
     MySinglePic& undoTarget = masterOrSelf(target);
     const std::optional<Coordinate> previous = ownCoordinateOf(target);
-    AppHub& hub = appHub();
+    AppHub& hub = m_pic.appHub();
     platform::UndoManager* undo = hub.uManager();
     if (isFirst && isUndoing(undo)) {
         restoreLocationBeforeFirstChange(target);   // the first change is undone as a whole
@@ -456,49 +448,51 @@ void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool 
         if (isFirst && isRedoing(undo)) {
             recordLocationBeforeFirstChange(target);
         }
-        target.setPosition(coordinate);
+        target.location().setPosition(coordinate);
     }
     noteLocationStep(undoTarget, isMain, multi);
     if (undo) {
-        undo->registerUndo(this,
-                           [this, previous, isMain, isFirst, multi] { updateCoord(previous, isMain, isFirst, multi); });
+        undo->registerUndo(&m_pic, [pic = &m_pic, previous, isMain, isFirst, multi] {
+            pic->location().updateCoord(previous, isMain, isFirst, multi);
+        });
     }
 }
 
-void MySinglePic::removeLocationChange(const std::optional<Coordinate>& position, bool isMain) {
-    removeLocationChangeStep(*this, !position, position, isMain);
+void ItemLocation::removeLocationChange(const std::optional<Coordinate>& position, bool isMain) {
+    removeLocationChangeStep(m_pic, !position, position, isMain);
 }
 
 // --- Track linking ----------------------------------------------------------------------------------------
 
-void MySinglePic::backupLocationBeforeTrackLinking() {
+void ItemLocation::backupLocationBeforeTrackLinking() {
     if (isLocationFromTrack()) {
         return;   // the own location was backed up before the first track position
     }
-    if (const Location own = location(); own.position.latitude) {
+    if (const Location own = current(); own.position.latitude) {
         QVariantMap location = positionRecord(own.position.latitude, own.position.longitude);
         location.insert(kAdded, qint64(addedLocation::number(hasAddedLocation())));
-        record().setPicAttribute(location, Key::kGPSTrackLocation);
+        m_pic.record().setPicAttribute(location, Key::kGPSTrackLocation);
         if (const LocationParts old = locationBeforeChange(); old.latitude) {
-            record().setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
+            m_pic.record().setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
         }
         const qint64 accuracyType = own.newHAccuracy != kNoAccuracy ? 1 : 0;
-        record().setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}}, Key::kGPSTrackHAcc);
+        m_pic.record().setPicAttribute(QVariantMap{{kType, accuracyType}, {kHAcc, locationHAccuracy()}},
+                                       Key::kGPSTrackHAcc);
     }
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->backupLocationBeforeTrackLinking();
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->location().backupLocationBeforeTrackLinking();
     }
 }
 
-void MySinglePic::restoreLocationAfterTrackLinking() {
+void ItemLocation::restoreLocationAfterTrackLinking() {
     if (!isLocationFromTrack()) {
         return;   // only a location a track placed has a backup to go back to
     }
     // The backed-up position comes back with the accuracy backed up with it, as one value.
-    const QVariantMap accuracy = record().picAttributeForKey(Key::kGPSTrackHAcc).toMap();
+    const QVariantMap accuracy = m_pic.record().picAttributeForKey(Key::kGPSTrackHAcc).toMap();
     const double backedUpAccuracy =
         accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy;
-    if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
+    if (const std::optional<QVariantMap> location = mapAttribute(m_pic, Key::kGPSTrackLocation)) {
         setLocation({{numberIn(*location, kLat), numberIn(*location, kLon)}, backedUpAccuracy});
         setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? AddedLocation::ByUser : AddedLocation::Own);
     } else {
@@ -506,24 +500,24 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
         setHasAddedLocation(AddedLocation::Own);
     }
 
-    if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
+    if (const std::optional<QVariantMap> location = mapAttribute(m_pic, Key::kGPSTrackLocationOLD)) {
         setLocationBeforeChange({numberIn(*location, kLat), numberIn(*location, kLon)});
     } else {
         setLocationBeforeChange({});
     }
-    record().setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
+    m_pic.record().setPicAttributes({}, {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc});
 
-    if (MySinglePic* dependent = bundleDependentImage()) {
-        dependent->restoreLocationAfterTrackLinking();
+    if (MySinglePic* dependent = m_pic.bundleDependentImage()) {
+        dependent->location().restoreLocationAfterTrackLinking();
     }
 }
 
-std::optional<MySinglePic::Coordinate> MySinglePic::backupedLocationDuringLinking() const {
+std::optional<ItemLocation::Coordinate> ItemLocation::backupedLocationDuringLinking() const {
     const double accuracy = newLocationHAccuracy();
-    if (accuracy != kNoAccuracy && accuracy > appHub().showAccuracyThreshold()) {
+    if (accuracy != kNoAccuracy && accuracy > m_pic.appHub().showAccuracyThreshold()) {
         return std::nullopt;
     }
-    if (const std::optional<QVariantMap> old = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
+    if (const std::optional<QVariantMap> old = mapAttribute(m_pic, Key::kGPSTrackLocationOLD)) {
         return validCoordinateIn(*old);
     }
     if (const std::optional<QVariantMap> location = GPSTrackLocation()) {
@@ -532,12 +526,12 @@ std::optional<MySinglePic::Coordinate> MySinglePic::backupedLocationDuringLinkin
     return std::nullopt;
 }
 
-double MySinglePic::backedLocationHAccuracyDuringLinking() const {
+double ItemLocation::backedLocationHAccuracyDuringLinking() const {
     const double accuracy = newLocationHAccuracy();
-    if (accuracy != kNoAccuracy && accuracy > appHub().showAccuracyThreshold()) {
+    if (accuracy != kNoAccuracy && accuracy > m_pic.appHub().showAccuracyThreshold()) {
         return accuracy;
     }
-    if (const std::optional<QVariantMap> backup = mapAttribute(*this, Key::kGPSTrackHAcc)) {
+    if (const std::optional<QVariantMap> backup = mapAttribute(m_pic, Key::kGPSTrackHAcc)) {
         if (const std::optional<double> backedUp = numberIn(*backup, kHAcc)) {
             return *backedUp;
         }
@@ -547,18 +541,19 @@ double MySinglePic::backedLocationHAccuracyDuringLinking() const {
 
 // --- Late loading -----------------------------------------------------------------------------------------
 
-void MySinglePic::lateLoadEditableLocationData() {
-    MediaFolder* folder = spSingleRealFolder();
+void ItemLocation::lateLoadEditableLocationData() {
+    MediaFolder* folder = m_pic.spSingleRealFolder();
     if (!folder) {
         return;
     }
-    if (isMovie()) {
-        intake().setMovieLocationAttributesFromMVHDData(folder->movieDictForMov(*this));   // no location keys: nothing
+    if (m_pic.isMovie()) {
+        m_pic.intake().setMovieLocationAttributesFromMVHDData(
+            folder->movieDictForMov(m_pic));   // no location keys: nothing
         return;
     }
-    const QVariantMap datesData = folder->datesDataForPic(*this);
+    const QVariantMap datesData = folder->datesDataForPic(m_pic);
     if (const auto location = datesData.constFind(Key::kGPSLocation); location != datesData.cend()) {
-        record().setPicAttribute(*location, Key::kGPSLocation);
-        record().removePicAttributeForKey(Key::kGPSLocationXmp);
+        m_pic.record().setPicAttribute(*location, Key::kGPSLocation);
+        m_pic.record().removePicAttributeForKey(Key::kGPSLocationXmp);
     }
 }
