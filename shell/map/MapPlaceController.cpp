@@ -29,7 +29,9 @@
 #include "map/tiles/TileLoader.h"
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/PicLocation.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -109,7 +111,7 @@ std::optional<MapCamera> cameraFromRecord(const QVariant& value) {
 }
 
 std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
-    const std::optional<MySinglePic::Coordinate> c = pic.position();
+    const std::optional<picLocation::Coordinate> c = mediaItem::position(pic);
     if (!c) {
         return std::nullopt;
     }
@@ -787,7 +789,7 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
         const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
         const bool loadable = std::any_of(items.begin(), items.end(), [&](const MySinglePic* pic) {
-            return pic->changeStates().isDataMissingAndCanBeLoaded() &&
+            return mediaItem::changeStates(*pic).isDataMissingAndCanBeLoaded() &&
                    (visible.contains(pic) || !inSource.contains(pic));
         });
         if (loadable) {
@@ -1309,7 +1311,7 @@ void MapPlaceController::updateOverlays() {
         mapoverlays::TrackTypeInputs in;
         in.hasMainItem = main != nullptr;
         in.isTrackOfMainItem = main && tracks->gpxTrackForPic(*main) == track;
-        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !main->locAddedByTrackKey().isEmpty();
+        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !mediaItem::locAddedByTrackKey(*main).isEmpty();
         for (MySingleFolder* folder : m_hub.selectedFolders()) {
             const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
             in.linkedToSelectedFolder = in.linkedToSelectedFolder || (linked && linked->contains(track->key()));
@@ -1330,7 +1332,7 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (const std::optional<MySinglePic::Coordinate> before = main->locationBeforeChange().coordinate()) {
+    if (const std::optional<picLocation::Coordinate> before = mediaItem::locationBeforeChange(*main).coordinate()) {
         const GeoCoordinate o{before->latitude, before->longitude};
         if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
             old = o;
@@ -1341,16 +1343,16 @@ void MapPlaceController::updateOverlays() {
         }
     }
     // While the accuracy is edited, the edit's circle stands for it.
-    const double accuracy = main->backedLocationHAccuracyDuringLinking();
+    const double accuracy = mediaItem::backedLocationHAccuracyDuringLinking(*main);
     if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
         GeoCoordinate center = current;
         if (old) {
             center = *old;
-        } else if (const auto backup = main->backupedLocationDuringLinking()) {
+        } else if (const auto backup = mediaItem::backupedLocationDuringLinking(*main)) {
             const GeoCoordinate b{backup->latitude, backup->longitude};
             center = b.isValid() ? b : current;
         }
-        const bool inactive = main->changeStates().hasGroupLocationChange();
+        const bool inactive = mediaItem::changeStates(*main).hasGroupLocationChange();
         m_overlayIds.push_back(m_view->addCircle(
             mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
     }
