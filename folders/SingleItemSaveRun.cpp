@@ -2,6 +2,7 @@
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "media/SaveErrorId.h"
 #include "media/item/ItemQueries.h"
 #include "media/item/ItemParts.h"
 #include "media/item/ItemInPlaceSave.h"

@@ -49,6 +49,7 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/watch/FolderWatchController.h"
 #include "fullscreen/FullScreenPreviewController.h"
+#include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

@@ -3,6 +3,7 @@
 #include "media/item/ItemQueries.h"
 #include "media/item/ItemParts.h"
 #include "media/item/ItemRecord.h"
+#include "media/item/RecordedAttributeKeys.h"
 #include "media/item/RecordedFields.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/PositionedReader.h"

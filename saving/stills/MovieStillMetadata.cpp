@@ -2,8 +2,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/images/MovieAsset.h"
-#include "media/item/ItemQueries.h"
-#include "media/item/ItemParts.h"
+#include "media/item/MySinglePic.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
@@ -14,7 +13,7 @@
 #include <cmath>
 
 std::optional<MovieStillMetadata::MovieRecord> MovieStillMetadata::missingMetaDataForMovie(const MySinglePic& movie) {
-    const auto asset = MovieAsset::open(mediaItem::spPath(movie));
+    const auto asset = MovieAsset::open(movie.spPath());
     if (!asset) {
         return std::nullopt;
     }
@@ -34,41 +33,41 @@ std::optional<MovieStillMetadata::MovieRecord> MovieStillMetadata::missingMetaDa
 
 platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie,
                                                     const std::optional<MovieRecord>& record) {
-    const MediaFolder* folder = mediaItem::spSingleFolder(movie);
+    const MediaFolder* folder = movie.spSingleFolder();
     if (folder && folder->isEXIFIgnored()) {
         if (record && record->slideshowDate) {
             return record->slideshowDate;
         }
-        if (const auto times = platform::FileTimes::atPath(mediaItem::spPath(movie))) {
+        if (const auto times = platform::FileTimes::atPath(movie.spPath())) {
             return times->creation ? times->creation : platform::OptionalDate(times->modification);
         }
         return SaveOptions::nowDateWithoutSubSeconds();
     }
-    return mediaItem::dates(movie).spDateTimeModified();
+    return movie.dates().spDateTimeModified();
 }
 
 std::unique_ptr<MySinglePic> MovieStillMetadata::makeTemporaryItem(AppHub& hub) {
     auto item = std::make_unique<MySinglePic>(hub, QString(), DateSource::ExifOriginal, std::nullopt);
-    mediaItem::zones(*item).setIsUnsavedDueToTZC(true);
+    item->zones().setIsUnsavedDueToTZC(true);
     return item;
 }
 
 MovieStillMetadata::StillDates MovieStillMetadata::calculateDates(MySinglePic& item, platform::Date date,
                                                                   platform::Date now, const SaveOptions& options) {
-    mediaItem::dates(item).setSpDateTimeOriginal(date);
-    mediaItem::dates(item).setExifDateTimeOriginalOLD(date);
-    mediaItem::dates(item).setExifDateTimeDigitizedOLD(date);
-    mediaItem::dates(item).setTiffDateTimeOLD(now);
-    mediaItem::dates(item).setFileCreationDateOLD(now);
-    mediaItem::dates(item).setFileModificationDateOLD(now);
-    mediaItem::dates(item).setExifDateTimeOriginalNEW(std::nullopt);
-    mediaItem::dates(item).setExifDateTimeDigitizedNEW(std::nullopt);
-    mediaItem::dates(item).setTiffDateTimeNEW(std::nullopt);
-    mediaItem::dates(item).setFileCreationDateNEW(std::nullopt);
-    mediaItem::dates(item).setFileModificationDateNEW(std::nullopt);
-    mediaItem::newDates(item).calculateNewDatesWithCachedPrefSettings(&options);
-    return {mediaItem::dates(item).exifDateTimeOriginalNEW(), mediaItem::dates(item).tiffDateTimeNEW(),
-            mediaItem::dates(item).fileCreationDateNEW(), mediaItem::dates(item).fileModificationDateNEW()};
+    item.dates().setSpDateTimeOriginal(date);
+    item.dates().setExifDateTimeOriginalOLD(date);
+    item.dates().setExifDateTimeDigitizedOLD(date);
+    item.dates().setTiffDateTimeOLD(now);
+    item.dates().setFileCreationDateOLD(now);
+    item.dates().setFileModificationDateOLD(now);
+    item.dates().setExifDateTimeOriginalNEW(std::nullopt);
+    item.dates().setExifDateTimeDigitizedNEW(std::nullopt);
+    item.dates().setTiffDateTimeNEW(std::nullopt);
+    item.dates().setFileCreationDateNEW(std::nullopt);
+    item.dates().setFileModificationDateNEW(std::nullopt);
+    item.newDates().calculateNewDatesWithCachedPrefSettings(&options);
+    return {item.dates().exifDateTimeOriginalNEW(), item.dates().tiffDateTimeNEW(), item.dates().fileCreationDateNEW(),
+            item.dates().fileModificationDateNEW()};
 }
 
 std::optional<StillMetadata::Gps> MovieStillMetadata::gpsFromLocation(const QString& iso6709,
