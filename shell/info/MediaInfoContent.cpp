@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace media_info {
 
@@ -746,7 +747,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     // A live move (keyboard or temporary order) whose date differs from the item's shows the new dates in the live
     // colour.
     if (context.liveMoveShown) {
-        const MySinglePic& liveRef = master ? *master : shown;
+        const MySinglePic& liveRef = master ? *master : std::as_const(shown);
         const platform::OptionalDate live = mediaItem::dates(liveRef).tempTimeDuringLiveModSave();
         c.liveDateDiffers = live && live != mediaItem::dates(shown).spDateTimeModified();
     }
@@ -766,7 +767,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
 
     LocationFacts location = locationFactsOf(shown);
     if (location.hasLocationExtra && context.needsOwnGroupPin) {
-        location.needsOwnGroupPin = context.needsOwnGroupPin(master ? *master : shown);
+        location.needsOwnGroupPin = context.needsOwnGroupPin(master ? *master : std::as_const(shown));
     }
     c.location = locationLook(location, context.locationDark, context.text);
 
