@@ -4,7 +4,8 @@
 #include "datetime/DateViews.h"
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
@@ -27,7 +28,7 @@ double flooredSeconds(platform::Date date) { return std::floor(date.secondsSince
 
 // The current date of the item as the views sort it, floored; none without one.
 std::optional<double> currentFloor(const MySinglePic* pic) {
-    const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
+    const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified_sort();
     return date ? std::optional<double>(flooredSeconds(*date)) : std::nullopt;
 }
 
@@ -46,7 +47,7 @@ bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
 }
 
 // The sort item computes its new dates with the current options; the folder owns it, only the view is const.
-MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(pic.dates().sortPic()); }
+MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(mediaItem::dates(pic).sortPic()); }
 
 }   // namespace
 
@@ -137,8 +138,8 @@ void DateAligner::alignByFilename() {
     }
     std::vector<MySinglePic*> byName = sorted;
     std::stable_sort(byName.begin(), byName.end(), [](const MySinglePic* a, const MySinglePic* b) {
-        return platform::localizedStandardCompare(a->spSortNameCachedErrorOrReal(), b->spSortNameCachedErrorOrReal()) <
-               0;
+        return platform::localizedStandardCompare(mediaItem::spSortNameCachedErrorOrReal(*a),
+                                                  mediaItem::spSortNameCachedErrorOrReal(*b)) < 0;
     });
     if (byName == sorted) {
         return;
@@ -169,7 +170,7 @@ void DateAligner::alignByReversingAlt() {
     }
     std::vector<double> times;
     for (const MySinglePic* pic : sorted) {
-        const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
+        const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified_sort();
         times.push_back(date ? date->secondsSince1970() : 0.0);
     }
     std::vector<double> gaps;
@@ -197,21 +198,21 @@ bool DateAligner::isCleanDate(platform::OptionalDate date) {
 platform::OptionalDate DateAligner::otherFileDate(const MySinglePic& pic, int64_t tag) {
     switch (tag) {
     case 6:
-        return pic.dates().exifDateTimeDigitizedOLD();
+        return mediaItem::dates(pic).exifDateTimeDigitizedOLD();
     case 7:
-        return pic.dates().exifDateTimeDigitizedNEW();
+        return mediaItem::dates(pic).exifDateTimeDigitizedNEW();
     case 8:
-        return pic.dates().tiffDateTimeOLD();
+        return mediaItem::dates(pic).tiffDateTimeOLD();
     case 9:
-        return pic.dates().tiffDateTimeNEW();
+        return mediaItem::dates(pic).tiffDateTimeNEW();
     case 10:
-        return pic.dates().fileCreationDateOLD();
+        return mediaItem::dates(pic).fileCreationDateOLD();
     case 11:
-        return pic.dates().fileCreationDateNEW();
+        return mediaItem::dates(pic).fileCreationDateNEW();
     case 12:
-        return pic.dates().fileModificationDateOLD();
+        return mediaItem::dates(pic).fileModificationDateOLD();
     case 13:
-        return pic.dates().fileModificationDateNEW();
+        return mediaItem::dates(pic).fileModificationDateNEW();
     default:
         return std::nullopt;
     }
@@ -225,9 +226,9 @@ void DateAligner::alignByCopyingOtherFileDate(int64_t tag) {
     std::vector<DateDifferenceInfo> records;
     for (MySinglePic* pic : selected) {
         MySinglePic& sortPic = mutableSortPic(*pic);
-        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
+        mediaItem::newDates(sortPic).calculateNewDatesWithCachedPrefSettings(nullptr);
         const platform::OptionalDate date = otherFileDate(sortPic, tag);
-        const platform::OptionalDate current = sortPic.dates().spDateTimeModified();
+        const platform::OptionalDate current = mediaItem::dates(sortPic).spDateTimeModified();
         if (isCleanDate(date) && current) {
             records.push_back({pic, flooredSeconds(*date) - flooredSeconds(*current)});
         }
@@ -253,8 +254,8 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
             break;
         }
         MySinglePic& sortPic = mutableSortPic(*pic);
-        const platform::OptionalDate original = sortPic.dates().spDateTimeOriginal();
-        const platform::OptionalDate modified = sortPic.dates().spDateTimeModified();
+        const platform::OptionalDate original = mediaItem::dates(sortPic).spDateTimeOriginal();
+        const platform::OptionalDate modified = mediaItem::dates(sortPic).spDateTimeModified();
         const auto differsFromMain = [&](platform::OptionalDate date) {
             return isCleanDate(date) && date != original && date != modified;
         };
@@ -271,7 +272,7 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
         if (!newOpen) {
             continue;
         }
-        sortPic.newDates().calculateNewDatesWithCachedPrefSettings(nullptr);
+        mediaItem::newDates(sortPic).calculateNewDatesWithCachedPrefSettings(nullptr);
         for (int64_t tag = kFirstCopyTag + 1; tag <= kLastCopyTag; tag += 2) {
             const auto kind = static_cast<size_t>((tag - kFirstCopyTag) / 2);
             const platform::OptionalDate newDate = otherFileDate(sortPic, tag);
@@ -295,11 +296,11 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
         type == TagChange::RemoveAll ? date_engines::folderPics(selectedFolder) : m_timeline.allSelectedThumbs();
     for (MySinglePic* pic : pics) {
         if (type == TagChange::Complete) {
-            if (pic->inPlaceSave().areBundleExifDateTimeTagsAddable()) {
-                pic->inPlaceSave().completeExifDateTimeTags(true, pic == main);
+            if (mediaItem::inPlaceSave(*pic).areBundleExifDateTimeTagsAddable()) {
+                mediaItem::inPlaceSave(*pic).completeExifDateTimeTags(true, pic == main);
             }
-        } else if (pic->inPlaceSave().shouldBundleAddExifDateTimeTags()) {
-            pic->inPlaceSave().completeExifDateTimeTags(false, pic == main);
+        } else if (mediaItem::inPlaceSave(*pic).shouldBundleAddExifDateTimeTags()) {
+            mediaItem::inPlaceSave(*pic).completeExifDateTimeTags(false, pic == main);
         }
     }
     if (undo) {

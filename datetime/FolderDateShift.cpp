@@ -5,7 +5,7 @@
 #include "datetime/DateViews.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -162,8 +162,8 @@ FolderDateShift::Result FolderDateShift::shiftFolder(double total, MySingleFolde
     }
     const std::vector<MySinglePic*> pics = folder.sortedSfPicDetails_Full();
     if (!pics.empty()) {
-        const platform::OptionalDate first = pics.front()->dates().spDateTimeOriginal();
-        const platform::OptionalDate last = pics.back()->dates().spDateTimeOriginal();
+        const platform::OptionalDate first = mediaItem::dates(*pics.front()).spDateTimeOriginal();
+        const platform::OptionalDate last = mediaItem::dates(*pics.back()).spDateTimeOriginal();
         if ((first && first->addingTimeInterval(total) < date_engines::minDate()) ||
             (last && last->addingTimeInterval(total) > date_engines::maxDate())) {
             m_views.beep();

@@ -5,7 +5,8 @@
 #include "folders/MediaTypeTexts.h"
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -17,7 +18,7 @@ namespace {
 void registerShiftUndo(platform::UndoManager* undo, MySinglePic& pic, double seconds, bool isSelection, int64_t state) {
     if (undo) {
         undo->registerUndo(&pic, [pic = &pic, seconds, isSelection, state] {
-            pic->dates().undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
+            mediaItem::dates(*pic).undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
         });
     }
 }
@@ -28,7 +29,7 @@ void recountFolderOf(MySinglePic* pic, bool main) {
     if (!pic) {
         return;
     }
-    if (auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
+    if (auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic))) {
         if (main) {
             folder->sfUpdatePicsFromAndTillMain();
         } else {
@@ -49,10 +50,10 @@ void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>&
     const int64_t state = m_timeline.mirrorFirstRespState();
     MySinglePic* first = records.empty() ? nullptr : records.front().thumb;
     for (const DateDifferenceInfo& record : records) {
-        if (!record.thumb || record.thumb->isMovedToTrash()) {
+        if (!record.thumb || mediaItem::isMovedToTrash(*record.thumb)) {
             continue;
         }
-        record.thumb->dates().updateSinglePicModificationBy(record.dateDifference);
+        mediaItem::dates(*record.thumb).updateSinglePicModificationBy(record.dateDifference);
         registerShiftUndo(undo, *record.thumb, record.dateDifference, record.thumb == selection, state);
     }
     recountFolderOf(first, false);
@@ -60,8 +61,8 @@ void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>&
 
 void SingleDateChanges::quickUpdateThumbValues(const std::vector<DateDifferenceInfo>& records) {
     for (const DateDifferenceInfo& record : records) {
-        if (record.thumb && !record.thumb->isMovedToTrash()) {
-            record.thumb->dates().updateSinglePicModificationBy(record.dateDifference);
+        if (record.thumb && !mediaItem::isMovedToTrash(*record.thumb)) {
+            mediaItem::dates(*record.thumb).updateSinglePicModificationBy(record.dateDifference);
         }
     }
     recountFolderOf(records.empty() ? nullptr : records.front().thumb, false);
@@ -78,8 +79,8 @@ void SingleDateChanges::dragMovesValuesBy(double seconds, const std::vector<MySi
         undo->beginUndoGrouping();
     }
     for (MySinglePic* pic : pics) {
-        if (!pic->isMovedToTrash()) {
-            pic->dates().updateSinglePicModificationBy(seconds);
+        if (!mediaItem::isMovedToTrash(*pic)) {
+            mediaItem::dates(*pic).updateSinglePicModificationBy(seconds);
             registerShiftUndo(undo, *pic, seconds, pic == selection, state);
         }
     }
@@ -97,8 +98,8 @@ void SingleDateChanges::quickDragMovesValuesBy(double seconds, const std::vector
         return;
     }
     for (MySinglePic* pic : pics) {
-        if (!pic->isMovedToTrash()) {
-            pic->dates().updateSinglePicModificationBy(seconds);
+        if (!mediaItem::isMovedToTrash(*pic)) {
+            mediaItem::dates(*pic).updateSinglePicModificationBy(seconds);
         }
     }
     recountFolderOf(pics.front(), true);
@@ -114,11 +115,11 @@ void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySingleP
     }
     const std::vector<MySinglePic*> sorted = m_timeline.sortedThumbsArray(selectedThumbs);
     const auto shifted = [moveDateToTarget](const MySinglePic* pic) -> platform::OptionalDate {
-        const platform::OptionalDate read = pic->dates().spDateTimeOriginal();
+        const platform::OptionalDate read = mediaItem::dates(*pic).spDateTimeOriginal();
         if (!read) {
             return std::nullopt;
         }
-        return read->addingTimeInterval(pic->dates().singlePicModification() + moveDateToTarget);
+        return read->addingTimeInterval(mediaItem::dates(*pic).singlePicModification() + moveDateToTarget);
     };
     if (!sorted.empty()) {
         const platform::OptionalDate earliest = shifted(sorted.front());
@@ -144,7 +145,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     for (size_t i = 0; i < sortedSelectedThumbs.size(); ++i) {
         MySinglePic* pic = sortedSelectedThumbs[i];
         const double target = roundedSeconds(fromDate.secondsSince1970() + static_cast<double>(i + 1) * step);
-        const platform::OptionalDate current = pic->dates().spDateTimeModified_sort();
+        const platform::OptionalDate current = mediaItem::dates(*pic).spDateTimeModified_sort();
         if (current && target != current->secondsSince1970()) {
             records.push_back({pic, target - current->secondsSince1970()});
         }
@@ -163,7 +164,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     if (platform::UndoManager* undo = m_app.uManager()) {
         // "Spread Dates of Photos": the word for the media of the first item's folder, in the plural.
         const MySinglePic* first = sortedSelectedThumbs.empty() ? nullptr : sortedSelectedThumbs.front();
-        const auto* folder = first ? singleFolderOf(first->spSingleRealFolder()) : nullptr;
+        const auto* folder = first ? singleFolderOf(mediaItem::spSingleRealFolder(*first)) : nullptr;
         undo->setActionName(MediaTypeTexts::stringByAddingMediaTypeTo(
             platform::localized(QStringLiteral("altDragMultiInSingleMode")), folder, false));
     }
@@ -173,8 +174,8 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
 void SingleDateChanges::dateValuesResetSingleMode() {
     std::vector<DateDifferenceInfo> records;
     for (MySinglePic* pic : date_engines::folderPics(m_app.selectedFolder())) {
-        const platform::OptionalDate shifted = pic->dates().singlePicModeDate();
-        const platform::OptionalDate read = pic->dates().spDateTimeOriginal();
+        const platform::OptionalDate shifted = mediaItem::dates(*pic).singlePicModeDate();
+        const platform::OptionalDate read = mediaItem::dates(*pic).spDateTimeOriginal();
         if (shifted && read) {
             records.push_back({pic, read->timeIntervalSince(*shifted)});
         }

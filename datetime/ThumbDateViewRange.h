@@ -2,8 +2,9 @@
 
 #include "datetime/DateEngineSupport.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
+#include "media/item/ItemParts.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Date.h"
 
 #include <algorithm>
@@ -29,13 +30,13 @@ namespace tdvrange {
 // A Live Photo whose folder sorts its pairs by the movie is shown (and the picker opens) at the movie's time: the
 // picked date counts as the movie's and is moved by the still's distance to its movie.
 [[nodiscard]] inline platform::Date pickedDateForStill(platform::Date picked, const MySinglePic& pic) {
-    const MySinglePic* partner = pic.bundleDependentImage();
-    MediaFolder* folder = pic.spSingleRealFolder();
-    if (!partner || !partner->isMovie() || !folder || !folder->sortFolderLPsByMov()) {
+    const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
+    MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
+    if (!partner || !mediaItem::isMovie(*partner) || !folder || !folder->sortFolderLPsByMov()) {
         return picked;
     }
-    const platform::OptionalDate still = pic.dates().spDateTimeOriginal();
-    const platform::OptionalDate movie = partner->dates().spDateTimeOriginal();
+    const platform::OptionalDate still = mediaItem::dates(pic).spDateTimeOriginal();
+    const platform::OptionalDate movie = mediaItem::dates(*partner).spDateTimeOriginal();
     if (!still || !movie) {
         return picked;
     }

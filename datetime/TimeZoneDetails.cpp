@@ -2,7 +2,9 @@
 
 #include "datetime/TimeZoneSheetModel.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/RecordedStamp.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -393,18 +395,18 @@ std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& se
 
 bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone& zone) {
     OptionalDate date;
-    if (pic.isMovie()) {
-        if (pic.changeStates().isMdtaUtc()) {
+    if (mediaItem::isMovie(pic)) {
+        if (mediaItem::changeStates(pic).isMdtaUtc()) {
             return false;
         }
-        date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
-    } else if (pic.recheck().isDataSourceXmp()) {
-        if (!xmpDateType::hasZone(pic.recheck().sourceXmpDateType())) {
+        date = TimestampCodecs::dateFromMDTATimeStamp(mediaItem::qTMetaDateString(pic), zone);
+    } else if (mediaItem::recheck(pic).isDataSourceXmp()) {
+        if (!xmpDateType::hasZone(mediaItem::recheck(pic).sourceXmpDateType())) {
             return false;
         }
-        date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
+        date = mediaItem::recheck(pic).sourceXmpDateUsingTimeZone(zone);
     } else {
-        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
+        const RecordedStamp stamp = mediaItem::changeStates(pic).sourceExifStamp();
         if (stamp.offsetTime.isEmpty()) {
             return false;
         }
@@ -425,24 +427,24 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
                   ItemZones::DstSpecialCase storedAmbiguity, ItemZones::DstSpecialCase storedMdtaAmbiguity,
                   bool exifError, bool mdtaError, std::optional<bool> gpsDiffers) {
     ItemFacts facts;
-    facts.type = pic.spType();
-    facts.isMovie = pic.isMovie();
-    facts.extension = QFileInfo(pic.spName()).suffix();
+    facts.type = mediaItem::spType(pic);
+    facts.isMovie = mediaItem::isMovie(pic);
+    facts.extension = QFileInfo(mediaItem::spName(pic)).suffix();
     facts.date = sourceDate;
-    facts.fileCreation = pic.dates().fileCreationDateOLD();
+    facts.fileCreation = mediaItem::dates(pic).fileCreationDateOLD();
     const bool modifyType = dateSource::isTiffDated(facts.type);
     // The stamp with its own offset time, read together.
-    const MySinglePic::RecordedStamp recorded =
-        modifyType ? pic.changeStates().modExifStamp() : pic.changeStates().sourceExifStamp();
+    const RecordedStamp recorded =
+        modifyType ? mediaItem::changeStates(pic).modExifStamp() : mediaItem::changeStates(pic).sourceExifStamp();
     const platform::Bytes& stamp = recorded.date;
     const platform::Bytes& offset = recorded.offsetTime;
     facts.hasExifOffset = !offset.isEmpty();
-    facts.xmpWithZone = pic.recheck().isSourceDateXmpTZ();
-    facts.xmpUtc = pic.recheck().isSourceDateXmpUTC();
-    facts.dataSourceXmp = pic.recheck().isDataSourceXmp();
-    facts.xmpType = pic.recheck().sourceXmpDateType();
+    facts.xmpWithZone = mediaItem::recheck(pic).isSourceDateXmpTZ();
+    facts.xmpUtc = mediaItem::recheck(pic).isSourceDateXmpUTC();
+    facts.dataSourceXmp = mediaItem::recheck(pic).isDataSourceXmp();
+    facts.xmpType = mediaItem::recheck(pic).sourceXmpDateType();
     if (facts.dataSourceXmp) {
-        facts.xmpDate = pic.recheck().sourceXmpDateUsingTimeZone(zone);
+        facts.xmpDate = mediaItem::recheck(pic).sourceXmpDateUsingTimeZone(zone);
     }
     if (!stamp.isEmpty()) {
         facts.exifInZone = TimestampCodecs::dateFromExifData(stamp, zone);
@@ -455,46 +457,46 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
                               : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                       : Special::None;
     facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && xmpDateType::hasZone(facts.xmpType))
-                       ? pic.recheck().sourceXmpLocalDateUsingTimeZone(zone)
+                       ? mediaItem::recheck(pic).sourceXmpLocalDateUsingTimeZone(zone)
                        : facts.exifInZone,
                    exifError, ambiguity};
     // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     if (facts.isMovie &&
         (facts.type == DateSource::MovieHeaderModification || facts.type == DateSource::MoviePreferringFileDate)) {
-        facts.mvhdFinal =
-            TimestampCodecs::finalDateFromMVHDData(pic.changeStates().sourceDateMvhdData(), facts.mvhdCorrection, zone);
+        facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(mediaItem::changeStates(pic).sourceDateMvhdData(),
+                                                                 facts.mvhdCorrection, zone);
     }
     const OptionalDate relevant = facts.isMovie         ? facts.mvhdFinal
                                   : facts.dataSourceXmp ? facts.xmpDate
                                   : facts.hasExifOffset ? facts.exifWithOffset
                                                         : facts.exifInZone;
-    facts.younger = pic.intake().isSourceMetaModAndYoungerThanFileCrea(relevant);
-    const QString mdtaStamp = pic.qTMetaDateString();
+    facts.younger = mediaItem::intake(pic).isSourceMetaModAndYoungerThanFileCrea(relevant);
+    const QString mdtaStamp = mediaItem::qTMetaDateString(pic);
     facts.hasMdta = !mdtaStamp.isEmpty();
     if (facts.hasMdta) {
-        facts.mdtaUtc = pic.changeStates().isMdtaUtc();
+        facts.mdtaUtc = mediaItem::changeStates(pic).isMdtaUtc();
         facts.mdta = TimestampCodecs::dateFromMDTATimeStamp(mdtaStamp, zone);
         const Special mdtaAmbiguity = storedMdtaAmbiguity != Special::None    ? storedMdtaAmbiguity
                                       : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                               : Special::None;
         facts.mdtaLocal = {TimestampCodecs::dateIgnoringFromMDTATimeStamp(mdtaStamp, zone), mdtaError, mdtaAmbiguity};
     }
-    facts.gps = pic.dates().spGpsUTCDate();
+    facts.gps = mediaItem::dates(pic).spGpsUTCDate();
     if (facts.gps && !facts.isMovie) {
-        facts.gpsUpdated = pic.intake().updatedGpsDateWithCreationDate(sourceDate);
-        facts.gpsXmp = pic.dates().isGpsXmp();
-        facts.gpsXmpLocal = pic.recheck().isGpsDateXmpLocal();
-        facts.gpsXmpUtc = pic.recheck().isGpsDateXmpUTC();
-        facts.gpsOnlyDate = pic.intake().hasOnlyGpsDateStamp();
-        facts.gpsOnlyTime = pic.intake().hasOnlyGpsTimeStamp();
+        facts.gpsUpdated = mediaItem::intake(pic).updatedGpsDateWithCreationDate(sourceDate);
+        facts.gpsXmp = mediaItem::dates(pic).isGpsXmp();
+        facts.gpsXmpLocal = mediaItem::recheck(pic).isGpsDateXmpLocal();
+        facts.gpsXmpUtc = mediaItem::recheck(pic).isGpsDateXmpUTC();
+        facts.gpsOnlyDate = mediaItem::intake(pic).hasOnlyGpsDateStamp();
+        facts.gpsOnlyTime = mediaItem::intake(pic).hasOnlyGpsTimeStamp();
         if (gpsDiffers) {
             facts.gpsDiffers = *gpsDiffers;
             facts.gpsUpdatedDiffers = *gpsDiffers;
         } else {
-            facts.gpsDiffers = pic.zones().differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
-            facts.gpsUpdatedDiffers = pic.zones().differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
+            facts.gpsDiffers = mediaItem::zones(pic).differenceFromGPSDate(facts.gps, sourceDate) != 0.0;
+            facts.gpsUpdatedDiffers = mediaItem::zones(pic).differenceFromGPSDate(facts.gpsUpdated, sourceDate) != 0.0;
         }
     }
     return facts;

@@ -6,7 +6,9 @@
 #include "datetime/TimeZoneMenus.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/RecordedStamp.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemChangeStates.h"
@@ -31,28 +33,28 @@ constexpr double kBundleDifferenceLimit = 300.0;
 // The alternative reading of a repeated local time is the earlier instant.
 constexpr double kAlternativeReading = 3600.0;
 
-bool isSkippedType(const MySinglePic& pic) { return dateSource::isWithoutDateFields(pic.spType()); }
+bool isSkippedType(const MySinglePic& pic) { return dateSource::isWithoutDateFields(mediaItem::spType(pic)); }
 
 // Movie header times of the item's folder are local times of its source zone.
 bool isMvhdCorrectionOn(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     return folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
 }
 
 // The date of the item's date source read in the zone; relevant is cleared where the zone plays no part.
 OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool& relevant) {
-    const DateSource type = pic.spType();
+    const DateSource type = mediaItem::spType(pic);
     const auto creationInstead = [&](OptionalDate date) -> OptionalDate {
-        if (pic.intake().isSourceMetaModAndYoungerThanFileCrea(date)) {
+        if (mediaItem::intake(pic).isSourceMetaModAndYoungerThanFileCrea(date)) {
             relevant = false;
-            return pic.dates().fileCreationDateOLD();
+            return mediaItem::dates(pic).fileCreationDateOLD();
         }
         return date;
     };
     const auto exifDate = [&](const platform::Bytes& data, const platform::Bytes& offset) -> OptionalDate {
         if (data.isEmpty()) {
             relevant = false;   // an item without its recorded stamp keeps its date
-            return pic.dates().spDateTimeOriginal();
+            return mediaItem::dates(pic).spDateTimeOriginal();
         }
         if (!offset.isEmpty()) {
             relevant = false;
@@ -65,64 +67,67 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
         if (!correction) {
             relevant = false;
         }
-        return data.isEmpty() ? pic.dates().spDateTimeOriginal()
+        return data.isEmpty() ? mediaItem::dates(pic).spDateTimeOriginal()
                               : TimestampCodecs::finalDateFromMVHDData(data, correction, zone);
     };
 
-    if (pic.recheck().isDataSourceXmp()) {
-        if (!xmpDateType::isLocal(pic.recheck().sourceXmpDateType())) {
+    if (mediaItem::recheck(pic).isDataSourceXmp()) {
+        if (!xmpDateType::isLocal(mediaItem::recheck(pic).sourceXmpDateType())) {
             relevant = false;
         }
-        const OptionalDate date = pic.recheck().sourceXmpDateUsingTimeZone(zone);
+        const OptionalDate date = mediaItem::recheck(pic).sourceXmpDateUsingTimeZone(zone);
         return dateSource::isTiffDated(type) ? creationInstead(date) : date;
     }
     switch (type) {
     case DateSource::MovieMetadata:
         relevant = false;
-        return TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
+        return TimestampCodecs::dateFromMDTATimeStamp(mediaItem::qTMetaDateString(pic), zone);
     case DateSource::ExifOriginal:
     case DateSource::ExifDigitized: {
-        const MySinglePic::RecordedStamp stamp = pic.changeStates().sourceExifStamp();
+        const RecordedStamp stamp = mediaItem::changeStates(pic).sourceExifStamp();
         return exifDate(stamp.date, stamp.offsetTime);
     }
     case DateSource::TiffModify:
     case DateSource::TiffPreferringFileDate: {
-        const MySinglePic::RecordedStamp stamp = pic.changeStates().modExifStamp();
+        const RecordedStamp stamp = mediaItem::changeStates(pic).modExifStamp();
         return creationInstead(exifDate(stamp.date, stamp.offsetTime));
     }
     case DateSource::MovieHeaderCreation:
-        return mvhdDate(pic.changeStates().sourceDateMvhdData());
+        return mvhdDate(mediaItem::changeStates(pic).sourceDateMvhdData());
     case DateSource::AviDate: {
-        const QString stamp = pic.inPlaceSave().riffDateString();
-        return stamp.isNull() ? pic.dates().spDateTimeOriginal() : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
+        const QString stamp = mediaItem::inPlaceSave(pic).riffDateString();
+        return stamp.isNull() ? mediaItem::dates(pic).spDateTimeOriginal()
+                              : TimestampCodecs::dateFromRIFFTimeStamp(stamp, zone);
     }
     case DateSource::MovieHeaderModification:
     case DateSource::MoviePreferringFileDate:
-        return creationInstead(mvhdDate(pic.changeStates().modDateMvhdData()));
+        return creationInstead(mvhdDate(mediaItem::changeStates(pic).modDateMvhdData()));
     default:
         relevant = false;
-        return pic.dates().spDateTimeOriginal();
+        return mediaItem::dates(pic).spDateTimeOriginal();
     }
 }
 
 OptionalDate localDigiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.dates().isDigiXmp()) {
-        return pic.recheck().isDigiDateXmpLocal() ? pic.recheck().xmpDigiDateUsingTimeZone(zone) : std::nullopt;
+    if (mediaItem::dates(pic).isDigiXmp()) {
+        return mediaItem::recheck(pic).isDigiDateXmpLocal() ? mediaItem::recheck(pic).xmpDigiDateUsingTimeZone(zone)
+                                                            : std::nullopt;
     }
-    const OptionalDate old = pic.dates().exifDateTimeDigitizedOLD();
-    if (pic.changeStates().digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.changeStates().digiDateExifData(), zone);
+    const OptionalDate old = mediaItem::dates(pic).exifDateTimeDigitizedOLD();
+    if (mediaItem::changeStates(pic).digiOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(mediaItem::changeStates(pic).digiDateExifData(), zone);
     }
     return std::nullopt;
 }
 
 OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) {
-    if (pic.dates().isModiXmp()) {
-        return pic.recheck().isModDateXmpLocal() ? pic.recheck().xmpModDateUsingTimeZone(zone) : std::nullopt;
+    if (mediaItem::dates(pic).isModiXmp()) {
+        return mediaItem::recheck(pic).isModDateXmpLocal() ? mediaItem::recheck(pic).xmpModDateUsingTimeZone(zone)
+                                                           : std::nullopt;
     }
-    const OptionalDate old = pic.dates().tiffDateTimeOLD();
-    if (pic.changeStates().modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
-        return TimestampCodecs::dateFromExifData(pic.changeStates().modDateExifData(), zone);
+    const OptionalDate old = mediaItem::dates(pic).tiffDateTimeOLD();
+    if (mediaItem::changeStates(pic).modOffsetExifData().isEmpty() && old && !old->isDistantPast()) {
+        return TimestampCodecs::dateFromExifData(mediaItem::changeStates(pic).modDateExifData(), zone);
     }
     return std::nullopt;
 }
@@ -131,13 +136,13 @@ OptionalDate localModiDateIfLocal(const MySinglePic& pic, const TimeZone& zone) 
 ItemZones::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate date, const TimeZone& zone) {
     const bool correction = isMvhdCorrectionOn(pic);
     const auto correctedModification = [&]() -> OptionalDate {
-        const platform::Bytes data = pic.changeStates().modDateMvhdData();
+        const platform::Bytes data = mediaItem::changeStates(pic).modDateMvhdData();
         return data.isEmpty() ? std::nullopt : TimestampCodecs::finalDateFromMVHDData(data, true, zone);
     };
     OptionalDate creation;
     OptionalDate digitized;
     OptionalDate modification;
-    switch (pic.spType()) {
+    switch (mediaItem::spType(pic)) {
     case DateSource::ExifOriginal:
         creation = date;
         digitized = localDigiDateIfLocal(pic, zone);
@@ -174,7 +179,7 @@ ItemZones::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDate 
     if (!creation && !digitized && !modification) {
         return {};
     }
-    return pic.zones().checkDSTDivergence(zone, creation, digitized, modification);
+    return mediaItem::zones(pic).checkDSTDivergence(zone, creation, digitized, modification);
 }
 
 QString noName() { return {}; }
@@ -202,7 +207,7 @@ std::vector<MySingleFolder*> TimeZoneSheetModel::targetFolderSubfolders() const 
 }
 
 MySingleFolder* TimeZoneSheetModel::folderOf(const MySinglePic& pic) const {
-    return singleFolderOf(pic.spSingleRealFolder());
+    return singleFolderOf(mediaItem::spSingleRealFolder(pic));
 }
 
 void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
@@ -224,9 +229,9 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
         m_provider = single->zoneMaps();
     }
     for (MySinglePic* pic : pics) {
-        const MySinglePic* dependent = pic->bundleDependentImage();
-        m_rows.push_back({pic, pic->zones().usesAltTimeAtAmbiguityReason(),
-                          dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
+        const MySinglePic* dependent = mediaItem::bundleDependentImage(*pic);
+        m_rows.push_back({pic, mediaItem::zones(*pic).usesAltTimeAtAmbiguityReason(),
+                          dependent ? mediaItem::zones(*dependent).usesAltTimeAtAmbiguityReason() : 0, std::nullopt});
         if (std::find(selected.cbegin(), selected.cend(), pic) != selected.cend()) {
             m_selectedRows.insert(m_rows.size() - 1);
         }
@@ -238,14 +243,14 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
         // items the views show.
         for (size_t row = 0; row < m_rows.size(); ++row) {
             const MySinglePic& pic = *m_rows[row].pic;
-            if (pic.changeStates().hasBundleMajorDateDifference()) {
-                if (pic.indexInFolder_filtered() >= 0) {
+            if (mediaItem::changeStates(pic).hasBundleMajorDateDifference()) {
+                if (mediaItem::indexInFolder_filtered(pic) >= 0) {
                     m_rowToCentre = row;
                 }
                 break;
             }
-            if (!m_rowToCentre && pic.changeStates().hasBundleMinorDateDifference() &&
-                pic.indexInFolder_filtered() >= 0) {
+            if (!m_rowToCentre && mediaItem::changeStates(pic).hasBundleMinorDateDifference() &&
+                mediaItem::indexInFolder_filtered(pic) >= 0) {
                 m_rowToCentre = row;
             }
         }
@@ -301,7 +306,7 @@ void TimeZoneSheetModel::abortPicker() {
         return;
     }
     MySinglePic* first = m_rows.at(*m_selectedRows.begin()).pic;
-    const std::vector<MySinglePic*> shown = m_timeline.visibleThumbsFromFolder(first->spSingleFolder());
+    const std::vector<MySinglePic*> shown = m_timeline.visibleThumbsFromFolder(mediaItem::spSingleFolder(*first));
     const auto isShown = [&shown](MySinglePic* pic) {
         return std::find(shown.cbegin(), shown.cend(), pic) != shown.cend();
     };
@@ -317,7 +322,7 @@ void TimeZoneSheetModel::abortPicker() {
     } else if (kept.size() > 1) {
         const std::vector<MySinglePic*> inOrder = m_timeline.sortedThumbsArray(kept);
         MySinglePic* main = isShown(first) ? first : inOrder.front();
-        if (main->spSingleFolder() && main->spSingleFolder()->sfEditMode() != EditMode::Folder) {
+        if (mediaItem::spSingleFolder(*main) && mediaItem::spSingleFolder(*main)->sfEditMode() != EditMode::Folder) {
             m_timeline.setSelectedThumbs(inOrder);
         } else {
             m_timeline.setSelectedThumbs({});
@@ -376,7 +381,7 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
     // The date differences of items whose daylight-saving choice changed are checked in the zones the folders have
     // now, not in the ones they had before the maps were stored.
     for (MySinglePic* pic : applied.toRevalidate) {
-        pic->zones().validateDateDifferences();
+        mediaItem::zones(*pic).validateDateDifferences();
     }
     for (MySingleFolder* folder : targetFolderSubfolders()) {
         folder->validateTZCUnsaved();
@@ -472,25 +477,26 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     bool relevantM = true;
     const OptionalDate m0 = sourceDateForPic(master, src, relevantM);
     OptionalDate m = m0;
-    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.zones().hasImportAmbiguityForDate(m0, src)) {
+    if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && mediaItem::zones(master).hasImportAmbiguityForDate(m0, src)) {
         m = m0->addingTimeInterval(-kAlternativeReading);
     }
     const double shift = m_targetFolder && m_targetFolder->sfEditMode() == EditMode::Folder
                              ? folder->sfDateModificationsTimeInterval()
-                             : master.dates().singlePicModification();
+                             : mediaItem::dates(master).singlePicModification();
     const auto shifted = [shift](OptionalDate date) -> OptionalDate {
         return date && shift != 0.0 ? OptionalDate(date->addingTimeInterval(shift)) : std::nullopt;
     };
     const OptionalDate mShifted = shifted(m);
-    if (master.dates().spGpsUTCDate() && m) {
-        result.diffGPS = master.zones().differenceFromGPSDate(master.intake().updatedGpsDateWithCreationDate(m), m);
+    if (mediaItem::dates(master).spGpsUTCDate() && m) {
+        result.diffGPS = mediaItem::zones(master).differenceFromGPSDate(
+            mediaItem::intake(master).updatedGpsDateWithCreationDate(m), m);
     }
-    if (!master.changeStates().isMdtaUtc()) {
-        result.diffMDTA = master.zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
+    if (!mediaItem::changeStates(master).isMdtaUtc()) {
+        result.diffMDTA = mediaItem::zones(master).checkMDTADateWithTimeZone(src, &result.diffMDTAInvalid);
     }
-    result.diffEXXOFF = master.zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
+    result.diffEXXOFF = mediaItem::zones(master).checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalid);
 
-    const MySinglePic* dependent = master.bundleDependentImage();
+    const MySinglePic* dependent = mediaItem::bundleDependentImage(master);
     bool relevantD = true;
     OptionalDate d0;
     OptionalDate d;
@@ -498,18 +504,20 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     if (dependent) {
         d0 = sourceDateForPic(*dependent, src, relevantD);
         d = d0;
-        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 && dependent->zones().hasImportAmbiguityForDate(d0, src)) {
+        if (d0 && row.usesAltTimeAtAmbiguityReason_dep != 0 &&
+            mediaItem::zones(*dependent).hasImportAmbiguityForDate(d0, src)) {
             d = d0->addingTimeInterval(-kAlternativeReading);
         }
-        if (result.diffGPS == 0.0 && dependent->dates().spGpsUTCDate() && d) {
+        if (result.diffGPS == 0.0 && mediaItem::dates(*dependent).spGpsUTCDate() && d) {
             result.diffGPS =
-                dependent->zones().differenceFromGPSDate(dependent->intake().updatedGpsDateWithCreationDate(d), d);
+                mediaItem::zones(*dependent)
+                    .differenceFromGPSDate(mediaItem::intake(*dependent).updatedGpsDateWithCreationDate(d), d);
         }
-        if (result.diffMDTA == 0.0 && !dependent->changeStates().isMdtaUtc()) {
-            result.diffMDTA = dependent->zones().checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
+        if (result.diffMDTA == 0.0 && !mediaItem::changeStates(*dependent).isMdtaUtc()) {
+            result.diffMDTA = mediaItem::zones(*dependent).checkMDTADateWithTimeZone(src, &result.diffMDTAInvalidDep);
         }
         if (result.diffEXXOFF == 0.0) {
-            result.diffEXXOFF = dependent->zones().checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
+            result.diffEXXOFF = mediaItem::zones(*dependent).checkEXOFTimeWithTimeZone(src, &result.diffEXOFInvalidDep);
         }
         if (m && d) {
             const double bundle = m->timeIntervalSince(*d);
@@ -521,7 +529,7 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateInSourceDep = d;
     }
 
-    const bool showsMaster = &master.dates().sortPic() == &master || !dependent;
+    const bool showsMaster = &mediaItem::dates(master).sortPic() == &master || !dependent;
     const OptionalDate shown = showsMaster ? m : d;
     const OptionalDate shownShifted = showsMaster ? mShifted : dShifted;
     const OptionalDate toWrite = shift != 0.0 ? shownShifted : shown;
@@ -530,7 +538,8 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
         result.dateStringTarget = m_peers.dateText(*toWrite, tgt);
     }
     if (relevantM) {
-        result.dstAmbiguousAtExport = master.zones().hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
+        result.dstAmbiguousAtExport =
+            mediaItem::zones(master).hasDSTAmbiguityForDate(shift != 0.0 ? mShifted : m, 0, tgt);
     }
     QString systemText;
     if (toWrite) {
@@ -562,9 +571,9 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
             result.dstAmbiguousAtImportDep = check.ambiguity;
         }
         if (shift != 0.0) {
-            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(dShifted, 0, tgt);
+            result.dstAmbiguousAtExportDep = mediaItem::zones(*dependent).hasDSTAmbiguityForDate(dShifted, 0, tgt);
         } else if (relevantD) {
-            result.dstAmbiguousAtExportDep = dependent->zones().hasDSTAmbiguityForDate(d, 0, tgt);
+            result.dstAmbiguousAtExportDep = mediaItem::zones(*dependent).hasDSTAmbiguityForDate(d, 0, tgt);
         }
     }
     result.dateInSource = shown;
@@ -768,7 +777,7 @@ QString TimeZoneSheetModel::oldZoneNameForPic(const MySinglePic& pic, bool targe
     }
     // The maps the interface shows the item with: the selected compound folder's merged maps, else its own.
     std::optional<ZoneProvider> shown;
-    if (auto* compound = compoundFolderOf(pic.spSingleFolder())) {
+    if (auto* compound = compoundFolderOf(mediaItem::spSingleFolder(pic))) {
         shown = ZoneProvider{compound->sourceTimeZones(), compound->targetTimeZones()};
     }
     const ZoneProvider* provider = shown ? &*shown : nullptr;
@@ -794,7 +803,7 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
             applied.changed.insert(&pic);
             applied.zoneChanged = true;
             const TimeZone src = folder->sourceTimeZoneForPic(pic, &m_provider).value_or(TimeZone::gmt());
-            pic.zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
+            mediaItem::zones(pic).updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, &m_provider);
             continue;
         }
         const QString newT = tempZoneNameForPic(pic, true);
@@ -824,15 +833,15 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
         if (isSkippedType(pic)) {
             continue;
         }
-        if (pic.zones().usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
-            pic.dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
+        if (mediaItem::zones(pic).usesAltTimeAtAmbiguityReason() != row.usesAltTimeAtAmbiguityReason) {
+            mediaItem::dates(pic).changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
-        MySinglePic* dependent = pic.bundleDependentImage();
-        const int64_t dependentReason = dependent ? dependent->zones().usesAltTimeAtAmbiguityReason() : 0;
+        MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
+        const int64_t dependentReason = dependent ? mediaItem::zones(*dependent).usesAltTimeAtAmbiguityReason() : 0;
         if (dependentReason != row.usesAltTimeAtAmbiguityReason_dep && dependent) {
-            dependent->dates().changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
+            mediaItem::dates(*dependent).changeAmbiguityCorrectionStateFromTZCTo(row.usesAltTimeAtAmbiguityReason_dep);
             applied.changed.insert(&pic);
             applied.ambiguityChanged = true;
         }
@@ -867,7 +876,7 @@ void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, MySingleFolde
     std::vector<MySinglePic*> changed;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         const TimeZone src = folder.sourceTimeZoneForPic(*pic, nullptr).value_or(TimeZone::gmt());
-        if (pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
+        if (mediaItem::zones(*pic).updateAllDatesAfterUpdatingTimezoneUsingTimeZone(src, nullptr)) {
             changed.push_back(pic);
         }
     }
@@ -936,7 +945,7 @@ std::vector<TimeZoneSheetModel::MenuEntry> TimeZoneSheetModel::ambiguityMenu() {
         const TimeZoneRowDates& dates = datesForRow(row);
         const TimeZoneTableRow& tableRow = m_rows.at(row);
         counts.add(dates.dstAmbiguousAtImport != 0, tableRow.usesAltTimeAtAmbiguityReason != 0,
-                   tableRow.pic->bundleDependentImage() != nullptr, dates.dstAmbiguousAtImportDep != 0,
+                   mediaItem::bundleDependentImage(*tableRow.pic) != nullptr, dates.dstAmbiguousAtImportDep != 0,
                    tableRow.usesAltTimeAtAmbiguityReason_dep != 0);
     }
     return ambiguityMenuFor(counts);
@@ -995,7 +1004,7 @@ void TimeZoneSheetModel::useAmbiguityAlternative(int64_t tag, CheckState state) 
         const TimeZoneTableRow& tableRow = m_rows.at(row);
         const bool a = dates.dstAmbiguousAtImport != 0;
         const bool b = dates.dstAmbiguousAtImportDep != 0;
-        const bool hasDependent = tableRow.pic->bundleDependentImage() != nullptr;
+        const bool hasDependent = mediaItem::bundleDependentImage(*tableRow.pic) != nullptr;
         AmbiguityChange change{row, tableRow.usesAltTimeAtAmbiguityReason, tableRow.usesAltTimeAtAmbiguityReason_dep};
         switch (tag) {
         case 1:

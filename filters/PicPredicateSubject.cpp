@@ -1,7 +1,8 @@
 #include "filters/PicPredicateSubject.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 
 bool PicPredicateSubject::evaluate(const Predicate& predicate, const MySinglePic& pic) {
@@ -15,47 +16,47 @@ PredicateValue PicPredicateSubject::value(PredicateKey key) const {
     const auto number = [](auto value) { return PredicateValue::ofNumber(static_cast<double>(value)); };
     switch (key) {
     case PredicateKey::SpName:
-        return text(m_pic.spName());
+        return text(mediaItem::spName(m_pic));
     case PredicateKey::SpDisplayName:
-        return text(m_pic.spDisplayName());
+        return text(mediaItem::spDisplayName(m_pic));
     case PredicateKey::PivMakeModel:
-        return text(m_pic.pivMakeModel());
+        return text(mediaItem::pivMakeModel(m_pic));
     case PredicateKey::FilterPivMakeModel:
-        return text(m_pic.changeStates().filter_pivMakeModel());
+        return text(mediaItem::changeStates(m_pic).filter_pivMakeModel());
     case PredicateKey::FilterPivMakeModelLens:
-        return text(m_pic.changeStates().filter_pivMakeModelLens());
+        return text(mediaItem::changeStates(m_pic).filter_pivMakeModelLens());
     case PredicateKey::FolderName: {
-        const MediaFolder* folder = m_pic.spSingleRealFolder();
+        const MediaFolder* folder = mediaItem::spSingleRealFolder(m_pic);
         return folder ? text(folder->sfFolder()) : PredicateValue::nil();
     }
     case PredicateKey::FilterDateTimeModified: {
-        const platform::OptionalDate date = m_pic.changeStates().filter_dateTimeModified();
+        const platform::OptionalDate date = mediaItem::changeStates(m_pic).filter_dateTimeModified();
         return date ? PredicateValue::ofDate(*date) : PredicateValue::nil();
     }
     case PredicateKey::FilterRating:
-        return number(m_pic.changeStates().filter_rating());
+        return number(mediaItem::changeStates(m_pic).filter_rating());
     case PredicateKey::FilterMediaType:
-        return number(m_pic.changeStates().filter_mediaType());
+        return number(mediaItem::changeStates(m_pic).filter_mediaType());
     case PredicateKey::FilterDataSource:
-        return number(m_pic.changeStates().filter_dataSource());
+        return number(mediaItem::changeStates(m_pic).filter_dataSource());
     case PredicateKey::FilterMiscState:
         return PredicateValue::nil();
     case PredicateKey::FilterMiscState0:
-        return number(m_pic.changeStates().filter_miscState_0());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_0());
     case PredicateKey::FilterMiscState1:
-        return number(m_pic.changeStates().filter_miscState_1());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_1());
     case PredicateKey::FilterMiscState2:
-        return number(m_pic.changeStates().filter_miscState_2());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_2());
     case PredicateKey::FilterMiscState3:
-        return number(m_pic.changeStates().filter_miscState_3());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_3());
     case PredicateKey::FilterMiscState4:
-        return number(m_pic.changeStates().filter_miscState_4());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_4());
     case PredicateKey::FilterMiscState5:
-        return number(m_pic.changeStates().filter_miscState_5());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_5());
     case PredicateKey::FilterMiscState6:
-        return number(m_pic.changeStates().filter_miscState_6());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_6());
     case PredicateKey::FilterMiscState7:
-        return number(m_pic.changeStates().filter_miscState_7());
+        return number(mediaItem::changeStates(m_pic).filter_miscState_7());
     }
     return PredicateValue::nil();
 }

@@ -2,7 +2,9 @@
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -33,52 +35,62 @@ bool hasUnsavedWork(const MediaFolder* folder) {
 
 const std::vector<CriterionEntry>& criteria() {
     static const std::vector<CriterionEntry> table = {
-        {"quickSelectionsSelectKeepers", [](const MySinglePic& p, const MediaFolder*) { return p.isKeeper(); }},
-        {"quickSelectionsSelectNeutrals", [](const MySinglePic& p, const MediaFolder*) { return p.isNeutral(); }},
-        {"quickSelectionsSelectRejects", [](const MySinglePic& p, const MediaFolder*) { return p.isRejected(); }},
+        {"quickSelectionsSelectKeepers",
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::isKeeper(p); }},
+        {"quickSelectionsSelectNeutrals",
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::isNeutral(p); }},
+        {"quickSelectionsSelectRejects",
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::isRejected(p); }},
         {"quickSelectionsSelectChanges",
-         [](const MySinglePic& p, const MediaFolder*) { return p.dates().singlePicModification() != 0.0; }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::dates(p).singlePicModification() != 0.0; }},
         {"quickSelectionsSelectLocationChanges",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasGroupLocationChange(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).hasGroupLocationChange(); }},
         {"quickSelectionsSelectOtherUnsavedModifications",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().isUnsavedQS(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).isUnsavedQS(); }},
         {"quickSelectionsSelectGPS",
-         [](const MySinglePic& p, const MediaFolder*) { return p.location().hasBundleLocation(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::hasBundleLocation(p); }},
         {"quickSelectionsSelectRenameErrors",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasRenameError() != 0; }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::hasRenameError(p) != 0; }},
         {"quickSelectionsSelectSaveErrors",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleSaveError(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).hasBundleSaveError(); }},
         {"quickSelectionsSelectInvalidTargetDates",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().isMetaLessWith70Problem(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).isMetaLessWith70Problem(); }},
         {"quickSelectionsSelectMajorDateDifferences",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleMajorDateDifference(); }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return mediaItem::changeStates(p).hasBundleMajorDateDifference();
+         }},
         {"quickSelectionsSelectDSTDivergences",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstDivergence(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).hasBundleDstDivergence(); }},
         {"quickSelectionsSelectDSTAmbiguityAtExport",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstAmbiguityAtExport(); }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return mediaItem::changeStates(p).hasBundleDstAmbiguityAtExport();
+         }},
         {"quickSelectionsSelectDSTAmbiguityAtImport",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasBundleDstAmbiguityAtImport(); }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return mediaItem::changeStates(p).hasBundleDstAmbiguityAtImport();
+         }},
         {"quickSelectionsSelectUnsavedChapters",
-         [](const MySinglePic& p, const MediaFolder*) { return p.hasUnsavedMovieChapter(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::hasUnsavedMovieChapter(p); }},
         {"quickSelectionsSelectGroupDivergence",
-         [](const MySinglePic& p, const MediaFolder*) { return p.changeStates().hasGroupDivergence(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::changeStates(p).hasGroupDivergence(); }},
         {"quickSelectionsSelectHasBundleNormalizationType",
-         [](const MySinglePic& p, const MediaFolder*) { return p.dates().needsBundleNormalization(); }},
+         [](const MySinglePic& p, const MediaFolder*) { return mediaItem::dates(p).needsBundleNormalization(); }},
         {"quickSelectionsSelectMinorDateDifferences",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.changeStates().hasBundleMinorDateDifference() && !p.changeStates().hasBundleMajorDateDifference();
+             return mediaItem::changeStates(p).hasBundleMinorDateDifference() &&
+                    !mediaItem::changeStates(p).hasBundleMajorDateDifference();
          }},
         {"quickSelectionsSelectExternalDeleted",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
+             return mediaItem::verification(p).bundleUnchangedState() == FileState::Missing;
          }},
         {"quickSelectionsSelectExternalChanged",
          [](const MySinglePic& p, const MediaFolder*) {
-             return fileState::isChangedOnDisk(p.verification().bundleUnchangedState());
+             return fileState::isChangedOnDisk(mediaItem::verification(p).bundleUnchangedState());
          }},
         {"quickSelectionsSelectOutdatedData",
          [](const MySinglePic& p, const MediaFolder*) {
-             return p.verification().bundleUnchangedState() == MySinglePic::FileState::Outdated;
+             return mediaItem::verification(p).bundleUnchangedState() == FileState::Outdated;
          }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
@@ -145,18 +157,19 @@ void QuickSelectCommands::selectCameraType(const QString& camera) {
     if (camera.isNull() || visibleOfSelectedFolder().empty()) {
         return;
     }
-    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().pivMakeModelWithSn() == camera; });
+    selectWhere([&](const MySinglePic& pic) { return mediaItem::changeStates(pic).pivMakeModelWithSn() == camera; });
 }
 
 void QuickSelectCommands::selectLensType(const QString& lens) {
     if (lens.isNull() || visibleOfSelectedFolder().empty()) {
         return;
     }
-    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().pivMakeModelLensWithSn() == lens; });
+    selectWhere([&](const MySinglePic& pic) { return mediaItem::changeStates(pic).pivMakeModelLensWithSn() == lens; });
 }
 
 void QuickSelectCommands::selectOrientationType(int64_t orientation) {
-    selectWhere([&](const MySinglePic& pic) { return pic.changeStates().thumbOrientationType() == orientation; });
+    selectWhere(
+        [&](const MySinglePic& pic) { return mediaItem::changeStates(pic).thumbOrientationType() == orientation; });
 }
 
 MySinglePic* QuickSelectCommands::nearestTo(const std::vector<MySinglePic*>& sorted, double x) const {
@@ -210,12 +223,12 @@ void QuickSelectCommands::selectLivePhotoComposition(MySinglePic* pic, bool exte
     if (start) {
         // The composition's items, walked from the item to both ends (a loop of links ends where it started).
         PicSet composition{pic};
-        for (MySinglePic* prev = pic->compoundLivePhotoPrev(); prev && composition.insert(prev).second;
-             prev = prev->compoundLivePhotoPrev()) {
+        for (MySinglePic* prev = mediaItem::compoundLivePhotoPrev(*pic); prev && composition.insert(prev).second;
+             prev = mediaItem::compoundLivePhotoPrev(*prev)) {
             first = prev;
         }
-        for (MySinglePic* next = pic->compoundLivePhotoNext(); next && composition.insert(next).second;
-             next = next->compoundLivePhotoNext()) {}
+        for (MySinglePic* next = mediaItem::compoundLivePhotoNext(*pic); next && composition.insert(next).second;
+             next = mediaItem::compoundLivePhotoNext(*next)) {}
         chosen.insert(composition.begin(), composition.end());
     }
     const PicSet visible = visibleOfSelectedFolder();
@@ -266,7 +279,7 @@ void QuickSelectCommands::saveCustomSelection() {
     for (MySingleFolder* folder : singleFoldersOf(m_host.selectedFolder ? m_host.selectedFolder() : nullptr)) {
         QSet<MySinglePic*> own;
         for (MySinglePic* pic : selected) {
-            if (pic->spSingleRealFolder() == folder) {
+            if (mediaItem::spSingleRealFolder(*pic) == folder) {
                 own.insert(pic);
             }
         }
@@ -311,7 +324,7 @@ void QuickSelectCommands::selectKeepersChangingEditModeIfNec(bool allowModeChang
         folder ? timeline.sortedVisibleThumbsFromFolder(folder) : std::vector<MySinglePic*>();
     PicSet keepers;
     for (MySinglePic* pic : visible) {
-        if (pic->isKeeper()) {
+        if (mediaItem::isKeeper(*pic)) {
             keepers.insert(pic);
         }
     }

@@ -3,7 +3,8 @@
 #include "filters/QuickSelectCommands.h"
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
@@ -75,7 +76,7 @@ std::vector<QuickSelectionMenuEntry> valueSubmenu(const std::vector<MySinglePic*
                                                   const QuickSelectionMenuFacts& facts) {
     std::map<QString, int64_t> counts;
     for (const MySinglePic* pic : pics) {
-        ++counts[(pic->changeStates().*value)()];
+        ++counts[(mediaItem::changeStates(*pic).*value)()];
     }
     std::vector<QuickSelectionMenuEntry> menu;
     for (const QString& v : keysInStandardOrder(counts)) {
@@ -91,7 +92,7 @@ std::vector<QuickSelectionMenuEntry> orientationSubmenu(const std::vector<MySing
                                                         const QuickSelectionMenuFacts& facts) {
     int64_t counts[4] = {0, 0, 0, 0};
     for (const MySinglePic* pic : pics) {
-        const int64_t type = pic->changeStates().thumbOrientationType();
+        const int64_t type = mediaItem::changeStates(*pic).thumbOrientationType();
         if (type >= 0 && type <= 3) {
             ++counts[type];
         }
@@ -122,25 +123,25 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
     };
     std::map<QString, Group> groups;
     for (MySinglePic* pic : pics) {
-        const MySinglePic& q = pic->dates().sortPic();
-        DateSource type = q.spType();
+        const MySinglePic& q = mediaItem::dates(*pic).sortPic();
+        DateSource type = mediaItem::spType(q);
         if (type == DateSource::MovieMetadataIgnored) {
             type = DateSource::StillMetadataIgnored;
         }
-        const bool fromXmp = (type == DateSource::TiffModify && q.dates().isModiXmp()) ||
-                             (type == DateSource::ExifDigitized && q.dates().isDigiXmp()) ||
-                             (type == DateSource::ExifOriginal && q.dates().isCreaXmp());
-        const bool adds = q.changeStates().shouldAddExifDateTimeTags();
+        const bool fromXmp = (type == DateSource::TiffModify && mediaItem::dates(q).isModiXmp()) ||
+                             (type == DateSource::ExifDigitized && mediaItem::dates(q).isDigiXmp()) ||
+                             (type == DateSource::ExifOriginal && mediaItem::dates(q).isCreaXmp());
+        const bool adds = mediaItem::changeStates(q).shouldAddExifDateTimeTags();
         QString key = QString::number(dateSource::number(type));
         if (fromXmp) {
             key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
-        } else if (adds && ((q.changeStates().tagAddType() & (uint64_t{1} << 1)) != 0 ||
-                            !q.dates().exifDateTimeOriginalOLD())) {
+        } else if (adds && ((mediaItem::changeStates(q).tagAddType() & (uint64_t{1} << 1)) != 0 ||
+                            !mediaItem::dates(q).exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }
         Group& group = groups[key];
         group.metadataIgnored = type == DateSource::StillMetadataIgnored;
-        MySinglePic* head = q.bundleMasterImage();
+        MySinglePic* head = mediaItem::bundleMasterImage(q);
         group.pics->insert(head ? head : const_cast<MySinglePic*>(&q));
     }
     std::vector<QuickSelectionMenuEntry> menu;
@@ -208,8 +209,8 @@ std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>
                                                  const QuickSelectionMenuFacts& facts) {
     std::map<QString, PicSet> groups[3];   // photos, movies, sidecars
     for (MySinglePic* pic : pics) {
-        groups[pic->isMovie() ? 1 : 0][quick_selection_texts::typeStringForPic(*pic)].insert(pic);
-        for (const QString& extension : pic->spSidecarExtensions()) {
+        groups[mediaItem::isMovie(*pic) ? 1 : 0][quick_selection_texts::typeStringForPic(*pic)].insert(pic);
+        for (const QString& extension : mediaItem::spSidecarExtensions(*pic)) {
             if (quick_selection_texts::isExtensionRealSidecar(extension)) {
                 groups[2][extension].insert(pic);
             }
@@ -338,11 +339,12 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
     int64_t located = 0;
     int64_t missing = 0;
     for (MySinglePic* pic : pics) {
-        if (!facts.searchText.isEmpty() && pic->spDisplayName().contains(facts.searchText, Qt::CaseInsensitive)) {
+        if (!facts.searchText.isEmpty() &&
+            mediaItem::spDisplayName(*pic).contains(facts.searchText, Qt::CaseInsensitive)) {
             hits->insert(pic);
         }
-        located += pic->location().hasBundleLocation() ? 1 : 0;
-        missing += pic->changeStates().isDataMissingAndCanBeLoaded() ? 1 : 0;
+        located += mediaItem::hasBundleLocation(*pic) ? 1 : 0;
+        missing += mediaItem::changeStates(*pic).isDataMissingAndCanBeLoaded() ? 1 : 0;
     }
     bool anyShown = false;
     QuickSelectionMenuEntry search;
@@ -474,8 +476,8 @@ std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics
 
 bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
     for (size_t i = 1; i < sorted.size(); ++i) {
-        const platform::OptionalDate a = sorted[i - 1]->dates().spDateTimeModified_sort();
-        const platform::OptionalDate b = sorted[i]->dates().spDateTimeModified_sort();
+        const platform::OptionalDate a = mediaItem::dates(*(sorted[i - 1])).spDateTimeModified_sort();
+        const platform::OptionalDate b = mediaItem::dates(*sorted[i]).spDateTimeModified_sort();
         if (a && b && std::floor(a->secondsSince1970()) == std::floor(b->secondsSince1970())) {
             return true;
         }

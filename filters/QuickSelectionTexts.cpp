@@ -1,19 +1,21 @@
 #include "filters/QuickSelectionTexts.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QFileInfo>
 
 namespace quick_selection_texts {
 
-QString normalizedExtensionForPic(const MySinglePic& pic) { return QFileInfo(pic.spName()).suffix().toUpper(); }
+QString normalizedExtensionForPic(const MySinglePic& pic) {
+    return QFileInfo(mediaItem::spName(pic)).suffix().toUpper();
+}
 
 QString typeStringForPic(const MySinglePic& pic) {
-    const bool paired = pic.bundleDependentImage() != nullptr;
+    const bool paired = mediaItem::bundleDependentImage(pic) != nullptr;
     // The partner's word is looked up only for a pair: most items come alone.
     const auto partner = [] { return platform::localized(QStringLiteral("imageBundleType_2")); };
-    switch (pic.fileFormatType()) {
+    switch (mediaItem::fileFormatType(pic)) {
     case FileFormat::kJpeg:
         return paired ? QStringLiteral("JPG, %1").arg(partner()) : QStringLiteral("JPG");
     case FileFormat::kHeif:

@@ -4,7 +4,8 @@
 
 #include "filters/QuickSelectionTexts.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/CivilTime.h"
 #include "platform/Localized.h"
 
@@ -324,30 +325,32 @@ QuickSelectionValueSets::QuickSelectionValueSets()
 // --- The values of one item ------------------------------------------------------------------------------------------
 
 QString QuickSelectionValueSets::ratingKey(const MySinglePic& pic) {
-    return pic.isKeeper() ? kKeepers : pic.isRejected() ? kRejects : kNeutrals;
+    return mediaItem::isKeeper(pic) ? kKeepers : mediaItem::isRejected(pic) ? kRejects : kNeutrals;
 }
 
 QString QuickSelectionValueSets::typeCategory(const MySinglePic& pic) const {
-    if (pic.bundleDependentImage()) {
+    if (mediaItem::bundleDependentImage(pic)) {
         return m_titles.groups;
     }
-    return pic.isMovie() ? m_titles.movies : m_titles.photos;
+    return mediaItem::isMovie(pic) ? m_titles.movies : m_titles.photos;
 }
 
 QString QuickSelectionValueSets::cameraKey(const MySinglePic& pic) {
-    const QString key = pic.pivMakeModel();
+    const QString key = mediaItem::pivMakeModel(pic);
     return key.isEmpty() ? QStringLiteral("-") : key;
 }
 
 QString QuickSelectionValueSets::bodySerial(const MySinglePic& pic) {
-    return bodySerialOf(pic.changeStates().pivBodySn());
+    return bodySerialOf(mediaItem::changeStates(pic).pivBodySn());
 }
 
 QString QuickSelectionValueSets::bodySerialOf(const QString& serial) {
     return serial.isEmpty() ? QStringLiteral("-") : serial;
 }
 
-QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.changeStates().lensInfos()); }
+QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) {
+    return lensKeyOf(mediaItem::changeStates(pic).lensInfos());
+}
 
 QString QuickSelectionValueSets::lensKeyOf(const std::optional<LensRecord>& lens) {
     const QString key = lens ? lens->makeModel() : QString();
@@ -355,7 +358,7 @@ QString QuickSelectionValueSets::lensKeyOf(const std::optional<LensRecord>& lens
 }
 
 QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) {
-    return lensSerialOf(pic.changeStates().lensInfos());
+    return lensSerialOf(mediaItem::changeStates(pic).lensInfos());
 }
 
 QString QuickSelectionValueSets::lensSerialOf(const std::optional<LensRecord>& lens) {
@@ -400,7 +403,7 @@ const QString& QuickSelectionValueSets::settingTitle(Setting setting) const {
 
 std::vector<QuickSelectionValueSets::SettingNumber> QuickSelectionValueSets::settingNumbers(const MySinglePic& pic) {
     std::array<SettingNumber, 5> numbers{};
-    const size_t count = settingNumbersIn(pic.exifDict(), numbers);
+    const size_t count = settingNumbersIn(mediaItem::exifDict(pic), numbers);
     return {numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
@@ -508,7 +511,7 @@ std::array<QString, 3> QuickSelectionValueSets::timePath(const ItemDates::DateCo
 }
 
 bool QuickSelectionValueSets::isIgnoringMetadata(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     return folder && folder->isEXIFIgnored();
 }
 
@@ -577,7 +580,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             filing.file(lookUp(filing.ratings, rating, [&] { sets.push_back(&m_ratings[rating]->own()); }));
             const TextsKey<2> type({typeCategory(*pic), quick_selection_texts::typeStringForPic(*pic)});
             filing.file(lookUp(filing.types, type, [&] { pathSets(m_types, type.texts, sets); }));
-            for (const QString& extension : pic->spSidecarExtensions()) {
+            for (const QString& extension : mediaItem::spSidecarExtensions(*pic)) {
                 if (quick_selection_texts::isExtensionRealSidecar(extension)) {
                     sets.clear();
                     pathSets(m_types, std::array{m_titles.sidecars, extension}, sets, NodeKind::OverlappingUnion);
@@ -590,10 +593,10 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             }
             // The EXIF dictionary is fetched once for the body serial and the settings, the lens record once
             // for the lens and its serial.
-            const QVariantMap exif = pic->exifDict();
-            const std::optional<LensRecord> lens = pic->changeStates().lensInfos();
+            const QVariantMap exif = mediaItem::exifDict(*pic);
+            const std::optional<LensRecord> lens = mediaItem::changeStates(*pic).lensInfos();
             const TextsKey<4> cameraPath({cameraKey(*pic),
-                                          bodySerialOf(ItemChangeStates::bodySnIn(exif, pic->exifAuxDict())),
+                                          bodySerialOf(ItemChangeStates::bodySnIn(exif, mediaItem::exifAuxDict(*pic))),
                                           lensKeyOf(lens), lensSerialOf(lens)});
             const std::array<QString, 4>& camera = cameraPath.texts;
             filing.file(lookUp(filing.cameras, cameraPath, [&] {
@@ -615,12 +618,12 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             continue;
         }
         // Date entries for every given item, as addTimes() makes them.
-        const platform::OptionalDate date = pic->dates().spDateTimeModified();
+        const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified();
         if (!date) {
             continue;
         }
         const ItemDates::DateComps comps = dateComps(*date, m_zone);
-        pic->dates().setCachedModifiedDateComps(comps);
+        mediaItem::dates(*pic).setCachedModifiedDateComps(comps);
         const uint64_t day = (static_cast<uint64_t>(static_cast<uint32_t>(comps.era)) << 48) ^
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.year)) << 16) ^
                              (static_cast<uint64_t>(static_cast<uint32_t>(comps.month)) << 8) ^
@@ -635,7 +638,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
 std::vector<MySinglePic*> QuickSelectionValueSets::remove(const std::vector<MySinglePic*>& pics) {
     std::vector<MySinglePic*> removed;
     for (MySinglePic* given : pics) {
-        MySinglePic* pic = given && given->bundleMasterImage() ? given->bundleMasterImage() : given;
+        MySinglePic* pic = given && mediaItem::bundleMasterImage(*given) ? mediaItem::bundleMasterImage(*given) : given;
         if (!pic) {
             continue;
         }
@@ -690,17 +693,17 @@ void QuickSelectionValueSets::addTimes(const std::vector<MySinglePic*>& pics) {
         if (!pic || isIgnoringMetadata(*pic)) {
             continue;
         }
-        const platform::OptionalDate date = pic->dates().spDateTimeModified();
+        const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified();
         if (!date) {
             continue;
         }
-        pic->dates().setCachedModifiedDateComps(dateComps(*date, m_zone));
+        mediaItem::dates(*pic).setCachedModifiedDateComps(dateComps(*date, m_zone));
         addTimesForPic(*pic);
     }
 }
 
 void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
-    const std::optional<ItemDates::DateComps> comps = pic.dates().cachedModifiedDateComps();
+    const std::optional<ItemDates::DateComps> comps = mediaItem::dates(pic).cachedModifiedDateComps();
     if (comps) {
         joinPath(m_times, timePath(*comps), &pic);
     }
@@ -709,14 +712,14 @@ void QuickSelectionValueSets::addTimesForPic(MySinglePic& pic) {
 bool QuickSelectionValueSets::refreshTimes(const std::vector<MySinglePic*>& pics) {
     bool moved = false;
     for (MySinglePic* pic : pics) {
-        const platform::OptionalDate date = pic->dates().spDateTimeModified();
+        const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified();
         const std::optional<ItemDates::DateComps> now =
             date ? std::optional<ItemDates::DateComps>(dateComps(*date, m_zone)) : std::nullopt;
-        if (now == pic->dates().cachedModifiedDateComps()) {
+        if (now == mediaItem::dates(*pic).cachedModifiedDateComps()) {
             continue;
         }
         removeTimesForPic(*pic);
-        pic->dates().setCachedModifiedDateComps(now);
+        mediaItem::dates(*pic).setCachedModifiedDateComps(now);
         addTimesForPic(*pic);
         moved = true;
     }
@@ -732,20 +735,20 @@ void QuickSelectionValueSets::removeTimes(const std::vector<MySinglePic*>& pics)
 }
 
 void QuickSelectionValueSets::removeTimesForPic(MySinglePic& pic) {
-    const std::optional<ItemDates::DateComps> comps = pic.dates().cachedModifiedDateComps();
+    const std::optional<ItemDates::DateComps> comps = mediaItem::dates(pic).cachedModifiedDateComps();
     if (!comps) {
         return;
     }
     const std::array<QString, 3> path = timePath(*comps);
     leavePath(m_times, {path[0], path[1], path[2]}, &pic);
-    pic.dates().setCachedModifiedDateComps(std::nullopt);
+    mediaItem::dates(pic).setCachedModifiedDateComps(std::nullopt);
 }
 
 void QuickSelectionValueSets::rebuildTimes(const platform::TimeZone& zone) {
     m_zone = zone;
     m_times.clear();
     for (MySinglePic* pic : m_addedInOrder) {
-        pic->dates().setCachedModifiedDateComps(std::nullopt);
+        mediaItem::dates(*pic).setCachedModifiedDateComps(std::nullopt);
     }
     addTimes(m_addedInOrder);
 }

@@ -5,7 +5,8 @@
 #include "media/item/ItemDates.h"
 #include "filters/QuickSelections.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"
@@ -388,7 +389,8 @@ void QuickSelections::rebuildTimesSource() {
         if (year.pics->empty()) {
             continue;
         }
-        const std::optional<ItemDates::DateComps> comps = year.pics->anyMember()->dates().cachedModifiedDateComps();
+        const std::optional<ItemDates::DateComps> comps =
+            mediaItem::dates(*year.pics->anyMember()).cachedModifiedDateComps();
         const QString yearTitle = comps ? QString::number(comps->year) : yearKey.section(QStringLiteral(" - "), 1);
         FiltersItemPtr yearRow =
             makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date, symbol, year.pics);
@@ -405,7 +407,8 @@ void QuickSelections::rebuildTimesSource() {
                             makeRow(monthRow->key + QLatin1Char('/') + QString::number(d), QString::number(d),
                                     QuickSelectionRowType::Date, symbol, day->pics);
                         if (!day->pics->empty()) {
-                            if (const auto dayComps = day->pics->anyMember()->dates().cachedModifiedDateComps()) {
+                            if (const auto dayComps =
+                                    mediaItem::dates(*day->pics->anyMember()).cachedModifiedDateComps()) {
                                 // Sunday 1 ... Saturday 7 as Qt's Monday 1 ... Sunday 7.
                                 const int qtDay = dayComps->weekday == 1 ? 7 : dayComps->weekday - 1;
                                 dayRow->secondaryTitle = locale.standaloneDayName(qtDay, QLocale::LongFormat);
@@ -448,11 +451,13 @@ void QuickSelections::refreshUnsavedChanges() {
             ItemChangeStates::prefetchChangeStates(*all[i + kAhead]);
         }
         MySinglePic* pic = all[i];
-        const MySinglePic* partner = pic->bundleDependentImage();
-        if (pic->changeStates().isThisTimeUnsaved() || (partner && partner->changeStates().isThisTimeUnsaved())) {
+        const MySinglePic* partner = mediaItem::bundleDependentImage(*pic);
+        if (mediaItem::changeStates(*pic).isThisTimeUnsaved() ||
+            (partner && mediaItem::changeStates(*partner).isThisTimeUnsaved())) {
             dates.insert(pic);
         }
-        if (pic->changeStates().hasLocationChange() || (partner && partner->changeStates().hasLocationChange())) {
+        if (mediaItem::changeStates(*pic).hasLocationChange() ||
+            (partner && mediaItem::changeStates(*partner).hasLocationChange())) {
             locations.insert(pic);
         }
     }

@@ -1,6 +1,6 @@
 #include "folders/FolderZoneMap.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <mutex>
@@ -15,7 +15,7 @@ QString FolderZoneMap::ownNameForPic(const MySinglePic& pic) const {
     if (const auto own = m_nameOfPic.constFind(&pic); own != m_nameOfPic.cend()) {
         return *own;
     }
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
         if (const auto found = m_nameOfPic.constFind(dependent); found != m_nameOfPic.cend()) {
             return *found;
         }
@@ -39,7 +39,7 @@ bool FolderZoneMap::removePic(const MySinglePic& pic) {
     if (m_nameOfPic.remove(&pic)) {
         return true;
     }
-    const MySinglePic* dependent = pic.bundleDependentImage();
+    const MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
     return dependent && m_nameOfPic.remove(dependent);
 }
 

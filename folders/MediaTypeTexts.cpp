@@ -1,7 +1,7 @@
 #include "folders/MediaTypeTexts.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 
 namespace MediaTypeTexts {
@@ -59,10 +59,10 @@ int64_t stateForPic(const MySinglePic* pic) {
     if (!pic) {
         return -1;
     }
-    if (const MySinglePic* partner = pic->bundleDependentImage()) {
-        return partner->isMovie() ? 4 : 5;
+    if (const MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
+        return mediaItem::isMovie(*partner) ? 4 : 5;
     }
-    return pic->isMovie() ? 2 : 1;
+    return mediaItem::isMovie(*pic) ? 2 : 1;
 }
 
 int64_t stateForFolder(const MySingleFolder* folder) { return folder ? folder->mediaTypesState() : -1; }

@@ -1,7 +1,7 @@
 #include "folders/MyCompoundFolder.h"
 
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -67,7 +67,7 @@ std::vector<MySinglePic*> MyCompoundFolder::sfPicDetails_fullArray() {
             pics.insert(pics.end(), own.cbegin(), own.cend());
         }
         std::stable_sort(pics.begin(), pics.end(), [](const MySinglePic* a, const MySinglePic* b) {
-            return a->indexInSource_full() < b->indexInSource_full();
+            return mediaItem::indexInSource_full(*a) < mediaItem::indexInSource_full(*b);
         });
         m_picsCache = std::move(pics);
     }
@@ -195,7 +195,7 @@ bool MyCompoundFolder::updateSourceTimeZoneFromTargetTimeZoneForPic(const MySing
 // --- Combined answers ---------------------------------------------------------------------------------------
 
 bool MyCompoundFolder::hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const {
-    const MediaFolder* own = pic.spSingleRealFolder();
+    const MediaFolder* own = mediaItem::spSingleRealFolder(pic);
     return own && own != this && own->hasAnyTimeZoneChangeForPic(pic);
 }
 
@@ -495,16 +495,16 @@ void MyCompoundFolder::sfUpdatePicsFromAndTill() {
 void MyCompoundFolder::setKeepers(int32_t) {
     for (MySingleFolder* member : m_members) {
         const std::vector<MySinglePic*> pics = member->sfPicDetails_fullArray();
-        member->setKeepers(static_cast<int32_t>(
-            std::count_if(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->isKeeper(); })));
+        member->setKeepers(static_cast<int32_t>(std::count_if(
+            pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return mediaItem::isKeeper(*pic); })));
     }
 }
 
 void MyCompoundFolder::setRejects(int32_t) {
     for (MySingleFolder* member : m_members) {
         const std::vector<MySinglePic*> pics = member->sfPicDetails_fullArray();
-        member->setRejects(static_cast<int32_t>(
-            std::count_if(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return pic->isRejected(); })));
+        member->setRejects(static_cast<int32_t>(std::count_if(
+            pics.cbegin(), pics.cend(), [](const MySinglePic* pic) { return mediaItem::isRejected(*pic); })));
     }
 }
 
@@ -576,7 +576,7 @@ FolderZoneMap MyCompoundFolder::timeZonesOfType(bool target) {
 void MyCompoundFolder::setTimeZonesOfType(const FolderZoneMap& map, bool target) {
     for (const QString& name : map.zoneNames()) {
         for (const MySinglePic* pic : map.picsWithZoneName(name)) {
-            if (auto* own = singleFolderOf(pic->spSingleRealFolder())) {
+            if (auto* own = singleFolderOf(mediaItem::spSingleRealFolder(*pic))) {
                 own->addPicToTimeZones(target, *pic, name);
             }
         }

@@ -14,7 +14,7 @@
 #include "folders/OpenFoldersHub.h"
 #include "media/AppHub.h"
 #include "media/thumbs/ThumbsController.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
@@ -569,7 +569,7 @@ std::optional<MyDroppedFolders::RowText> MyDroppedFolders::numberInSourceStringF
     const int64_t ignoringFolders =
         std::count_if(m_folders.cbegin(), m_folders.cend(), [](const auto& folder) { return folder->isEXIFIgnored(); });
     const MySinglePic* last = m_peers.timelines.lastFullSourceItem();
-    const MediaFolder* lastFolder = last ? last->spSingleRealFolder() : nullptr;
+    const MediaFolder* lastFolder = last ? mediaItem::spSingleRealFolder(*last) : nullptr;
     const bool indented = lastFolder && lastFolder->isEXIFIgnored();
     const QString prefix = indented ? QStringLiteral("  ( # ") : QStringLiteral("( # ");
     const QLocale locale;

@@ -13,7 +13,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/OpenFoldersHub.h"
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
@@ -258,8 +258,8 @@ void MyDroppedFolders::revealFiles() {
     if (!pic) {
         return;
     }
-    QStringList paths{pic->spPath()};
-    paths.append(pic->spSidecarPaths());
+    QStringList paths{mediaItem::spPath(*pic)};
+    paths.append(mediaItem::spSidecarPaths(*pic));
     revealPaths(paths);
 }
 

@@ -12,7 +12,8 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/SubfolderAnnouncement.h"
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
@@ -390,12 +391,12 @@ void MyDroppedFolders::newSubfoldersAdded(const platform::Notification& notifica
 QStringList MyDroppedFolders::doublesRemovedFrom(const QStringList& names, const MySingleFolder& folder) {
     QSet<QString> held;
     for (const MySinglePic* pic : folder.allImportRelevantFiles()) {
-        held.insert(pic->spName());
-        for (const QString& sidecar : pic->spSidecarFiles()) {
+        held.insert(mediaItem::spName(*pic));
+        for (const QString& sidecar : mediaItem::spSidecarFiles(*pic)) {
             held.insert(sidecar);
         }
-        if (const MySinglePic* dependent = pic->bundleDependentImage()) {
-            held.insert(dependent->spName());
+        if (const MySinglePic* dependent = mediaItem::bundleDependentImage(*pic)) {
+            held.insert(mediaItem::spName(*dependent));
         }
     }
     QStringList rest;
@@ -880,7 +881,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     if (pics.empty()) {
         return;
     }
-    auto* firstFolder = singleFolderOf(pics.front()->spSingleRealFolder());
+    auto* firstFolder = singleFolderOf(mediaItem::spSingleRealFolder(*pics.front()));
     const QVariantMap request = firstFolder ? firstFolder->keyStatesAtImport() : QVariantMap();
     const Date start = Date::fromSecondsSince1970(request.value(ImportRequest::kDateSequenceDate).toDouble());
     const double step =
@@ -894,8 +895,8 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     };
     std::vector<Keyed> sorted;
     for (MySinglePic* pic : pics) {
-        const MediaFolder* folder = pic->spSingleRealFolder();
-        sorted.push_back({folder ? folder->sfFolderPath() : QString(), pic->spDisplayName(), pic});
+        const MediaFolder* folder = mediaItem::spSingleRealFolder(*pic);
+        sorted.push_back({folder ? folder->sfFolderPath() : QString(), mediaItem::spDisplayName(*pic), pic});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
         if (const int byFolder = platform::localizedStandardCompare(a.folderPath, b.folderPath); byFolder != 0) {
@@ -910,7 +911,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     double offset = 0.0;
     for (const Keyed& entry : sorted) {
         MySinglePic& pic = *entry.pic;
-        auto* folder = singleFolderOf(pic.spSingleRealFolder());
+        auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(pic));
         if (!folder || !openFolder(folder)) {
             continue;
         }
@@ -918,7 +919,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
             folders.push_back(folder);
         }
         folder->appendToFullArray(&pic);
-        const DateSource type = pic.spType();
+        const DateSource type = mediaItem::spType(pic);
         if (folder->isEXIFIgnored() ||
             (folder->sfEditMode() != EditMode::SingleItem && !withoutMetadataDate(type) && folder->isUnsavedFolder())) {
             continue;   // not dated, and the sequence does not advance
@@ -929,9 +930,9 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
         }
         const Date date = start.addingTimeInterval(offset);
         if (withoutMetadataDate(type)) {
-            pic.dates().setSpDateTimeOriginal(date);
-        } else if (const platform::OptionalDate original = pic.dates().spDateTimeOriginal()) {
-            pic.dates().updateSinglePicModificationBy(date.timeIntervalSince(*original));
+            mediaItem::dates(pic).setSpDateTimeOriginal(date);
+        } else if (const platform::OptionalDate original = mediaItem::dates(pic).spDateTimeOriginal()) {
+            mediaItem::dates(pic).updateSinglePicModificationBy(date.timeIntervalSince(*original));
         }
         offset += step;
     }

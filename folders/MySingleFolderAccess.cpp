@@ -5,7 +5,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/FileNames.h"
 #include "platform/MainThread.h"
 
@@ -85,9 +86,9 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
         const auto repairNow = [&self] {
             self.setIsDisconnected(false);
             for (MySinglePic* pic : self.sfPicDetails_fullArray()) {
-                pic->thumbs().setLastPreviewWasError(false);
-                if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                    dependent->thumbs().setLastPreviewWasError(false);
+                mediaItem::thumbs(*pic).setLastPreviewWasError(false);
+                if (MySinglePic* dependent = mediaItem::bundleDependentImage(*pic)) {
+                    mediaItem::thumbs(*dependent).setLastPreviewWasError(false);
                 }
             }
         };

@@ -7,7 +7,7 @@
 #include "folders/import/ImportDelayer.h"
 #include "folders/import/ImportHub.h"
 #include "folders/import/SubfolderAnnouncement.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -52,9 +52,9 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
                 bool toShelf = false;
                 if (!handOver.addToShelf) {
                     toShelf = (sfEditMode() == EditMode::Folder && first && hub.isOnShelf(*first)) ||
-                              pic->forceGroupInView() == 2;
+                              mediaItem::forceGroupInView(*pic) == 2;
                 } else if (!(sfEditMode() == EditMode::Folder && first && hub.isInSourceWithoutShelfs(*first))) {
-                    toShelf = pic->forceGroupInView() != 1;
+                    toShelf = mediaItem::forceGroupInView(*pic) != 1;
                 }
                 if (toShelf) {
                     chosen.push_back(pic);

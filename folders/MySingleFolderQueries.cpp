@@ -5,7 +5,9 @@
 
 #include "media/AppHub.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
 #include "media/item/ItemVerification.h"
 
 #include <algorithm>
@@ -13,30 +15,34 @@
 
 namespace {
 
-using FileState = MySinglePic::FileState;
+using FileState = FileState;
 
 constexpr int64_t kAllLoaded = 0;
 constexpr int64_t kMovieWithoutDuration = 1;
 constexpr int64_t kMetadataMissing = 2;
 
-bool isMissingOnDisk(const MySinglePic& pic) { return pic.verification().fileUnchangedState() == FileState::Missing; }
+bool isMissingOnDisk(const MySinglePic& pic) {
+    return mediaItem::verification(pic).fileUnchangedState() == FileState::Missing;
+}
 
 // The metadata state one item (or dependent) adds: kMetadataMissing ends the walk, kMovieWithoutDuration is kept.
 int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
-    if (pic.importedState() == ImportedState::ToRecheck &&
-        (isDependent || pic.verification().bundleUnchangedState() == MySinglePic::FileState::Unchanged)) {
+    if (mediaItem::importedState(pic) == ImportedState::ToRecheck &&
+        (isDependent || mediaItem::verification(pic).bundleUnchangedState() == FileState::Unchanged)) {
         return kMetadataMissing;
     }
-    if (!pic.isMovie()) {
-        return metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ? kAllLoaded : kMetadataMissing;
+    if (!mediaItem::isMovie(pic)) {
+        return metadataIncludedState::isIncluded(mediaItem::metaDataIncludedState(pic)) ? kAllLoaded : kMetadataMissing;
     }
-    if (!pic.wasLocationDataSearched()) {
+    if (!mediaItem::wasLocationDataSearched(pic)) {
         return kMetadataMissing;
     }
     // A movie whose metadata is not included and whose duration is unknown cannot be shown in full; a master's
     // counts only while its thumbnail is suppressed.
-    const bool noDuration = !metadataIncludedState::isIncluded(pic.metaDataIncludedState()) && !(pic.movDuration() > 0);
-    return noDuration && (isDependent || pic.thumbs().isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
+    const bool noDuration =
+        !metadataIncludedState::isIncluded(mediaItem::metaDataIncludedState(pic)) && !(mediaItem::movDuration(pic) > 0);
+    return noDuration && (isDependent || mediaItem::thumbs(pic).isThumbSuppressed()) ? kMovieWithoutDuration
+                                                                                     : kAllLoaded;
 }
 
 }   // namespace
@@ -49,7 +55,7 @@ bool MySingleFolder::hasSingleChangesOrErrors() const {
 bool MySingleFolder::isInconsistent() const {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
-        return fileState::isMissingOrChanged(pic->verification().bundleUnchangedState());
+        return fileState::isMissingOrChanged(mediaItem::verification(*pic).bundleUnchangedState());
     });
 }
 
@@ -61,10 +67,11 @@ bool MySingleFolder::isFolderAffectedByLPSortModifier() {
 int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const {
     int64_t result = kAllLoaded;
     for (const MySinglePic* pic : sfPicDetails_fullArray()) {
-        const MySinglePic* dependent = pic->bundleDependentImage();
+        const MySinglePic* dependent = mediaItem::bundleDependentImage(*pic);
         if (!checkMissings) {
             const bool missing = isMissingOnDisk(*pic) || (dependent && isMissingOnDisk(*dependent));
-            const bool lateLoaded = pic->didLateLoadThisSession() || (dependent && dependent->didLateLoadThisSession());
+            const bool lateLoaded =
+                mediaItem::didLateLoadThisSession(*pic) || (dependent && mediaItem::didLateLoadThisSession(*dependent));
             if (missing || lateLoaded) {
                 continue;
             }
@@ -84,25 +91,25 @@ int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const 
     return result;
 }
 
-std::optional<MySinglePic::FileState> MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
+std::optional<FileState> MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
     const platform::OptionalDate localChange = lastLocalChange();
-    const platform::OptionalDate checked = pic.verification().lastCheckedAt();
+    const platform::OptionalDate checked = mediaItem::verification(pic).lastCheckedAt();
     if (localChange && checked && *checked >= *localChange) {
         return std::nullopt;   // checked after the application's own last write into the folder
     }
-    const auto updated = pic.verification().updatedUnchangedFileState();
-    return updated != pic.verification().fileUnchangedState() ? std::optional(updated) : std::nullopt;
+    const auto updated = mediaItem::verification(pic).updatedUnchangedFileState();
+    return updated != mediaItem::verification(pic).fileUnchangedState() ? std::optional(updated) : std::nullopt;
 }
 
 std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFilesStatesNeedsOpen() {
     PicsByFileState changed;
     for (MySinglePic* pic : sfPicDetails_fullArray()) {
-        for (MySinglePic* item : {pic, pic->bundleDependentImage()}) {
+        for (MySinglePic* item : {pic, mediaItem::bundleDependentImage(*pic)}) {
             if (!item) {
                 continue;
             }
-            const auto state = item->verification().updatedUnchangedFileState();
-            item->verification().setFileUnchangedState(state);
+            const auto state = mediaItem::verification(*item).updatedUnchangedFileState();
+            mediaItem::verification(*item).setFileUnchangedState(state);
             if (state != FileState::Unchanged) {
                 changed[state].push_back(item);
             }

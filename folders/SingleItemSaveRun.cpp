@@ -2,7 +2,9 @@
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/SaveErrorId.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
@@ -60,30 +62,30 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
         firstError = m_errors.size();
     }
     Outcome outcome;
-    MySinglePic* dependent = pic.bundleDependentImage();
+    MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
 
     // The pre-save check verifies every file afresh, whatever was checked before; each file's check and writes go
     // through one open.
-    const platform::SharedFileUpdate picOpen(pic.spPath());
+    const platform::SharedFileUpdate picOpen(mediaItem::spPath(pic));
     std::optional<platform::SharedFileUpdate> dependentOpen;
     if (dependent) {
-        dependentOpen.emplace(dependent->spPath());
+        dependentOpen.emplace(mediaItem::spPath(*dependent));
     }
-    pic.verification().setLastCheckedAt(std::nullopt);
+    mediaItem::verification(pic).setLastCheckedAt(std::nullopt);
     if (dependent) {
-        dependent->verification().setLastCheckedAt(std::nullopt);
+        mediaItem::verification(*dependent).setLastCheckedAt(std::nullopt);
     }
-    pic.verification().updatedBundleUnchangedState();
-    outcome.preSaveErrors = pic.verification().checkFileUnchangedStateForSaveRenameErrors();
+    mediaItem::verification(pic).updatedBundleUnchangedState();
+    outcome.preSaveErrors = mediaItem::verification(pic).checkFileUnchangedStateForSaveRenameErrors();
 
     // The new dates with the run's options (the dependent's along), and what the pre-save check finds in them.
-    pic.newDates().calculateNewDatesWithCachedPrefSettings(&m_options);
+    mediaItem::newDates(pic).calculateNewDatesWithCachedPrefSettings(&m_options);
     PreSaveErrors found;
     for (MySinglePic* member : {&pic, dependent}) {
         if (!member) {
             continue;
         }
-        for (const QString& key : member->newDates().checkCalculatedValuesForSaveErrors()) {
+        for (const QString& key : mediaItem::newDates(*member).checkCalculatedValuesForSaveErrors()) {
             found[key].insert(member);
             outcome.preSaveErrors.insert(key);
         }
@@ -92,21 +94,23 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
 
     // A master here only for its group's harmonisation writes its dependent alone, unless it failed before.
     const bool onlyDependent = dependent && !m_options.isSavingPhotosWithoutDateChangesEnabled &&
-                               !pic.changeStates().isUnsavedIgnoringSaveError() && !pic.changeStates().hasSaveError();
+                               !mediaItem::changeStates(pic).isUnsavedIgnoringSaveError() &&
+                               !mediaItem::changeStates(pic).hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent
-                            ? dependent->inPlaceSave().verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
-                            : pic.inPlaceSave().verifyFileAndSaveChanges(true);
+        outcome.saved =
+            onlyDependent
+                ? mediaItem::inPlaceSave(*dependent).verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
+                : mediaItem::inPlaceSave(pic).verifyFileAndSaveChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);
     m_preSaveErrors.clear();
 
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem &&
-        pic.dates().singlePicModification() != 0.0) {
-        pic.dates().updateSinglePicModificationBy(-pic.dates().singlePicModification());
+        mediaItem::dates(pic).singlePicModification() != 0.0) {
+        mediaItem::dates(pic).updateSinglePicModificationBy(-mediaItem::dates(pic).singlePicModification());
     }
 
     std::lock_guard lock(m_errorsMutex);

@@ -1,6 +1,6 @@
 #include "fullscreen/FspFilterStatus.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QLocale>
@@ -52,7 +52,7 @@ int64_t FspFilterStatus::mediaTypeFor(const std::vector<MySinglePic*>& pics) {
     bool stills = false;
     bool movies = false;
     for (const MySinglePic* pic : pics) {
-        (pic->isMovie() ? movies : stills) = true;
+        (mediaItem::isMovie(*pic) ? movies : stills) = true;
     }
     return (stills ? 1 : 0) + (movies ? 2 : 0);
 }

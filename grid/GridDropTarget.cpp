@@ -1,7 +1,7 @@
 #include "grid/GridDropTarget.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ using namespace timeline_drop;
 namespace {
 
 bool ignoresMetadata(const MySinglePic* pic) {
-    const MediaFolder* folder = pic ? pic->spSingleFolder() : nullptr;
+    const MediaFolder* folder = pic ? mediaItem::spSingleFolder(*pic) : nullptr;
     return folder && folder->isEXIFIgnored();
 }
 

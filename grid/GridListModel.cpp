@@ -1,6 +1,7 @@
 #include "grid/GridListModel.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 
 GridListModel::GridListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -20,7 +21,7 @@ void GridListModel::setSource(const std::vector<MySinglePic*>& source) {
     m_rows.reserve(source.size());
     for (MySinglePic* pic : source) {
         if (pic) {
-            m_rows.push_back({pic, pic->weak_from_this(), pic->spSingleRealFolder()});
+            m_rows.push_back({pic, mediaItem::weak_from_this(*pic), mediaItem::spSingleRealFolder(*pic)});
         }
     }
     endResetModel();
@@ -70,7 +71,7 @@ QVariant GridListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return pic->spName();
+        return mediaItem::spName(*pic);
     case kPicRole:
         return QVariant::fromValue(static_cast<void*>(pic));
     default:

@@ -2,7 +2,8 @@
 
 #include "media/item/InfoNumberFormats.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
@@ -127,26 +128,27 @@ NameText nameText(const NameInputs& in) {
 }
 
 int dateSourceKeyForm(const MySinglePic& s) {
-    const DateSource type = s.spType();
-    const bool fromXmp = (type == DateSource::ExifOriginal && s.dates().isCreaXmp()) ||
-                         (type == DateSource::ExifDigitized && s.dates().isDigiXmp()) ||
-                         (type == DateSource::TiffModify && s.dates().isModiXmp());
+    const DateSource type = mediaItem::spType(s);
+    const bool fromXmp = (type == DateSource::ExifOriginal && mediaItem::dates(s).isCreaXmp()) ||
+                         (type == DateSource::ExifDigitized && mediaItem::dates(s).isDigiXmp()) ||
+                         (type == DateSource::TiffModify && mediaItem::dates(s).isModiXmp());
     if (fromXmp) {
-        return s.changeStates().shouldAddExifDateTimeTags() ? 3 : 2;
+        return mediaItem::changeStates(s).shouldAddExifDateTimeTags() ? 3 : 2;
     }
-    return s.changeStates().shouldAddExifDateTimeTags() &&
-                   ((s.changeStates().tagAddType() & 2U) != 0 || !s.dates().exifDateTimeOriginalOLD())
+    return mediaItem::changeStates(s).shouldAddExifDateTimeTags() &&
+                   ((mediaItem::changeStates(s).tagAddType() & 2U) != 0 ||
+                    !mediaItem::dates(s).exifDateTimeOriginalOLD())
                ? 1
                : 0;
 }
 
 QString dateSourceKey(const MySinglePic& s) {
     static constexpr const char* kForms[] = {"imageType_%1", "imageType_%1_add", "imageType_%1x", "imageType_%1x_add"};
-    return QString::fromLatin1(kForms[dateSourceKeyForm(s)]).arg(dateSource::number(s.spType()));
+    return QString::fromLatin1(kForms[dateSourceKeyForm(s)]).arg(dateSource::number(mediaItem::spType(s)));
 }
 
 QString dateSourceText(const MySinglePic& s) {
-    if (dateSource::isMetadataIgnored(s.spType())) {
+    if (dateSource::isMetadataIgnored(mediaItem::spType(s))) {
         return QStringLiteral("\u2013");
     }
     return platform::localized(dateSourceKey(s));

@@ -4,7 +4,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 
@@ -55,8 +56,8 @@ std::optional<double> listRowNumber(const QVariantMap& dict, const QString& key)
 
 // The item's pixel size: the EXIF size, else the image's own.
 std::pair<int, int> listRowPixelSize(const MySinglePic& pic) {
-    const int w = pic.pivExifWidth() != 0 ? pic.pivExifWidth() : pic.pivImageWidth();
-    const int h = pic.pivExifHeight() != 0 ? pic.pivExifHeight() : pic.pivImageHeight();
+    const int w = mediaItem::pivExifWidth(pic) != 0 ? mediaItem::pivExifWidth(pic) : mediaItem::pivImageWidth(pic);
+    const int h = mediaItem::pivExifHeight(pic) != 0 ? mediaItem::pivExifHeight(pic) : mediaItem::pivImageHeight(pic);
     return {w, h};
 }
 
@@ -66,40 +67,40 @@ QString listRowNameWithoutExtension(const QString& name) {
 }
 
 void fillDates(ListRowRecord& row, MySinglePic& pic, const MySinglePic* partner, const ListRowContext& c) {
-    const MediaFolder* folder = pic.spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(pic);
     if (folder && folder->isEXIFIgnored()) {
         return;
     }
     const bool oldShown = isShown(c.shown, Col::Old);
     bool oldIsNull = false;
     if (oldShown) {
-        if (dateSource::isNullerFile(pic.spType())) {
+        if (dateSource::isNullerFile(mediaItem::spType(pic))) {
             row.old = platform::Date::distantPast();
             row.old_sort = platform::Date::distantPast();
             oldIsNull = true;
         } else {
-            row.old = pic.dates().spDateTimeOriginal();
-            row.old_sort = pic.dates().spDateTimeOriginal_sort();
+            row.old = mediaItem::dates(pic).spDateTimeOriginal();
+            row.old_sort = mediaItem::dates(pic).spDateTimeOriginal_sort();
         }
     }
     if (isShown(c.shown, Col::New) || oldIsNull) {
-        row.newDate = pic.dates().spDateTimeModified();
-        row.new_sort = pic.dates().spDateTimeModified_sort();
-        const ItemDates::DateInfo live = pic.dates().tempTimeDuringLiveMod();
+        row.newDate = mediaItem::dates(pic).spDateTimeModified();
+        row.new_sort = mediaItem::dates(pic).spDateTimeModified_sort();
+        const ItemDates::DateInfo live = mediaItem::dates(pic).tempTimeDuringLiveMod();
         const bool liveSet = live.has_value() && live->has_value();
         if (c.liveDrag) {
             if (liveSet) {
                 row.new_sort = **live;
                 row.newDate = liveDateShown(pic, **live);
-                row.hasTempNew = row.newDate != pic.dates().spDateTimeModified();
+                row.hasTempNew = row.newDate != mediaItem::dates(pic).spDateTimeModified();
             }
         } else if (c.arrowsLiveMoveEnabled && liveSet && c.isPicEffectedByLiveMove && c.isPicEffectedByLiveMove(pic)) {
             row.hasTempNew = row.newDate != std::optional(liveDateShown(pic, **live));
         }
     }
     if ((oldShown || isShown(c.shown, Col::New)) && partner) {
-        const platform::OptionalDate partnerDate = partner->dates().spDateTimeOriginal();
-        row.doesDepDateDiffer = partnerDate && partnerDate != pic.dates().spDateTimeOriginal();
+        const platform::OptionalDate partnerDate = mediaItem::dates(*partner).spDateTimeOriginal();
+        row.doesDepDateDiffer = partnerDate && partnerDate != mediaItem::dates(pic).spDateTimeOriginal();
     }
 }
 
@@ -108,13 +109,13 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
     const bool modelShown = isShown(c.shown, Col::Model);
     const bool makeShown = isShown(c.shown, Col::Make);
     if (modelShown || makeShown) {
-        QVariantMap tiff = pic.tiffDict();
+        QVariantMap tiff = mediaItem::tiffDict(pic);
         if (tiff.isEmpty()) {
-            tiff = pic.customDict();
+            tiff = mediaItem::customDict(pic);
         }
         if (modelShown) {
             if (std::optional<QString> model = listRowText(tiff.value(QStringLiteral("Model")), true)) {
-                const QString serial = c.diffCamerasBySerial ? pic.changeStates().pivBodySn() : QString();
+                const QString serial = c.diffCamerasBySerial ? mediaItem::changeStates(pic).pivBodySn() : QString();
                 if (!serial.isEmpty()) {
                     row.modelLength = static_cast<int>(model->size());
                     model = QStringLiteral("%1  [%2]").arg(*model, serial);
@@ -129,9 +130,9 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
     const bool lensModelShown = isShown(c.shown, Col::LensModel);
     const bool lensMakeShown = isShown(c.shown, Col::LensMake);
     if (lensModelShown || lensMakeShown) {
-        LensRecord lens = pic.changeStates().lensInfos().value_or(LensRecord{});
+        LensRecord lens = mediaItem::changeStates(pic).lensInfos().value_or(LensRecord{});
         if (lens.isEmpty() && partner) {
-            lens = partner->changeStates().lensInfos().value_or(LensRecord{});
+            lens = mediaItem::changeStates(*partner).lensInfos().value_or(LensRecord{});
         }
         if (lensModelShown) {
             if (std::optional<QString> model = listRowText(lens.model, false)) {
@@ -155,7 +156,7 @@ void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowConte
           isShown(c.shown, Col::DigiZoom))) {
         return;
     }
-    const QVariantMap exif = pic.exifDict();
+    const QVariantMap exif = mediaItem::exifDict(pic);
     // Apertures and focal lengths below 1 (f/0.95 lenses) are real values: only 0 means none.
     if (isShown(c.shown, Col::FNumber)) {
         if (const std::optional<double> v = listRowNumber(exif, QStringLiteral("FNumber")); v && *v > 0.0) {
@@ -196,7 +197,7 @@ void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowConte
 
 void fillSizes(ListRowRecord& row, const MySinglePic& pic, const MySinglePic* partner, const ListRowContext& c) {
     if (isShown(c.shown, Col::FileSize)) {
-        row.fileSize = partner ? pic.fileSize() + partner->fileSize() : pic.fileSize();
+        row.fileSize = partner ? mediaItem::fileSize(pic) + mediaItem::fileSize(*partner) : mediaItem::fileSize(pic);
     }
     if (isShown(c.shown, Col::MediaSize)) {
         auto [w, h] = listRowPixelSize(pic);
@@ -212,10 +213,10 @@ void fillSizes(ListRowRecord& row, const MySinglePic& pic, const MySinglePic* pa
     }
     if (isShown(c.shown, Col::Duration)) {
         double seconds = 0.0;
-        if (pic.isMovie()) {
-            seconds = pic.movDuration();
+        if (mediaItem::isMovie(pic)) {
+            seconds = mediaItem::movDuration(pic);
         } else if (c.twoRows && partner) {
-            seconds = partner->movDuration();
+            seconds = mediaItem::movDuration(*partner);
         }
         if (seconds > 0.0) {
             row.duration = seconds;
@@ -227,9 +228,9 @@ void fillMediaType(ListRowRecord& row, const MySinglePic& pic, const MySinglePic
     if (!isShown(c.shown, Col::MediaType)) {
         return;
     }
-    const bool partnerIsMovie = partner && partner->isMovie();
-    row.mediaType = partnerIsMovie ? 1 : partner ? 2 : pic.isMovie() ? 3 : 0;
-    const QString type = pic.typeString();
+    const bool partnerIsMovie = partner && mediaItem::isMovie(*partner);
+    row.mediaType = partnerIsMovie ? 1 : partner ? 2 : mediaItem::isMovie(pic) ? 3 : 0;
+    const QString type = mediaItem::typeString(pic);
     const auto describe = [&c](const QString& mime) -> std::optional<QString> {
         return c.typeDescription && !mime.isEmpty() ? c.typeDescription(mime) : std::nullopt;
     };
@@ -238,7 +239,7 @@ void fillMediaType(ListRowRecord& row, const MySinglePic& pic, const MySinglePic
             row.mediaTypeString = describe(type);
         }
         if (partner && c.twoRows) {
-            row.mediaTypeString2 = describe(partner->typeString());
+            row.mediaTypeString2 = describe(mediaItem::typeString(*partner));
         }
     } else if (partner && c.twoRows) {
         row.mediaTypeString = platform::localized(partnerIsMovie ? QStringLiteral("importedMedia_type1_single")
@@ -251,11 +252,11 @@ void fillMediaType(ListRowRecord& row, const MySinglePic& pic, const MySinglePic
 }   // namespace
 
 platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
-    const MySinglePic* partner = pic.bundleDependentImage();
-    MediaFolder* folder = pic.spSingleRealFolder();
-    if (partner && partner->isMovie() && folder && folder->sortFolderLPsByMov()) {
-        const platform::OptionalDate own = pic.dates().spDateTimeOriginal();
-        const platform::OptionalDate movie = partner->dates().spDateTimeOriginal();
+    const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
+    MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
+    if (partner && mediaItem::isMovie(*partner) && folder && folder->sortFolderLPsByMov()) {
+        const platform::OptionalDate own = mediaItem::dates(pic).spDateTimeOriginal();
+        const platform::OptionalDate movie = mediaItem::dates(*partner).spDateTimeOriginal();
         if (own && movie) {
             return live.addingTimeInterval(own->timeIntervalSince(*movie));
         }
@@ -266,7 +267,7 @@ platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
 QString dataSourceSortText(const MySinglePic& s) {
     // A handful of texts over every row of a build: each made once and shared.
     thread_local QHash<int, QString> texts;
-    const int32_t number = dateSource::number(s.spType());
+    const int32_t number = dateSource::number(mediaItem::spType(s));
     const int form = list_formats::dateSourceKeyForm(s);
     QString& text = texts[number * 4 + form];
     if (text.isEmpty()) {
@@ -289,14 +290,14 @@ QString germanTypeDescription(const QString& description) {
 void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRowContext& c) {
     row.dot = c.unsavedDot ? c.unsavedDot(pic) : 0;
     if (c.dragWithoutTimelineTempSource) {
-        const platform::OptionalDate saved = pic.dates().tempTimeDuringLiveModSave();
-        const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
+        const platform::OptionalDate saved = mediaItem::dates(pic).tempTimeDuringLiveModSave();
+        const platform::OptionalDate original = mediaItem::dates(pic).spDateTimeOriginal();
         if (saved && original && std::fabs(saved->timeIntervalSince(*original)) > 1.0) {
             row.dot = 1;
         }
     }
-    if (pic.changeStates().hasBundleSaveError() || pic.hasRenameError() != 0 ||
-        pic.changeStates().isMetaLessWith70Problem()) {
+    if (mediaItem::changeStates(pic).hasBundleSaveError() || mediaItem::hasRenameError(pic) != 0 ||
+        mediaItem::changeStates(pic).isMetaLessWith70Problem()) {
         row.alert = 1;
     } else {
         row.alert = c.hasStaticAlert && c.hasStaticAlert(pic) ? 2 : 0;
@@ -305,30 +306,30 @@ void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRo
 
 ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     ListRowRecord row;
-    MySinglePic* partner = pic.bundleDependentImage();
+    MySinglePic* partner = mediaItem::bundleDependentImage(pic);
     row.pic = &pic;
-    row.idx = 1 + (c.liveDrag ? pic.dates().tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+    row.idx = 1 + (c.liveDrag ? mediaItem::dates(pic).tempIdxFullDuringLiveMod() : mediaItem::indexInSource_full(pic));
     row.isMainRow = &pic == c.main && c.multiSelectionCount >= 2;
-    row.name = pic.spDisplayName();
+    row.name = mediaItem::spDisplayName(pic);
     row.nameSearch = c.hideExtensions ? listRowNameWithoutExtension(row.name) : row.name;
-    row.isThumbSuppressed = pic.thumbs().isThumbSuppressed();
+    row.isThumbSuppressed = mediaItem::thumbs(pic).isThumbSuppressed();
     fillDates(row, pic, partner, c);
     if (isShown(c.shown, Col::Rating)) {
-        row.rating = pic.isKeeper() ? 2 : pic.isRejected() ? 0 : 1;
+        row.rating = mediaItem::isKeeper(pic) ? 2 : mediaItem::isRejected(pic) ? 0 : 1;
     }
     if (isShown(c.shown, Col::Folder) || (isShown(c.shown, Col::Name) && c.selectedFolderIsCompound)) {
-        const MediaFolder* folder = pic.spSingleRealFolder();
+        const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
         row.folder = folder ? folder->sfFolder() : QString();
     }
     if (isShown(c.shown, Col::DataSource)) {
-        const MySinglePic& s = pic.dates().sortPic();
-        row.dataSource = dateSource::number(s.spType());
+        const MySinglePic& s = mediaItem::dates(pic).sortPic();
+        row.dataSource = dateSource::number(mediaItem::spType(s));
         row.dataSourceSort = dataSourceSortText(s);
     }
     fillCameraAndLens(row, pic, partner, c);
     fillExposure(row, pic, c);
     if (isShown(c.shown, Col::Location)) {
-        row.location = pic.location().hasBundleLocation();
+        row.location = mediaItem::hasBundleLocation(pic);
     }
     fillSizes(row, pic, partner, c);
     if (isShown(c.shown, Col::State)) {

@@ -2,7 +2,7 @@
 
 #include "lists/ListRowRecord.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 
 #include "platform/LocalizedStandardCompare.h"
@@ -71,7 +71,8 @@ SortValue valueOf(const ListRowRecord& r, Field f) {
     case Field::Dot:
         return {true, static_cast<double>(r.dot), nullptr};
     case Field::Thumb:
-        return {true, r.pic ? static_cast<double>(r.pic->changeStates().thumbOrientationType()) : 0.0, nullptr};
+        return {true, r.pic ? static_cast<double>(mediaItem::changeStates(*r.pic).thumbOrientationType()) : 0.0,
+                nullptr};
     case Field::Name:
         return {true, 0.0, &r.name};
     case Field::Folder:

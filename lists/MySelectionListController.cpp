@@ -4,7 +4,8 @@
 #include "lists/ListSorting.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 
 #include "platform/Localized.h"
@@ -275,7 +276,7 @@ void MySelectionListController::fullBuild(const RowSets& sets) {
             row.isDeactivated = true;
             ++m_deactivatedCount;
         }
-        m_perId.emplace_back(pic->sessionUniqueId(), &row);
+        m_perId.emplace_back(mediaItem::sessionUniqueId(*pic), &row);
         m_listSourceFull.push_back(&row);
     }
     std::sort(m_perId.begin(), m_perId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -329,7 +330,7 @@ auto listRowSlot(PerId& perId, const MySinglePic* pic) -> decltype(&perId.begin(
     if (!pic) {
         return nullptr;
     }
-    const uint32_t id = pic->sessionUniqueId();
+    const uint32_t id = mediaItem::sessionUniqueId(*pic);
     const auto found = std::lower_bound(perId.begin(), perId.end(), id,
                                         [](const auto& entry, uint32_t key) { return entry.first < key; });
     return found == perId.end() || found->first != id || !found->second || found->second->pic != pic ? nullptr
@@ -775,7 +776,7 @@ int MySelectionListController::defaultRowHeight() const { return list_formats::r
 
 int MySelectionListController::heightOfRow(int row) const {
     const ListRowRecord* record = rowAt(row);
-    const bool hasDependent = record && record->pic && record->pic->bundleDependentImage();
+    const bool hasDependent = record && record->pic && mediaItem::bundleDependentImage(*record->pic);
     return list_formats::heightOfRow(defaultRowHeight(), shouldShowGroupsAsTwoRows(), hasDependent);
 }
 
@@ -1117,7 +1118,7 @@ void MySelectionListController::partialUpdate(CurrentAction action, const RowSet
     const std::vector<MySinglePic*> source = temp ? m_tempSource : m_hub.filteredSource();
     const auto positionOf = [&](MySinglePic* pic) -> int64_t {
         if (!temp) {
-            return pic->indexInSource_filtered();
+            return mediaItem::indexInSource_filtered(*pic);
         }
         const auto found = std::find(source.cbegin(), source.cend(), pic);
         return found == source.cend() ? -1 : found - source.cbegin();
@@ -1149,7 +1150,7 @@ void MySelectionListController::refreshLiveDatesOn(const std::vector<MySinglePic
 void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pics, bool live) {
     const ListRowContext context = rowContext();
     const auto idxOf = [live](const MySinglePic& pic) {
-        return 1 + (live ? pic.dates().tempIdxFullDuringLiveMod() : pic.indexInSource_full());
+        return 1 + (live ? mediaItem::dates(pic).tempIdxFullDuringLiveMod() : mediaItem::indexInSource_full(pic));
     };
     for (MySinglePic* pic : pics) {
         auto* row = mutableRowFor(pic);
@@ -1158,15 +1159,15 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
         }
         row->idx = idxOf(*pic);
         if (isShown(Col::New)) {
-            const ItemDates::DateInfo t = pic->dates().tempTimeDuringLiveMod();
+            const ItemDates::DateInfo t = mediaItem::dates(*pic).tempTimeDuringLiveMod();
             const bool set = t.has_value() && t->has_value();
-            row->newDate = pic->dates().spDateTimeModified();
-            row->new_sort = pic->dates().spDateTimeModified_sort();
+            row->newDate = mediaItem::dates(*pic).spDateTimeModified();
+            row->new_sort = mediaItem::dates(*pic).spDateTimeModified_sort();
             row->hasTempNew = false;
             if (live && set) {
                 row->new_sort = **t;
                 row->newDate = list_rows::liveDateShown(*pic, **t);
-                row->hasTempNew = row->newDate != pic->dates().spDateTimeModified();
+                row->hasTempNew = row->newDate != mediaItem::dates(*pic).spDateTimeModified();
             } else if (!live && set && context.arrowsLiveMoveEnabled && m_hub.isPicEffectedByLiveMove(*pic)) {
                 row->hasTempNew = row->newDate != std::optional(list_rows::liveDateShown(*pic, **t));
             }
@@ -1175,7 +1176,7 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
             list_rows::refreshStateValues(*row, *pic, context);
         }
         if (isShown(Col::Location)) {
-            row->location = pic->location().hasBundleLocation();
+            row->location = mediaItem::hasBundleLocation(*pic);
         }
     }
     if (m_deactivatedCount != 0) {
@@ -1219,8 +1220,8 @@ void MySelectionListController::thumbDragWillEnd(bool datesChanged) {
         refreshSource();
     }
     for (MySinglePic* pic : m_hub.fullSource()) {
-        pic->dates().setTempTimeDuringLiveMod(std::nullopt);
-        pic->dates().setTempMoveDateByDuringLiveMod(0.0);
+        mediaItem::dates(*pic).setTempTimeDuringLiveMod(std::nullopt);
+        mediaItem::dates(*pic).setTempMoveDateByDuringLiveMod(0.0);
     }
 }
 
@@ -1238,7 +1239,7 @@ void MySelectionListController::ratingsChanged() {
     }
     for (MySinglePic* pic : m_hub.currentActionAffectedObjects()) {
         if (auto* row = mutableRowFor(pic)) {
-            row->rating = pic->isKeeper() ? 2 : pic->isRejected() ? 0 : 1;
+            row->rating = mediaItem::isKeeper(*pic) ? 2 : mediaItem::isRejected(*pic) ? 0 : 1;
         }
     }
     changedColumn(Col::Rating);

@@ -1,6 +1,6 @@
 #include "media/MediaFolder.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 
@@ -57,4 +57,4 @@ bool MediaFolder::isOrContains(const MediaFolder* folder) {
     return std::find(members.cbegin(), members.cend(), folder) != members.cend();
 }
 
-bool MediaFolder::holdsPic(const MySinglePic* pic) { return pic && isOrContains(pic->spSingleRealFolder()); }
+bool MediaFolder::holdsPic(const MySinglePic* pic) { return pic && isOrContains(mediaItem::spSingleRealFolder(*pic)); }

@@ -1,7 +1,7 @@
 #include "media/SaveContext.h"
 
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -10,7 +10,7 @@ thread_local SaveContext* t_current = nullptr;
 
 }   // namespace
 
-SaveContext& SaveContext::current(const MySinglePic& pic) { return t_current ? *t_current : pic.appHub(); }
+SaveContext& SaveContext::current(const MySinglePic& pic) { return t_current ? *t_current : mediaItem::appHub(pic); }
 
 SaveContext::Scope::Scope(SaveContext& context) : m_previous(t_current) { t_current = &context; }
 

@@ -2,7 +2,7 @@
 
 #include "fullscreen/FspTexts.h"
 #include "fullscreen/movie/MoviePositions.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ namespace {
 
 MySinglePic* findById(const std::vector<MySinglePic*>& items, uint32_t id) {
     const auto it = std::find_if(items.begin(), items.end(),
-                                 [id](const MySinglePic* p) { return p && p->sessionUniqueId() == id; });
+                                 [id](const MySinglePic* p) { return p && mediaItem::sessionUniqueId(*p) == id; });
     return it == items.end() ? nullptr : *it;
 }
 
@@ -30,7 +30,7 @@ MySinglePic* resolve(const PicRef& ref, const std::vector<MySinglePic*>& source,
                      const std::vector<MySinglePic*>& elsewhere) {
     if (ref.indexHint >= 0 && ref.indexHint < static_cast<int64_t>(source.size())) {
         MySinglePic* hinted = source[static_cast<size_t>(ref.indexHint)];
-        if (hinted && hinted->sessionUniqueId() == ref.picId) {
+        if (hinted && mediaItem::sessionUniqueId(*hinted) == ref.picId) {
             return hinted;
         }
     }
@@ -42,22 +42,22 @@ MySinglePic* resolve(const PicRef& ref, const std::vector<MySinglePic*>& source,
 
 std::optional<Menu> menuFor(const MySinglePic& pic, int64_t indexHint,
                             const std::function<bool(const QString& key)>& hasUsableThumb) {
-    const QVariantMap positions = pic.movPositions();
+    const QVariantMap positions = mediaItem::movPositions(pic);
     if (positions.isEmpty()) {
         return std::nullopt;
     }
     Menu menu;
-    const PicRef ref{pic.sessionUniqueId(), indexHint};
+    const PicRef ref{mediaItem::sessionUniqueId(pic), indexHint};
     menu.items.push_back(itemOf(Kind::Heading, QStringLiteral("positions_info")));
     const std::vector<MoviePositions::Entry> entries = MoviePositions::sorted(positions);
-    const QString currentKey = pic.currentMovPosKey();
-    const QString chapterKey = pic.chapterMovPosKey();
+    const QString currentKey = mediaItem::currentMovPosKey(pic);
+    const QString chapterKey = mediaItem::chapterMovPosKey(pic);
     const bool hasChapter = !chapterKey.isEmpty();
     // Without a current position the next one after the current time decides where the menu opens.
-    const QString openingKey =
-        !currentKey.isEmpty()
-            ? currentKey
-            : MoviePositions::positionKeyFor(positions, pic.movCurrentTime().seconds(), true).value_or(QString());
+    const QString openingKey = !currentKey.isEmpty() ? currentKey
+                                                     : MoviePositions::positionKeyFor(
+                                                           positions, mediaItem::movCurrentTime(pic).seconds(), true)
+                                                           .value_or(QString());
     std::vector<bool> needsThumb;
     std::optional<size_t> current;
     for (const MoviePositions::Entry& entry : entries) {

@@ -2,7 +2,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -153,39 +154,39 @@ QString NewDateField::shownText() const {
 // --- Facts ----------------------------------------------------------------------------------------------------------
 
 Facts factsOf(const MySinglePic& pic) {
-    const MySinglePic& sort = pic.dates().sortPic();
+    const MySinglePic& sort = mediaItem::dates(pic).sortPic();
     Facts f;
-    f.type = sort.spType();
-    f.oldDate = sort.dates().spDateTimeOriginal();
-    f.newDate = sort.dates().spDateTimeModified();
-    f.fileCreationOld = sort.dates().fileCreationDateOLD();
-    f.fileModificationOld = sort.dates().fileModificationDateOLD();
-    f.name = pic.displayStrings().spNameComplete();
-    f.displayName = pic.spDisplayName();
-    f.renameError = pic.hasRenameError();
+    f.type = mediaItem::spType(sort);
+    f.oldDate = mediaItem::dates(sort).spDateTimeOriginal();
+    f.newDate = mediaItem::dates(sort).spDateTimeModified();
+    f.fileCreationOld = mediaItem::dates(sort).fileCreationDateOLD();
+    f.fileModificationOld = mediaItem::dates(sort).fileModificationDateOLD();
+    f.name = mediaItem::displayStrings(pic).spNameComplete();
+    f.displayName = mediaItem::spDisplayName(pic);
+    f.renameError = mediaItem::hasRenameError(pic);
     if (f.renameError != 0) {
-        f.renameErrorDescription = pic.verification().renameErrorDescription();
+        f.renameErrorDescription = mediaItem::verification(pic).renameErrorDescription();
     }
-    f.creaXmp = sort.dates().isCreaXmp();
-    f.digiXmp = sort.dates().isDigiXmp();
-    f.modiXmp = sort.dates().isModiXmp();
-    f.addsExifTags = sort.changeStates().shouldAddExifDateTimeTags();
-    f.tagAddType = sort.changeStates().tagAddType();
-    f.hasExifOriginalOld = sort.dates().exifDateTimeOriginalOLD().has_value();
-    if (const MediaFolder* folder = sort.spSingleRealFolder()) {
+    f.creaXmp = mediaItem::dates(sort).isCreaXmp();
+    f.digiXmp = mediaItem::dates(sort).isDigiXmp();
+    f.modiXmp = mediaItem::dates(sort).isModiXmp();
+    f.addsExifTags = mediaItem::changeStates(sort).shouldAddExifDateTimeTags();
+    f.tagAddType = mediaItem::changeStates(sort).tagAddType();
+    f.hasExifOriginalOld = mediaItem::dates(sort).exifDateTimeOriginalOLD().has_value();
+    if (const MediaFolder* folder = mediaItem::spSingleRealFolder(sort)) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(sort);
     }
-    f.movieHeaderCorrection = sort.zones().isAffectedByQtTimezoneCorrection();
-    f.harmonizationChanged = sort.changeStates().isThisHarmonizationChanged();
-    f.saveErrorTagAdd = sort.changeStates().hasSaveErrorTagAdd();
-    f.saveErrorTime = sort.changeStates().hasSaveErrorTime();
-    f.dstDivergence = sort.zones().dstDivergenceState();
-    f.dstAmbiguityAtImport = sort.zones().dstAmbiguityAtImportState();
-    f.dstAmbiguityAtExport = sort.zones().dstAmbiguityAtExportState();
-    f.indexInSourceFull = pic.indexInSource_full();
-    f.liveMarkerSet = pic.dates().tempTimeDuringLiveMod().has_value();
-    f.liveDate = pic.dates().tempTimeDuringLiveModSave();
-    f.sortNewDate = pic.dates().spDateTimeModified_sort();
+    f.movieHeaderCorrection = mediaItem::zones(sort).isAffectedByQtTimezoneCorrection();
+    f.harmonizationChanged = mediaItem::changeStates(sort).isThisHarmonizationChanged();
+    f.saveErrorTagAdd = mediaItem::changeStates(sort).hasSaveErrorTagAdd();
+    f.saveErrorTime = mediaItem::changeStates(sort).hasSaveErrorTime();
+    f.dstDivergence = mediaItem::zones(sort).dstDivergenceState();
+    f.dstAmbiguityAtImport = mediaItem::zones(sort).dstAmbiguityAtImportState();
+    f.dstAmbiguityAtExport = mediaItem::zones(sort).dstAmbiguityAtExportState();
+    f.indexInSourceFull = mediaItem::indexInSource_full(pic);
+    f.liveMarkerSet = mediaItem::dates(pic).tempTimeDuringLiveMod().has_value();
+    f.liveDate = mediaItem::dates(pic).tempTimeDuringLiveModSave();
+    f.sortNewDate = mediaItem::dates(pic).spDateTimeModified_sort();
     f.zones = ShownDateZones::of(sort);
     return f;
 }

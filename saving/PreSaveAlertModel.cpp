@@ -1,7 +1,8 @@
 #include "saving/PreSaveAlertModel.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemDates.h"
@@ -58,7 +59,7 @@ QString standardLabel() {
 
 // The label of a date's source line: the standard one where the field is the item's date source.
 QString labelFor(const MySinglePic& member, int kind) {
-    const DateSource type = member.spType();
+    const DateSource type = mediaItem::spType(member);
     // The texts name each date source by its number.
     const auto imageType = [](DateSource s) {
         return platform::localized(QStringLiteral("imageType_%1").arg(dateSource::number(s)));
@@ -87,10 +88,10 @@ QString labelFor(const MySinglePic& member, int kind) {
 
 // A group partner's label names the partner's file: "<label>, [.<ext>]".
 QString modifiedTypeString(const QString& label, const MySinglePic& member) {
-    if (!member.bundleMasterImage()) {
+    if (!mediaItem::bundleMasterImage(member)) {
         return label;
     }
-    const QString name = member.spName();
+    const QString name = mediaItem::spName(member);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? QStringLiteral("%1, [.%2]").arg(label, name.mid(dot + 1)) : label;
 }
@@ -115,13 +116,15 @@ PreSaveAlertModel::PreSaveAlertModel(Errors errors, SaveRenameProcessType proces
     }
     m_rows.assign(all.begin(), all.end());
     std::sort(m_rows.begin(), m_rows.end(), [](const MySinglePic* a, const MySinglePic* b) {
-        return a->indexInSource_full() != b->indexInSource_full() ? a->indexInSource_full() < b->indexInSource_full()
-                                                                  : a < b;
+        return mediaItem::indexInSource_full(*a) != mediaItem::indexInSource_full(*b)
+                   ? mediaItem::indexInSource_full(*a) < mediaItem::indexInSource_full(*b)
+                   : a < b;
     });
 }
 
 QStringList PreSaveAlertModel::errorsForPic(const MySinglePic& pic) const {
-    const MySinglePic* partner = pic.bundleDependentImage() ? pic.bundleDependentImage() : pic.bundleMasterImage();
+    const MySinglePic* partner =
+        mediaItem::bundleDependentImage(pic) ? mediaItem::bundleDependentImage(pic) : mediaItem::bundleMasterImage(pic);
     QStringList keys;
     for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
         if (it.value().contains(&pic) || (partner && it.value().contains(partner))) {
@@ -198,21 +201,22 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
     if (details.hasDateError) {
         text.push_back({platform::localized(QStringLiteral("preSave_ui_details_mainTitle")), Style::NonDate});
     }
-    const MediaFolder* folder = pic.spSingleRealFolder();
-    const platform::TimeZone zone = pic.targetTimeZone();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
+    const platform::TimeZone zone = mediaItem::targetTimeZone(pic);
     std::vector<const MySinglePic*> members{&pic};
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
         members.push_back(dependent);
     }
     for (const QString& key : keys) {
         text.push_back(margin);
         if (key == Key::kAmbiguousStamp) {
             for (const MySinglePic* member : members) {
-                const std::pair<platform::OptionalDate, int> dates[] = {{member->dates().exifDateTimeOriginalNEW(), 1},
-                                                                        {member->dates().exifDateTimeDigitizedNEW(), 2},
-                                                                        {member->dates().tiffDateTimeNEW(), 3}};
+                const std::pair<platform::OptionalDate, int> dates[] = {
+                    {mediaItem::dates(*member).exifDateTimeOriginalNEW(), 1},
+                    {mediaItem::dates(*member).exifDateTimeDigitizedNEW(), 2},
+                    {mediaItem::dates(*member).tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
-                    if (date && member->zones().hasDSTAmbiguityForDate(date, kind, zone, false)) {
+                    if (date && mediaItem::zones(*member).hasDSTAmbiguityForDate(date, kind, zone, false)) {
                         text.push_back({formatted(*date, zone), Style::Error});
                         addDateDetails(text, modifiedTypeString(labelFor(*member, kind), *member));
                     }
@@ -221,11 +225,12 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(platform::localized(QStringLiteral("alertString_dstAmbiguityAtExport")));
         } else if (key == Key::kPre1904) {
             for (const MySinglePic* member : members) {
-                if (!member->isMovie()) {
+                if (!mediaItem::isMovie(*member)) {
                     continue;
                 }
-                const std::pair<platform::OptionalDate, int> dates[] = {{member->dates().exifDateTimeOriginalNEW(), 1},
-                                                                        {member->dates().tiffDateTimeNEW(), 3}};
+                const std::pair<platform::OptionalDate, int> dates[] = {
+                    {mediaItem::dates(*member).exifDateTimeOriginalNEW(), 1},
+                    {mediaItem::dates(*member).tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
                     if (date && date->secondsSince1970() - k1904 < kEpochTolerance) {
                         text.push_back({formatted(*date, zone), Style::Error});
@@ -236,10 +241,10 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(completedHelpStringForKey(kMvhd1904Warning));
         } else if (key == Key::kPre1970) {
             for (const MySinglePic* member : members) {
-                if (const platform::OptionalDate created = member->dates().fileCreationDateNEW();
+                if (const platform::OptionalDate created = mediaItem::dates(*member).fileCreationDateNEW();
                     created && created->secondsSince1970() < k1970) {
-                    const bool isDateSource = member->spType() == DateSource::StillFileDate ||
-                                              member->spType() == DateSource::StillImportOption;
+                    const bool isDateSource = mediaItem::spType(*member) == DateSource::StillFileDate ||
+                                              mediaItem::spType(*member) == DateSource::StillImportOption;
                     text.push_back({formatted(*created, zone), isDateSource ? Style::Error : Style::Warning});
                     const QString label = isDateSource ? standardLabel()
                                                        : QStringLiteral("%1 (%2)").arg(
@@ -247,7 +252,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                                                              platform::localized(QStringLiteral("pivCreation")));
                     addDateDetails(text, modifiedTypeString(label, *member));
                 }
-                if (const platform::OptionalDate modified = member->dates().fileModificationDateNEW();
+                if (const platform::OptionalDate modified = mediaItem::dates(*member).fileModificationDateNEW();
                     modified && modified->secondsSince1970() < k1970) {
                     text.push_back({formatted(*modified, zone), Style::Warning});
                     addDateDetails(text, modifiedTypeString(QStringLiteral("%1 (%2)").arg(
@@ -258,21 +263,22 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             }
             details.explanations.append(completedHelpStringForKey(kFilesystem1970Warning));
         } else if (key == Key::kLivePhotoDriftingApart) {
-            if (const auto photo = TimestampCodecs::exifDataFromDate(pic.dates().exifDateTimeOriginalNEW(), zone)) {
+            if (const auto photo =
+                    TimestampCodecs::exifDataFromDate(mediaItem::dates(pic).exifDateTimeOriginalNEW(), zone)) {
                 if (const auto date = TimestampCodecs::dateFromExifData(*photo, zone)) {
                     text.push_back({formatted(*date, zone), Style::Warning});
                     addDateDetails(text, standardLabel());
                 }
             }
-            if (const MySinglePic* movie = pic.bundleDependentImage()) {
-                const qsizetype length = movie->qTMetaDateData().size();
+            if (const MySinglePic* movie = mediaItem::bundleDependentImage(pic)) {
+                const qsizetype length = mediaItem::qTMetaDateData(*movie).size();
                 const int stampLength =
                     length == kMdtaShort || length == kMdtaZoned ? static_cast<int>(length) : kMdtaLong;
                 if (const auto stamp = TimestampCodecs::mdtaDataOfLength(
-                        stampLength, movie->dates().exifDateTimeOriginalNEW(), zone)) {
+                        stampLength, mediaItem::dates(*movie).exifDateTimeOriginalNEW(), zone)) {
                     if (const auto date = TimestampCodecs::dateFromMDTATimeStamp(QString::fromLatin1(*stamp), zone)) {
                         text.push_back({formatted(*date, zone), Style::Warning});
-                        const QString name = movie->spName();
+                        const QString name = mediaItem::spName(*movie);
                         addDateDetails(text, platform::localized(QStringLiteral("tzc_ui_details_livePhotoMovWith"))
                                                  .arg(name.mid(name.lastIndexOf(u'.') + 1)));
                     }
@@ -281,7 +287,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             details.explanations.append(
                 platform::localized(QStringLiteral("preSaveSummary_error_04_livePhotoDriftingApart_details")));
         } else {
-            text.push_back({pic.verification().bundleUnchangedStateDescription(), Style::Error});
+            text.push_back({mediaItem::verification(pic).bundleUnchangedStateDescription(), Style::Error});
             const bool disconnected = key == kNotFound && folder && folder->isDisconnected();
             details.explanations.append(platform::localized(
                 disconnected ? kDisconnectedDetails : QStringLiteral("preSaveSummary_%1_details").arg(key)));

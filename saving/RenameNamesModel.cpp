@@ -3,7 +3,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemVerification.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -12,7 +13,7 @@
 namespace {
 
 bool realFolderIsUnsaved(const MySinglePic& pic) {
-    auto* single = singleFolderOf(pic.spSingleRealFolder());
+    auto* single = singleFolderOf(mediaItem::spSingleRealFolder(pic));
     return single && single->isUnsavedFolder();
 }
 
@@ -41,7 +42,8 @@ std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const p
         }
         members.insert(selected);
         for (MySinglePic* pic : source) {
-            if ((members.contains(pic->spSingleRealFolder()) || pic->spSingleFolder() == selected) &&
+            if ((members.contains(mediaItem::spSingleRealFolder(*pic)) ||
+                 mediaItem::spSingleFolder(*pic) == selected) &&
                 (!unsavedOnly || realFolderIsUnsaved(*pic))) {
                 items.push_back(pic);
             }
@@ -159,8 +161,9 @@ QString RenameNamesModel::oldName(int row) const {
     if (!pic) {
         return {};
     }
-    const MediaFolder* real = pic->spSingleRealFolder();
-    return real ? pic->spDisplayName() + QStringLiteral("   ") + real->sfFolder() : pic->spDisplayName();
+    const MediaFolder* real = mediaItem::spSingleRealFolder(*pic);
+    return real ? mediaItem::spDisplayName(*pic) + QStringLiteral("   ") + real->sfFolder()
+                : mediaItem::spDisplayName(*pic);
 }
 
 QString RenameNamesModel::newFileName(int row) const {
@@ -196,7 +199,7 @@ QVariant RenameNamesModel::data(const QModelIndex& index, int role) const {
         if (const auto name = newName(index.row())) {
             return name->isEmptyName ? QStringLiteral("_") : name->text();
         }
-        return pic->displayStrings().spNameComplete();
+        return mediaItem::displayStrings(*pic).spNameComplete();
     case AttributedNameRole:
         if (index.column() == 1) {
             if (const auto name = newName(index.row())) {
@@ -205,11 +208,12 @@ QVariant RenameNamesModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case HasRenameErrorRole:
-        return pic->hasRenameError() != 0;
+        return mediaItem::hasRenameError(*pic) != 0;
     case OutsideRestrictionRole:
         return m_input.renamed && !m_input.renamed->contains(pic);
     case Qt::ToolTipRole:
-        return pic->hasRenameError() != 0 ? QVariant(pic->verification().renameErrorDescription()) : QVariant();
+        return mediaItem::hasRenameError(*pic) != 0 ? QVariant(mediaItem::verification(*pic).renameErrorDescription())
+                                                    : QVariant();
     default:
         return {};
     }

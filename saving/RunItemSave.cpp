@@ -1,7 +1,7 @@
 #include "saving/RunItemSave.h"
 
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemFileRefresh.h"
 #include "media/item/ItemNewDates.h"
@@ -76,7 +76,7 @@ void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) { m_journal.pre
 
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {
     const SaveContext::Scope scope(context());
-    pic.newDates().calculateNewDatesWithCachedPrefSettings(&options);
+    mediaItem::newDates(pic).calculateNewDatesWithCachedPrefSettings(&options);
 }
 
 bool RunItemSave::save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesOfType) {
@@ -84,7 +84,7 @@ bool RunItemSave::save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesO
     bool saved = false;
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        saved = pic.inPlaceSave().verifyFileAndSaveChanges(true, filesOfType);
+        saved = mediaItem::inPlaceSave(pic).verifyFileAndSaveChanges(true, filesOfType);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(pic));
     m_written.add(pic);
@@ -93,14 +93,14 @@ bool RunItemSave::save(MySinglePic& pic, ItemInPlaceSave::SaveFilesOfType filesO
 
 bool RunItemSave::verify(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
-    return pic.inPlaceSave().verifyFileAndSaveChanges(false);
+    return mediaItem::inPlaceSave(pic).verifyFileAndSaveChanges(false);
 }
 
 void RunItemSave::syncXMPDates(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        pic.xmpWriting().syncXMPDates();
+        mediaItem::xmpWriting(pic).syncXMPDates();
     }
     m_journal.markDone();
     m_written.add(pic);
@@ -108,14 +108,14 @@ void RunItemSave::syncXMPDates(MySinglePic& pic) {
 
 void RunItemSave::invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId) {
     const SaveContext::Scope scope(context());
-    pic.fileRefresh().invalidPicErrorID(errorId, true);
+    mediaItem::fileRefresh(pic).invalidPicErrorID(errorId, true);
 }
 
 void RunItemSave::finish() {
     const SaveContext::Scope scope(context());
     context().xtController().cleanup();
     for (MySinglePic* pic : m_written.sync()) {
-        pic->fileRefresh().invalidPicErrorID(SaveErrorId::CannotWrite, true);
+        mediaItem::fileRefresh(*pic).invalidPicErrorID(SaveErrorId::CannotWrite, true);
     }
     m_journal.finish();
 }

@@ -3,7 +3,6 @@
 #include "media/item/ItemInPlaceSave.h"
 #include "media/SaveContext.h"
 #include "media/SaveErrorId.h"
-#include "media/item/MySinglePic.h"   // the save's type is the item's own
 #include "media/writing/WrittenItemFiles.h"
 #include "platform/InPlaceUndoJournal.h"
 
@@ -13,6 +12,7 @@
 #include <memory>
 
 class ActionErrors;
+class MySinglePic;
 struct SaveOptions;
 
 namespace platform {

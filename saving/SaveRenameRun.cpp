@@ -2,7 +2,10 @@
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
+#include "media/item/ImportedState.h"
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -303,7 +306,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
     const auto unsavedCount = [](const MySingleFolder& listed) {
         int64_t unsaved = 0;
         for (const MySinglePic* pic : listed.sfPicDetails_fullArray()) {
-            unsaved += pic->changeStates().isUnsavedOrGroupHarmonized() ? 1 : 0;
+            unsaved += mediaItem::changeStates(*pic).isUnsavedOrGroupHarmonized() ? 1 : 0;
         }
         return unsaved;
     };
@@ -344,7 +347,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
                                                 !checking->isEXIFIgnored() && checking->sfPics() > 0);
         }
         for (MySinglePic* pic : checking->sfPicDetails_fullArray()) {
-            if ((subtractsSaved && !pic->changeStates().isUnsavedOrGroupHarmonized()) ||
+            if ((subtractsSaved && !mediaItem::changeStates(*pic).isUnsavedOrGroupHarmonized()) ||
                 (restricted && !restricted->contains(pic))) {
                 continue;
             }
@@ -352,38 +355,40 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
             if (counted % kPreProcessStep == 0 || counted == total) {
                 platform::runOnMainThread([&ui, counted] { ui.setProgressValue(static_cast<double>(counted)); }, true);
             }
-            if (pic->indexInSource_full() < 0) {
+            if (mediaItem::indexInSource_full(*pic) < 0) {
                 continue;
             }
-            MySinglePic* dependent = pic->bundleDependentImage();
-            pic->verification().setFileUnchangedState(pic->verification().updatedUnchangedFileState());
+            MySinglePic* dependent = mediaItem::bundleDependentImage(*pic);
+            mediaItem::verification(*pic).setFileUnchangedState(
+                mediaItem::verification(*pic).updatedUnchangedFileState());
             if (dependent) {
-                dependent->verification().setFileUnchangedState(dependent->verification().updatedUnchangedFileState());
+                mediaItem::verification(*dependent)
+                    .setFileUnchangedState(mediaItem::verification(*dependent).updatedUnchangedFileState());
             }
-            const bool toComplete = pic->importedState() == MySinglePic::ImportedState::ToRecheck ||
-                                    (dependent && dependent->importedState() == MySinglePic::ImportedState::ToRecheck);
-            if (toComplete && pic->verification().bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
+            const bool toComplete = mediaItem::importedState(*pic) == ImportedState::ToRecheck ||
+                                    (dependent && mediaItem::importedState(*dependent) == ImportedState::ToRecheck);
+            if (toComplete && mediaItem::verification(*pic).bundleUnchangedState() == FileState::Unchanged) {
                 for (MySinglePic* member : {pic, dependent}) {
-                    if (member && member->importedState() == MySinglePic::ImportedState::ToRecheck) {
+                    if (member && mediaItem::importedState(*member) == ImportedState::ToRecheck) {
                         hub.lateRefreshImportedStateFor(*checking, *member);
                     }
                 }
             }
-            addErrors(pic->verification().checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
+            addErrors(mediaItem::verification(*pic).checkFileUnchangedStateForSaveRenameErrors(), *pic, errors);
             if (!valueChecks || !options) {
                 continue;
             }
-            if (!allItems && !pic->changeStates().isUnsavedOrGroupHarmonized()) {
+            if (!allItems && !mediaItem::changeStates(*pic).isUnsavedOrGroupHarmonized()) {
                 continue;
             }
             // Rule B: the item's own changes are checked, and its partner's (filed under the item).
-            const bool ownChanges = allItems || pic->changeStates().isUnsavedIgnoringSaveError();
+            const bool ownChanges = allItems || mediaItem::changeStates(*pic).isUnsavedIgnoringSaveError();
             m_context.itemSave.calculateNewDates(*pic, *options);
             if (ownChanges) {
-                addErrors(pic->newDates().checkCalculatedValuesForSaveErrors(), *pic, errors);
+                addErrors(mediaItem::newDates(*pic).checkCalculatedValuesForSaveErrors(), *pic, errors);
             }
             if (dependent) {
-                addErrors(dependent->newDates().checkCalculatedValuesForSaveErrors(), *pic, errors);
+                addErrors(mediaItem::newDates(*dependent).checkCalculatedValuesForSaveErrors(), *pic, errors);
             }
         }
     }

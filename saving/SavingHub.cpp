@@ -1,6 +1,6 @@
 #include "saving/SavingHub.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "media/MediaFolder.h"
 
 #include <QtCore/QSet>
@@ -12,7 +12,7 @@ int64_t SavingHub::affectedFoldersInMultiSelection() const {
     }
     QSet<const MediaFolder*> folders;
     for (const MySinglePic* pic : previewOriginSelection()) {
-        folders.insert(pic->spSingleRealFolder());
+        folders.insert(mediaItem::spSingleRealFolder(*pic));
     }
     return folders.size();
 }

@@ -1,6 +1,6 @@
 #include "saving/SelectionSummary.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 
 #include <QtCore/QLocale>
@@ -17,11 +17,11 @@ QString SelectionSummary::summaryStringFor(const std::vector<const MySinglePic*>
     int64_t groups = 0;
     int64_t extraFiles = 0;
     for (const MySinglePic* pic : pics) {
-        const int64_t files = pic->filesCount();
+        const int64_t files = mediaItem::filesCount(*pic);
         if (files < 2) {
             continue;
         }
-        if (pic->bundleDependentImage()) {
+        if (mediaItem::bundleDependentImage(*pic)) {
             ++groups;
             extraFiles += files - 2;
         } else {

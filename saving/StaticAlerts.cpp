@@ -1,7 +1,9 @@
 #include "saving/StaticAlerts.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -34,39 +36,39 @@ bool isBefore1970(const platform::OptionalDate& date) { return date && date->sec
 bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     switch (type) {
     case kSaveError:
-        return pic.changeStates().hasBundleSaveError();
+        return mediaItem::changeStates(pic).hasBundleSaveError();
     case kRenameError:
-        return pic.hasRenameError() != 0;
+        return mediaItem::hasRenameError(pic) != 0;
     case kFileMissing:
-        return pic.verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
+        return mediaItem::verification(pic).bundleUnchangedState() == FileState::Missing;
     case kFileChanged: {
-        const auto state = pic.verification().bundleUnchangedState();
-        return state != MySinglePic::FileState::Unchanged && state != MySinglePic::FileState::Missing;
+        const auto state = mediaItem::verification(pic).bundleUnchangedState();
+        return state != FileState::Unchanged && state != FileState::Missing;
     }
     case kBefore1970:
-        return pic.changeStates().isMetaLessWith70Problem();
+        return mediaItem::changeStates(pic).isMetaLessWith70Problem();
     case kEmptyMetaTags:
-        return pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
+        return mediaItem::changeStates(pic).hasEmptyMetaTagsAndThatsImportant();
     case kMinorDateDifferences:
-        return pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
+        return mediaItem::changeStates(pic).hasBundleMinorDateDifferencesAndThatsImportant();
     case kPossiblyWrongZone:
-        return pic.changeStates().hasBundlePossWrongTZ();
+        return mediaItem::changeStates(pic).hasBundlePossWrongTZ();
     case kDifferentZone:
-        return pic.changeStates().hasBundleDiffTimezone();
+        return mediaItem::changeStates(pic).hasBundleDiffTimezone();
     case kGroupDivergence:
-        return pic.changeStates().hasGroupDivergenceAndThatsImportant();
+        return mediaItem::changeStates(pic).hasGroupDivergenceAndThatsImportant();
     case kIgnoredEmbeddedMetas:
-        return pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
+        return mediaItem::changeStates(pic).hasIgnoredEmbeddedMetasAndThatsImportant();
     case kPrefersFileDate:
-        return pic.changeStates().isPreferringFileDateAndThatsImportant();
+        return mediaItem::changeStates(pic).isPreferringFileDateAndThatsImportant();
     case kDstDivergence:
-        return pic.changeStates().hasBundleDstDivergence();
+        return mediaItem::changeStates(pic).hasBundleDstDivergence();
     case kDstAmbiguityAtExport:
-        return pic.changeStates().hasBundleDstAmbiguityAtExport();
+        return mediaItem::changeStates(pic).hasBundleDstAmbiguityAtExport();
     case kDstAmbiguityAtImport:
-        return pic.changeStates().hasBundleDstAmbiguityAtImport();
+        return mediaItem::changeStates(pic).hasBundleDstAmbiguityAtImport();
     case kNeedsNormalization:
-        return pic.dates().needsBundleNormalization();
+        return mediaItem::dates(pic).needsBundleNormalization();
     default:
         return false;
     }
@@ -137,11 +139,11 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
     bool anyChanged = false;
     for (const MySinglePic* pic : pics) {
         // Whether the dates start before 1970 is a property of the item's own folder: a list may span folders.
-        const auto* folder = singleFolderOf(pic->spSingleRealFolder());
+        const auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic));
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
-        const bool has14 = pic->changeStates().hasBundleDstAmbiguityAtExport();
-        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) &&
-                          pic->changeStates().isMetaLessWith70Problem();
+        const bool has14 = mediaItem::changeStates(*pic).hasBundleDstAmbiguityAtExport();
+        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(mediaItem::spType(*pic)) &&
+                          mediaItem::changeStates(*pic).isMetaLessWith70Problem();
         bool changed = false;
         const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
         for (const auto& [type, has] : rechecked) {
@@ -191,7 +193,7 @@ void StaticAlerts::removeFolderFromStaticAlerts(const MySingleFolder& folder) {
 }
 
 bool StaticAlerts::hasPicStaticAlert(const MySinglePic& pic) const {
-    if (pic.isMovedToTrash()) {
+    if (mediaItem::isMovedToTrash(pic)) {
         return false;
     }
     for (int type = 1; type <= kTypeCount; ++type) {
@@ -203,7 +205,7 @@ bool StaticAlerts::hasPicStaticAlert(const MySinglePic& pic) const {
             return true;
         }
     }
-    return pic.changeStates().hasBundleMajorDateDifference();
+    return mediaItem::changeStates(pic).hasBundleMajorDateDifference();
 }
 
 void StaticAlerts::postFilterChange() const {
@@ -267,11 +269,11 @@ bool StaticAlerts::warnedItemBeforeAndAfter(bool& before, bool& after) const {
 
 void StaticAlerts::validateAlertButtons() {
     if (MySinglePic* main = m_hub.mainItem()) {
-        MediaFolder* folder = main->spSingleRealFolder();
-        if (main->verification().fileUnchangedState() == MySinglePic::FileState::Missing && folder &&
-            !folder->isDisconnected() && QFileInfo::exists(main->spPath())) {
-            const MySinglePic* partner = main->bundleDependentImage();
-            if (!partner || QFileInfo::exists(partner->spPath())) {
+        MediaFolder* folder = mediaItem::spSingleRealFolder(*main);
+        if (mediaItem::verification(*main).fileUnchangedState() == FileState::Missing && folder &&
+            !folder->isDisconnected() && QFileInfo::exists(mediaItem::spPath(*main))) {
+            const MySinglePic* partner = mediaItem::bundleDependentImage(*main);
+            if (!partner || QFileInfo::exists(mediaItem::spPath(*partner))) {
                 m_hub.didChangeContentAtFolder(*folder);
             }
         }

@@ -146,7 +146,6 @@
 #include "folders/watch/FolderWatchController.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/thumbs/ThumbsController.h"

@@ -8,7 +8,7 @@
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
@@ -66,8 +66,9 @@ void AppController::setUpFilterSourceController() {
     hooks.localized = [](const QString& key) { return platform::localized(key); };
     hooks.isAnyDataMissing = [this] {
         const std::vector<MySinglePic*> all = m_timelinesController->source_full();
-        return std::any_of(all.begin(), all.end(),
-                           [](const MySinglePic* pic) { return pic->changeStates().isDataMissingAndCanBeLoaded(); });
+        return std::any_of(all.begin(), all.end(), [](const MySinglePic* pic) {
+            return mediaItem::changeStates(*pic).isDataMissingAndCanBeLoaded();
+        });
     };
     hooks.loadMissingValues = [this](std::function<void()> done) {
         return lateLoading().loadMissingImageValuesCheckOnlySelected(false, std::move(done));

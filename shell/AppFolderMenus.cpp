@@ -9,7 +9,7 @@
 #include "shell/menus/MenuValidation.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "shell/sidebar/FolderMenuPresenter.h"
 #include "shell/sidebar/MoveSubmenu.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
@@ -108,15 +108,15 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
     const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
     const MySinglePic* pic = origin.picSelection();
-    const auto* source = pic ? singleFolderOf(pic->spSingleRealFolder()) : nullptr;
+    const auto* source = pic ? singleFolderOf(mediaItem::spSingleRealFolder(*pic)) : nullptr;
     // A selection in several selected folders comes from each of its items' own folders: none of them is a target,
     // each must be writable, and all must lie on one file system.
     std::set<const MySingleFolder*> members;
-    if (source && pic->spSingleFolder() && pic->spSingleFolder()->isCompound()) {
+    if (source && mediaItem::spSingleFolder(*pic) && mediaItem::spSingleFolder(*pic)->isCompound()) {
         members.insert(source);
         if (const std::optional<PicSet> all = origin.allSelectedThumbs()) {
             for (const MySinglePic* selected : *all) {
-                if (const auto* real = singleFolderOf(selected->spSingleRealFolder())) {
+                if (const auto* real = singleFolderOf(mediaItem::spSingleRealFolder(*selected))) {
                     members.insert(real);
                 }
             }
@@ -571,8 +571,8 @@ std::optional<QString> AppController::folderMenuItemTitle(int tag) const {
     int64_t stills = 0;
     int64_t movies = 0;
     for (const MySinglePic* pic : pics) {
-        if (const MySinglePic* partner = pic->bundleDependentImage()) {
-            (partner->isMovie() ? movies : stills) += 1;
+        if (const MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
+            (mediaItem::isMovie(*partner) ? movies : stills) += 1;
         }
     }
     const sidebar::DependentItemTitles titles = sidebar::dependentItemTitles(stills, movies);

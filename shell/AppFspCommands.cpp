@@ -1,4 +1,3 @@
-#include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
 #include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"

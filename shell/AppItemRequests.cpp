@@ -8,7 +8,8 @@
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "map/MapOverlays.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/writing/ExifToolDriver.h"
@@ -112,10 +113,12 @@ void AppController::setHadLocationChange(bool changed) {
     });
 }
 
-void AppController::requestTrackLocationRefresh(MySinglePic& pic) { pic.dates().requestTrackLocationRefresh(); }
+void AppController::requestTrackLocationRefresh(MySinglePic& pic) {
+    mediaItem::dates(pic).requestTrackLocationRefresh();
+}
 
 void AppController::validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) {
-    pic.dates().validateDSTAmbiguityAtExportForBundle();
+    mediaItem::dates(pic).validateDSTAmbiguityAtExportForBundle();
 }
 
 void AppController::undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) {
@@ -150,7 +153,7 @@ QVariantList AppController::specValues() const {
 void AppController::updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId) {
     MyPicInfoController* info = existingPicInfoController();
     MySinglePic* shown = info ? info->shownPic() : nullptr;
-    if (shown && shown->sessionUniqueId() == sessionUniqueId) {
+    if (shown && mediaItem::sessionUniqueId(*shown) == sessionUniqueId) {
         info->pivUpdateSelectionForcingUpdate(true, shown);
     }
 }
@@ -158,5 +161,6 @@ void AppController::updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId) {
 // --- Saves outside every run -------------------------------------------------------------------------------------------
 
 void AppController::addErrorID(int64_t errorId, MySinglePic& pic) {
-    qCWarning(lcItemRequests).noquote() << "error" << errorId << "for" << pic.spPath() << "outside a save run";
+    qCWarning(lcItemRequests).noquote() << "error" << errorId << "for" << mediaItem::spPath(pic)
+                                        << "outside a save run";
 }

@@ -7,7 +7,7 @@
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
@@ -39,7 +39,8 @@ public:
         return shelf && shelf->count(const_cast<MySinglePic*>(&pic)) != 0;
     }
     std::optional<QByteArray> cachedThumbData(const MySinglePic& pic) const override {
-        const ThumbCache::Entry entry = m_app.thumbsController().thumbCache().objectForKey(pic.sessionUniqueId());
+        const ThumbCache::Entry entry =
+            m_app.thumbsController().thumbCache().objectForKey(mediaItem::sessionUniqueId(pic));
         return entry && !entry->compressedData.isEmpty() ? std::optional<QByteArray>(entry->compressedData)
                                                          : std::nullopt;
     }

@@ -2,7 +2,6 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"

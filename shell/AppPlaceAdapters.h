@@ -12,7 +12,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "folders/watch/FolderWatchController.h"
 #include "tracks/LOTController.h"
 #include "shell/grid/GridPlace.h"
@@ -110,8 +110,8 @@ struct AppController::AppThumbsViews final : TimelineThumbsHost::Views {
     }
     void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override {
         // In a folder that ignores metadata the pair's Live Photo state follows the movie's values.
-        auto* folder = singleFolderOf(movie.spSingleRealFolder());
-        MySinglePic* master = movie.bundleMasterImage();
+        auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(movie));
+        MySinglePic* master = mediaItem::bundleMasterImage(movie);
         if (folder && master && folder->isEXIFIgnored()) {
             folder->refreshCompoundLivePhotosStatesFor(*master);
         }

@@ -2,7 +2,7 @@
 
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "shell/AppController.h"
@@ -60,7 +60,8 @@ std::optional<PrefHub::CurrentPic> AppPrefHub::currentPic() const {
     if (!pic) {
         return std::nullopt;
     }
-    return CurrentPic{pic->pivMakeModel(), pic->spName(), pic->spType(), pic->isRaw()};
+    return CurrentPic{mediaItem::pivMakeModel(*pic), mediaItem::spName(*pic), mediaItem::spType(*pic),
+                      mediaItem::isRaw(*pic)};
 }
 
 bool AppPrefHub::isFullScreenPreviewFront() const { return m_app.thumbsController().isFSPFront(); }

@@ -12,7 +12,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "map/MapDisplaySettings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -78,12 +78,12 @@ QuickSelectCommands& AppController::quickSelectCommands() {
                 return !frame.isEmpty() && frame.intersected(grid->trueVisibleRect()).width() == frame.width();
             }
             const TimelineView* view = m_timelinesController->timeline_previewOrigin().view();
-            return !view || view->visibleWidthOfThumb(pic->indexInSource_filtered()) >= view->thumbSize();
+            return !view || view->visibleWidthOfThumb(mediaItem::indexInSource_filtered(*pic)) >= view->thumbSize();
         };
         host.timelineMiddleOf = [this, stripView](MySinglePic* pic) -> std::optional<double> {
             const MyTimelineView* view = stripView();
             const MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
-            const int64_t index = pic->indexInSource_filtered();
+            const int64_t index = mediaItem::indexInSource_filtered(*pic);
             const auto count = static_cast<int64_t>(timeline.source_filtered().size());
             if (!view || index < 0 || index >= count) {
                 return std::nullopt;
@@ -135,7 +135,7 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     facts.usesMetricSystem = usesMetricSystem();
     const MySinglePic* main = timeline.picSelection();
     facts.isMainItemLocatedInSelectedFolder =
-        folder && main && main->spSingleFolder() == folder && main->location().hasBundleLocation();
+        folder && main && mediaItem::spSingleFolder(*main) == folder && mediaItem::hasBundleLocation(*main);
     const std::vector<MySinglePic*> pics =
         folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
     const std::vector<QuickSelectionMenuEntry> entries = quick_selection_menu::build(pics, folder, facts);

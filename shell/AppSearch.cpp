@@ -12,7 +12,7 @@
 #include "shell/grid/VQSController.h"
 #include "lists/MySelectionListController.h"
 #include "shell/map/widget/MapView.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/UserDefaults.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListModel.h"
@@ -278,8 +278,9 @@ void AppController::searchNextImage(SearchSender sender, bool forward) {
     }
     const QString search = m_currentSearchString;
     const std::optional<size_t> match = SearchStepping::nextMatch(
-        items.size(), current, forward, sender == SearchSender::Field,
-        [&items, &search](size_t i) { return items[i]->spDisplayName().contains(search, Qt::CaseInsensitive); });
+        items.size(), current, forward, sender == SearchSender::Field, [&items, &search](size_t i) {
+            return mediaItem::spDisplayName(*items[i]).contains(search, Qt::CaseInsensitive);
+        });
     if (!match) {
         clearImagesSearchUnverified();
         return;

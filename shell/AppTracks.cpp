@@ -1,6 +1,6 @@
 // The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
 // found GPX files, and the hub's track questions it answers.
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "shell/AppController.h"
 #include "shell/AppHostAdapters.h"
 #include "shell/window/status/StatusTexts.h"
@@ -176,7 +176,7 @@ void AppController::setUpTracksList() {
 void AppController::refreshPositionForPic(MySinglePic& pic) {
     if (!platform::isMainThread()) {
         // A read on another thread found the item waiting for its track position: placed on the main thread.
-        platform::runOnMainThreadLater([this, item = pic.weak_from_this()] {
+        platform::runOnMainThreadLater([this, item = mediaItem::weak_from_this(pic)] {
             if (const std::shared_ptr<MySinglePic> held = item.lock()) {
                 m_lotController->refreshPositionForPic(*held);
             }

@@ -9,7 +9,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "platform/Date.h"
 #include "platform/FileMoves.h"
@@ -154,8 +155,8 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     }
     const MySingleFolder* previewFolder = nullptr;
     if (previewItem) {
-        previewFolder = singleFolderOf(previewItem->spSingleRealFolder());
-        if (const auto entry = previewItem->thumbs().thumbCacheEntry(); entry) {
+        previewFolder = singleFolderOf(mediaItem::spSingleRealFolder(*previewItem));
+        if (const auto entry = mediaItem::thumbs(*previewItem).thumbCacheEntry(); entry) {
             request.previewImage = entry->compressedData;
         }
     }

@@ -16,7 +16,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/DateFormatter.h"
 #include "platform/TimeZone.h"
 
@@ -117,19 +117,19 @@ private:
 };
 
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
-    QVariantMap line{
-        {QStringLiteral("path"), pic.spPath()},
-        {QStringLiteral("name"), pic.spName()},
-        {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(fileFormat::number(pic.fileFormatType()))},
-        {QStringLiteral("typeString"), pic.typeString()},
-        {QStringLiteral("sidecars"), pic.spSidecarExtensions()},
-        {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
-        line.insert(QStringLiteral("dependent"), dependent->spName());
+    QVariantMap line{{QStringLiteral("path"), mediaItem::spPath(pic)},
+                     {QStringLiteral("name"), mediaItem::spName(pic)},
+                     {QStringLiteral("fileFormatType"),
+                      QVariant::fromValue<qint64>(fileFormat::number(mediaItem::fileFormatType(pic)))},
+                     {QStringLiteral("typeString"), mediaItem::typeString(pic)},
+                     {QStringLiteral("sidecars"), mediaItem::spSidecarExtensions(pic)},
+                     {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
+        line.insert(QStringLiteral("dependent"), mediaItem::spName(*dependent));
         line.insert(QStringLiteral("group"), group);
     }
-    if (const MySinglePic* master = pic.bundleMasterImage()) {
-        line.insert(QStringLiteral("master"), master->spName());
+    if (const MySinglePic* master = mediaItem::bundleMasterImage(pic)) {
+        line.insert(QStringLiteral("master"), mediaItem::spName(*master));
         line.insert(QStringLiteral("group"), group);
     }
     return line;
@@ -184,10 +184,11 @@ std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
             for (MySingleFolder* folder : collection.droppedFolders()) {
                 std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
                 for (MySinglePic* pic : pics) {
-                    const bool livePhoto = pic->bundleDependentImage() && pic->bundleDependentImage()->isMovie();
+                    const bool livePhoto = mediaItem::bundleDependentImage(*pic) &&
+                                           mediaItem::isMovie(*(mediaItem::bundleDependentImage(*pic)));
                     const QString group = livePhoto ? QStringLiteral("livePhoto") : QStringLiteral("rawJpg");
                     lines.push_back(itemLine(*pic, group));
-                    if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+                    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(*pic)) {
                         lines.push_back(itemLine(*dependent, group));
                     }
                 }

@@ -4,7 +4,9 @@
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/PicLocation.h"
 #include "media/item/ItemRecord.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -38,8 +40,9 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     if (MySinglePic* pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName())) {
         // The item goes into the report as its JSON text: a map of it would be built only to be written out.
         report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
-        report.insert(QStringLiteral("unchanged"),
-                      QVariant::fromValue<qint64>(fileState::number(pic->verification().updatedUnchangedFileState())));
+        report.insert(
+            QStringLiteral("unchanged"),
+            QVariant::fromValue<qint64>(fileState::number(mediaItem::verification(*pic).updatedUnchangedFileState())));
     }
     return report;
 }
@@ -74,7 +77,7 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
             report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
             continue;
         }
-        pic->dates().updateSinglePicModificationBy(seconds);
+        mediaItem::dates(*pic).updateSinglePicModificationBy(seconds);
     }
     std::vector<MySinglePic*> taken;
     std::copy_if(pics.cbegin(), pics.cend(), std::back_inserter(taken), [](const MySinglePic* pic) { return pic; });
@@ -126,41 +129,44 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
             put(key, QVariant::fromValue(*value));
         }
     };
-    number(QStringLiteral("activeChangeType"), static_cast<quint64>(pic.activeChangeType()));
-    number(QStringLiteral("dstAmbiguityAtExportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtExportState()));
-    number(QStringLiteral("dstAmbiguityAtImportState"), static_cast<quint64>(pic.zones().dstAmbiguityAtImportState()));
-    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(pic.zones().dstDivergenceState()));
-    date(QStringLiteral("exifDateTimeDigitizedOLD"), pic.dates().exifDateTimeDigitizedOLD());
-    date(QStringLiteral("exifDateTimeOriginalOLD"), pic.dates().exifDateTimeOriginalOLD());
-    date(QStringLiteral("fileCreationDateOLD"), pic.dates().fileCreationDateOLD());
-    number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
-    date(QStringLiteral("fileModificationDateOLD"), pic.dates().fileModificationDateOLD());
-    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.verification().fileUnchangedState()));
-    const MySinglePic::LocationParts location = pic.location().locationParts();
+    number(QStringLiteral("activeChangeType"), static_cast<quint64>(mediaItem::activeChangeType(pic)));
+    number(QStringLiteral("dstAmbiguityAtExportState"),
+           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtExportState()));
+    number(QStringLiteral("dstAmbiguityAtImportState"),
+           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtImportState()));
+    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(mediaItem::zones(pic).dstDivergenceState()));
+    date(QStringLiteral("exifDateTimeDigitizedOLD"), mediaItem::dates(pic).exifDateTimeDigitizedOLD());
+    date(QStringLiteral("exifDateTimeOriginalOLD"), mediaItem::dates(pic).exifDateTimeOriginalOLD());
+    date(QStringLiteral("fileCreationDateOLD"), mediaItem::dates(pic).fileCreationDateOLD());
+    number(QStringLiteral("fileFormatType"), static_cast<qint64>(mediaItem::fileFormatType(pic)));
+    date(QStringLiteral("fileModificationDateOLD"), mediaItem::dates(pic).fileModificationDateOLD());
+    number(QStringLiteral("fileUnchangedState"), fileState::number(mediaItem::verification(pic).fileUnchangedState()));
+    const picLocation::Parts location = mediaItem::locationParts(pic);
     if (location.latitude) {
         number(QStringLiteral("gpsLat"), *location.latitude);
     }
     if (location.longitude) {
         number(QStringLiteral("gpsLong"), *location.longitude);
     }
-    put(QStringLiteral("hasMinorDateDifference"), pic.zones().hasMinorDateDifference());
-    put(QStringLiteral("hasModiXmp"), pic.dates().hasModiXmp());
-    put(QStringLiteral("isCreaXmp"), pic.dates().isCreaXmp());
-    put(QStringLiteral("isDigiXmp"), pic.dates().isDigiXmp());
-    put(QStringLiteral("isGpsXmp"), pic.dates().isGpsXmp());
-    put(QStringLiteral("isModiXmp"), pic.dates().isModiXmp());
-    number(QStringLiteral("locationHAccuracy"), pic.intake().fileLocationHAccuracy());
-    number(QStringLiteral("majorDateDifferenceType"), static_cast<quint64>(pic.zones().majorDateDifferenceType()));
-    number(QStringLiteral("normalizationType"), static_cast<quint64>(pic.changeStates().normalizationType()));
-    put(QStringLiteral("pivMakeModel"), pic.pivMakeModel());
-    number(QStringLiteral("saveErrorType"), static_cast<quint64>(pic.changeStates().saveErrorType()));
-    put(QStringLiteral("singlePicAttributes"), pic.record().singlePicAttributes());
-    date(QStringLiteral("spDateTimeOriginal"), pic.dates().spDateTimeOriginal());
-    date(QStringLiteral("spGpsUTCDate"), pic.dates().spGpsUTCDate());
-    number(QStringLiteral("spType"), static_cast<qint64>(pic.spType()));
-    number(QStringLiteral("tagAddType"), static_cast<quint64>(pic.changeStates().tagAddType()));
-    date(QStringLiteral("tiffDateTimeOLD"), pic.dates().tiffDateTimeOLD());
-    number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
+    put(QStringLiteral("hasMinorDateDifference"), mediaItem::zones(pic).hasMinorDateDifference());
+    put(QStringLiteral("hasModiXmp"), mediaItem::dates(pic).hasModiXmp());
+    put(QStringLiteral("isCreaXmp"), mediaItem::dates(pic).isCreaXmp());
+    put(QStringLiteral("isDigiXmp"), mediaItem::dates(pic).isDigiXmp());
+    put(QStringLiteral("isGpsXmp"), mediaItem::dates(pic).isGpsXmp());
+    put(QStringLiteral("isModiXmp"), mediaItem::dates(pic).isModiXmp());
+    number(QStringLiteral("locationHAccuracy"), mediaItem::intake(pic).fileLocationHAccuracy());
+    number(QStringLiteral("majorDateDifferenceType"),
+           static_cast<quint64>(mediaItem::zones(pic).majorDateDifferenceType()));
+    number(QStringLiteral("normalizationType"), static_cast<quint64>(mediaItem::changeStates(pic).normalizationType()));
+    put(QStringLiteral("pivMakeModel"), mediaItem::pivMakeModel(pic));
+    number(QStringLiteral("saveErrorType"), static_cast<quint64>(mediaItem::changeStates(pic).saveErrorType()));
+    put(QStringLiteral("singlePicAttributes"), mediaItem::record(pic).singlePicAttributes());
+    date(QStringLiteral("spDateTimeOriginal"), mediaItem::dates(pic).spDateTimeOriginal());
+    date(QStringLiteral("spGpsUTCDate"), mediaItem::dates(pic).spGpsUTCDate());
+    number(QStringLiteral("spType"), static_cast<qint64>(mediaItem::spType(pic)));
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(mediaItem::changeStates(pic).tagAddType()));
+    date(QStringLiteral("tiffDateTimeOLD"), mediaItem::dates(pic).tiffDateTimeOLD());
+    number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(mediaItem::tiffHeaderStartOffset(pic)));
 }
 
 }   // namespace

@@ -6,7 +6,8 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 
 std::vector<QVariantMap> SourceInspector::shownSource(const QStringList& folderPaths) {
@@ -17,12 +18,13 @@ std::vector<QVariantMap> SourceInspector::shownSource(const QStringList& folderP
         inputs.folders = collection.droppedFolders();
         const ShownSource source = ShownSourceBuilder::build(inputs);
         for (const MySinglePic* pic : source.full) {
-            const MediaFolder* folder = pic->spSingleRealFolder();
-            const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
+            const MediaFolder* folder = mediaItem::spSingleRealFolder(*pic);
+            const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified_sort();
             lines.push_back(
-                {{QStringLiteral("index"), QVariant::fromValue<qint64>(pic->indexInSource_full())},
-                 {QStringLiteral("filteredIndex"), QVariant::fromValue<qint64>(pic->indexInSource_filtered())},
-                 {QStringLiteral("name"), pic->spName()},
+                {{QStringLiteral("index"), QVariant::fromValue<qint64>(mediaItem::indexInSource_full(*pic))},
+                 {QStringLiteral("filteredIndex"),
+                  QVariant::fromValue<qint64>(mediaItem::indexInSource_filtered(*pic))},
+                 {QStringLiteral("name"), mediaItem::spName(*pic)},
                  {QStringLiteral("folder"), folder ? folder->sfFolderPath() : QString()},
                  {QStringLiteral("folderOrder"), QVariant::fromValue<qint64>(folder ? folder->folderSortGeneral() : 0)},
                  {QStringLiteral("date"), date ? QVariant::fromValue(*date) : QVariant()}});

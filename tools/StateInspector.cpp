@@ -5,7 +5,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 
@@ -29,14 +29,14 @@ QString foldersFileOf(const QString& path) {
 
 QVariantMap itemLine(int64_t number, const MySinglePic& pic) {
     QVariantMap line{{QStringLiteral("folder"), QVariant::fromValue<qint64>(number)},
-                     {QStringLiteral("path"), pic.spPath()},
-                     {QStringLiteral("name"), pic.spName()},
+                     {QStringLiteral("path"), mediaItem::spPath(pic)},
+                     {QStringLiteral("name"), mediaItem::spName(pic)},
                      {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
-        line.insert(QStringLiteral("dependent"), dependent->spName());
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
+        line.insert(QStringLiteral("dependent"), mediaItem::spName(*dependent));
     }
-    if (const MySinglePic* master = pic.bundleMasterImage()) {
-        line.insert(QStringLiteral("master"), master->spName());
+    if (const MySinglePic* master = mediaItem::bundleMasterImage(pic)) {
+        line.insert(QStringLiteral("master"), mediaItem::spName(*master));
     }
     return line;
 }
@@ -62,7 +62,7 @@ std::vector<QVariantMap> StateInspector::inspect(const QString& path) {
                          {QStringLiteral("shift"), folder->sfDateModificationsTimeInterval()}});
         for (const MySinglePic* pic : pics) {
             lines.push_back(itemLine(number, *pic));
-            if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+            if (const MySinglePic* dependent = mediaItem::bundleDependentImage(*pic)) {
                 lines.push_back(itemLine(number, *dependent));
             }
         }

@@ -1,7 +1,8 @@
 #include "tools/TrackInspector.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/PicLocation.h"
 #include "platform/RegularFile.h"
 #include "tracks/MyGpxTrackParser.h"
 
@@ -70,7 +71,7 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
             report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
             continue;
         }
-        auto* folder = singleFolderOf(pic->spSingleRealFolder());
+        auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic));
         if (folder && seen.insert(folder).second) {
             folders.push_back(folder);
         }
@@ -83,7 +84,7 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
     }
     std::vector<MySinglePic*> own;
     for (MySinglePic* pic : m_pics) {
-        if (pic && pic->isTrackLinkingPrevented()) {
+        if (pic && mediaItem::isTrackLinkingPrevented(*pic)) {
             own.push_back(pic);
         }
     }
@@ -93,8 +94,8 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
         if (!pic) {
             continue;
         }
-        const bool placed = !pic->locAddedByTrackKey().isNull();
-        const MySinglePic::LocationParts location = pic->location().locationParts();
+        const bool placed = !mediaItem::locAddedByTrackKey(*pic).isNull();
+        const picLocation::Parts location = mediaItem::locationParts(*pic);
         reports[i].insert(QStringLiteral("latitude"), placed ? QVariant(*location.latitude) : QVariant());
         reports[i].insert(QStringLiteral("longitude"), placed ? QVariant(*location.longitude) : QVariant());
     }

@@ -3,12 +3,12 @@
 #include "folders/import/ImportHub.h"
 #include "folders/import/ImportItemWork.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/OperationQueue.h"
 
 namespace {
 
-MySingleFolder* realFolderOf(const MySinglePic& pic) { return singleFolderOf(pic.spSingleRealFolder()); }
+MySingleFolder* realFolderOf(const MySinglePic& pic) { return singleFolderOf(mediaItem::spSingleRealFolder(pic)); }
 
 }   // namespace
 
@@ -54,7 +54,7 @@ void MyCompleteImportOperation::work(bool cancelled) {
         if (folder && folder->isEXIFIgnored()) {
             return;
         }
-        if (pic.isMovie()) {
+        if (mediaItem::isMovie(pic)) {
             if (folder) {
                 folder->completeImportForMovie(pic, false, m_imports);
             }

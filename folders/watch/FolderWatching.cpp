@@ -2,7 +2,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemVerification.h"
 
 void FolderWatching::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
@@ -31,9 +32,9 @@ void FolderWatching::didModifyFolderExtraVerified(MySingleFolder& folder) {
 void FolderWatching::ownChangeStamp(MySingleFolder& folder, platform::Date now) {
     folder.setLastLocalChange(now);
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
-        pic->verification().setLastCheckedAt(now);
-        if (MySinglePic* dependent = pic->bundleDependentImage()) {
-            dependent->verification().setLastCheckedAt(now);
+        mediaItem::verification(*pic).setLastCheckedAt(now);
+        if (MySinglePic* dependent = mediaItem::bundleDependentImage(*pic)) {
+            mediaItem::verification(*dependent).setLastCheckedAt(now);
         }
     }
     folder.rememberModDateTimeIsOpen(false);

@@ -1,6 +1,6 @@
 #include "fullscreen/layers/FspLayerCache.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 FspLayerCache::FspLayerCache(PreviewType previewType) : m_previewType(std::move(previewType)) {}
 
@@ -9,8 +9,8 @@ QString FspLayerCache::key(const QString& uniqueString, int64_t previewType) {
 }
 
 QString FspLayerCache::layerCacheKeyForPic(const MySinglePic& pic) const {
-    const int64_t type = pic.isRaw() && m_previewType ? m_previewType(pic) : 0;
-    return key(pic.uniqueString(), type);
+    const int64_t type = mediaItem::isRaw(pic) && m_previewType ? m_previewType(pic) : 0;
+    return key(mediaItem::uniqueString(pic), type);
 }
 
 std::optional<FspLayerCacheEntry> FspLayerCache::layerCacheDictionaryForPic(const MySinglePic& pic) {
@@ -26,14 +26,14 @@ void FspLayerCache::replaceEntry(const MySinglePic& pic, FspLayerCacheEntry entr
 }
 
 void FspLayerCache::updateCachesFor(const MySinglePic& pic) {
-    const QString unique = pic.uniqueString();
+    const QString unique = mediaItem::uniqueString(pic);
     m_cache.removedObjectForUniqueString(key(unique, 0));
-    if (!pic.isRaw()) {
+    if (!mediaItem::isRaw(pic)) {
         return;
     }
     m_cache.removedObjectForUniqueString(key(unique, 1));
     m_cache.removedObjectForUniqueString(key(unique, 2));
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
         m_cache.removedObjectForUniqueString(layerCacheKeyForPic(*dependent));
     }
 }

@@ -1,7 +1,7 @@
 #include "media/thumbs/MyTimelineThumbsOperation.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -12,9 +12,9 @@
 
 MyTimelineThumbsOperation::MyTimelineThumbsOperation(MySinglePic& pic, int64_t thumbCacheIndex,
                                                      std::shared_ptr<MyThumbLayer> cacheLayer, Delivery delivery)
-    : m_pic(pic.weak_from_this()), m_thumbCacheIndex(thumbCacheIndex), m_cacheLayer(cacheLayer),
+    : m_pic(mediaItem::weak_from_this(pic)), m_thumbCacheIndex(thumbCacheIndex), m_cacheLayer(cacheLayer),
       m_delivery(std::move(delivery)) {
-    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(thumbCacheIndex));
+    const MyThumbLayerCache& record = mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(thumbCacheIndex));
     m_wantsPicture = cacheLayer && record.cacheLayer() == cacheLayer && record.showsCachePrev();
     m_frameSize = record.cacheFrame().size();
     m_scale = cacheLayer ? cacheLayer->contentsScale() : 0.0;
@@ -27,7 +27,7 @@ void MyTimelineThumbsOperation::main(const platform::Operation& operation) const
     }
     Result result{std::move(pic), m_cacheLayer, QImage()};
     if (m_wantsPicture && !operation.isCancelled()) {
-        const QImage image = result.pic->thumbs().currentSizeImage();
+        const QImage image = mediaItem::thumbs(*result.pic).currentSizeImage();
         if (QImage rendered = renderedImage(image, m_frameSize, m_scale);
             !rendered.isNull() && !operation.isCancelled()) {
             result.image = std::move(rendered);

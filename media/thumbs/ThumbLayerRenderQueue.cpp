@@ -1,7 +1,8 @@
 #include "media/thumbs/ThumbLayerRenderQueue.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/OperationQueue.h"
 
 ThumbLayerRenderQueue::ThumbLayerRenderQueue(int64_t thumbCacheIndex, bool isFullScreenGrid,
@@ -15,8 +16,9 @@ ThumbLayerRenderQueue::~ThumbLayerRenderQueue() {
 }
 
 void ThumbLayerRenderQueue::addOperationFor(MySinglePic& pic) {
-    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
-    if (record.cacheFrame() == QRectF() || pic.isMovedToTrash() || pic.weak_from_this().expired()) {
+    const MyThumbLayerCache& record =
+        mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    if (record.cacheFrame() == QRectF() || mediaItem::isMovedToTrash(pic) || mediaItem::weak_from_this(pic).expired()) {
         return;
     }
     if (!m_queue) {
@@ -46,7 +48,7 @@ void ThumbLayerRenderQueue::addOperationFor(MySinglePic& pic) {
     auto operation =
         std::make_shared<platform::Operation>([rendering](const platform::Operation& op) { rendering->main(op); });
     *slot = operation;
-    m_pending[&pic] = Pending{pic.weak_from_this(), operation};
+    m_pending[&pic] = Pending{mediaItem::weak_from_this(pic), operation};
     m_queue->addOperation(operation);
 }
 
@@ -69,7 +71,7 @@ void ThumbLayerRenderQueue::deliver(const MyTimelineThumbsOperation::Result& res
 
 void ThumbLayerRenderQueue::finishedImageForPic(const QImage& image, MySinglePic& pic,
                                                 const std::shared_ptr<MyThumbLayer>& layer) {
-    MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    MyThumbLayerCache& record = mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
     if (!layer || record.cacheLayer() != layer || !record.showsCachePrev()) {
         refreshTypeLayerAfterOPForPic(pic);   // the layer was replaced or already served meanwhile
         return;

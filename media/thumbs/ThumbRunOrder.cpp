@@ -1,6 +1,6 @@
 #include "media/thumbs/ThumbRunOrder.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -120,7 +120,7 @@ int64_t ThumbRunOrder::countRun(const std::vector<MySinglePic*>& items, std::uno
                                 const std::function<bool(MySinglePic&)>& addOperation) {
     int64_t counted = 0;
     for (MySinglePic* pic : items) {
-        const int64_t index = pic->indexInSource_full();
+        const int64_t index = mediaItem::indexInSource_full(*pic);
         if (!building.contains(index) && !addOperation(*pic)) {
             continue;
         }

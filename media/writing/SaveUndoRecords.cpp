@@ -1,7 +1,9 @@
 #include "media/writing/SaveUndoRecords.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemRecord.h"
+#include "media/item/RecordedAttributeKeys.h"
 #include "media/item/RecordedFields.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/PositionedReader.h"
@@ -19,15 +21,15 @@ constexpr PngChunk kPngChunks[] = {PngChunk::Exif, PngChunk::Xmp};
 
 std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     FileRecord record;
-    record.path = pic.spPath();
-    record.size = pic.record().picAttributeForKey(MySinglePic::AttributeKey::kFileSize).toULongLong();
-    for (RecordedFields::Placed& field : RecordedFields::placedIn(pic.record().singlePicAttributes())) {
+    record.path = mediaItem::spPath(pic);
+    record.size = mediaItem::record(pic).picAttributeForKey(RecordedFields::AttributeKey::kFileSize).toULongLong();
+    for (RecordedFields::Placed& field : RecordedFields::placedIn(mediaItem::record(pic).singlePicAttributes())) {
         record.entries.push_back({field.offset, std::move(field.bytes)});
     }
     if (record.entries.empty()) {
         return std::nullopt;
     }
-    if (pic.fileFormatType() == FileFormat::kPng) {
+    if (mediaItem::fileFormatType(pic) == FileFormat::kPng) {
         if (const auto file = platform::PositionedReader::open(record.path)) {
             for (const PngChunk chunk : kPngChunks) {
                 const auto checksum = MySingleFolderDataReader::pngChunkChecksumOfType(chunk, *file);
@@ -46,7 +48,7 @@ namespace SaveUndoRecords {
 
 std::vector<FileRecord> forItem(const MySinglePic& pic) {
     std::vector<FileRecord> records;
-    for (const MySinglePic* member : {&pic, static_cast<const MySinglePic*>(pic.bundleDependentImage())}) {
+    for (const MySinglePic* member : {&pic, static_cast<const MySinglePic*>(mediaItem::bundleDependentImage(pic))}) {
         if (member) {
             if (std::optional<FileRecord> record = recordOf(*member)) {
                 records.push_back(std::move(*record));
@@ -58,9 +60,9 @@ std::vector<FileRecord> forItem(const MySinglePic& pic) {
 
 std::vector<QString> filesOf(const MySinglePic& pic) {
     std::vector<QString> files;
-    for (const MySinglePic* member : {&pic, static_cast<const MySinglePic*>(pic.bundleDependentImage())}) {
+    for (const MySinglePic* member : {&pic, static_cast<const MySinglePic*>(mediaItem::bundleDependentImage(pic))}) {
         if (member) {
-            files.push_back(member->spPath());
+            files.push_back(mediaItem::spPath(*member));
         }
     }
     return files;

@@ -1,15 +1,15 @@
 #include "media/writing/WrittenItemFiles.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 
 void WrittenItemFiles::add(MySinglePic& pic) {
-    for (MySinglePic* member : {&pic, pic.bundleDependentImage(), pic.bundleMasterImage()}) {
+    for (MySinglePic* member : {&pic, mediaItem::bundleDependentImage(pic), mediaItem::bundleMasterImage(pic)}) {
         if (!member) {
             continue;
         }
-        for (const QString& path : {member->spPath(), member->spXMPPath()}) {
+        for (const QString& path : {mediaItem::spPath(*member), mediaItem::spXMPPath(*member)}) {
             if (!path.isEmpty()) {
                 m_sync.add(path);
                 m_items.insert(path, member);

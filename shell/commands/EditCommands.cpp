@@ -10,7 +10,6 @@
 #include "datetime/NavigationCommands.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimelinesController.h"
 

@@ -6,7 +6,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtWidgets/QToolButton>
@@ -16,7 +16,7 @@ void FolderCommands::registerInto(CommandTable& c, Host& host) {
     // The folder of the item in focus becomes the selected folder; its row comes into view with room around it.
     c.add(CommandId::SelectFolderWithCurrentImage, [&host](qint64) {
         MySinglePic* pic = host.timelinesController().timeline_previewOrigin().targetOrPicSelection();
-        host.selectFolder(pic ? pic->spSingleRealFolder() : nullptr, true);
+        host.selectFolder(pic ? mediaItem::spSingleRealFolder(*pic) : nullptr, true);
     });
     c.add(CommandId::SelectFolderWithAndCurrentVqsSelection,
           [&host](qint64) { host.selectFolderWithAndCurrentVqsSelection(); });

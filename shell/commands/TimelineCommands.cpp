@@ -2,7 +2,7 @@
 
 #include "shell/commands/CommandTable.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 void TimelineCommands::registerInto(CommandTable& c, Host& host) {
@@ -29,12 +29,12 @@ void TimelineCommands::registerInto(CommandTable& c, Host& host) {
     // One step up or down: rejected, neutral, keeper.
     c.add(CommandId::RateUp, [origin](qint64) {
         if (MySinglePic* pic = origin().picSelection()) {
-            pic->isRejected() ? origin().setNeutral() : origin().setKeeper();
+            mediaItem::isRejected(*pic) ? origin().setNeutral() : origin().setKeeper();
         }
     });
     c.add(CommandId::RateDown, [origin](qint64) {
         if (MySinglePic* pic = origin().picSelection()) {
-            pic->isKeeper() ? origin().setNeutral() : origin().setRejected();
+            mediaItem::isKeeper(*pic) ? origin().setNeutral() : origin().setRejected();
         }
     });
     // Jump markers: set or clear one on the preview origin's main medium, jump to one.

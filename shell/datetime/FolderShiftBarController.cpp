@@ -5,7 +5,8 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -51,8 +52,8 @@ Selected selectedOf(const FolderShiftBarController::Host& hub) {
 void computeDstJumperType(MySingleFolder& folder) {
     std::vector<std::pair<platform::Date, platform::Date>> pairs;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
-        const auto from = pic->dates().spDateTimeOriginal_sort();
-        const auto to = pic->dates().spDateTimeModified_sort();
+        const auto from = mediaItem::dates(*pic).spDateTimeOriginal_sort();
+        const auto to = mediaItem::dates(*pic).spDateTimeModified_sort();
         if (from && to) {
             pairs.emplace_back(*from, *to);
         }
@@ -551,14 +552,15 @@ void FolderShiftBarController::stepToChanged(int direction) {
     MySinglePic* target = nullptr;
     if (direction > 0) {
         for (MySinglePic* pic : shown) {
-            if (pic->hasUiRelevantChange() && pic->indexInSource_filtered() > current) {
+            if (mediaItem::hasUiRelevantChange(*pic) && mediaItem::indexInSource_filtered(*pic) > current) {
                 target = pic;
                 break;
             }
         }
     } else {
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-            if ((*it)->hasUiRelevantChange() && (current < 0 || (*it)->indexInSource_filtered() < current)) {
+            if (mediaItem::hasUiRelevantChange(*((*it))) &&
+                (current < 0 || mediaItem::indexInSource_filtered(*((*it))) < current)) {
                 target = *it;
                 break;
             }

@@ -15,7 +15,8 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
@@ -92,13 +93,13 @@ int64_t SystemZoneFollowing::updateEveryFileDate(const std::vector<MySingleFolde
             continue;
         }
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            MySinglePic* dependent = pic->bundleDependentImage();
-            const platform::OptionalDate before = pic->dates().spDateTimeOriginal();
+            MySinglePic* dependent = mediaItem::bundleDependentImage(*pic);
+            const platform::OptionalDate before = mediaItem::dates(*pic).spDateTimeOriginal();
             const platform::OptionalDate dependentBefore =
-                dependent ? dependent->dates().spDateTimeOriginal() : std::nullopt;
-            pic->zones().updateAllDatesAfterUpdatingTimezone();   // with its dependent
-            if (pic->dates().spDateTimeOriginal() != before ||
-                (dependent && dependent->dates().spDateTimeOriginal() != dependentBefore)) {
+                dependent ? mediaItem::dates(*dependent).spDateTimeOriginal() : std::nullopt;
+            mediaItem::zones(*pic).updateAllDatesAfterUpdatingTimezone();   // with its dependent
+            if (mediaItem::dates(*pic).spDateTimeOriginal() != before ||
+                (dependent && mediaItem::dates(*dependent).spDateTimeOriginal() != dependentBefore)) {
                 ++moved;
             }
         }

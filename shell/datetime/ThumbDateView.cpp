@@ -4,7 +4,8 @@
 #include "datetime/SingleDateChanges.h"
 #include "datetime/ThumbDateViewRange.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "shell/datetime/FolderShiftBarController.h"
@@ -252,14 +253,15 @@ platform::OptionalDate ThumbDateView::oldDate() const {
         return std::nullopt;
     }
     // Folder mode measures from the file's date (the folder's whole shift), single mode from the shown date.
-    return m_folderMode ? m_pic->dates().spDateTimeOriginal() : m_pic->dates().spDateTimeModified_sort();
+    return m_folderMode ? mediaItem::dates(*m_pic).spDateTimeOriginal()
+                        : mediaItem::dates(*m_pic).spDateTimeModified_sort();
 }
 
 bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
-    MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
-    const platform::OptionalDate shown = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
+    MediaFolder* folder = pic ? mediaItem::spSingleRealFolder(*pic) : nullptr;
+    const platform::OptionalDate shown = pic ? mediaItem::dates(*pic).spDateTimeModified_sort() : std::nullopt;
     if (!pic || !folder || !shown || folder->isEXIFIgnored() || m_trackSnap) {
         return false;
     }
@@ -295,7 +297,7 @@ void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFo
     m_moved = {pic};
     if (m_folderMode) {
         for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
-            if (const auto date = item->dates().spDateTimeModified_sort(); date && affected) {
+            if (const auto date = mediaItem::dates(*item).spDateTimeModified_sort(); date && affected) {
                 affected->push_back(*date);
             }
             if (item != pic) {
@@ -304,7 +306,7 @@ void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFo
         }
     } else {
         for (MySinglePic* item : timeline.multiSelectionNEW()) {
-            if (const auto date = item->dates().spDateTimeModified_sort(); date && affected) {
+            if (const auto date = mediaItem::dates(*item).spDateTimeModified_sort(); date && affected) {
                 affected->push_back(*date);
             }
             if (item != pic && timeline.multiSelectionNEW().size() >= 2) {
@@ -327,8 +329,9 @@ void ThumbDateView::announceStart(MyTimeline& timeline) {
 bool ThumbDateView::trackSnapWillStart(const MyLocationController& map) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
-    MediaFolder* folder = pic ? pic->spSingleRealFolder() : nullptr;
-    if (m_pic || isVisible() || !pic || !folder || !pic->dates().spDateTimeModified_sort() || folder->isEXIFIgnored()) {
+    MediaFolder* folder = pic ? mediaItem::spSingleRealFolder(*pic) : nullptr;
+    if (m_pic || isVisible() || !pic || !folder || !mediaItem::dates(*pic).spDateTimeModified_sort() ||
+        folder->isEXIFIgnored()) {
         return false;
     }
     m_pic = pic;
@@ -364,7 +367,7 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
     }
     MySinglePic* pic = m_pic;
     platform::OptionalDate picked = map.trackSnapCurrentDate();
-    const platform::OptionalDate current = pic ? pic->dates().spDateTimeModified() : std::nullopt;
+    const platform::OptionalDate current = pic ? mediaItem::dates(*pic).spDateTimeModified() : std::nullopt;
     // Back at the date it started from (or never away from it): nothing to hand on.
     if (!pic || !picked || !current || *picked == *current) {
         endEdit(true);
@@ -373,7 +376,7 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
     picked = tdvrange::pickedDateForStill(*picked, *pic);
     // The track's time is the item's new date: measured from its date as it stands (folder mode: the file's date,
     // the folder's whole shift).
-    const platform::OptionalDate old = m_folderMode ? pic->dates().spDateTimeOriginal() : current;
+    const platform::OptionalDate old = m_folderMode ? mediaItem::dates(*pic).spDateTimeOriginal() : current;
     const bool folderMode = m_folderMode;
     std::vector<MySinglePic*> items = m_moved;
     const double diff = old ? picked->timeIntervalSince(*old) : 0.0;

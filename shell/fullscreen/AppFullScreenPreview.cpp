@@ -38,7 +38,9 @@
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/thumbs/ThumbsController.h"
@@ -290,12 +292,12 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
         MySinglePic* current = controller->itemActedOn();
         state.hasCurrentItem = current != nullptr;
         if (current) {
-            state.currentIsKeeper = current->isKeeper();
-            state.currentIsRejected = current->isRejected();
-            state.currentHasDependent = current->bundleDependentImage() != nullptr;
-            state.currentFilesMissing = current->verification().fileUnchangedState() == MySinglePic::FileState::Missing;
+            state.currentIsKeeper = mediaItem::isKeeper(*current);
+            state.currentIsRejected = mediaItem::isRejected(*current);
+            state.currentHasDependent = mediaItem::bundleDependentImage(*current) != nullptr;
+            state.currentFilesMissing = mediaItem::verification(*current).fileUnchangedState() == FileState::Missing;
             state.actedOnUnsavedOrHarmonized =
-                current->changeStates().isUnsavedOrHarmonizedIgnoringImportOptionChanges();
+                mediaItem::changeStates(*current).isUnsavedOrHarmonizedIgnoringImportOptionChanges();
             state.actedOnHasDependent = state.currentHasDependent;
         }
         state.isTrashingInProgress = hub.isTrashingInProgress();
@@ -317,8 +319,8 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
             state.scrubAtStart = playback->scrubValue() <= 0;
             state.scrubAtEnd = playback->scrubValue() >= playback->scrubMaximum();
             if (MySinglePic* shown = controller->oldSelection()) {
-                state.moviePositionCount = static_cast<int64_t>(shown->movPositions().size());
-                state.movieAtPosition = !shown->currentMovPosKey().isEmpty();
+                state.moviePositionCount = static_cast<int64_t>(mediaItem::movPositions(*shown).size());
+                state.movieAtPosition = !mediaItem::currentMovPosKey(*shown).isEmpty();
             }
             state.movieRate = controller->movieRateForMenus();
         }
@@ -531,7 +533,7 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
             tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
         const QImage image = !tile.image.isNull()   ? tile.image
                              : !tile.thumb.isNull() ? tile.thumb
-                                                    : active->thumbs().spThumb();
+                                                    : mediaItem::thumbs(*active).spThumb();
         const QRectF picture = image.isNull() || image.size().isEmpty()
                                    ? inner
                                    : FspGeometry::fittedAndCentred(QSizeF(image.size()), inner);
@@ -772,7 +774,7 @@ void AppFullScreenPreview::storeLoupeSize(double side) {
 
 void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling, 0); }
 
-QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.thumbs().spThumb(); }
+QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return mediaItem::thumbs(pic).spThumb(); }
 
 bool AppFullScreenPreview::listIsContentLimitedForFsp() const {
     const SelectionListPlace* list = m_hub.selectionListPlace();

@@ -17,7 +17,7 @@
 #include "grid/GridRules.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
@@ -261,17 +261,17 @@ void GridPlace::keepMainInViewAfterNavigation() {
     // already brought its own item into view.
     VQSView* view = m_main->theView();
     MySinglePic* selected = view->theTimelineView().picSelection();
-    QTimer::singleShot(0, view,
-                       [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
-                           MyTimeline& timeline = view->theTimelineView();
-                           if (selectedThen.lock().get() != timeline.picSelection() || !view->isVisible()) {
-                               return;
-                           }
-                           // The halves of a split get their final sizes from the layouts the change asked for.
-                           QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                           MySinglePic* focus = timeline.mainNaviScrollFocus();
-                           view->centerPicIfNotFullyVisible(focus ? focus : timeline.picSelection());
-                       });
+    QTimer::singleShot(
+        0, view, [view, selectedThen = selected ? mediaItem::weak_from_this(*selected) : std::weak_ptr<MySinglePic>()] {
+            MyTimeline& timeline = view->theTimelineView();
+            if (selectedThen.lock().get() != timeline.picSelection() || !view->isVisible()) {
+                return;
+            }
+            // The halves of a split get their final sizes from the layouts the change asked for.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            MySinglePic* focus = timeline.mainNaviScrollFocus();
+            view->centerPicIfNotFullyVisible(focus ? focus : timeline.picSelection());
+        });
 }
 
 VQSController* GridPlace::previewOrigin() const {

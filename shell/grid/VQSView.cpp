@@ -15,7 +15,8 @@
 #include "timeline/view/StripViewInput.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -89,7 +90,7 @@ private:
 };
 
 bool isFolderModePic(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     return folder && folder->sfEditMode() == EditMode::Folder;
 }
 
@@ -242,7 +243,7 @@ void VQSView::setThumbSize(double baseSize) {
     m_geometry = next;
     relayout();
     if (anchor) {
-        const int64_t index = anchor->indexInSource_filtered();
+        const int64_t index = mediaItem::indexInSource_filtered(*anchor);
         scrollToY(m_geometry.cellFrame(index, columns()).top() - anchorY);
     }
 }
@@ -344,7 +345,7 @@ bool VQSView::playStartAnim() {
         });
     }
     m_startAnim->stop();
-    m_startAnimPic = pic->weak_from_this();
+    m_startAnimPic = mediaItem::weak_from_this(*pic);
     m_startAnimProgress = 0.0;
     m_startAnim->start();
     return true;
@@ -375,7 +376,8 @@ void VQSView::updateThumbs() {
             StripItemLook::Inputs in;
             in.isImporting = m_scene.isImporting;
             in.dateView = m_scene.dateView;
-            in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
+            in.inDrawerSelection =
+                m_scene.drawerSelection >= 0 && mediaItem::spCategory(pic) == m_scene.drawerSelection;
             in.isFolderMode = isFolderModePic(pic);
             in.isMain = &pic == m_scene.picSelection;
             in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());
@@ -385,7 +387,8 @@ void VQSView::updateThumbs() {
                 return TimelineThumbLayers::Look{QRectF(), 0.0, look.recordSelectionType};
             }
             const QRectF cell = m_geometry.cellFrame(index, cols);
-            const double alpha = m_dimsNonKeepers && !pic.isKeeper() ? look.alpha * kNonKeeperAlpha : look.alpha;
+            const double alpha =
+                m_dimsNonKeepers && !mediaItem::isKeeper(pic) ? look.alpha * kNonKeeperAlpha : look.alpha;
             return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), alpha,
                                              look.recordSelectionType};
         },
@@ -412,22 +415,22 @@ void VQSView::updateLabels() {
             return nullptr;
         }
         const MySinglePic* pic = items[static_cast<size_t>(i)];
-        const MediaFolder* folder = pic->spSingleFolder();
+        const MediaFolder* folder = mediaItem::spSingleFolder(*pic);
         return folder && folder->isEXIFIgnored() ? nullptr : pic;
     };
     in.dayOf = [&](int64_t i) -> std::optional<int64_t> {
         const MySinglePic* pic = itemAt(i);
-        const platform::OptionalDate date = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
+        const platform::OptionalDate date = pic ? mediaItem::dates(*pic).spDateTimeModified_sort() : std::nullopt;
         if (!date) {
             return std::nullopt;
         }
-        const StripCalendar::Components c = m_calendar.components(*date, pic->targetTimeZone());
+        const StripCalendar::Components c = m_calendar.components(*date, mediaItem::targetTimeZone(*pic));
         return (static_cast<int64_t>(c.era) * 10000 + c.year) * 10000 + c.month * 100 + c.day;
     };
     in.textOf = [&](int64_t i) {
         const MySinglePic* pic = itemAt(i);
-        const platform::OptionalDate date = pic ? pic->dates().spDateTimeModified_sort() : std::nullopt;
-        return date ? m_formatters.get().dateFormatter(0).format(*date, pic->targetTimeZone()) : QString();
+        const platform::OptionalDate date = pic ? mediaItem::dates(*pic).spDateTimeModified_sort() : std::nullopt;
+        return date ? m_formatters.get().dateFormatter(0).format(*date, mediaItem::targetTimeZone(*pic)) : QString();
     };
     m_labels = GridLabelPlanner::plan(in);
 }
@@ -467,7 +470,7 @@ void VQSView::refreshPic(MySinglePic* pic) {
         redrawAll();
         return;
     }
-    const int64_t index = pic->indexInSource_filtered();
+    const int64_t index = mediaItem::indexInSource_filtered(*pic);
     if (index < 0 || index >= m_model->count() || m_model->picAt(static_cast<int>(index)) != pic) {
         return;
     }
@@ -513,7 +516,7 @@ bool VQSView::showMainItem() {
         redrawAll();
         return false;
     }
-    const int64_t index = pic->indexInSource_filtered();
+    const int64_t index = mediaItem::indexInSource_filtered(*pic);
     if (index < 0 || index >= m_model->count()) {
         redrawAll();
         return false;
@@ -536,7 +539,7 @@ QRectF VQSView::frameForPic(MySinglePic* pic) const {
     if (!pic) {
         return {};
     }
-    const int64_t index = pic->indexInSource_filtered();
+    const int64_t index = mediaItem::indexInSource_filtered(*pic);
     if (index < 0 || index >= m_model->count() || m_model->picAt(static_cast<int>(index)) != pic) {
         return {};
     }
@@ -622,7 +625,7 @@ void VQSView::centerMain() {
     if (!pic) {
         return;
     }
-    const int64_t index = pic->indexInSource_filtered();
+    const int64_t index = mediaItem::indexInSource_filtered(*pic);
     if (index < 0 || index >= m_model->count()) {
         return;
     }
@@ -636,7 +639,7 @@ void VQSView::centerPicIfNotFullyVisible(MySinglePic* pic) {
         return;
     }
     const auto target = [&] {
-        return m_geometry.centredScrollY(pic->indexInSource_filtered(), m_model->count(), columns(),
+        return m_geometry.centredScrollY(mediaItem::indexInSource_filtered(*pic), m_model->count(), columns(),
                                          viewport()->height());
     };
     // A grid just shown may not have its scroll range yet.
@@ -665,7 +668,7 @@ void VQSView::clearOldSelectionTarget(MySinglePic* pic) {
 }
 
 void VQSView::setHiddenPicSelection(MySinglePic* pic) {
-    m_hiddenMain = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    m_hiddenMain = pic ? mediaItem::weak_from_this(*pic) : std::weak_ptr<MySinglePic>();
 }
 
 void VQSView::setHiddenMultiSelection(const PicSet* pics) {
@@ -673,7 +676,7 @@ void VQSView::setHiddenMultiSelection(const PicSet* pics) {
     if (pics) {
         for (MySinglePic* pic : *pics) {
             if (pic) {
-                m_hiddenMulti.push_back(pic->weak_from_this());
+                m_hiddenMulti.push_back(mediaItem::weak_from_this(*pic));
             }
         }
     }
@@ -699,7 +702,7 @@ void VQSView::forgetFolder(const MediaFolder* folder) {
         return;
     }
     const auto ofFolder = [folder](const MySinglePic* pic) {
-        return pic && (pic->spSingleRealFolder() == folder || pic->spSingleFolder() == folder);
+        return pic && (mediaItem::spSingleRealFolder(*pic) == folder || mediaItem::spSingleFolder(*pic) == folder);
     };
     if (ofFolder(hiddenPicSelection())) {
         m_hiddenMain.reset();
@@ -764,9 +767,10 @@ void VQSView::clearHighlighting() {
 void VQSView::fixScrollPosition(bool fix) {
     if (fix) {
         const std::optional<Anchor> anchor = itemToKeepInPlace(false);
-        m_scrollFix = anchor && anchor->pic
-                          ? std::optional<ScrollFix>(ScrollFix{anchor->pic->weak_from_this(), anchor->x, true})
-                          : std::nullopt;
+        m_scrollFix =
+            anchor && anchor->pic
+                ? std::optional<ScrollFix>(ScrollFix{mediaItem::weak_from_this(*anchor->pic), anchor->x, true})
+                : std::nullopt;
         return;
     }
     if (!m_scrollFix || !m_scrollFix->held) {
@@ -1536,7 +1540,7 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     }
     if (gridKey == GK::Up || gridKey == GK::Down) {
         MySinglePic* from = m_timeline->targetOrPicSelection();
-        const int64_t fromIndex = from ? from->indexInSource_filtered() : -1;
+        const int64_t fromIndex = from ? mediaItem::indexInSource_filtered(*from) : -1;
         if (fromIndex < 0) {
             m_keys->selectFirstOrLastBy(gridKey == GK::Down);
         } else if (const auto to = GridKeyMap::verticalTarget(gridKey, fromIndex, columns(), count)) {
@@ -1776,7 +1780,7 @@ QRectF VQSView::selectedThumbRectCalculated() const {
 
 void VQSView::revealPopover() {
     MySinglePic* main = m_timeline->picSelection();
-    const int64_t index = main ? main->indexInSource_filtered() : -1;
+    const int64_t index = main ? mediaItem::indexInSource_filtered(*main) : -1;
     if (index < 0 || index >= m_model->count()) {
         return;
     }
@@ -1791,8 +1795,8 @@ bool VQSView::jumpToMarkedPhotoWithTag(int64_t tag) {
         return false;
     }
     const std::vector<MySinglePic*>& items = source();
-    const auto found =
-        std::find_if(items.cbegin(), items.cend(), [tag](const MySinglePic* pic) { return pic->marker() == tag; });
+    const auto found = std::find_if(items.cbegin(), items.cend(),
+                                    [tag](const MySinglePic* pic) { return mediaItem::marker(*pic) == tag; });
     if (found == items.cend()) {
         return false;
     }

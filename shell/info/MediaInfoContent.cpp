@@ -2,7 +2,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace media_info {
 
@@ -146,34 +148,35 @@ Palette palette(InfoDisplayMode mode, bool guest, bool dark, QColor label, QColo
 
 AlertFacts alertFactsOf(const MySinglePic& pic) {
     AlertFacts f;
-    const MySinglePic* dep = pic.bundleDependentImage();
-    f.hasBundleSaveError = pic.changeStates().hasBundleSaveError();
-    f.renameError = pic.hasRenameError();
-    f.stateText = pic.verification().bundleUnchangedStateDescription();
-    f.unchangedState = pic.verification().bundleUnchangedState();
+    const MySinglePic* dep = mediaItem::bundleDependentImage(pic);
+    f.hasBundleSaveError = mediaItem::changeStates(pic).hasBundleSaveError();
+    f.renameError = mediaItem::hasRenameError(pic);
+    f.stateText = mediaItem::verification(pic).bundleUnchangedStateDescription();
+    f.unchangedState = mediaItem::verification(pic).bundleUnchangedState();
     f.hasDependent = dep != nullptr;
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     f.folderDisconnected = folder && folder->isDisconnected();
-    f.needsNormalization = pic.dates().needsBundleNormalization();
-    f.metaLessWith70Problem = pic.changeStates().isMetaLessWith70Problem();
-    f.dstDivergence = pic.changeStates().hasBundleDstDivergence();
-    f.dstAmbiguityAtImport = pic.changeStates().hasBundleDstAmbiguityAtImport();
-    f.itemAmbiguousAtImport = pic.zones().isDateSourceAmbiguousAtImport();
-    f.dependentAmbiguousAtImport = dep && dep->zones().isDateSourceAmbiguousAtImport();
-    f.itemUsesAltTime = pic.zones().usesAltTimeAtAmbiguityReason() != 0;
-    f.dependentUsesAltTime = dep && dep->zones().usesAltTimeAtAmbiguityReason() != 0;
-    f.majorDateDifference = pic.changeStates().hasBundleMajorDateDifference();
-    f.diffTimezone = pic.changeStates().hasBundleDiffTimezone();
-    f.possWrongTimezone = pic.changeStates().hasBundlePossWrongTZ();
-    f.minorDateDifferences = pic.changeStates().hasBundleMinorDateDifferencesAndThatsImportant();
-    f.unsavedDueToTzc = pic.zones().isUnsavedDueToTZC() && pic.dates().singlePicModification() == 0.0 &&
+    f.needsNormalization = mediaItem::dates(pic).needsBundleNormalization();
+    f.metaLessWith70Problem = mediaItem::changeStates(pic).isMetaLessWith70Problem();
+    f.dstDivergence = mediaItem::changeStates(pic).hasBundleDstDivergence();
+    f.dstAmbiguityAtImport = mediaItem::changeStates(pic).hasBundleDstAmbiguityAtImport();
+    f.itemAmbiguousAtImport = mediaItem::zones(pic).isDateSourceAmbiguousAtImport();
+    f.dependentAmbiguousAtImport = dep && mediaItem::zones(*dep).isDateSourceAmbiguousAtImport();
+    f.itemUsesAltTime = mediaItem::zones(pic).usesAltTimeAtAmbiguityReason() != 0;
+    f.dependentUsesAltTime = dep && mediaItem::zones(*dep).usesAltTimeAtAmbiguityReason() != 0;
+    f.majorDateDifference = mediaItem::changeStates(pic).hasBundleMajorDateDifference();
+    f.diffTimezone = mediaItem::changeStates(pic).hasBundleDiffTimezone();
+    f.possWrongTimezone = mediaItem::changeStates(pic).hasBundlePossWrongTZ();
+    f.minorDateDifferences = mediaItem::changeStates(pic).hasBundleMinorDateDifferencesAndThatsImportant();
+    f.unsavedDueToTzc = mediaItem::zones(pic).isUnsavedDueToTZC() &&
+                        mediaItem::dates(pic).singlePicModification() == 0.0 &&
                         (!folder || folder->sfDateModificationsTimeInterval() == 0.0);
-    f.emptyMetaTags = pic.changeStates().hasEmptyMetaTagsAndThatsImportant();
-    f.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
-    f.preferringFileDate = pic.changeStates().isPreferringFileDateAndThatsImportant();
-    f.dstAmbiguityAtExport = pic.changeStates().hasBundleDstAmbiguityAtExport();
-    f.groupDivergence = dep && pic.changeStates().hasGroupDivergenceAndThatsImportant();
-    f.groupHarmonized = pic.dates().isGroupHarmonized();
+    f.emptyMetaTags = mediaItem::changeStates(pic).hasEmptyMetaTagsAndThatsImportant();
+    f.ignoredEmbeddedMetas = mediaItem::changeStates(pic).hasIgnoredEmbeddedMetasAndThatsImportant();
+    f.preferringFileDate = mediaItem::changeStates(pic).isPreferringFileDateAndThatsImportant();
+    f.dstAmbiguityAtExport = mediaItem::changeStates(pic).hasBundleDstAmbiguityAtExport();
+    f.groupDivergence = dep && mediaItem::changeStates(pic).hasGroupDivergenceAndThatsImportant();
+    f.groupHarmonized = mediaItem::dates(pic).isGroupHarmonized();
     return f;
 }
 
@@ -290,20 +293,20 @@ QString alertToolTip(const QString& alertText) {
 
 TypeFacts typeFactsOf(const MySinglePic& pic) {
     TypeFacts f;
-    f.type = pic.spType();
-    f.hasTiffOld = pic.dates().tiffDateTimeOLD().has_value();
-    f.hasExifOriginalOrDigitizedOld =
-        pic.dates().exifDateTimeOriginalOLD().has_value() || pic.dates().exifDateTimeDigitizedOLD().has_value();
-    f.creaXmp = pic.dates().isCreaXmp();
-    f.digiXmp = pic.dates().isDigiXmp();
-    f.modiXmp = pic.dates().isModiXmp();
-    f.addsExifTags = pic.changeStates().shouldAddExifDateTimeTags();
-    if (const MediaFolder* folder = pic.spSingleRealFolder()) {
+    f.type = mediaItem::spType(pic);
+    f.hasTiffOld = mediaItem::dates(pic).tiffDateTimeOLD().has_value();
+    f.hasExifOriginalOrDigitizedOld = mediaItem::dates(pic).exifDateTimeOriginalOLD().has_value() ||
+                                      mediaItem::dates(pic).exifDateTimeDigitizedOLD().has_value();
+    f.creaXmp = mediaItem::dates(pic).isCreaXmp();
+    f.digiXmp = mediaItem::dates(pic).isDigiXmp();
+    f.modiXmp = mediaItem::dates(pic).isModiXmp();
+    f.addsExifTags = mediaItem::changeStates(pic).shouldAddExifDateTimeTags();
+    if (const MediaFolder* folder = mediaItem::spSingleRealFolder(pic)) {
         f.timeZoneChange = folder->hasAnyTimeZoneChangeForPic(pic);
         f.movieHeaderCorrection = folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
     }
-    f.harmonizationChanged = pic.changeStates().isThisHarmonizationChanged();
-    f.saveErrorTagAdd = pic.changeStates().hasSaveErrorTagAdd();
+    f.harmonizationChanged = mediaItem::changeStates(pic).isThisHarmonizationChanged();
+    f.saveErrorTagAdd = mediaItem::changeStates(pic).hasSaveErrorTagAdd();
     return f;
 }
 
@@ -378,25 +381,26 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
 
 std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
-    const uint64_t tagAdd = pic.changeStates().shouldAddExifDateTimeTags() ? pic.changeStates().tagAddType() : 0;
-    const uint64_t dst = pic.zones().dstDivergenceState() | pic.zones().dstAmbiguityAtImportState();
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const uint64_t tagAdd =
+        mediaItem::changeStates(pic).shouldAddExifDateTimeTags() ? mediaItem::changeStates(pic).tagAddType() : 0;
+    const uint64_t dst = mediaItem::zones(pic).dstDivergenceState() | mediaItem::zones(pic).dstAmbiguityAtImportState();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
-        {pic.dates().exifDateTimeOriginalOLD(), pic.dates().exifDateTimeOriginalNEW()},
-        {pic.dates().exifDateTimeDigitizedOLD(), pic.dates().exifDateTimeDigitizedNEW()},
-        {pic.dates().tiffDateTimeOLD(), pic.dates().tiffDateTimeNEW()},
-        {pic.dates().fileCreationDateOLD(), pic.dates().fileCreationDateNEW()},
-        {pic.dates().fileModificationDateOLD(), pic.dates().fileModificationDateNEW()},
+        {mediaItem::dates(pic).exifDateTimeOriginalOLD(), mediaItem::dates(pic).exifDateTimeOriginalNEW()},
+        {mediaItem::dates(pic).exifDateTimeDigitizedOLD(), mediaItem::dates(pic).exifDateTimeDigitizedNEW()},
+        {mediaItem::dates(pic).tiffDateTimeOLD(), mediaItem::dates(pic).tiffDateTimeNEW()},
+        {mediaItem::dates(pic).fileCreationDateOLD(), mediaItem::dates(pic).fileCreationDateNEW()},
+        {mediaItem::dates(pic).fileModificationDateOLD(), mediaItem::dates(pic).fileModificationDateNEW()},
     }};
     for (int i = 0; i < 5; ++i) {
         DateRowFacts& r = rows[size_t(i)];
         r.row = i + 1;
         r.oldDate = dates[size_t(i)].first;
         r.newDate = dates[size_t(i)].second;
-        r.type = pic.spType();
-        r.ignoredEmbeddedMetas = pic.changeStates().hasIgnoredEmbeddedMetasAndThatsImportant();
-        r.saveErrorTime = pic.changeStates().hasSaveErrorTime();
+        r.type = mediaItem::spType(pic);
+        r.ignoredEmbeddedMetas = mediaItem::changeStates(pic).hasIgnoredEmbeddedMetasAndThatsImportant();
+        r.saveErrorTime = mediaItem::changeStates(pic).hasSaveErrorTime();
         r.displayMode = displayMode;
         r.zones = zones;
         if (i < 3) {
@@ -406,9 +410,9 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
             // Asked of every new date: a new target zone alone changes the row.
             if (r.newDate) {
                 if (i == 0) {
-                    r.ambiguousNewDate = pic.zones().dstAmbiguityAtExportState() != 0;
+                    r.ambiguousNewDate = mediaItem::zones(pic).dstAmbiguityAtExportState() != 0;
                 } else if (folder) {
-                    r.ambiguousNewDate = pic.zones().hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
+                    r.ambiguousNewDate = mediaItem::zones(pic).hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
                 }
             }
         }
@@ -563,16 +567,16 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
 
 LocationFacts locationFactsOf(const MySinglePic& pic) {
     LocationFacts f;
-    f.hasLocationExtra = pic.location().hasBundleLocationXtra();
-    f.grouped = pic.bundleGroupedImage() != nullptr;
-    f.hasOwnLocation = pic.location().hasLocation();
-    f.addedLocation = pic.location().hasAddedLocation();
-    const MySinglePic* master = pic.bundleMasterImage();
+    f.hasLocationExtra = mediaItem::hasBundleLocationXtra(pic);
+    f.grouped = mediaItem::bundleGroupedImage(pic) != nullptr;
+    f.hasOwnLocation = mediaItem::hasLocation(pic);
+    f.addedLocation = mediaItem::hasAddedLocation(pic);
+    const MySinglePic* master = mediaItem::bundleMasterImage(pic);
     const MySinglePic& ref = master ? *master : pic;
-    f.refGroupLocationChange = ref.changeStates().hasGroupLocationChange();
-    f.refAddedLocation = addedLocation::isAdded(ref.location().hasAddedLocation());
-    f.refLinkedToTracks = ref.isLinkedToFolderTracks();
-    f.saveErrorLocation = pic.changeStates().hasSaveErrorLocation();
+    f.refGroupLocationChange = mediaItem::changeStates(ref).hasGroupLocationChange();
+    f.refAddedLocation = addedLocation::isAdded(mediaItem::hasAddedLocation(ref));
+    f.refLinkedToTracks = mediaItem::isLinkedToFolderTracks(ref);
+    f.saveErrorLocation = mediaItem::changeStates(pic).hasSaveErrorLocation();
     return f;
 }
 
@@ -737,43 +741,45 @@ std::optional<NameMatch> nameSearchMatch(const QString& name, const QString& dis
 
 Content content(MySinglePic& shown, const ContentContext& context) {
     Content c;
-    const MySinglePic* master = shown.bundleMasterImage();
+    const MySinglePic* master = mediaItem::bundleMasterImage(shown);
     const QString dash = QStringLiteral("-");
 
     // A live move (keyboard or temporary order) whose date differs from the item's shows the new dates in the live
     // colour.
     if (context.liveMoveShown) {
-        const MySinglePic& liveRef = master ? *master : shown;
-        const platform::OptionalDate live = liveRef.dates().tempTimeDuringLiveModSave();
-        c.liveDateDiffers = live && live != shown.dates().spDateTimeModified();
+        const MySinglePic& liveRef = master ? *master : std::as_const(shown);
+        const platform::OptionalDate live = mediaItem::dates(liveRef).tempTimeDuringLiveModSave();
+        c.liveDateDiffers = live && live != mediaItem::dates(shown).spDateTimeModified();
     }
 
     c.type = typeLine(typeFactsOf(shown), context.text);
-    const auto [labelKey, labelTip] = fileCreationLabel(shown.spType());
+    const auto [labelKey, labelTip] = fileCreationLabel(mediaItem::spType(shown));
     c.fileCreationLabel = context.text(labelKey);
     c.fileCreationLabelToolTip = labelTip.isEmpty() ? QString() : context.text(labelTip);
 
-    c.name = master ? shown.displayStrings().spNameDependentOnly() : shown.displayStrings().spNameComplete();
-    const bool renameError = shown.hasRenameError() != 0 || (master && master->hasRenameError() != 0);
+    c.name = master ? mediaItem::displayStrings(shown).spNameDependentOnly()
+                    : mediaItem::displayStrings(shown).spNameComplete();
+    const bool renameError =
+        mediaItem::hasRenameError(shown) != 0 || (master && mediaItem::hasRenameError(*master) != 0);
     c.nameTone = renameError ? Tone::Alert : Tone::Std;
-    c.nameToolTip = renameError ? shown.verification().renameErrorDescription() : c.name;
-    c.nameMatch = nameSearchMatch(c.name, shown.spDisplayName(), context.imageSearch, context.guest);
+    c.nameToolTip = renameError ? mediaItem::verification(shown).renameErrorDescription() : c.name;
+    c.nameMatch = nameSearchMatch(c.name, mediaItem::spDisplayName(shown), context.imageSearch, context.guest);
 
     LocationFacts location = locationFactsOf(shown);
     if (location.hasLocationExtra && context.needsOwnGroupPin) {
-        location.needsOwnGroupPin = context.needsOwnGroupPin(master ? *master : shown);
+        location.needsOwnGroupPin = context.needsOwnGroupPin(master ? *master : std::as_const(shown));
     }
     c.location = locationLook(location, context.locationDark, context.text);
 
-    const QString stored = shown.pivMakeModel();
+    const QString stored = mediaItem::pivMakeModel(shown);
     QString camera = stored.isEmpty() ? QString() : (context.cameraName ? context.cameraName(stored) : stored);
     c.camera = camera.isEmpty() ? dash : camera;
-    c.cameraToolTip = c.camera == dash ? QString() : shown.changeStates().pivMakeModelWithSn();
-    c.lens = lensText(c.camera, shown.changeStates().pivMakeModelLens());
-    c.lensToolTip = c.lens == dash ? QString() : shown.changeStates().pivMakeModelLensWithSn();
+    c.cameraToolTip = c.camera == dash ? QString() : mediaItem::changeStates(shown).pivMakeModelWithSn();
+    c.lens = lensText(c.camera, mediaItem::changeStates(shown).pivMakeModelLens());
+    c.lensToolTip = c.lens == dash ? QString() : mediaItem::changeStates(shown).pivMakeModelLensWithSn();
 
-    c.dimensions = shown.displayStrings().infoString1();
-    const QString misc = shown.displayStrings().infoString2();
+    c.dimensions = mediaItem::displayStrings(shown).infoString1();
+    const QString misc = mediaItem::displayStrings(shown).infoString2();
     c.misc = misc.isEmpty() ? dash : misc;
     c.miscToolTip = c.misc == dash ? QString() : c.misc;
 

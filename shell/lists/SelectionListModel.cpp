@@ -6,7 +6,8 @@
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/datetime/UserDateFormatter.h"
@@ -69,7 +70,7 @@ bool SelectionListModel::oldReadsAsNew(const ListRowRecord& r) const {
         return r.old_sort == r.new_sort;
     }
     // Each on its clock: a new target zone alone is a change.
-    const ShownDateZones zones = ShownDateZones::of(r.pic->dates().sortPic());
+    const ShownDateZones zones = ShownDateZones::of(mediaItem::dates(*r.pic).sortPic());
     return dates().stringFromDate(*r.old_sort, zones.oldDates) == dates().stringFromDate(*r.new_sort, zones.newDates);
 }
 
@@ -133,7 +134,7 @@ bool SelectionListModel::setSearchTexts(const QString& images, const QString& fo
 QVariant SelectionListModel::text(const QModelIndex& index) const {
     const ListRowRecord& r = *m_controller.rowAt(index.row());
     const MySinglePic& pic = *r.pic;
-    const MySinglePic* partner = pic.bundleDependentImage();
+    const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
     const bool twoRows = m_controller.shouldShowGroupsAsTwoRows() && partner;
     switch (listColumnOf(index)) {
     case Col::Idx:
@@ -145,9 +146,9 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     case Col::Name: {
         list_formats::NameInputs in;
         in.displayName = r.name;
-        in.nameComplete = pic.displayStrings().spNameComplete();
-        in.nameCompleteJustMain = pic.displayStrings().spNameCompleteJustMain();
-        in.sidecarCount = static_cast<int>(pic.spSidecarPaths().size());
+        in.nameComplete = mediaItem::displayStrings(pic).spNameComplete();
+        in.nameCompleteJustMain = mediaItem::displayStrings(pic).spNameCompleteJustMain();
+        in.sidecarCount = static_cast<int>(mediaItem::spSidecarPaths(pic).size());
         in.hideExtensions = m_controller.shouldHideFileExtensions();
         in.twoRowGroup = twoRows;
         in.imageSearch = m_imageSearch;
@@ -162,15 +163,15 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     case Col::Rating:
         return r.rating == 2 ? QStringLiteral("\u2713") : r.rating == 0 ? QStringLiteral("\u2717") : QString();
     case Col::New: {
-        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.dates().sortPic());
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : mediaItem::dates(pic).sortPic());
         return listDateText(dates(), twoRows ? r.newDate : r.new_sort, r.new_sort, zones.newDates);
     }
     case Col::Old: {
-        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.dates().sortPic());
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : mediaItem::dates(pic).sortPic());
         return listDateText(dates(), twoRows ? r.old : r.old_sort, twoRows ? r.newDate : r.new_sort, zones.oldDates);
     }
     case Col::DataSource:
-        return r.dataSource ? list_formats::dateSourceText(pic.dates().sortPic()) : QString();
+        return r.dataSource ? list_formats::dateSourceText(mediaItem::dates(pic).sortPic()) : QString();
     case Col::Location:
         return r.location ? QStringLiteral("\u25C9") : QString();
     case Col::Model:
@@ -197,7 +198,7 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         if (!r.fileSize) {
             return QString();
         }
-        return twoRows ? ItemDisplayStrings::byteCountText(pic.fileSize())
+        return twoRows ? ItemDisplayStrings::byteCountText(mediaItem::fileSize(pic))
                        : list_formats::fileSizeText(*r.fileSize, partner != nullptr);
     case Col::MediaSize:
         if (twoRows && r.mediaSize_isJustDep) {
@@ -218,19 +219,20 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
 QString SelectionListModel::secondLine(const QModelIndex& index) const {
     const ListRowRecord& r = *m_controller.rowAt(index.row());
     const MySinglePic& pic = *r.pic;
-    const MySinglePic* partner = pic.bundleDependentImage();
+    const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
     if (!partner || !m_controller.shouldShowGroupsAsTwoRows()) {
         return {};
     }
     switch (listColumnOf(index)) {
     case Col::Name:
-        return m_controller.shouldHideFileExtensions() ? QString() : pic.displayStrings().spNameDependentList();
+        return m_controller.shouldHideFileExtensions() ? QString()
+                                                       : mediaItem::displayStrings(pic).spNameDependentList();
     case Col::New:
-        return r.doesDepDateDiffer ? listDateText(dates(), partner->dates().spDateTimeModified(), {},
+        return r.doesDepDateDiffer ? listDateText(dates(), mediaItem::dates(*partner).spDateTimeModified(), {},
                                                   ShownDateZones::of(*partner).newDates)
                                    : QString();
     case Col::Old:
-        return r.doesDepDateDiffer ? listDateText(dates(), partner->dates().spDateTimeOriginal(), {},
+        return r.doesDepDateDiffer ? listDateText(dates(), mediaItem::dates(*partner).spDateTimeOriginal(), {},
                                                   ShownDateZones::of(*partner).oldDates)
                                    : QString();
     case Col::DataSource: {
@@ -239,14 +241,16 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         return r.dataSource && own != dependent ? dependent : QString();
     }
     case Col::FileSize:
-        return r.fileSize ? ItemDisplayStrings::byteCountText(partner->fileSize()) : QString();
+        return r.fileSize ? ItemDisplayStrings::byteCountText(mediaItem::fileSize(*partner)) : QString();
     case Col::MediaSize: {
         if (r.mediaSize_isJustDep) {
             return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y,
                                                m_controller.shouldShowMediaSizeAlternative());
         }
-        const int w = partner->pivExifWidth() != 0 ? partner->pivExifWidth() : partner->pivImageWidth();
-        const int h = partner->pivExifHeight() != 0 ? partner->pivExifHeight() : partner->pivImageHeight();
+        const int w = mediaItem::pivExifWidth(*partner) != 0 ? mediaItem::pivExifWidth(*partner)
+                                                             : mediaItem::pivImageWidth(*partner);
+        const int h = mediaItem::pivExifHeight(*partner) != 0 ? mediaItem::pivExifHeight(*partner)
+                                                              : mediaItem::pivImageHeight(*partner);
         return list_formats::mediaSizeText(w, h, m_controller.shouldShowMediaSizeAlternative());
     }
     case Col::Duration:
@@ -276,7 +280,7 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
     case SearchMatchRole: {
         const QString& search = col == Col::Name ? m_imageSearch : col == Col::Folder ? m_folderSearch : QString();
         return !search.isEmpty() && text(index).toString().contains(search, Qt::CaseInsensitive) &&
-                       (col != Col::Name || r->pic->spDisplayName().contains(search, Qt::CaseInsensitive))
+                       (col != Col::Name || mediaItem::spDisplayName(*r->pic).contains(search, Qt::CaseInsensitive))
                    ? search
                    : QString();
     }
@@ -287,10 +291,10 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(r->name.size());
     }
     case ThumbRole: {
-        if (col != Col::Thumb || r->pic->thumbs().isThumbSuppressed()) {
+        if (col != Col::Thumb || mediaItem::thumbs(*r->pic).isThumbSuppressed()) {
             return {};
         }
-        QImage image = r->pic->thumbs().spThumb();
+        QImage image = mediaItem::thumbs(*r->pic).spThumb();
         if (image.isNull() || m_thumbs.isUnsupportedThumb(image)) {
             return {};
         }
@@ -332,7 +336,7 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         }
     case Qt::ToolTipRole:
-        return col == Col::Name ? QVariant(r->pic->spName()) : QVariant();
+        return col == Col::Name ? QVariant(mediaItem::spName(*r->pic)) : QVariant();
     case Qt::DecorationRole: {
         if (col != Col::MediaType || !r->mediaType) {
             return {};

@@ -24,7 +24,7 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -324,13 +324,14 @@ void SelectionListPlace::keepMainInViewAfterNavigation(bool besideGrid) {
     // Beside the grid the list may have been shrunk or moved by the split: its main row shows wholly once the halves
     // have their sizes, unless a selection made meanwhile has brought its own row into view.
     MySinglePic* main = mainItem();
-    QTimer::singleShot(0, this, [this, mainThen = main ? main->weak_from_this() : std::weak_ptr<MySinglePic>()] {
-        if (!isOpenInMainWindow() || !m_place->isVisible() || mainThen.lock().get() != mainItem()) {
-            return;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        m_controller.centerMainIfNeeded();
-    });
+    QTimer::singleShot(0, this,
+                       [this, mainThen = main ? mediaItem::weak_from_this(*main) : std::weak_ptr<MySinglePic>()] {
+                           if (!isOpenInMainWindow() || !m_place->isVisible() || mainThen.lock().get() != mainItem()) {
+                               return;
+                           }
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                           m_controller.centerMainIfNeeded();
+                       });
 }
 
 void SelectionListPlace::takeSizeSlider(QSlider* slider) {
@@ -603,7 +604,9 @@ std::vector<MySinglePic*> SelectionListPlace::filteredSource() const { return ti
 
 bool SelectionListPlace::timelineHasTempSource() const { return timeline().tempSource().has_value(); }
 
-int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.changeStates().isUnsaved() ? 1 : 0; }
+int SelectionListPlace::unsavedDot(const MySinglePic& pic) const {
+    return mediaItem::changeStates(pic).isUnsaved() ? 1 : 0;
+}
 
 bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().timeline_shelf() != nullptr; }
 

@@ -8,7 +8,8 @@
 #include "lists/ListFormats.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "timeline/view/StripViewInput.h"
@@ -595,7 +596,7 @@ void SelectionListTableView::doubleClicked(int row, int column) {
         }
         break;
     case Col::MediaType:
-        if (record->pic->bundleDependentImage()) {
+        if (mediaItem::bundleDependentImage(*record->pic)) {
             m_controller.toggleShouldShowGroupsAsTwoRows();
         }
         break;
@@ -692,7 +693,7 @@ int64_t SelectionListTableView::livePreviewPlace() const {
     if (row < 0 || row >= m_controller.rowCount() || !m_controller.isRowSelectable(row)) {
         return -1;
     }
-    return m_controller.rowAt(row)->pic->indexInSource_filtered();
+    return mediaItem::indexInSource_filtered(*(m_controller.rowAt(row)->pic));
 }
 
 void SelectionListTableView::updateLivePreview(Qt::KeyboardModifiers modifiers) {
@@ -726,7 +727,7 @@ bool SelectionListTableView::showPositionsMenu(int row, int column, const QPoint
         return false;
     }
     MySinglePic* pic = m_controller.rowAt(row)->pic;
-    if (!pic || pic->movPositions().isEmpty()) {
+    if (!pic || mediaItem::movPositions(*pic).isEmpty()) {
         return false;
     }
     if (m_controller.mainIdx() != row) {
@@ -782,9 +783,9 @@ QRect SelectionListTableView::activeThumbRect() {
         return {};
     }
     const MySinglePic& pic = *m_controller.rowAt(row)->pic;
-    QSizeF size(pic.pivImageWidth(), pic.pivImageHeight());
+    QSizeF size(mediaItem::pivImageWidth(pic), mediaItem::pivImageHeight(pic));
     if (size.width() < 2 || size.height() < 2) {
-        size = QSizeF(pic.thumbs().spThumbSize());
+        size = QSizeF(mediaItem::thumbs(pic).spThumbSize());
     }
     const QRectF fitted = list_formats::thumbRectInCell(QRectF(cell), size);
     return QRect(viewport()->mapToGlobal(fitted.topLeft().toPoint()), fitted.size().toSize());
@@ -837,7 +838,7 @@ void SelectionListTableView::showColumnChooser() {
 void SelectionListTableView::countSuppressedThumbs() {
     bool missing = false;
     for (const ListRowRecord* row : m_controller.listSource()) {
-        if (row->pic->thumbs().isThumbSuppressed()) {
+        if (mediaItem::thumbs(*row->pic).isThumbSuppressed()) {
             missing = true;
             break;
         }

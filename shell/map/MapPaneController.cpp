@@ -23,7 +23,7 @@
 #include "shell/map/widget/MapRadiusPanel.h"
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Date.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -176,7 +176,7 @@ std::optional<mapmenus::LocationFacts> MapPaneController::factsOf(const MySingle
     if (!pic) {
         return std::nullopt;
     }
-    return mapmenus::LocationFacts{pic->location().isBundleLocationEditable(), pic->location().hasBundleLocation()};
+    return mapmenus::LocationFacts{mediaItem::isBundleLocationEditable(*pic), mediaItem::hasBundleLocation(*pic)};
 }
 
 mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) const {
@@ -248,7 +248,7 @@ QMenu* MapPaneController::menuForLocationPreview(QWidget* parent) const {
     const PreviewTile& tile = bar->controller().locationPreview();
     const std::shared_ptr<MySinglePic> pic = tile.pic ? tile.held.lock() : nullptr;
     // No chapters are read from the file here: a movie without positions has no such submenu.
-    if (!pic || pic->movPositions().isEmpty()) {
+    if (!pic || mediaItem::movPositions(*pic).isEmpty()) {
         return nullptr;
     }
     return m_hub.moviePositionMenus().menuForPic(*pic, parent);
@@ -327,11 +327,11 @@ mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {
     const MapPin* found = m_location.pinWithId(id);
     const MySinglePic* pic = found ? found->relatedPic() : nullptr;
     if (pic) {
-        pin.indexFull = pic->indexInSource_full();
-        pin.indexFiltered = pic->indexInSource_filtered();
-        pin.name = pic->spDisplayName();
-        pin.rated = pic->isKeeper() || pic->isRejected();
-        pin.marked = pic->marker() != 0;
+        pin.indexFull = mediaItem::indexInSource_full(*pic);
+        pin.indexFiltered = mediaItem::indexInSource_filtered(*pic);
+        pin.name = mediaItem::spDisplayName(*pic);
+        pin.rated = mediaItem::isKeeper(*pic) || mediaItem::isRejected(*pic);
+        pin.marked = mediaItem::marker(*pic) != 0;
     }
     const MapPin* partner = m_location.shownMainGroupPin();
     pin.mainGroup = partner && partner->id() == id;
@@ -444,10 +444,10 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
         hit.pin = overlapPinOf(id);
         hit.isMainOrPartner = item == timeline.picSelection() || (partner && partner->id() == id);
         hit.multiSelected = multi.contains(item);
-        hit.inMainFolder = main && item->spSingleFolder() == main->spSingleFolder();
+        hit.inMainFolder = main && mediaItem::spSingleFolder(*item) == mediaItem::spSingleFolder(*main);
         hits.push_back(hit);
     }
-    const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
+    const MediaFolder* mainFolder = main ? mediaItem::spSingleFolder(*main) : nullptr;
     const mapmenus::ContextSections sections =
         mapmenus::contextSections(hits, main != nullptr, mainFolder && mainFolder->sfEditMode() == EditMode::Folder);
     if (!sections.unselected.empty() || !sections.addable.empty() || !sections.selected.empty()) {
@@ -690,7 +690,7 @@ std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const Menu
         if (a == CommandId::MoveToPointerPosition) {
             const MySinglePic* main = hub.timelinesController().timeline_previewOrigin().picSelection();
             return MenuItemValidation{
-                !radiusSelectionOn && main && main->location().isBundleLocationEditable(), {}, {}, {}, {}};
+                !radiusSelectionOn && main && mediaItem::isBundleLocationEditable(*main), {}, {}, {}, {}};
         }
         return MenuItemValidation{!radiusSelectionOn, {}, {}, {}, {}};
     }

@@ -1,6 +1,6 @@
 #include "shell/map/MapPin.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 void MapPin::setRelatedPic(MySinglePic* pic) {
     m_pic = pic;
@@ -8,14 +8,14 @@ void MapPin::setRelatedPic(MySinglePic* pic) {
     m_roundedCoordinate.reset();
     m_rounding = {};   // without an item there is nothing to round
     if (pic) {
-        const QTMovLocDataMeasure2 r = pic->needsLocRounding();
+        const QTMovLocDataMeasure2 r = mediaItem::needsLocRounding(*pic);
         m_rounding = {r.frac1, r.frac2};
     }
     m_hasRoundedPosition = false;
 }
 
 bool MapPin::showRounded(uint64_t roundingMode) const {
-    return mappins::showsRoundedPosition(roundingMode, m_pic && m_pic->isLinkedToFolderTracks());
+    return mappins::showsRoundedPosition(roundingMode, m_pic && mediaItem::isLinkedToFolderTracks(*m_pic));
 }
 
 void MapPin::setCoordinate(const GeoCoordinate& c, uint64_t roundingMode) {
@@ -56,7 +56,7 @@ bool MapPin::refreshRound(uint64_t roundingMode) {
 }
 
 bool MapPin::isDeactivatedByMove(bool moveModeActive) const {
-    return moveModeActive && m_pic && !m_pic->location().isBundleLocationEditable();
+    return moveModeActive && m_pic && !mediaItem::isBundleLocationEditable(*m_pic);
 }
 
 bool MapPin::looksDeactivated(bool moveModeActive) const {

@@ -30,7 +30,9 @@
 #include "map/tiles/TileLoader.h"
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/PicLocation.h"
 #include "media/item/ItemChangeStates.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -110,7 +112,7 @@ std::optional<MapCamera> cameraFromRecord(const QVariant& value) {
 }
 
 std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
-    const std::optional<MySinglePic::Coordinate> c = pic.location().position();
+    const std::optional<picLocation::Coordinate> c = mediaItem::position(pic);
     if (!c) {
         return std::nullopt;
     }
@@ -788,7 +790,7 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
         const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
         const bool loadable = std::any_of(items.begin(), items.end(), [&](const MySinglePic* pic) {
-            return pic->changeStates().isDataMissingAndCanBeLoaded() &&
+            return mediaItem::changeStates(*pic).isDataMissingAndCanBeLoaded() &&
                    (visible.contains(pic) || !inSource.contains(pic));
         });
         if (loadable) {
@@ -1338,7 +1340,7 @@ void MapPlaceController::updateOverlays() {
         mapoverlays::TrackTypeInputs in;
         in.hasMainItem = main != nullptr;
         in.isTrackOfMainItem = main && tracks->gpxTrackForPic(*main) == track;
-        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !main->locAddedByTrackKey().isEmpty();
+        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !mediaItem::locAddedByTrackKey(*main).isEmpty();
         for (MySingleFolder* folder : m_hub.selectedFolders()) {
             const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
             in.linkedToSelectedFolder = in.linkedToSelectedFolder || (linked && linked->contains(track->key()));
@@ -1363,7 +1365,7 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (const std::optional<MySinglePic::Coordinate> before = main->location().locationBeforeChange().coordinate()) {
+    if (const std::optional<picLocation::Coordinate> before = mediaItem::locationBeforeChange(*main).coordinate()) {
         const GeoCoordinate o{before->latitude, before->longitude};
         if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
             old = o;
@@ -1381,21 +1383,21 @@ void MapPlaceController::updateOverlays() {
         m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
     }
     // While the accuracy is edited, the edit's circle stands for it.
-    const double accuracy = main->location().backedLocationHAccuracyDuringLinking();
+    const double accuracy = mediaItem::backedLocationHAccuracyDuringLinking(*main);
     if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
         GeoCoordinate center = current;
         if (old) {
             center = *old;
-        } else if (const auto backup = main->location().backupedLocationDuringLinking()) {
+        } else if (const auto backup = mediaItem::backupedLocationDuringLinking(*main)) {
             const GeoCoordinate b{backup->latitude, backup->longitude};
             center = b.isValid() ? b : current;
         }
         mapoverlays::AccuracyStateInputs state;
-        state.placedByTrack = !main->locAddedByTrackKey().isEmpty();
-        state.newLocationHAccuracy = main->newLocationHAccuracy();
-        state.hasLocationChange = main->changeStates().hasLocationChange();
-        state.hasSaveErrorLocation = main->changeStates().hasSaveErrorLocation();
-        state.hasGroupLocationChange = main->changeStates().hasGroupLocationChange();
+        state.placedByTrack = !mediaItem::locAddedByTrackKey(*main).isEmpty();
+        state.newLocationHAccuracy = mediaItem::newLocationHAccuracy(*main);
+        state.hasLocationChange = mediaItem::changeStates(*main).hasLocationChange();
+        state.hasSaveErrorLocation = mediaItem::changeStates(*main).hasSaveErrorLocation();
+        state.hasGroupLocationChange = mediaItem::changeStates(*main).hasGroupLocationChange();
         m_overlayIds.push_back(m_view->addCircle(mapoverlays::accuracyCircle(
             center, accuracy, isSatellite(), mapoverlays::showsInactiveAccuracy(state), dragFocusColor())));
     }
@@ -1418,8 +1420,9 @@ void MapPlaceController::addPinPath(const MySinglePic& main, bool dark) {
     if (m_location->locationFoldersFilter() > 0 && m_location->previousActiveFolders().size() >= 2) {
         for (const MapPin* pin : m_location->managedPins()) {
             const MySinglePic* pic = pin->relatedPic();
-            if (pic && pic->spSingleFolder() == main.spSingleFolder() && pic->hasBundleLocation() &&
-                (!reference || pic->indexInSource_full() > reference->indexInSource_full())) {
+            if (pic && mediaItem::spSingleFolder(*pic) == mediaItem::spSingleFolder(main) &&
+                mediaItem::hasBundleLocation(*pic) &&
+                (!reference || mediaItem::indexInSource_full(*pic) > mediaItem::indexInSource_full(*reference))) {
                 reference = pic;
             }
         }

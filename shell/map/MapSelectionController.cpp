@@ -1055,7 +1055,7 @@ std::vector<MySinglePic*> MapSelectionController::selectAllSet() const {
         const std::unordered_set<const MySinglePic*> inFolder(ofFolder.begin(), ofFolder.end());
         for (MySinglePic* pic : m_hub.filteredSource()) {
             const int64_t at = pic->indexInSource_filtered();
-            if (at >= first && at <= last && !pic->hasBundleLocation() && inFolder.contains(pic)) {
+            if (at >= first && at <= last && !pic->location().hasBundleLocation() && inFolder.contains(pic)) {
                 items.push_back(pic);
             }
         }

@@ -23,7 +23,9 @@
 #include "shell/lists/SelectionListTableView.h"
 #include "lists/MySelectionListController.h"
 #include "map/placing/LocationPlacing.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
+#include "media/item/FileState.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemVerification.h"
 #include "media/item/ItemChangeStates.h"
@@ -299,49 +301,54 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
     MediaFolder* selectedFolder = m_host.selectedFolder();
     if (MySinglePic* pic = origin.picSelection()) {
         c.hasPic = true;
-        c.picIndex = pic->indexInSource_filtered();
+        c.picIndex = mediaItem::indexInSource_filtered(*pic);
         c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
         c.selCount = std::max<int64_t>(1, c.multiCount);
-        c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder;
+        c.picFolderIsSelected = mediaItem::spSingleFolder(*pic) == selectedFolder;
         // The date view opens for the main item unless its folder ignores the files' metadata, and not while a
         // table other than the selection list's has the keys.
         const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
-        c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
+        c.isTdvPossible = !(mediaItem::spSingleFolder(*pic) && mediaItem::spSingleFolder(*pic)->isEXIFIgnored()) &&
                           (!table || (list && table == list->table()));
-        c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : EditMode::None;
-        c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : EditMode::None;
-        c.picIsKeeper = pic->isKeeper();
-        c.picIsRejected = pic->isRejected();
-        c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
-        c.picHasSinglePicModeDate = pic->dates().singlePicModeDate().has_value();
-        c.picHasGroupLocationChange = pic->changeStates().hasGroupLocationChangeExcludingTrackLink();
-        c.picIsBundleLocationEditable = pic->location().isBundleLocationEditable();
+        c.picFolderEditMode =
+            mediaItem::spSingleFolder(*pic) ? mediaItem::spSingleFolder(*pic)->sfEditMode() : EditMode::None;
+        c.picRealFolderEditMode =
+            mediaItem::spSingleRealFolder(*pic) ? mediaItem::spSingleRealFolder(*pic)->sfEditMode() : EditMode::None;
+        c.picIsKeeper = mediaItem::isKeeper(*pic);
+        c.picIsRejected = mediaItem::isRejected(*pic);
+        c.picHasBundleDependent = mediaItem::bundleDependentImage(*pic) != nullptr;
+        c.picHasSinglePicModeDate = mediaItem::dates(*pic).singlePicModeDate().has_value();
+        c.picHasGroupLocationChange = mediaItem::changeStates(*pic).hasGroupLocationChangeExcludingTrackLink();
+        c.picIsBundleLocationEditable = mediaItem::isBundleLocationEditable(*pic);
         // A movie whose chapters were not read yet may have positions: the export reads them first.
         const auto mayHavePositions = [](const MySinglePic& p) {
-            return !p.movPositions().isEmpty() || (p.isMovie() && !p.didTryToLoadChapters());
+            return !mediaItem::movPositions(p).isEmpty() ||
+                   (mediaItem::isMovie(p) && !mediaItem::didTryToLoadChapters(p));
         };
         c.picHasMovPositions = mayHavePositions(*pic);
         for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
-            c.anySelLocationEditable = c.anySelLocationEditable || selected->location().isBundleLocationEditable();
-            c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
+            c.anySelLocationEditable = c.anySelLocationEditable || mediaItem::isBundleLocationEditable(*selected);
+            c.anySelHasBundleDependent =
+                c.anySelHasBundleDependent || mediaItem::bundleDependentImage(*selected) != nullptr;
             c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
-            c.anySelUnsaved = c.anySelUnsaved || selected->changeStates().isUnsavedOrGroupHarmonized();
+            c.anySelUnsaved = c.anySelUnsaved || mediaItem::changeStates(*selected).isUnsavedOrGroupHarmonized();
             c.anySelHasSinglePicModeDate =
-                c.anySelHasSinglePicModeDate || selected->dates().singlePicModeDate().has_value();
+                c.anySelHasSinglePicModeDate || mediaItem::dates(*selected).singlePicModeDate().has_value();
             c.anySelHasGroupLocationChange =
-                c.anySelHasGroupLocationChange || selected->changeStates().hasGroupLocationChangeExcludingTrackLink();
-            c.anySelShouldAddExifDateTimeTags =
-                c.anySelShouldAddExifDateTimeTags || selected->inPlaceSave().shouldBundleAddExifDateTimeTags();
+                c.anySelHasGroupLocationChange ||
+                mediaItem::changeStates(*selected).hasGroupLocationChangeExcludingTrackLink();
+            c.anySelShouldAddExifDateTimeTags = c.anySelShouldAddExifDateTimeTags ||
+                                                mediaItem::inPlaceSave(*selected).shouldBundleAddExifDateTimeTags();
             c.anySelExifDateTimeTagsAddable =
-                c.anySelExifDateTimeTagsAddable || selected->inPlaceSave().areBundleExifDateTimeTagsAddable();
+                c.anySelExifDateTimeTagsAddable || mediaItem::inPlaceSave(*selected).areBundleExifDateTimeTagsAddable();
         }
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
         const auto missing = [](const MySinglePic* item) {
-            return item->verification().bundleUnchangedState() == MySinglePic::FileState::Missing;
+            return mediaItem::verification(*item).bundleUnchangedState() == FileState::Missing;
         };
         const auto& multi = origin.multiSelectionNEW();
-        if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {
+        if (mediaItem::spSingleFolder(*pic) && mediaItem::spSingleFolder(*pic)->isDisconnected()) {
             c.areCurrentSelectionFilesFullyMissing = true;
         } else if (multi.empty()) {
             c.areCurrentSelectionFilesFullyMissing = missing(pic);

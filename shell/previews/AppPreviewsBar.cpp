@@ -30,7 +30,8 @@
 #include "timeline/drawing/TimelineColors.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -315,7 +316,7 @@ bool AppPreviewsBar::liveMoveAffects(const MySinglePic& pic) const {
         return true;
     }
     // A folder shifted as a whole moves every item of it.
-    const MediaFolder* folder = pic.dates().sortPic().spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(mediaItem::dates(pic).sortPic());
     return folder && folder == m_app.selectedFolder() && folder->sfEditMode() == EditMode::Folder;
 }
 
@@ -358,7 +359,7 @@ bool AppPreviewsBar::showsDragPins() const {
 }
 
 bool AppPreviewsBar::showsDragPinFor(const MySinglePic& pic) const {
-    return showsDragPins() && pic.location().isBundleLocationEditable();
+    return showsDragPins() && mediaItem::isBundleLocationEditable(pic);
 }
 
 bool AppPreviewsBar::isVqsSelectionModeVisible() const {
@@ -490,7 +491,7 @@ bool AppPreviewsBar::dropOnMap(QPointF global) {
 
 void AppPreviewsBar::selectFolderOfMainItem() {
     MySinglePic* main = previewsOrigin(m_app).picSelection();
-    MediaFolder* folder = main ? main->spSingleFolder() : nullptr;
+    MediaFolder* folder = main ? mediaItem::spSingleFolder(*main) : nullptr;
     if (folder && folder != m_app.selectedFolder()) {
         m_app.selectFolder(folder, true);
     }
@@ -584,7 +585,7 @@ void AppPreviewsBar::setLocationPreviewedItem(MySinglePic* pic) {
     if (before.get() == pic) {
         return;
     }
-    m_locationPreviewed = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    m_locationPreviewed = pic ? mediaItem::weak_from_this(*pic) : std::weak_ptr<MySinglePic>();
     if (m_controller->isLocationPreviewEnabled()) {
         m_controller->updateJustLocation();
     }

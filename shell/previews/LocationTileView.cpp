@@ -3,7 +3,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -71,9 +71,9 @@ void LocationTileView::mouseMoveEvent(QMouseEvent* event) {
     PreviewsPinDrag::Span span;
     span.tileItems = {pic};
     span.first = span.last = pic;
-    span.firstIndex = span.lastIndex = pic->indexInSource_filtered();
+    span.firstIndex = span.lastIndex = mediaItem::indexInSource_filtered(*pic);
     if (m_pinDrag->move(event->position(), event->globalPosition(), pic, span,
-                        [](const MySinglePic& p) { return p.indexInSource_filtered(); })) {
+                        [](const MySinglePic& p) { return mediaItem::indexInSource_filtered(p); })) {
         setFocus(Qt::OtherFocusReason);   // Escape reaches the drag
         m_bar.controller().setPinDragging(true);
         m_bar.controller().updateJustLocation();

@@ -2,7 +2,8 @@
 
 #include "fullscreen/layers/FspMarkerImages.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "previews/PreviewsBarController.h"
@@ -253,7 +254,7 @@ void PreviewsBarView::paintTile(QPainter& painter, const PreviewTile& tile) cons
     }
     QImage image = tile.image;
     if (image.isNull() && (tile.drawsThumb || tile.isMissing)) {
-        image = tile.thumb.isNull() ? pic->thumbs().spThumb() : tile.thumb;
+        image = tile.thumb.isNull() ? mediaItem::thumbs(*pic).spThumb() : tile.thumb;
     }
     const QRectF picture = tile.imageRect;
     if (!picture.isEmpty()) {
@@ -317,16 +318,16 @@ void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, 
     const QColor iconColor(255, 255, 255, 220);
     double x = bar.x() + 3;
     if (tile.bar == preview_tile::Bar::Full) {
-        const MySinglePic* partner = pic.bundleDependentImage();
+        const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
         const PreviewsMediaIcons& icons = mediaIcons();
-        const PreviewsMediaIcon& icon = pic.isMovie()                   ? icons.movieIcon
-                                        : partner && partner->isMovie() ? icons.bundleIcon2
-                                                                        : icons.bundleIcon1;
+        const PreviewsMediaIcon& icon = mediaItem::isMovie(pic)                   ? icons.movieIcon
+                                        : partner && mediaItem::isMovie(*partner) ? icons.bundleIcon2
+                                                                                  : icons.bundleIcon1;
         const QRectF where(x, bar.y() + (bar.height() - 14) / 2, 14, 14);
         painter.drawImage(where, icon.tinted(scale, iconColor));
         x += 14;
     }
-    if (m_controller.host().shouldShowLocationIcons() && pic.location().hasBundleLocation()) {
+    if (m_controller.host().shouldShowLocationIcons() && mediaItem::hasBundleLocation(pic)) {
         const QRectF where(tile.bar == preview_tile::Bar::Full ? bar.x() + 17 : bar.x() + 3, bar.y() + 1.5, 14, 12);
         paintLocationMark(painter, where, iconColor);
         x = where.right();
@@ -476,7 +477,7 @@ void PreviewsBarView::mouseMoveEvent(QMouseEvent* event) {
                 continue;
             }
             span.tileItems.push_back(tile.pic);
-            const int64_t index = tile.pic->indexInSource_filtered();
+            const int64_t index = mediaItem::indexInSource_filtered(*tile.pic);
             if (!span.first || index < span.firstIndex) {
                 span.first = tile.pic;
                 span.firstIndex = index;
@@ -486,9 +487,9 @@ void PreviewsBarView::mouseMoveEvent(QMouseEvent* event) {
                 span.lastIndex = index;
             }
         }
-        const bool started = m_pinDrag->move(event->position(), event->globalPosition(),
-                                             under >= 0 ? m_controller.tiles()[size_t(under)].pic : nullptr, span,
-                                             [](const MySinglePic& pic) { return pic.indexInSource_filtered(); });
+        const bool started = m_pinDrag->move(
+            event->position(), event->globalPosition(), under >= 0 ? m_controller.tiles()[size_t(under)].pic : nullptr,
+            span, [](const MySinglePic& pic) { return mediaItem::indexInSource_filtered(pic); });
         if (started) {
             pinDragChanged();
         }

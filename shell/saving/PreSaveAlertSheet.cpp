@@ -8,7 +8,7 @@
 #include "datetime/TimeZoneLivePreview.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemDisplayStrings.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "platform/Localized.h"
@@ -131,7 +131,7 @@ QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
     }
     if (index.column() == 0) {
         if (role == Qt::DecorationRole) {
-            const QImage thumb = pic->thumbs().spThumb();
+            const QImage thumb = mediaItem::thumbs(*pic).spThumb();
             if (thumb.isNull()) {
                 return {};
             }
@@ -139,7 +139,7 @@ QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
             return thumb.scaled(side * 2, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
         if (role == Qt::ToolTipRole) {
-            return pic->displayStrings().spNameComplete();
+            return mediaItem::displayStrings(*pic).spNameComplete();
         }
         if (role == Qt::SizeHintRole) {
             return QSize(Step::thumbColumnWidth(m_step), Step::rowHeight(m_step));
@@ -368,12 +368,12 @@ void PreSaveAlertSheet::updateSelectionDetails() {
     // The explanations wait until the live preview ends.
     m_explanations = m_livePreview.isRunning() ? QStringList() : details.explanations;
     m_help->setVisible(!m_explanations.isEmpty());
-    const QImage thumb = pic->thumbs().spThumb();
+    const QImage thumb = mediaItem::thumbs(*pic).spThumb();
     const int side = Step::detailsThumbSide(m_step);
     m_detailsThumb->setPixmap(
         thumb.isNull() ? QPixmap()
                        : QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_detailsThumb->setToolTip(pic->displayStrings().spNameComplete());
+    m_detailsThumb->setToolTip(mediaItem::displayStrings(*pic).spNameComplete());
     if (thumb.isNull()) {
         m_currentSingleDetailsIndex = -2;   // drawn again when the thumbnail arrives
     }
@@ -446,8 +446,9 @@ void PreSaveAlertSheet::showContextMenu(const QPoint& at) {
 
 void PreSaveAlertSheet::countSuppressedThumbs() {
     const auto& rows = m_alert.allSortedPicsWithError();
-    const bool missing = std::any_of(rows.begin(), rows.end(),
-                                     [](const MySinglePic* pic) { return pic && pic->thumbs().isThumbSuppressed(); });
+    const bool missing = std::any_of(rows.begin(), rows.end(), [](const MySinglePic* pic) {
+        return pic && mediaItem::thumbs(*pic).isThumbSuppressed();
+    });
     m_rowThumbs.setIgnoredThumbsCount(missing ? 1 : 0);
 }
 

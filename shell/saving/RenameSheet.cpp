@@ -12,7 +12,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemRenameState.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "saving/KeyViewChains.h"
@@ -637,7 +638,7 @@ void RenameSheet::refreshOldAddOns() {
         m_context.savingWithoutDateChanges);
     QSet<const MySingleFolder*> folders;
     for (const MySinglePic* pic : listed) {
-        if (const auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
+        if (const auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic))) {
             folders.insert(folder);
         }
     }
@@ -654,7 +655,7 @@ void RenameSheet::refreshOldAddOns() {
         }
     }
     for (size_t i = 0; !all && i < listed.size(); ++i) {
-        all = scan(listed[i]->renameState().lastRenameAddOns());
+        all = scan(mediaItem::renameState(*listed[i]).lastRenameAddOns());
     }
     m_model.setOldAddOns(exist);
     refreshKeepControls();
@@ -727,7 +728,7 @@ void RenameSheet::refreshAlert() {
             continue;
         }
         ++media;
-        const int64_t extensions = pic->spSidecarExtensions().size();
+        const int64_t extensions = mediaItem::spSidecarExtensions(*pic).size();
         sidecars += extensions;
         groups += extensions > 0 ? 1 : 0;
     }

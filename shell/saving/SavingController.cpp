@@ -16,7 +16,6 @@
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "saving/TemplateEditorModel.h"

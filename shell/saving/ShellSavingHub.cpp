@@ -16,7 +16,8 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemImageValues.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -300,9 +301,10 @@ void ShellSavingHub::lateRefreshImportedStateFor(MySingleFolder& folder, MySingl
     if (folder.isDisconnected()) {
         return;
     }
-    if (!pic.isMovie() && !folder.isEXIFIgnored() &&
-        !(pic.wasLocationDataSearched() && metadataIncludedState::isIncluded(pic.metaDataIncludedState()))) {
-        pic.imageValues().completeImageValuesLater();
+    if (!mediaItem::isMovie(pic) && !folder.isEXIFIgnored() &&
+        !(mediaItem::wasLocationDataSearched(pic) &&
+          metadataIncludedState::isIncluded(mediaItem::metaDataIncludedState(pic)))) {
+        mediaItem::imageValues(pic).completeImageValuesLater();
     }
     LateLoading::refreshImportedStateFor(folder, pic, m_app.lateLoadSessionId());
 }
@@ -350,7 +352,7 @@ void ShellSavingHub::movedFilesIntoFolder(MySingleFolder& folder, const std::vec
     if (m_app.userDefaults().boolForKey(QStringLiteral("createFileGroupsOnMovingFilesToo"))) {
         QSet<QString> names;
         for (const MySinglePic* pic : pics) {
-            names.insert(pic->spName());
+            names.insert(mediaItem::spName(*pic));
         }
         folder.checkForPossibleBundles(names, false, m_app.importBookkeeping());
     }

@@ -1,7 +1,7 @@
 #include "shell/sheets/ThumbTableSheet.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
 
@@ -40,7 +40,7 @@ void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTa
     view.scrollY = table.verticalScrollBar()->value();
     for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {
         const MySinglePic* pic = pics[static_cast<size_t>(row)];
-        if (pic && pic->thumbs().isThumbSuppressed()) {
+        if (pic && mediaItem::thumbs(*pic).isThumbSuppressed()) {
             view.visibleRowLacksThumb = true;
             break;
         }

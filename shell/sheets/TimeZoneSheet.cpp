@@ -10,7 +10,8 @@
 #include "media/thumbs/ThumbsHost.h"
 #include "media/images/ImageSource.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/help/MyHelpController.h"
@@ -147,7 +148,7 @@ TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetP
     : QAbstractTableModel(parent), m_sheet(sheet), m_peers(peers) {
     // The item's cached thumbnail; an item without one is built by the thumbnail service for the rows shown.
     m_thumbProvider = [&thumbs](const MySinglePic& pic) {
-        QImage image = pic.thumbs().spThumb();
+        QImage image = mediaItem::thumbs(pic).spThumb();
         if (image.isNull() || thumbs.isUnsupportedThumb(image)) {
             return QImage();
         }
@@ -202,7 +203,7 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             return it->scaledToHeight(m_thumbHeight, Qt::SmoothTransformation);
         }
         if (role == Qt::ToolTipRole) {
-            return tableRow.pic->spName();
+            return mediaItem::spName(*tableRow.pic);
         }
         return {};
     }
@@ -230,14 +231,14 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             if (!date) {
                 return QString();
             }
-            auto* folder = singleFolderOf(tableRow.pic->spSingleRealFolder());
+            auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*tableRow.pic));
             const std::optional<platform::TimeZone> zone =
                 folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
             return m_peers.dateText(*date, zone.value_or(system));
         }
         if (role == Qt::ForegroundRole) {
-            const MySinglePic* partner = tableRow.pic->bundleDependentImage();
-            return colourOf(tzdetails::beforeColour(dates, partner && partner->isMovie()));
+            const MySinglePic* partner = mediaItem::bundleDependentImage(*tableRow.pic);
+            return colourOf(tzdetails::beforeColour(dates, partner && mediaItem::isMovie(*partner)));
         }
         return {};
     case After:
@@ -822,13 +823,13 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
     const TimeZoneTableRow& tableRow = m_sheet.rows()[*shown];
     const TimeZoneRowDates& dates = m_sheet.datesForRow(*shown);
     MySinglePic& pic = *tableRow.pic;
-    auto* folder = singleFolderOf(pic.spSingleRealFolder());
+    auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(pic));
     const platform::TimeZone zone = (folder ? folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider()) : std::nullopt)
                                         .value_or(platform::TimeZone::system());
     tzdetails::Formatters format;
     format.date = [this, zone](platform::Date date) { return m_peers.dateText(date, zone); };
     format.dateOnly = [this, zone](platform::Date date) { return m_peers.dateText(date, zone).section(u' ', 0, 0); };
-    const MySinglePic* partner = pic.bundleDependentImage();
+    const MySinglePic* partner = mediaItem::bundleDependentImage(pic);
     const tzdetails::ItemFacts item = tzdetails::factsOf(
         pic, zone, dates.dateInSource, dates.diffEXOFInvalid, dates.diffMDTAInvalid, dates.diffEXXOFF != 0.0,
         dates.diffMDTA != 0.0, partner ? std::nullopt : std::optional<bool>(dates.diffGPS != 0.0));
@@ -840,7 +841,7 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
     }
     m_details->setHtml(
         htmlOf(tzdetails::itemDetails(item, partnerFacts, tzdetails::warningsOf(dates), format), isDark(*this)));
-    m_detailsImage->setToolTip(pic.spName());
+    m_detailsImage->setToolTip(mediaItem::spName(pic));
     const QImage image =
         m_tableModel->data(m_tableModel->index(static_cast<int>(*shown), TimeZoneTableModel::Thumb), Qt::DecorationRole)
             .value<QImage>();
@@ -1104,7 +1105,7 @@ void TimeZoneSheetDialog::arrangeTableView(int tag) {
 void TimeZoneSheetDialog::countSuppressedThumbs() {
     bool missing = false;
     for (const TimeZoneTableRow& row : m_sheet.rows()) {
-        if (row.pic && row.pic->thumbs().isThumbSuppressed()) {
+        if (row.pic && mediaItem::thumbs(*row.pic).isThumbSuppressed()) {
             missing = true;
             break;
         }

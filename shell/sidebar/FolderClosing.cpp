@@ -14,7 +14,7 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -192,9 +192,9 @@ std::vector<FolderRemoval::Folder> FolderClosing::facts(const std::vector<MySing
         f.isDisconnected = folder->isDisconnected();
         for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             ++f.ratings.media;
-            f.ratings.keepers += pic->isKeeper() ? 1 : 0;
-            f.ratings.rejects += pic->isRejected() ? 1 : 0;
-            f.hasUnsavedChapter = f.hasUnsavedChapter || pic->hasUnsavedMovieChapter();
+            f.ratings.keepers += mediaItem::isKeeper(*pic) ? 1 : 0;
+            f.ratings.rejects += mediaItem::isRejected(*pic) ? 1 : 0;
+            f.hasUnsavedChapter = f.hasUnsavedChapter || mediaItem::hasUnsavedMovieChapter(*pic);
         }
         folders.push_back(std::move(f));
     }

@@ -12,7 +12,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
@@ -100,13 +100,13 @@ void FolderOutlinePlace::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pi
     }
     const std::vector<MySingleFolder*> folders = m_host.collection().droppedFolders();
     const auto found = std::find_if(folders.cbegin(), folders.cend(), [&](const MySingleFolder* folder) {
-        return static_cast<const MediaFolder*>(folder) == pic->spSingleRealFolder();
+        return static_cast<const MediaFolder*>(folder) == mediaItem::spSingleRealFolder(*pic);
     });
     if (found == folders.cend()) {
         return;
     }
     m_view->setCurrentIndex(m_model->indexOfFolder(static_cast<int>(found - folders.cbegin())));
-    if (selectItem && pic->indexInSource_filtered() >= 0) {
+    if (selectItem && mediaItem::indexInSource_filtered(*pic) >= 0) {
         timeline.selectThumb(pic);
     }
 }
@@ -212,8 +212,8 @@ void FolderOutlinePlace::selectFolderOfGridSelection() {
     } else {
         pic = timeline.picSelection();
     }
-    if (pic && pic->spSingleFolder() != m_host.selectedFolder()) {
-        select(pic->spSingleRealFolder(), false);
+    if (pic && mediaItem::spSingleFolder(*pic) != m_host.selectedFolder()) {
+        select(mediaItem::spSingleRealFolder(*pic), false);
     }
     if (view) {
         view->setIsScrollingCaredFor(false);

@@ -17,7 +17,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "filters/QuickSelections.h"
 #include "filters/RefreshCoalescer.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
 #include "shell/grid/VQSController.h"
@@ -388,7 +388,7 @@ void MySidebarController::refreshWithFspSelection() {
     if (!shown || (selected && selected->isCompound())) {
         return;
     }
-    m_hub.selectFolder(shown->spSingleRealFolder(), false);
+    m_hub.selectFolder(mediaItem::spSingleRealFolder(*shown), false);
     if (m_outline) {
         m_outline->viewport()->update();
     }

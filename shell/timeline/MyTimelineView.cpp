@@ -14,7 +14,8 @@
 #include "timeline/view/TimelineLabelPlanner.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -110,7 +111,7 @@ private:
 };
 
 bool folderIgnoresMetadata(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(pic);
     return folder && folder->isEXIFIgnored();
 }
 
@@ -216,7 +217,7 @@ int64_t MyTimelineView::shownIndexOf(const MySinglePic* pic) const {
         const auto at = std::find(temporary->cbegin(), temporary->cend(), pic);
         return at == temporary->cend() ? -1 : at - temporary->cbegin();
     }
-    return pic->indexInSource_filtered();
+    return mediaItem::indexInSource_filtered(*pic);
 }
 
 bool MyTimelineView::isDark() const { return palette().color(QPalette::Window).lightnessF() < 0.5; }
@@ -256,7 +257,7 @@ std::optional<QRect> MyTimelineView::screenFrameOfPic(const MySinglePic* pic) co
         return std::nullopt;
     }
     // Raised or lowered as the painter and the hit test place it: the selected folder's row or the others'.
-    const bool inDrawer = m_scene.drawerSelection >= 0 && pic->spCategory() == m_scene.drawerSelection;
+    const bool inDrawer = m_scene.drawerSelection >= 0 && mediaItem::spCategory(*pic) == m_scene.drawerSelection;
     const float raise = inDrawer ? m_scene.rows.activeMoveTop : m_scene.rows.activeMoveBot;
     const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(index, count, raise);
     const QRectF v = visibleRect();
@@ -495,11 +496,11 @@ void MyTimelineView::updateScene() {
     s.isHighlighted = shown.size() > 1;
     s.hasActiveHighlighting = &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
     const std::vector<MySinglePic*>& full = m_timeline.controller().source_full();
-    s.dateDisplayMode =
-        full.empty()
-            ? 1
-            : DateDisplayMode::full(static_cast<int64_t>(full.size()), full.front()->dates().spDateTimeModified_sort(),
-                                    full.back()->dates().spDateTimeModified_sort(), platform::Date::now(), m_calendar);
+    s.dateDisplayMode = full.empty() ? 1
+                                     : DateDisplayMode::full(static_cast<int64_t>(full.size()),
+                                                             mediaItem::dates(*full.front()).spDateTimeModified_sort(),
+                                                             mediaItem::dates(*full.back()).spDateTimeModified_sort(),
+                                                             platform::Date::now(), m_calendar);
     s.calendar = &m_calendar;
     m_colors = std::make_unique<TimelineColors>(
         m_context.folderColors ? m_context.folderColors() : std::vector<QColor>{TimelineColors::white(0.5)},
@@ -559,9 +560,10 @@ void MyTimelineView::updateThumbs() {
             StripItemLook::Inputs in;
             in.isImporting = m_scene.isImporting;
             in.dateView = m_scene.dateView;
-            const MediaFolder* folder = pic.spSingleRealFolder();
+            const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
             in.isFolderMode = folder && folder->sfEditMode() == EditMode::Folder;
-            in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
+            in.inDrawerSelection =
+                m_scene.drawerSelection >= 0 && mediaItem::spCategory(pic) == m_scene.drawerSelection;
             in.isMain = &pic == m_scene.picSelection;
             in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());
             in.inMultiSelection = m_scene.multiSelection->count(&pic) != 0;
@@ -594,9 +596,10 @@ void MyTimelineView::updateLabels() {
     for (int64_t i = base; i < range.end(); ++i) {
         const MySinglePic& pic = *items[static_cast<size_t>(i)];
         // Each date in the zone it is shown and written in (a folder's time-zone correction names it).
-        in.items.push_back(
-            {previewed ? pic.dates().tempTimeDuringLiveModCompleted() : pic.dates().spDateTimeModified_sort(),
-             previewed ? i : pic.indexInSource_filtered(), folderIgnoresMetadata(pic), pic.targetTimeZone()});
+        in.items.push_back({previewed ? mediaItem::dates(pic).tempTimeDuringLiveModCompleted()
+                                      : mediaItem::dates(pic).spDateTimeModified_sort(),
+                            previewed ? i : mediaItem::indexInSource_filtered(pic), folderIgnoresMetadata(pic),
+                            mediaItem::targetTimeZone(pic)});
     }
     in.first = range.location - base;
     in.end = range.end() - base;
@@ -797,7 +800,7 @@ bool MyTimelineView::scrollIfNecessary() {
     if (oldIndex < 0) {
         oldIndex = target ? m_timeline.thePicSelectionOldIndex() : m_timeline.theSelectionTargetOldIndex();
     }
-    strip_scrolling::FollowInput in = followInputFor(pic->indexInSource_filtered());
+    strip_scrolling::FollowInput in = followInputFor(mediaItem::indexInSource_filtered(*pic));
     in.oldIndex = oldIndex;
     in.altKeyNavigation = m_context.defaults && m_context.defaults->boolForKey(QStringLiteral("useAltKeyNav_TL"));
     const strip_scrolling::FollowPlan plan = strip_scrolling::followSelection(in);
@@ -826,7 +829,7 @@ void MyTimelineView::redrawAfterFocussingPossiblePicSelection() {
     MySinglePic* target = m_timeline.currentSelectionTarget();
     MySinglePic* pic = target ? target : m_timeline.picSelection();
     const auto count = static_cast<int64_t>(source().size());
-    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    const int64_t index = pic ? mediaItem::indexInSource_filtered(*pic) : -1;
     if (index >= 0 && index < count && source()[static_cast<size_t>(index)] == pic) {
         if (const std::optional<double> x = strip_scrolling::focusSelectionX(followInputFor(index))) {
             scrollProgrammatically(*x);
@@ -1515,7 +1518,7 @@ void MyTimelineView::scrollUpdateDuringTdv() {
 
 bool MyTimelineView::scrollToCenterImage(MySinglePic* pic) {
     const auto count = static_cast<int64_t>(source().size());
-    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    const int64_t index = pic ? mediaItem::indexInSource_filtered(*pic) : -1;
     if (index < 0 || index >= count || source()[static_cast<size_t>(index)] != pic) {
         return false;
     }
@@ -1564,7 +1567,7 @@ void MyTimelineView::scrollByDateChapter(bool next) {
     std::vector<DateChapters::Item> chapterItems;
     chapterItems.reserve(items.size());
     for (MySinglePic* pic : items) {
-        chapterItems.push_back({pic->dates().spDateTimeModified_sort(), folderIgnoresMetadata(*pic)});
+        chapterItems.push_back({mediaItem::dates(*pic).spDateTimeModified_sort(), folderIgnoresMetadata(*pic)});
     }
     const DateChapters chapters(chapterItems, m_scene.dateDisplayMode, m_calendar);
     const QRectF v = visibleRect();

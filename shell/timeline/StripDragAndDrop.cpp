@@ -16,7 +16,7 @@
 #include "timeline/view/StripViewInput.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarDrop.h"
@@ -272,7 +272,8 @@ void StripDragAndDrop::beginPresentation(const QPointF& point) {
         if (!m_view.screenFrameOfPic(pic)) {
             continue;
         }
-        const QRectF picture = StripPainter::placeCell(m_view.m_scene, *pic, pic->indexInSource_filtered()).layerRect;
+        const QRectF picture =
+            StripPainter::placeCell(m_view.m_scene, *pic, mediaItem::indexInSource_filtered(*pic)).layerRect;
         start.items.push_back({QRectF(m_view.mapToGlobal(picture.topLeft()), picture.size()),
                                drag_overlay::dragImage(*pic, timeline.thumbCacheIndex(), picture.size(), pic == m_main,
                                                        accent, m_view.devicePixelRatioF())});
@@ -497,7 +498,7 @@ void StripDragAndDrop::released(const QPointF& point) {
         target->setFocus(Qt::OtherFocusReason);
     }
     // The dropped item stays where it was let go.
-    if (main && main->indexInSource_filtered() >= 0 && target->m_timeline.picSelection() == main) {
+    if (main && mediaItem::indexInSource_filtered(*main) >= 0 && target->m_timeline.picSelection() == main) {
         target->focusPic(main, dropX, false);
     }
 }
@@ -636,7 +637,7 @@ void StripDragAndDrop::paintLiveMove(QPainter& painter) const {
     in.source = &items;
     in.drawerSelection = scene.drawerSelection;
     const auto indexOf = [&items](const MySinglePic* pic) -> int64_t {
-        const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+        const int64_t index = pic ? mediaItem::indexInSource_filtered(*pic) : -1;
         return index >= 0 && static_cast<size_t>(index) < items.size() && items[static_cast<size_t>(index)] == pic
                    ? index
                    : -1;

@@ -13,7 +13,8 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemZones.h"
 #include "platform/Localized.h"
@@ -116,11 +117,11 @@ void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
                                          "menu_rateRejected", "menu_rateRejectedSelection"};
     std::optional<strip_menus::RatingFacts> main;
     if (const MySinglePic* selected = timeline.picSelection()) {
-        main = strip_menus::RatingFacts{selected->isKeeper(), selected->isRejected()};
+        main = strip_menus::RatingFacts{mediaItem::isKeeper(*selected), mediaItem::isRejected(*selected)};
     }
     std::vector<strip_menus::RatingFacts> multi;
     for (const MySinglePic* item : timeline.multiSelectionNEW()) {
-        multi.push_back({item->isKeeper(), item->isRejected()});
+        multi.push_back({mediaItem::isKeeper(*item), mediaItem::isRejected(*item)});
     }
     const std::array<int, 6> states = strip_menus::ratingStates(main, multi);
     std::vector<Item> items;
@@ -145,10 +146,11 @@ void fillAmbiguity(Host& hub, MyTimeline& timeline, QMenu& menu) {
         selection ? std::vector<MySinglePic*>(selection->begin(), selection->end()) : std::vector<MySinglePic*>();
     TimeZoneSheetModel::AmbiguityCounts counts;
     for (const MySinglePic* item : selected) {
-        const MySinglePic* partner = item->bundleDependentImage();
-        counts.add(item->intake().hasImportAmbiguityForMainDate(), item->zones().usesAltTimeAtAmbiguityReason() != 0,
-                   partner != nullptr, partner && partner->intake().hasImportAmbiguityForMainDate(),
-                   partner && partner->zones().usesAltTimeAtAmbiguityReason() != 0);
+        const MySinglePic* partner = mediaItem::bundleDependentImage(*item);
+        counts.add(mediaItem::intake(*item).hasImportAmbiguityForMainDate(),
+                   mediaItem::zones(*item).usesAltTimeAtAmbiguityReason() != 0, partner != nullptr,
+                   partner && mediaItem::intake(*partner).hasImportAmbiguityForMainDate(),
+                   partner && mediaItem::zones(*partner).usesAltTimeAtAmbiguityReason() != 0);
     }
     for (const TimeZoneSheetModel::MenuEntry& entry : TimeZoneSheetModel::ambiguityMenuFor(counts)) {
         if (entry.isSeparator) {
@@ -181,7 +183,7 @@ void fillAmbiguity(Host& hub, MyTimeline& timeline, QMenu& menu) {
 }
 
 void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic) {
-    const std::weak_ptr<MySinglePic> clicked = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    const std::weak_ptr<MySinglePic> clicked = pic ? mediaItem::weak_from_this(*pic) : std::weak_ptr<MySinglePic>();
     for (const Item& item : items) {
         if (item.separator) {
             menu.addSeparator();
@@ -236,7 +238,7 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
             const bool extend = item.command == CommandId::ContextMenuExtendThumbSelection;
             QObject::connect(action, &QAction::triggered, action, [&hub, &timeline, clicked, extend] {
                 const std::shared_ptr<MySinglePic> chosen = clicked.lock();
-                if (!chosen || chosen->indexInSource_filtered() < 0) {
+                if (!chosen || mediaItem::indexInSource_filtered(*chosen) < 0) {
                     return;
                 }
                 if (extend) {
@@ -277,12 +279,12 @@ void addMarkersAndPositions(Host& hub, QMenu& menu, MySinglePic& pic) {
         QObject::connect(item, &QAction::triggered, item, [&hub, n] { hub.perform(CommandId::MarkPhoto, n); });
     }
     hub.updateMarkerMenuImages(*markers);
-    if (!pic.isMovie() || (pic.movPositions().isEmpty() && pic.didTryToLoadChapters())) {
+    if (!mediaItem::isMovie(pic) || (mediaItem::movPositions(pic).isEmpty() && mediaItem::didTryToLoadChapters(pic))) {
         return;
     }
     QMenu* positions = menu.addMenu(platform::localized(QStringLiteral("menu_moviePositions")));
     positions->setObjectName(QStringLiteral("stripPositionsSubmenu"));
-    std::weak_ptr<MySinglePic> weak = pic.weak_from_this();
+    std::weak_ptr<MySinglePic> weak = mediaItem::weak_from_this(pic);
     QObject::connect(positions, &QMenu::aboutToShow, positions, [&hub, positions, weak] {
         const std::shared_ptr<MySinglePic> movie = weak.lock();
         if (!movie || !hub.moviePositionMenus().fillMenu(*positions, *movie, true)) {
@@ -306,13 +308,13 @@ QMenu* menuFor(Host& hub, MyTimeline& timeline, MySinglePic* pic, bool livePrevi
     if (hub.isThumbDateViewShown() || hub.isAppBlocked()) {
         return nullptr;
     }
-    if (!pic || pic->indexInSource_filtered() < 0) {
+    if (!pic || mediaItem::indexInSource_filtered(*pic) < 0) {
         if (livePreviewOn || hub.isAppBlocked()) {
             return nullptr;
         }
         return build(hub, timeline, strip_menus::viewOptions(), nullptr, parent);
     }
-    timeline.setMouseDownOnPicIndex(pic->indexInSource_filtered());
+    timeline.setMouseDownOnPicIndex(mediaItem::indexInSource_filtered(*pic));
     strip_menus::ItemMenuInput in = strip_menus::itemMenuInput(timeline, *pic);
     if (in.active) {
         strip_menus::makeMainForMenu(timeline, *pic);

@@ -13,7 +13,7 @@
 #include "folders/FolderPalette.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -60,9 +60,9 @@ void TimelineStripsPlace::fillViewContext(strip_view_input::ViewContext& context
     };
     // Only in the selected folder, while its items are changed one by one.
     context.selectLivePhotoComposition = [this](MySinglePic* pic, bool extending) {
-        const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
-        if (real && real->sfEditMode() == EditMode::SingleItem && pic->spSingleFolder() == m_host.selectedFolder() &&
-            !m_host.isAppBlocked()) {
+        const MediaFolder* real = pic ? mediaItem::spSingleRealFolder(*pic) : nullptr;
+        if (real && real->sfEditMode() == EditMode::SingleItem &&
+            mediaItem::spSingleFolder(*pic) == m_host.selectedFolder() && !m_host.isAppBlocked()) {
             m_host.quickSelectCommands().selectLivePhotoComposition(pic, extending);
         }
     };

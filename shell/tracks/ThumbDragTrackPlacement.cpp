@@ -1,7 +1,7 @@
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationNames.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -23,7 +23,8 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
     if (!main) {
         return {};
     }
-    if (auto* folder = singleFolderOf(main->spSingleRealFolder()); folder && folder->sfEditMode() == EditMode::Folder) {
+    if (auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*main));
+        folder && folder->sfEditMode() == EditMode::Folder) {
         return folder->sfPicDetails_fullArray();
     }
     std::vector<MySinglePic*> items;
@@ -38,8 +39,8 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
 void ThumbDragTrackPlacement::place(bool live) {
     m_tracks.setUsesLiveTimes(live);   // the map's track follows the live times too
     const std::vector<MySinglePic*> items = draggedItems();
-    const bool anyLinked =
-        std::any_of(items.begin(), items.end(), [](const MySinglePic* pic) { return pic->isLinkedToFolderTracks(); });
+    const bool anyLinked = std::any_of(items.begin(), items.end(),
+                                       [](const MySinglePic* pic) { return mediaItem::isLinkedToFolderTracks(*pic); });
     if (anyLinked) {
         m_tracks.refreshSelectionTrackLocations(items, live);
     }

@@ -4,7 +4,8 @@
 #include "folders/MySingleFolder.h"
 #include "map/filter/MapFilter.h"
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
@@ -1142,8 +1143,8 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
     }
     std::vector<tracks_menu::MediumLink> links;
     for (const MySinglePic* pic : pics) {
-        links.push_back(
-            {pic->location().hasBundleLocation(), pic->linkedToFolderTracksType(), pic->isTrackLinkingPrevented()});
+        links.push_back({mediaItem::hasBundleLocation(*pic), mediaItem::linkedToFolderTracksType(*pic),
+                         mediaItem::isTrackLinkingPrevented(*pic)});
     }
     QSet<QString> linked;
     for (MySingleFolder* member : shownFolderMembers(m_hub.selectedFolder())) {
@@ -1153,10 +1154,10 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
     }
     std::vector<std::weak_ptr<MySinglePic>> chosen;
     for (MySinglePic* pic : pics) {
-        chosen.push_back(pic->weak_from_this());
+        chosen.push_back(mediaItem::weak_from_this(*pic));
     }
     const std::weak_ptr<MySinglePic> main =
-        timeline.picSelection() ? timeline.picSelection()->weak_from_this() : std::weak_ptr<MySinglePic>();
+        timeline.picSelection() ? mediaItem::weak_from_this(*timeline.picSelection()) : std::weak_ptr<MySinglePic>();
     const bool blocked = m_hub.isAppBlocked();
     const std::function<void(QMenu&, const std::vector<tracks_menu::MediaLinkItem>&)> fill =
         [&](QMenu& target, const std::vector<tracks_menu::MediaLinkItem>& items) {
@@ -1340,13 +1341,13 @@ void TracksListController::doubleClickedRow(int row) {
         MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
         const auto editableMain = [&timeline] {
             const MySinglePic* main = timeline.picSelection();
-            return main && main->location().isBundleLocationEditable();
+            return main && mediaItem::isBundleLocationEditable(*main);
         };
         if (!map->shownTrackKey().isEmpty() && track->key() != m_lot.visibleTrackKey() && !editableMain()) {
             timeline.deselectAll_redrawing();
         }
         if (map->locationController().isMovingPossible() && editableMain()) {
-            m_lot.setTempOverrideTrack(track, timeline.picSelection()->sessionUniqueId());
+            m_lot.setTempOverrideTrack(track, mediaItem::sessionUniqueId(*timeline.picSelection()));
         }
         showTrackOnMap(track);
     } else {
@@ -1445,11 +1446,11 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
     MySinglePic* free = nullptr;
     bool freeBlocked = false;
     for (MySinglePic* pic : timeline.sortedVisibleThumbsFromSelectedFolder()) {
-        if (!placed && pic->isLinkedToFolderTracks() && pic->locAddedByTrackKey() == track->key()) {
+        if (!placed && mediaItem::isLinkedToFolderTracks(*pic) && mediaItem::locAddedByTrackKey(*pic) == track->key()) {
             placed = pic;
         }
-        if (!free && !freeBlocked && !pic->isLinkedToFolderTracks()) {
-            const platform::OptionalDate at = pic->dates().spDateTimeModified_sort();
+        if (!free && !freeBlocked && !mediaItem::isLinkedToFolderTracks(*pic)) {
+            const platform::OptionalDate at = mediaItem::dates(*pic).spDateTimeModified_sort();
             if (at && track->includesTime(*at)) {
                 const bool covered = std::any_of(overlapping.begin(), overlapping.end(), [&](const auto& other) {
                     return other->includesTime(*at) != nullptr;

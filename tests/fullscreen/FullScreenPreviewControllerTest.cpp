@@ -606,8 +606,8 @@ TEST_F(FullScreenPreviewTest, TheTypeIconWarnsOfALocationTheFoldersTracksDidNotG
     };
     host.fspSettings.showsLocationIcons = true;
     MySinglePic* pic = items.itemsA[2];
-    pic->setGpsLat(48.85);
-    pic->setGpsLong(2.35);
+    pic->location().setGpsLat(48.85);
+    pic->location().setGpsLong(2.35);
     open();
     const auto redPixels = [this] {
         const std::shared_ptr<FspLayer>& icon = preview.markers().typeIconLayer();

@@ -5,7 +5,8 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ MySinglePic* MyTimeline::currentSelectionTarget() const { return m_target.lock()
 MySinglePic* MyTimeline::mainNaviScrollFocus() const { return m_mainNaviScrollFocus.lock().get(); }
 
 void MyTimeline::setMainNaviScrollFocus(MySinglePic* pic) {
-    m_mainNaviScrollFocus = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    m_mainNaviScrollFocus = pic ? mediaItem::weak_from_this(*pic) : std::weak_ptr<MySinglePic>();
 }
 
 MySinglePic* MyTimeline::targetOrPicSelection() const {
@@ -56,11 +57,13 @@ MySinglePic* MyTimeline::targetOrPicSelection() const {
     return target ? target : m_main;
 }
 
-int64_t MyTimeline::picSelectionCurrentIndex() const { return m_main ? m_main->indexInSource_filtered() : -1; }
+int64_t MyTimeline::picSelectionCurrentIndex() const {
+    return m_main ? mediaItem::indexInSource_filtered(*m_main) : -1;
+}
 
 int64_t MyTimeline::picSelectionTargetCurrentIndex() const {
     const MySinglePic* target = currentSelectionTarget();
-    return target ? target->indexInSource_filtered() : -1;
+    return target ? mediaItem::indexInSource_filtered(*target) : -1;
 }
 
 std::vector<MySinglePic*> MyTimeline::sortedSelectedThumbsArray() const {
@@ -87,11 +90,11 @@ std::vector<MySinglePic*> MyTimeline::sortedAllThumbsAffectedByDateChange() cons
     if (!m_main) {
         return {};
     }
-    MediaFolder* folder = m_main->spSingleRealFolder();
+    MediaFolder* folder = mediaItem::spSingleRealFolder(*m_main);
     if (folder && folder->sfEditMode() == EditMode::Folder) {
         std::vector<MySinglePic*> all;
         for (MySinglePic* pic : m_controller.source_full()) {
-            if (pic->spSingleRealFolder() == folder) {
+            if (mediaItem::spSingleRealFolder(*pic) == folder) {
                 all.push_back(pic);
             }
         }
@@ -170,11 +173,11 @@ void MyTimeline::setPicSelection(MySinglePic* pic) {
 }
 
 void MyTimeline::setCurrentSelectionTarget(MySinglePic* pic) {
-    if (pic && pic->isMovedToTrash()) {
+    if (pic && mediaItem::isMovedToTrash(*pic)) {
         return;
     }
     m_targetOldIndex = picSelectionTargetCurrentIndex();
-    m_target = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+    m_target = pic ? mediaItem::weak_from_this(*pic) : std::weak_ptr<MySinglePic>();
     if (pic) {
         m_controller.enforceSelectionExclusivityFor(*this);
     }
@@ -211,7 +214,7 @@ void MyTimeline::multiSelectionReplaceAll(const PicSet& pics) {
 void MyTimeline::setSelectedThumbs(const std::vector<MySinglePic*>& pics) {
     m_multi->clear();
     for (MySinglePic* pic : pics) {
-        if (pic && !pic->isMovedToTrash()) {
+        if (pic && !mediaItem::isMovedToTrash(*pic)) {
             m_multi->insert(pic);
         }
     }
@@ -418,7 +421,7 @@ void MyTimeline::invertSelection() {
 void MyTimeline::selectNextIsKeeper(bool keeper) {
     std::vector<MySinglePic*> candidates;
     for (MySinglePic* pic : sortedVisibleThumbsFromSelectedFolder()) {
-        if (pic->isKeeper() == keeper || pic == m_main) {
+        if (mediaItem::isKeeper(*pic) == keeper || pic == m_main) {
             candidates.push_back(pic);
         }
     }
@@ -503,7 +506,7 @@ void MyTimeline::selectNextThumbFromSortedTargetArray(const std::vector<MySingle
     if (c >= 0) {
         p = static_cast<int64_t>(candidates.size());
         for (size_t i = 0; i < candidates.size(); ++i) {
-            if (candidates[i]->indexInSource_filtered() == c && candidates[i] == m_main) {
+            if (mediaItem::indexInSource_filtered(*candidates[i]) == c && candidates[i] == m_main) {
                 p = static_cast<int64_t>(i);
                 break;
             }
@@ -523,9 +526,9 @@ void MyTimeline::multiSelectAllFrom(const PicSet* allowed, MySinglePic* source, 
     if (!source || !target || source == target) {
         return;
     }
-    const std::vector<MySinglePic*> shown = sortedVisibleThumbsFromFolder(source->spSingleFolder());
-    const int64_t lo = std::min(source->indexInFolder_filtered(), target->indexInFolder_filtered());
-    const int64_t hi = std::max(source->indexInFolder_filtered(), target->indexInFolder_filtered());
+    const std::vector<MySinglePic*> shown = sortedVisibleThumbsFromFolder(mediaItem::spSingleFolder(*source));
+    const int64_t lo = std::min(mediaItem::indexInFolder_filtered(*source), mediaItem::indexInFolder_filtered(*target));
+    const int64_t hi = std::max(mediaItem::indexInFolder_filtered(*source), mediaItem::indexInFolder_filtered(*target));
     std::vector<MySinglePic*> changed;
     for (int64_t i = std::max<int64_t>(lo, 0); i <= hi && i < static_cast<int64_t>(shown.size()); ++i) {
         MySinglePic* pic = shown[static_cast<size_t>(i)];
@@ -621,7 +624,7 @@ MySinglePic* MyTimeline::nextNotSelectedVisibleAfter(MySinglePic* pic) const {
     } else if (const std::optional<PicSet> all = allSelectedThumbs()) {
         moving = *all;
     }
-    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    const int64_t index = pic ? mediaItem::indexInSource_filtered(*pic) : -1;
     const auto count = static_cast<int64_t>(m_source.size());
     if (index < 0 || index >= count || m_source[static_cast<size_t>(index)] != pic) {
         return nullptr;
@@ -655,7 +658,7 @@ void MyTimeline::rememberMultiSelection() {
         if (pic == m_main) {
             m_preTrashMainInMultiIdx = static_cast<int64_t>(m_preTrashMulti.size());
         }
-        m_preTrashMulti.push_back(pic->weak_from_this());
+        m_preTrashMulti.push_back(mediaItem::weak_from_this(*pic));
     }
 }
 
@@ -665,12 +668,12 @@ void MyTimeline::revalidateMultiSelection() {
     const int64_t from = std::clamp<int64_t>(m_preTrashMainInMultiIdx, 0, static_cast<int64_t>(remembered.size()));
     m_preTrashMainInMultiIdx = -1;
     // A main item that went to the Trash itself no longer counts as selected.
-    if (remembered.empty() || (m_main && !m_main->isMovedToTrash())) {
+    if (remembered.empty() || (m_main && !mediaItem::isMovedToTrash(*m_main))) {
         return;
     }
     const auto survivor = [&remembered](int64_t i) -> MySinglePic* {
         const std::shared_ptr<MySinglePic> pic = remembered[static_cast<size_t>(i)].lock();
-        return pic && !pic->isMovedToTrash() ? pic.get() : nullptr;
+        return pic && !mediaItem::isMovedToTrash(*pic) ? pic.get() : nullptr;
     };
     MySinglePic* found = nullptr;
     for (int64_t i = from; i < static_cast<int64_t>(remembered.size()) && !found; ++i) {

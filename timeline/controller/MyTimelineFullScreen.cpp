@@ -4,7 +4,7 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -364,7 +364,9 @@ void MyTimeline::selectNextThumbAfterTrashingInFsp() {
 }
 
 bool MyTimeline::selectNextFspMatching(bool keepers) {
-    const auto matches = [keepers](const MySinglePic* pic) { return keepers ? pic->isKeeper() : !pic->isRejected(); };
+    const auto matches = [keepers](const MySinglePic* pic) {
+        return keepers ? mediaItem::isKeeper(*pic) : !mediaItem::isRejected(*pic);
+    };
     const std::vector<MySinglePic*> selected = sortedSelectedThumbsArray();
     const std::vector<MySinglePic*>& list = selected.size() >= 2 ? selected : m_source;
     if (m_main && matches(m_main)) {

@@ -5,7 +5,7 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 
@@ -14,14 +14,14 @@ MySinglePic* MyTimeline::multiSelectedBefore(const MySinglePic* pic) const {
         return nullptr;
     }
     const std::vector<MySinglePic*> selected = sortedAllSelectedThumbsArray();
-    const int64_t at = pic->indexInSource_full();
+    const int64_t at = mediaItem::indexInSource_full(*pic);
     MySinglePic* before = nullptr;
     MySinglePic* after = nullptr;
     for (MySinglePic* candidate : selected) {
         if (candidate == pic) {
             continue;
         }
-        if (candidate->indexInSource_full() < at) {
+        if (mediaItem::indexInSource_full(*candidate) < at) {
             before = candidate;
         } else if (!after) {
             after = candidate;
@@ -36,16 +36,16 @@ std::optional<PicSet> MyTimeline::unselectedMediaWithoutLocationBetweenSelection
         return std::nullopt;
     }
     const std::vector<MySinglePic*> sorted = MyTimelinesController::sortedThumbsArray({members.begin(), members.end()});
-    const MediaFolder* folder = sorted.front()->spSingleFolder();
-    const int64_t lo = std::max<int64_t>(sorted.front()->indexInSource_filtered(), 0);
+    const MediaFolder* folder = mediaItem::spSingleFolder(*sorted.front());
+    const int64_t lo = std::max<int64_t>(mediaItem::indexInSource_filtered(*sorted.front()), 0);
     const int64_t hi =
-        std::min<int64_t>(sorted.back()->indexInSource_filtered(), static_cast<int64_t>(m_source.size()) - 1);
+        std::min<int64_t>(mediaItem::indexInSource_filtered(*sorted.back()), static_cast<int64_t>(m_source.size()) - 1);
     PicSet result;
     std::vector<MySinglePic*> pending;
     bool stretchOpen = false;
     for (int64_t i = lo; i <= hi; ++i) {
         MySinglePic* pic = m_source[static_cast<size_t>(i)];
-        if (pic->spSingleFolder() != folder) {
+        if (mediaItem::spSingleFolder(*pic) != folder) {
             continue;
         }
         if (!linkedOnly) {
@@ -53,7 +53,7 @@ std::optional<PicSet> MyTimeline::unselectedMediaWithoutLocationBetweenSelection
             continue;
         }
         // Only runs without a location that lie between two located members, with no located outsider between.
-        if (pic->location().hasBundleLocation()) {
+        if (mediaItem::hasBundleLocation(*pic)) {
             if (members.contains(pic)) {
                 if (stretchOpen) {
                     result.insert(pending.begin(), pending.end());
@@ -78,12 +78,12 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
         selectThumbRemovingMultiSelection_redrawing(nullptr);
         return;
     }
-    const MediaFolder* folder = pic->spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(*pic);
     if (!folder || folder->sfEditMode() != EditMode::SingleItem) {
         selectThumbRemovingMultiSelection_redrawing(pic);
         return;
     }
-    m_mouseDownOnPicIndex = pic->indexInSource_filtered();
+    m_mouseDownOnPicIndex = mediaItem::indexInSource_filtered(*pic);
     MySinglePic* main = m_main;
     switch (modifier) {
     case 2: {   // Shift: the range from the main item
@@ -91,12 +91,13 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
             selectThumbRemovingMultiSelection_redrawing(pic);
             return;
         }
-        const int64_t from = std::min(main->indexInSource_filtered(), pic->indexInSource_filtered());
-        const int64_t to = std::max(main->indexInSource_filtered(), pic->indexInSource_filtered());
+        const int64_t from =
+            std::min(mediaItem::indexInSource_filtered(*main), mediaItem::indexInSource_filtered(*pic));
+        const int64_t to = std::max(mediaItem::indexInSource_filtered(*main), mediaItem::indexInSource_filtered(*pic));
         if (!withoutLocationToo) {
             for (int64_t i = std::max<int64_t>(from, 0); i <= to && i < static_cast<int64_t>(m_source.size()); ++i) {
                 MySinglePic* item = m_source[static_cast<size_t>(i)];
-                if (item->location().hasBundleLocation() && !m_multi->contains(item)) {
+                if (mediaItem::hasBundleLocation(*item) && !m_multi->contains(item)) {
                     m_controller.multiSelectionAdd(item, *this, true);
                 }
             }

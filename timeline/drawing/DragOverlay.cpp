@@ -2,7 +2,8 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -14,7 +15,7 @@
 namespace drag_overlay {
 
 QImage pictureOf(MySinglePic& pic, int64_t slot) {
-    const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(slot));
+    const MyThumbLayerCache& record = mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(slot));
     if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull()) {
         return layer->upcomingContents();
     }
@@ -42,7 +43,7 @@ QImage dragImage(MySinglePic& pic, int64_t slot, QSizeF size, bool isMain, const
 }
 
 int64_t draggedCount(const MySinglePic& main, size_t multiSelectionCount) {
-    if (const auto* folder = singleFolderOf(main.spSingleFolder());
+    if (const auto* folder = singleFolderOf(mediaItem::spSingleFolder(main));
         folder && folder->sfEditMode() == EditMode::Folder) {
         return folder->sfPics();
     }
@@ -66,7 +67,7 @@ void paintPreviewRow(QPainter& painter, double centreX, double top, double side,
         } else {
             painter.drawImage(frame, picture);
         }
-        const bool moved = preview.items[i]->dates().tempMoveDateByDuringLiveMod() != 0.0 ||
+        const bool moved = mediaItem::dates(*preview.items[i]).tempMoveDateByDuringLiveMod() != 0.0 ||
                            static_cast<int64_t>(i) == preview.mainPosition;
         painter.setPen(QPen(moved ? accent : QColor(Qt::gray), moved ? 2.0 : 1.0));
         painter.setBrush(Qt::NoBrush);

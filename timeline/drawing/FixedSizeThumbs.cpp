@@ -1,7 +1,7 @@
 #include "timeline/drawing/FixedSizeThumbs.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/drawing/ThumbCellGeometry.h"
 #include "timeline/drawing/ThumbCellRenderer.h"
@@ -66,9 +66,9 @@ QImage FixedSizeThumbs::thumbForSinglePic(MySinglePic& pic, double width, int64_
         base = plain ? in.colors->colorForPic(pic) : in.colors->lightColorForPic(pic);
     }
     ThumbCellRenderer::Inputs r;
-    r.cell =
-        ThumbCellGeometry::forImage(in.geometry, s, ThumbCellGeometry::kFixedSize, width,
-                                    pic.thumbs().validatedThumbSize(), false, pic.thumbs().isThumbSuppressed(), mono);
+    r.cell = ThumbCellGeometry::forImage(in.geometry, s, ThumbCellGeometry::kFixedSize, width,
+                                         mediaItem::thumbs(pic).validatedThumbSize(), false,
+                                         mediaItem::thumbs(pic).isThumbSuppressed(), mono);
     r.selection = s;
     r.mod = mod;
     r.frameColor = TimelineColors::blended(base, Qt::black, ui.UI8);
@@ -85,8 +85,8 @@ QImage FixedSizeThumbs::thumbForSinglePic(MySinglePic& pic, double width, int64_
     r.hidePicture = false;
     r.hasShadow = false;
     r.imageType = ThumbCellGeometry::kFixedSize;
-    r.picture = animationLook ? pic.thumbs().spThumb() : pic.thumbs().currentSizeImage();
-    r.pictureOpacity = pic.thumbs().isThumbSuppressed() || r.picture.isNull() ? kPlaceholderOpacity : 1.0;
+    r.picture = animationLook ? mediaItem::thumbs(pic).spThumb() : mediaItem::thumbs(pic).currentSizeImage();
+    r.pictureOpacity = mediaItem::thumbs(pic).isThumbSuppressed() || r.picture.isNull() ? kPlaceholderOpacity : 1.0;
     if (StripPainter::hasTypeIcon(pic, in.showLocationIcons)) {
         r.typeIcon = StripPainter::typeIconImage(pic, r.frameColor, scale, in.showLocationIcons);
     }

@@ -2,7 +2,8 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/MyThumbLayer.h"
@@ -33,21 +34,21 @@ constexpr int64_t kRangeReserve = 3;
 double roundHalfAway(double x) { return std::round(x); }
 
 bool inDrawer(const StripScene& scene, const MySinglePic& pic) {
-    return scene.drawerSelection >= 0 && pic.spCategory() == scene.drawerSelection;
+    return scene.drawerSelection >= 0 && mediaItem::spCategory(pic) == scene.drawerSelection;
 }
 
 int64_t colorIndexOf(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     return folder ? folder->cacheableColorIndex() : -1;
 }
 
 bool isFolderMode(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     return folder && folder->sfEditMode() == EditMode::Folder;
 }
 
 bool isEXIFIgnored(const MySinglePic& pic) {
-    const MediaFolder* folder = pic.spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(pic);
     return folder && folder->isEXIFIgnored();
 }
 
@@ -215,7 +216,7 @@ int64_t StripPainter::livePhotoCompositionAt(const StripScene& scene, const QPoi
     const StripGeometry::Range range = drawRange(scene, QRectF(point.x() - reach, 0.0, 2.0 * reach, scene.height));
     for (int64_t i = range.location; i < range.end(); ++i) {
         MySinglePic& pic = *(*scene.source)[static_cast<size_t>(i)];
-        if (!pic.compoundLivePhotoPrev() && !pic.compoundLivePhotoNext()) {
+        if (!mediaItem::compoundLivePhotoPrev(pic) && !mediaItem::compoundLivePhotoNext(pic)) {
             continue;
         }
         // The bar with its tick, and a few points around it to hit.
@@ -249,9 +250,9 @@ StripPainter::CellPlacement StripPainter::placeCell(const StripScene& scene, MyS
     const StripItemLook look = lookOf(scene, pic);
     CellPlacement place;
     place.selection = scene.monoFolderColors && look.selectionBits == 1 ? 3 : look.selectionBits;
-    const QSizeF pictureSize = pic.thumbs().validatedThumbSize();
+    const QSizeF pictureSize = mediaItem::thumbs(pic).validatedThumbSize();
     place.cell = ThumbCellGeometry::forStripCell(g, place.selection, ThumbCellGeometry::kNone, pictureSize,
-                                                 pic.thumbs().isThumbSuppressed(), scene.monoFolderColors);
+                                                 mediaItem::thumbs(pic).isThumbSuppressed(), scene.monoFolderColors);
     const float raise = inDrawer(scene, pic) ? scene.rows.activeMoveTop : scene.rows.activeMoveBot;
     const double p = g.pitch();
     const double c = place.cell.canvas.width();
@@ -268,8 +269,8 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
                                                         MySinglePic& pic, const QColor& frameColor, bool silhouette,
                                                         bool hidePicture, bool xtraStrongLine) {
     const bool folderMode = isFolderMode(pic);
-    const bool selectedFolder = scene.colors && pic.spSingleRealFolder() && scene.colors->selectedFolder() &&
-                                scene.colors->selectedFolder()->isOrContains(pic.spSingleRealFolder());
+    const bool selectedFolder = scene.colors && mediaItem::spSingleRealFolder(pic) && scene.colors->selectedFolder() &&
+                                scene.colors->selectedFolder()->isOrContains(mediaItem::spSingleRealFolder(pic));
     const std::string key =
         std::to_string(placement.selection) + '_' + std::to_string(placement.cell.canvas.width()) + '_' +
         std::to_string(scene.scale) + '_' + std::to_string(frameColor.rgba()) + '_' + std::to_string(scene.isDark) +
@@ -316,10 +317,10 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
 }
 
 const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color) {
-    const MySinglePic* dependent = pic.bundleDependentImage();
-    const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
-    const bool location = scene.showLocationIcons && pic.location().hasBundleLocation();
-    const int track = pic.isLinkedToFolderTracks() ? 2 : 0;
+    const MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
+    const int kind = mediaItem::isMovie(pic) ? 1 : dependent ? (mediaItem::isMovie(*dependent) ? 3 : 2) : 0;
+    const bool location = scene.showLocationIcons && mediaItem::hasBundleLocation(pic);
+    const int track = mediaItem::isLinkedToFolderTracks(pic) ? 2 : 0;
     // Keyed by scale and appearance too, so a new screen or a switch to dark mode never shows stale icons.
     const std::string key = std::to_string(kind + (location ? 10 : 0)) + '_' + std::to_string(colorIndexOf(pic)) + '_' +
                             std::to_string(track) + '_' + std::to_string(scene.scale) + '_' +
@@ -331,13 +332,14 @@ const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, 
 }
 
 bool StripPainter::hasTypeIcon(const MySinglePic& pic, bool showLocationIcons) {
-    return pic.isMovie() || pic.bundleDependentImage() || (showLocationIcons && pic.location().hasBundleLocation());
+    return mediaItem::isMovie(pic) || mediaItem::bundleDependentImage(pic) ||
+           (showLocationIcons && mediaItem::hasBundleLocation(pic));
 }
 
 QImage StripPainter::typeIconImage(const MySinglePic& pic, const QColor& color, double scale, bool showLocationIcons) {
-    const MySinglePic* dependent = pic.bundleDependentImage();
-    const int kind = pic.isMovie() ? 1 : dependent ? (dependent->isMovie() ? 3 : 2) : 0;
-    const bool location = showLocationIcons && pic.location().hasBundleLocation();
+    const MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
+    const int kind = mediaItem::isMovie(pic) ? 1 : dependent ? (mediaItem::isMovie(*dependent) ? 3 : 2) : 0;
+    const bool location = showLocationIcons && mediaItem::hasBundleLocation(pic);
     const bool both = location && kind != 0;
     const QSizeF size(both ? 26.0 : 14.0, 12.0);
     QImage icon(static_cast<int>(size.width() * scale), static_cast<int>(size.height() * scale),
@@ -363,7 +365,7 @@ QImage StripPainter::typeIconImage(const MySinglePic& pic, const QColor& color, 
     if (location) {
         p.setRenderHint(QPainter::Antialiasing);
         const double x = kind != 0 ? 12.0 : 0.0;
-        p.setBrush(pic.isLinkedToFolderTracks() ? QColor(Qt::red) : symbol);
+        p.setBrush(mediaItem::isLinkedToFolderTracks(pic) ? QColor(Qt::red) : symbol);
         p.setPen(Qt::NoPen);
         QPainterPath pin;
         pin.addEllipse(QRectF(x + 4, 2, 6, 6));
@@ -417,20 +419,20 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
     const double s = g.theThumbMargin;
     const double gapX = g.borderMarginHorizontal + g.pitch() * static_cast<double>(index) + t + s / 2.0 - 1.0;
     const double h = scene.height;
-    const platform::OptionalDate a = pic.dates().spDateTimeModified_sort();
-    const platform::OptionalDate b = next.dates().spDateTimeModified_sort();
+    const platform::OptionalDate a = mediaItem::dates(pic).spDateTimeModified_sort();
+    const platform::OptionalDate b = mediaItem::dates(next).spDateTimeModified_sort();
     if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
         // The boundaries where the labels find them: each date on the clock its item is shown on.
-        if (const auto percent =
-                GapBands::gapPercent(scene.calendar->components(*a, pic.targetTimeZone()),
-                                     scene.calendar->components(*b, next.targetTimeZone()), scene.dateDisplayMode)) {
+        if (const auto percent = GapBands::gapPercent(scene.calendar->components(*a, mediaItem::targetTimeZone(pic)),
+                                                      scene.calendar->components(*b, mediaItem::targetTimeZone(next)),
+                                                      scene.dateDisplayMode)) {
             const int width = GapBands::bandWidth(t, s, *percent);
             painter.fillRect(QRectF(gapX - (width / 2.0 - 1.0), 0.0, width, h),
                              TimelineColors::white(0.5, scene.isDark ? 0.07 : 0.1));
         }
     }
     if (scene.displayDstMarkers && a && b) {
-        const int64_t state = pic.changeStates().validatedDSTOffsetStateWithNext(next);
+        const int64_t state = mediaItem::changeStates(pic).validatedDSTOffsetStateWithNext(next);
         if (state == 1 || state == 2) {
             const int width = GapBands::dstMarkerWidth(t);
             const double x = gapX - (width / 2.0 - 1.0);
@@ -544,7 +546,8 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             cellImage(scene, place, pic, folderColor, false, look.marksHidden, xtraStrongLine);
         drawInBands(painter, place.origin + background.offset, background.image);
         // The picture the item's layer holds (rendered on the view's queue).
-        const MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
+        const MyThumbLayerCache& record =
+            mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(scene.thumbCacheIndex));
         if (const auto& layer = record.cacheLayer(); layer && !layer->upcomingContents().isNull() && !look.hidden) {
             const QImage& picture = layer->upcomingContents();
             if (picture.deviceIndependentSize() == place.layerRect.size()) {
@@ -555,8 +558,8 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         }
         painter.setOpacity(1.0);
         // g. Type icon.
-        if (!look.marksHidden && (pic.isMovie() || pic.bundleDependentImage() ||
-                                  (scene.showLocationIcons && pic.location().hasBundleLocation()))) {
+        if (!look.marksHidden && (mediaItem::isMovie(pic) || mediaItem::bundleDependentImage(pic) ||
+                                  (scene.showLocationIcons && mediaItem::hasBundleLocation(pic)))) {
             painter.setOpacity(look.alpha);
             // The icon sits at the picture's lower left corner (its origin in upward coordinates).
             const QImage& icon = typeIcon(scene, pic, folderColor);
@@ -594,19 +597,19 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         const QRectF f = innerSquare(g, place.frame);
         // j. Highlight and warning colours (drawn in l; the pairing bars make room for them).
         std::optional<QColor> highlight;
-        if (pic.changeStates().isUnsaved()) {
+        if (mediaItem::changeStates(pic).isUnsaved()) {
             highlight = scene.isDark ? TimelineColors::white(0.75) : QColor(Qt::darkGray);
         }
         std::optional<QColor> warning;
-        if (pic.changeStates().hasBundleSaveError() || pic.hasRenameError() != 0 ||
-            pic.changeStates().isMetaLessWith70Problem()) {
+        if (mediaItem::changeStates(pic).hasBundleSaveError() || mediaItem::hasRenameError(pic) != 0 ||
+            mediaItem::changeStates(pic).isMetaLessWith70Problem()) {
             warning = QColor(Qt::red);
         } else if (scene.hasStaticAlert && scene.hasStaticAlert(pic)) {
             warning = TimelineColors::white(0.6);
         }
         // k. Live Photo pairing bars.
-        MySinglePic* prevPartner = pic.compoundLivePhotoPrev();
-        MySinglePic* nextPartner = pic.compoundLivePhotoNext();
+        MySinglePic* prevPartner = mediaItem::compoundLivePhotoPrev(pic);
+        MySinglePic* nextPartner = mediaItem::compoundLivePhotoNext(pic);
         if (prevPartner || nextPartner) {
             const int before = LivePhotoPairing::compoundLivePhotoStatePrevFor(pic, source);
             const int after = LivePhotoPairing::compoundLivePhotoStateNextFor(pic, source);
@@ -651,7 +654,7 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
                 bar = problemColor(beforeProblem ? before : after);
             }
             MediaFolder* selected = scene.colors ? scene.colors->selectedFolder() : nullptr;
-            const bool faint = !look.active || !selected || !selected->isOrContains(pic.spSingleRealFolder());
+            const bool faint = !look.active || !selected || !selected->isOrContains(mediaItem::spSingleRealFolder(pic));
             const auto faded = [faint](QColor c) {
                 if (faint) {
                     c.setAlphaF(0.4);
@@ -674,19 +677,19 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         }
         // l. Jump markers, keeper or rejected mark, highlight dot, warning mark, target ring.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        const int64_t markers = std::clamp<int64_t>(pic.marker(), 0, 5);
+        const int64_t markers = std::clamp<int64_t>(mediaItem::marker(pic), 0, 5);
         for (int64_t k = 0; k < markers; ++k) {
             painter.fillRect(QRectF(f.x() + 2.0 + 4.0 * static_cast<double>(k), f.y() - 3.0 - 2.0, 2.0, 2.0),
                              itemColor);
         }
-        if (pic.isKeeper() || pic.isRejected()) {
+        if (mediaItem::isKeeper(pic) || mediaItem::isRejected(pic)) {
             double markX = f.right() - 8.0;
             if (markers > 0) {
                 markX = std::max(markX, f.x() + 2.0 + 4.0 * static_cast<double>(markers - 1) + 5.0);
             }
             const QRectF mark(markX, f.y() - 1.0 - 6.0, 8.0, 6.0);
             painter.setRenderHint(QPainter::Antialiasing);
-            if (pic.isKeeper()) {
+            if (mediaItem::isKeeper(pic)) {
                 QPainterPath check;
                 check.moveTo(mark.left(), mark.center().y());
                 check.lineTo(mark.left() + 3.0, mark.bottom());

@@ -1,7 +1,7 @@
 #include "timeline/drawing/TimelineColors.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +67,12 @@ QColor TimelineColors::lightColorForFolder(MediaFolder* folder) const {
     return lightColorAtIndex(folder ? folder->cacheableColorIndex() : -1);
 }
 
-QColor TimelineColors::colorForPic(const MySinglePic& pic) const { return colorForFolder(pic.spSingleRealFolder()); }
+QColor TimelineColors::colorForPic(const MySinglePic& pic) const {
+    return colorForFolder(mediaItem::spSingleRealFolder(pic));
+}
 
 QColor TimelineColors::lightColorForPic(const MySinglePic& pic) const {
-    return lightColorForFolder(pic.spSingleRealFolder());
+    return lightColorForFolder(mediaItem::spSingleRealFolder(pic));
 }
 
 QColor TimelineColors::colorForCurrentFolder() const {

@@ -1,6 +1,6 @@
 #include "timeline/source/RandomOrderSource.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 
@@ -38,5 +38,5 @@ void RandomOrderSource::insertAtRandomPlaces(std::vector<MySinglePic*>& order, c
 }
 
 void RandomOrderSource::removeFolder(std::vector<MySinglePic*>& order, const MediaFolder* folder) {
-    std::erase_if(order, [folder](const MySinglePic* pic) { return pic->spSingleRealFolder() == folder; });
+    std::erase_if(order, [folder](const MySinglePic* pic) { return mediaItem::spSingleRealFolder(*pic) == folder; });
 }

@@ -5,7 +5,7 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationNames.h"
 
 #include <algorithm>
@@ -62,8 +62,8 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
     if (!prev && hub.isFspAllFilteredCountdownRunning()) {
         prev = t.preFilter_selection_fsp();
     }
-    const bool keep =
-        (prev && prev->indexInSource_filtered() >= 0) || t.preFilter_selection() || t.preFilter_selection_fsp();
+    const bool keep = (prev && mediaItem::indexInSource_filtered(*prev) >= 0) || t.preFilter_selection() ||
+                      t.preFilter_selection_fsp();
     if (option == 0) {
         t.clearPreFilterValues();
     }
@@ -138,7 +138,8 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
             const bool isOrigin = timeline == &origin;
             if (option != 0 || isOrigin) {
                 capture.oldSelection = timeline->targetOrPicSelection();
-                capture.oldCurrentIndex = capture.oldSelection ? capture.oldSelection->indexInSource_filtered() : -1;
+                capture.oldCurrentIndex =
+                    capture.oldSelection ? mediaItem::indexInSource_filtered(*capture.oldSelection) : -1;
                 captureAnchor(*timeline, isOrigin);
                 if (capture.grid) {
                     if (const std::optional<TimelineView::Anchor> anchor = capture.grid->itemToKeepInPlace(isOrigin)) {
@@ -226,8 +227,8 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
             // 2. A folder whose items change one by one gets its remembered multi-selection back.
             MySinglePic* remembered = t.preFilter_selection();
             if (!t.preFilter_multiSelection().empty() && belongsTo(remembered, selectedFolder) &&
-                remembered->spSingleRealFolder() &&
-                remembered->spSingleRealFolder()->sfEditMode() == EditMode::SingleItem) {
+                mediaItem::spSingleRealFolder(*remembered) &&
+                mediaItem::spSingleRealFolder(*remembered)->sfEditMode() == EditMode::SingleItem) {
                 t.multiSelectionReplaceAll(t.preFilter_multiSelection());
             }
             // 3. The candidate: the remembered item, else the selection; taken when it is shown.

@@ -2,7 +2,8 @@
 
 #include "timeline/view/DropDates.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/LocalizedStandardCompare.h"
 
@@ -14,7 +15,7 @@ namespace drag_preview {
 namespace {
 
 double sortSeconds(const MySinglePic* pic) {
-    const platform::OptionalDate date = pic->dates().tempTimeDuringLiveModCompleted();
+    const platform::OptionalDate date = mediaItem::dates(*pic).tempTimeDuringLiveModCompleted();
     return date ? date->secondsSince1970() : 0.0;
 }
 
@@ -24,25 +25,26 @@ bool tempOrder(const MySinglePic* a, const MySinglePic* b) {
     if (x != y) {
         return x < y;
     }
-    return platform::localizedStandardCompare(a->spSortNameCachedErrorOrReal(), b->spSortNameCachedErrorOrReal()) < 0;
+    return platform::localizedStandardCompare(mediaItem::spSortNameCachedErrorOrReal(*a),
+                                              mediaItem::spSortNameCachedErrorOrReal(*b)) < 0;
 }
 
 void setTempDate(MySinglePic* pic, double seconds, double move) {
-    pic->dates().setTempTimeDuringLiveMod(
+    mediaItem::dates(*pic).setTempTimeDuringLiveMod(
         ItemDates::DateInfo(platform::OptionalDate(platform::Date::fromSecondsSince1970(seconds))));
-    pic->dates().setTempMoveDateByDuringLiveMod(move);
+    mediaItem::dates(*pic).setTempMoveDateByDuringLiveMod(move);
 }
 
 }   // namespace
 
 void clearTempDate(MySinglePic* pic) {
-    pic->dates().setTempTimeDuringLiveMod(std::nullopt);
-    pic->dates().setTempMoveDateByDuringLiveMod(0.0);
+    mediaItem::dates(*pic).setTempTimeDuringLiveMod(std::nullopt);
+    mediaItem::dates(*pic).setTempMoveDateByDuringLiveMod(0.0);
 }
 
 void addTempDate(const std::vector<MySinglePic*>& pics, double seconds) {
     for (MySinglePic* pic : pics) {
-        const platform::OptionalDate date = pic->dates().spDateTimeModified_sort();
+        const platform::OptionalDate date = mediaItem::dates(*pic).spDateTimeModified_sort();
         if (date) {
             setTempDate(pic, date->secondsSince1970() + seconds, seconds);
         }
@@ -80,18 +82,18 @@ Record forDrop(const DropInput& in) {
         }
     };
     if (in.drop.type == timeline_drop::kBetweenPrevious) {
-        const std::optional<double> a = drop_dates::wholeSeconds(target->dates().spDateTimeModified_sort());
+        const std::optional<double> a = drop_dates::wholeSeconds(mediaItem::dates(*target).spDateTimeModified_sort());
         const std::optional<double> b =
-            k + 1 < count
-                ? drop_dates::wholeSeconds(items[static_cast<size_t>(k + 1)]->dates().spDateTimeModified_sort())
-                : std::nullopt;
+            k + 1 < count ? drop_dates::wholeSeconds(
+                                mediaItem::dates(*(items[static_cast<size_t>(k + 1)])).spDateTimeModified_sort())
+                          : std::nullopt;
         const std::vector<MySinglePic*> spread =
             in.multiSelection.empty() ? std::vector<MySinglePic*>{in.main} : in.multiSelection;
         if (a && b) {
             const std::vector<double> dates = drop_dates::spreadSeconds(*a, *b, static_cast<int64_t>(spread.size()));
             for (size_t j = 0; j < spread.size(); ++j) {
                 MySinglePic* pic = spread[j];
-                const platform::OptionalDate current = pic->dates().spDateTimeModified_sort();
+                const platform::OptionalDate current = mediaItem::dates(*pic).spDateTimeModified_sort();
                 if (current && current->secondsSince1970() != dates[j]) {
                     setTempDate(pic, dates[j], dates[j] - current->secondsSince1970());
                 } else {
@@ -103,11 +105,12 @@ Record forDrop(const DropInput& in) {
     } else {
         const auto dateAt = [&](int64_t i) -> std::optional<double> {
             return i >= 0 && i < count
-                       ? drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->dates().spDateTimeModified_sort())
+                       ? drop_dates::wholeSeconds(
+                             mediaItem::dates(*(items[static_cast<size_t>(i)])).spDateTimeModified_sort())
                        : std::nullopt;
         };
         const std::optional<double> t = dateAt(k);
-        const std::optional<double> m = drop_dates::wholeSeconds(in.main->dates().spDateTimeModified_sort());
+        const std::optional<double> m = drop_dates::wholeSeconds(mediaItem::dates(*in.main).spDateTimeModified_sort());
         if (t && m) {
             const double d = drop_dates::moveFor(in.drop.type, *t, *m, dateAt(k - 1), dateAt(k + 1), in.outerGap);
             if (in.selectedFolderMode == EditMode::Folder) {
@@ -125,7 +128,7 @@ Record forDrop(const DropInput& in) {
     // The target and its neighbours show where the items land.
     clearTempDate(target);
     join(target);
-    const std::optional<double> t = drop_dates::wholeSeconds(target->dates().spDateTimeModified_sort());
+    const std::optional<double> t = drop_dates::wholeSeconds(mediaItem::dates(*target).spDateTimeModified_sort());
     const int64_t wanted = in.visiblePreviewsCount / 2 + 1;
     for (int step : {-1, 1}) {
         int64_t counted = 0;
@@ -137,7 +140,8 @@ Record forDrop(const DropInput& in) {
             }
             clearTempDate(pic);
             join(pic);
-            const std::optional<double> date = drop_dates::wholeSeconds(pic->dates().spDateTimeModified_sort());
+            const std::optional<double> date =
+                drop_dates::wholeSeconds(mediaItem::dates(*pic).spDateTimeModified_sort());
             if (!counting && date && t && std::abs(*date - *t) >= 2.0) {
                 counting = true;
             }
@@ -150,10 +154,10 @@ Record forDrop(const DropInput& in) {
         std::vector<MySinglePic*> full = *in.fullSource;
         sortByTempDate(full);
         for (size_t i = 0; i < full.size(); ++i) {
-            full[i]->dates().setTempIdxFullDuringLiveMod(static_cast<int64_t>(i));
+            mediaItem::dates(*full[i]).setTempIdxFullDuringLiveMod(static_cast<int64_t>(i));
         }
         std::stable_sort(set.begin(), set.end(), [](const MySinglePic* a, const MySinglePic* b) {
-            return a->dates().tempIdxFullDuringLiveMod() < b->dates().tempIdxFullDuringLiveMod();
+            return mediaItem::dates(*a).tempIdxFullDuringLiveMod() < mediaItem::dates(*b).tempIdxFullDuringLiveMod();
         });
     } else {
         sortByTempDate(set);
@@ -166,7 +170,7 @@ Record forDrop(const DropInput& in) {
 Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, const std::vector<MySinglePic*>& moved,
                    platform::Date date) {
     Record record;
-    const platform::OptionalDate current = main ? main->dates().spDateTimeModified_sort() : std::nullopt;
+    const platform::OptionalDate current = main ? mediaItem::dates(*main).spDateTimeModified_sort() : std::nullopt;
     if (!current) {
         return record;
     }
@@ -188,8 +192,8 @@ void clearBeforeDateView(const std::vector<MySinglePic*>& source, const std::vec
         clearTempDate(pic);
     }
     for (MySinglePic* pic : moved) {
-        pic->dates().setTempTimeDuringLiveMod(ItemDates::DateInfo(platform::OptionalDate()));
-        pic->dates().setTempMoveDateByDuringLiveMod(0.0);
+        mediaItem::dates(*pic).setTempTimeDuringLiveMod(ItemDates::DateInfo(platform::OptionalDate()));
+        mediaItem::dates(*pic).setTempMoveDateByDuringLiveMod(0.0);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "timeline/view/DropDates.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/Localized.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kLastGapIndex = static_cast<int>(kOuterEdgeGaps.size()) - 1;
 
 std::optional<double> dateOf(const MySinglePic* pic) {
-    return pic ? wholeSeconds(pic->dates().spDateTimeModified_sort()) : std::nullopt;
+    return pic ? wholeSeconds(mediaItem::dates(*pic).spDateTimeModified_sort()) : std::nullopt;
 }
 
 }   // namespace
@@ -122,7 +123,7 @@ DropDateChange commitDrop(const CommitInput& in) {
     const bool folderMode = in.selectedFolderMode == EditMode::Folder;
     const std::optional<double> t = dateOf(target);
     const std::optional<double> reference =
-        folderMode ? wholeSeconds(in.main->dates().spDateTimeOriginal_sort()) : dateOf(in.main);
+        folderMode ? wholeSeconds(mediaItem::dates(*in.main).spDateTimeOriginal_sort()) : dateOf(in.main);
     if (!t || !reference) {
         return change;
     }
@@ -137,9 +138,9 @@ DropDateChange commitDrop(const CommitInput& in) {
     if (!folderMode) {
         return change;
     }
-    MediaFolder* folder = in.main->spSingleFolder();
+    MediaFolder* folder = mediaItem::spSingleFolder(*in.main);
     if (folder && folder->isCompound()) {
-        const MediaFolder* own = in.main->spSingleRealFolder();
+        const MediaFolder* own = mediaItem::spSingleRealFolder(*in.main);
         change.kind = DropDateChange::Kind::FolderShiftBy;
         change.seconds = d - (own ? own->sfDateModificationsTimeInterval() : 0.0);
         change.folders = folder->folders();

@@ -2,7 +2,7 @@
 
 #include "timeline/view/DropDates.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 
 #include <cmath>
@@ -19,7 +19,7 @@ std::vector<Arrow> plan(const Input& in) {
         return arrows;
     }
     const auto dateAt = [&](int64_t i) {
-        return drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->dates().spDateTimeModified_sort());
+        return drop_dates::wholeSeconds(mediaItem::dates(*(items[static_cast<size_t>(i)])).spDateTimeModified_sort());
     };
     // The neighbour on one side is within `within` seconds of the item.
     const auto close = [&](int64_t j, int64_t other, double within) {

@@ -1,7 +1,7 @@
 #include "timeline/view/DropPosition.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ bool holds(const QRectF& rect, const QPointF& point) {
 }
 
 bool ignoresMetadata(const MySinglePic* pic) {
-    const MediaFolder* folder = pic ? pic->spSingleFolder() : nullptr;
+    const MediaFolder* folder = pic ? mediaItem::spSingleFolder(*pic) : nullptr;
     return folder && folder->isEXIFIgnored();
 }
 
@@ -74,7 +74,7 @@ NeighbourResult applyNeighbourRules(const NeighbourInput& in) {
     r.type = in.type;
     const auto dragged = [&](const MySinglePic* pic) { return pic && in.isDragged && in.isDragged(pic); };
     const auto sameFolder = [](const MySinglePic* x, const MySinglePic* y) {
-        return x->spSingleFolder() == y->spSingleFolder();
+        return mediaItem::spSingleFolder(*x) == mediaItem::spSingleFolder(*y);
     };
     const bool targetSelected = inFolder(in.selectedFolder, in.target);
     const auto refuse = [&r] {
@@ -261,7 +261,7 @@ void DragState::settle(DropResult& result, const NeighbourResult& neighbours) co
 // --- StripDropTarget ---------------------------------------------------------------------------------------------
 
 bool StripDropTarget::inSelectedRow(const Input& in, const MySinglePic* pic) {
-    return pic && in.drawerSelection >= 0 && pic->spCategory() == in.drawerSelection;
+    return pic && in.drawerSelection >= 0 && mediaItem::spCategory(*pic) == in.drawerSelection;
 }
 
 QRectF StripDropTarget::frameForPic(const Input& in, int64_t index, bool checkingDoubleHeight) {

@@ -7,7 +7,8 @@
 #include "timeline/view/DropDates.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -18,7 +19,7 @@
 namespace {
 
 double liveMoveDateOf(const MySinglePic* pic) {
-    return drop_dates::wholeSeconds(pic->dates().spDateTimeModified_sort()).value_or(0.0);
+    return drop_dates::wholeSeconds(mediaItem::dates(*pic).spDateTimeModified_sort()).value_or(0.0);
 }
 
 }   // namespace
@@ -29,7 +30,7 @@ bool KeyboardLiveMove::isEligible() const {
     if (!main || !selected || !selected->holdsPic(main)) {
         return false;
     }
-    const MediaFolder* folder = main->spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(*main);
     if (!folder || folder->isEXIFIgnored()) {
         return false;
     }
@@ -39,7 +40,7 @@ bool KeyboardLiveMove::isEligible() const {
     // A folder moves only against the items of another open folder that has its metadata.
     const std::vector<MySinglePic*>& all = m_timeline.controller().source_full();
     return std::any_of(all.cbegin(), all.cend(), [folder](const MySinglePic* pic) {
-        const MediaFolder* own = pic->spSingleFolder();
+        const MediaFolder* own = mediaItem::spSingleFolder(*pic);
         return own && own != folder && !own->isEXIFIgnored();
     });
 }
@@ -52,7 +53,7 @@ bool KeyboardLiveMove::arm() {
         return false;
     }
     // The folder fields show the shift live while a folder moves: they keep their values from now.
-    MediaFolder* folder = m_timeline.picSelection()->spSingleFolder();
+    MediaFolder* folder = mediaItem::spSingleFolder(*m_timeline.picSelection());
     if (folder && folder->sfEditMode() == EditMode::Folder) {
         m_timeline.controller().hub().cacheFolderUIValues();
     }
@@ -94,7 +95,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     if (!main || count < 2 || (m >= 2 && m >= count)) {
         return false;
     }
-    const int64_t f = main->indexInSource_filtered();
+    const int64_t f = mediaItem::indexInSource_filtered(*main);
     if (f < 0 || f >= count || source[static_cast<size_t>(f)] != main) {
         return false;
     }
@@ -109,16 +110,16 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         k += right ? static_cast<int64_t>(sorted.size()) - at - 1 : at;
     }
     // The moving items: the folder's shown items in folder mode, else the selection.
-    MediaFolder* folder = main->spSingleFolder();
+    MediaFolder* folder = mediaItem::spSingleFolder(*main);
     const bool folderMode = folder && folder->sfEditMode() == EditMode::Folder;
     PicSet moving = folderMode ? m_timeline.visibleThumbsFromFolder(folder) : (m >= 2 ? multi : PicSet{main});
     std::vector<live_move::Item> items;
     items.reserve(source.size());
     for (MySinglePic* pic : source) {
-        const MediaFolder* own = pic->spSingleFolder();
+        const MediaFolder* own = mediaItem::spSingleFolder(*pic);
         items.push_back({liveMoveDateOf(pic), moving.count(pic) != 0, own && own->isEXIFIgnored()});
     }
-    const auto indexOf = [&](MySinglePic* pic) { return pic ? pic->indexInSource_filtered() : int64_t{-1}; };
+    const auto indexOf = [&](MySinglePic* pic) { return pic ? mediaItem::indexInSource_filtered(*pic) : int64_t{-1}; };
     const live_move::Pair last{indexOf(m_a), indexOf(m_b)};
     const int64_t width = m >= 2 ? m : 1;
     live_move::Place place;
@@ -187,7 +188,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     // A grid presenting the list marks the same place, at the target item where the step's re-sorting put it.
     if (TimelineView* grid =
             m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
-        grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType,
+        grid->setTimelineDragTargetIndex(targetPic ? mediaItem::indexInSource_filtered(*targetPic) : -1, m_dragType,
                                          right ? 2 : 1);
     }
     controller.setCurrentActionAffectedType(CurrentAction::None);
@@ -198,8 +199,8 @@ void KeyboardLiveMove::cacheStartDates(MySinglePic* main, const PicSet& moving) 
     clearStartDates();
     m_cached.reserve(moving.size() + 1);
     const auto cache = [this](MySinglePic* pic) {
-        pic->dates().cacheCurrentModDate();
-        m_cached.push_back(pic->weak_from_this());
+        mediaItem::dates(*pic).cacheCurrentModDate();
+        m_cached.push_back(mediaItem::weak_from_this(*pic));
     };
     cache(main);
     for (MySinglePic* pic : moving) {
@@ -213,7 +214,7 @@ void KeyboardLiveMove::clearStartDates() {
     // An item closed with its folder meanwhile holds nothing any more.
     for (const std::weak_ptr<MySinglePic>& cached : m_cached) {
         if (const std::shared_ptr<MySinglePic> pic = cached.lock()) {
-            pic->dates().clearModDateCache();
+            mediaItem::dates(*pic).clearModDateCache();
         }
     }
     m_cached.clear();
@@ -227,7 +228,7 @@ bool KeyboardLiveMove::isPicEffected(const MySinglePic& pic) const {
     const TimelinesHub& hub = m_timeline.controller().hub();
     if (hub.selectedFolderMode() == EditMode::Folder) {
         const MediaFolder* selected = hub.selectedFolder();
-        return selected && pic.spSingleFolder() == selected;
+        return selected && mediaItem::spSingleFolder(pic) == selected;
     }
     return &pic == m_timeline.picSelection();
 }

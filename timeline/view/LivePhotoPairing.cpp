@@ -1,7 +1,8 @@
 #include "timeline/view/LivePhotoPairing.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
 #include "media/item/ItemLivePhotoTimes.h"
@@ -13,17 +14,17 @@ namespace {
 // The time an exact Live Photo time is measured from: the movie's creation stamp (or the still's original date)
 // under the simpler rule, else the item's own original date with its sub-seconds.
 std::optional<double> baseTime(MySinglePic& pic) {
-    if (pic.livePhotoTimes().usesSimplerLPExactTime()) {
-        MySinglePic* dependent = pic.bundleDependentImage();
+    if (mediaItem::livePhotoTimes(pic).usesSimplerLPExactTime()) {
+        MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
         if (!dependent) {
             return std::nullopt;
         }
-        const platform::OptionalDate movie = dependent->slideshowMovCreationDateJustForLPComps();
-        const platform::OptionalDate date = movie ? movie : dependent->dates().spDateTimeOriginal();
+        const platform::OptionalDate movie = mediaItem::slideshowMovCreationDateJustForLPComps(*dependent);
+        const platform::OptionalDate date = movie ? movie : mediaItem::dates(*dependent).spDateTimeOriginal();
         return date ? std::optional<double>(date->secondsSince1970()) : std::nullopt;
     }
-    const platform::OptionalDate original = pic.dates().spDateTimeOriginal();
-    return original ? std::optional<double>(original->secondsSince1970() + pic.livePhotoTimes().subSeconds())
+    const platform::OptionalDate original = mediaItem::dates(pic).spDateTimeOriginal();
+    return original ? std::optional<double>(original->secondsSince1970() + mediaItem::livePhotoTimes(pic).subSeconds())
                     : std::nullopt;
 }
 
@@ -34,17 +35,17 @@ bool isAt(const std::vector<MySinglePic*>& source, int64_t index, const MySingle
 }   // namespace
 
 bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     if (folder && folder->isEXIFIgnored()) {
         return false;
     }
     if (folder && folder->sfEditMode() == EditMode::SingleItem &&
-        pic.dates().singlePicModification() != partner.dates().singlePicModification()) {
+        mediaItem::dates(pic).singlePicModification() != mediaItem::dates(partner).singlePicModification()) {
         return true;
     }
-    if (pic.zones().isUnsavedDueToTZC() || partner.zones().isUnsavedDueToTZC()) {
-        const platform::OptionalDate own = pic.livePhotoTimes().livePhotoExactTime();
-        const platform::OptionalDate other = partner.livePhotoTimes().livePhotoExactTime();
+    if (mediaItem::zones(pic).isUnsavedDueToTZC() || mediaItem::zones(partner).isUnsavedDueToTZC()) {
+        const platform::OptionalDate own = mediaItem::livePhotoTimes(pic).livePhotoExactTime();
+        const platform::OptionalDate other = mediaItem::livePhotoTimes(partner).livePhotoExactTime();
         const std::optional<double> ownBase = baseTime(pic);
         const std::optional<double> otherBase = baseTime(partner);
         if (own && other && ownBase && otherBase &&
@@ -56,15 +57,15 @@ bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
 }
 
 int LivePhotoPairing::compoundLivePhotoStatePrevFor(MySinglePic& pic, const std::vector<MySinglePic*>& source) {
-    MySinglePic* partner = pic.compoundLivePhotoPrev();
+    MySinglePic* partner = mediaItem::compoundLivePhotoPrev(pic);
     if (!partner) {
         return -1;
     }
     if (datesDriftApart(pic, *partner)) {
         return 2;
     }
-    const int64_t index = pic.indexInSource_filtered();
-    if (index != partner->indexInSource_filtered() + 1) {
+    const int64_t index = mediaItem::indexInSource_filtered(pic);
+    if (index != mediaItem::indexInSource_filtered(*partner) + 1) {
         return 1;
     }
     if (index == 0) {
@@ -74,15 +75,15 @@ int LivePhotoPairing::compoundLivePhotoStatePrevFor(MySinglePic& pic, const std:
 }
 
 int LivePhotoPairing::compoundLivePhotoStateNextFor(MySinglePic& pic, const std::vector<MySinglePic*>& source) {
-    MySinglePic* partner = pic.compoundLivePhotoNext();
+    MySinglePic* partner = mediaItem::compoundLivePhotoNext(pic);
     if (!partner) {
         return -1;
     }
     if (datesDriftApart(*partner, pic)) {
         return 2;
     }
-    const int64_t index = pic.indexInSource_filtered();
-    if (index != partner->indexInSource_filtered() - 1) {
+    const int64_t index = mediaItem::indexInSource_filtered(pic);
+    if (index != mediaItem::indexInSource_filtered(*partner) - 1) {
         return 1;
     }
     if (index + 1 >= static_cast<int64_t>(source.size())) {

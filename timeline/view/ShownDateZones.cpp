@@ -1,7 +1,9 @@
 #include "timeline/view/ShownDateZones.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
-ShownDateZones ShownDateZones::of(const MySinglePic& pic) { return {pic.sourceTimeZone(), pic.targetTimeZone()}; }
+ShownDateZones ShownDateZones::of(const MySinglePic& pic) {
+    return {mediaItem::sourceTimeZone(pic), mediaItem::targetTimeZone(pic)};
+}
 
 ShownDateZones ShownDateZones::system() { return {platform::TimeZone::system(), platform::TimeZone::system()}; }

@@ -5,7 +5,8 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "platform/NotificationNames.h"
 
 #include <utility>
@@ -109,7 +110,7 @@ void StripClicks::pressOnSelection(const Press& press, PressResult& result) {
                 m_timeline.clearOldSelectionTarget();
             } else {
                 m_clickedInactivePicIndex = press.index;
-                m_clickedInactivePic = y->weak_from_this();
+                m_clickedInactivePic = mediaItem::weak_from_this(*y);
                 if (n == 1 && y != target) {
                     m_timeline.clearOldSelectionTarget();
                 }
@@ -221,7 +222,7 @@ StripClicks::ReleaseResult StripClicks::release(const Release& release) {
                 }
                 return result;
             }
-            const MediaFolder* folder = x->spSingleFolder();
+            const MediaFolder* folder = mediaItem::spSingleFolder(*x);
             if (x == m_timeline.picSelection() && !(folder && folder->isEXIFIgnored())) {
                 result.action = ReleaseAction::ChangeDates;
                 result.pic = x;

@@ -5,7 +5,7 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,7 @@ StripDragSelection::DragDecision StripDragSelection::decideDrag(const DragStart&
     }
     if (!rect) {
         MySinglePic* pressed = itemAt(in.mouseDownOnPicIndex);
-        const MediaFolder* folder = pressed ? pressed->spSingleFolder() : nullptr;
+        const MediaFolder* folder = pressed ? mediaItem::spSingleFolder(*pressed) : nullptr;
         if (!in.isRemoveDrag && !cmd && !shift && pressed && inSelectedFolder(pressed) &&
             !(folder && folder->isEXIFIgnored())) {
             out.kind = Kind::Move;
@@ -113,8 +113,8 @@ void StripDragSelection::populateStartRanges(MySinglePic* pic, bool limitedToSta
     }
     const std::vector<MySinglePic*>& items = m_timeline.source_filtered();
     const PicSet& multi = m_timeline.multiSelectionNEW();
-    const MediaFolder* folder = pic->spSingleFolder();
-    const int64_t i0 = pic->indexInSource_filtered();
+    const MediaFolder* folder = mediaItem::spSingleFolder(*pic);
+    const int64_t i0 = mediaItem::indexInSource_filtered(*pic);
     const auto count = static_cast<int64_t>(items.size());
     if (i0 < 0 || i0 >= count) {
         return;
@@ -125,7 +125,7 @@ void StripDragSelection::populateStartRanges(MySinglePic* pic, bool limitedToSta
     const auto walk = [&](int64_t from, int64_t step, const std::function<void(int64_t)>& onSelected) {
         for (int64_t i = from; i >= 0 && i < count; i += step) {
             MySinglePic* item = items[static_cast<size_t>(i)];
-            if (item->spSingleFolder() != folder) {
+            if (mediaItem::spSingleFolder(*item) != folder) {
                 continue;
             }
             if (!multi.contains(item)) {
@@ -313,7 +313,7 @@ void StripDragSelection::setNewMainIfNec(const QPointF& pointer, const std::func
     MySinglePic* nearest = nullptr;
     double best = std::numeric_limits<double>::infinity();
     for (MySinglePic* item : m_timeline.sortedSelectedThumbsArray()) {
-        const QPointF c = centreOf ? centreOf(item->indexInSource_filtered()) : QPointF();
+        const QPointF c = centreOf ? centreOf(mediaItem::indexInSource_filtered(*item)) : QPointF();
         const double d = std::hypot(c.x() - pointer.x(), c.y() - pointer.y());
         if (d < best) {
             best = d;
@@ -373,7 +373,7 @@ void StripDragSelection::extendAt(const QPointF& point, const std::function<int6
         }
         const PicSet& multi = m_timeline.multiSelectionNEW();
         if (multi.empty()) {
-            const int64_t index = x->indexInSource_filtered();
+            const int64_t index = mediaItem::indexInSource_filtered(*x);
             if (index == m_cmdDeselect) {
                 return;   // the item a Command press took away stays away
             }
@@ -408,7 +408,7 @@ void StripDragSelection::extendAt(const QPointF& point, const std::function<int6
 }
 
 void StripDragSelection::commandDrag(MySinglePic* x) {
-    m_cmdDragCurrent = x->indexInSource_filtered();
+    m_cmdDragCurrent = mediaItem::indexInSource_filtered(*x);
     if (m_cmdDragCurrent == m_cmdDragLast) {
         return;
     }
@@ -485,8 +485,8 @@ void StripDragSelection::commandDrag(MySinglePic* x) {
 void StripDragSelection::shiftDrag(MySinglePic* x) {
     MyTimelinesController& controller = m_timeline.controller();
     MySinglePic* main = m_timeline.picSelection();
-    const int64_t xi = x->indexInSource_filtered();
-    const int64_t p = main->indexInSource_filtered();
+    const int64_t xi = mediaItem::indexInSource_filtered(*x);
+    const int64_t p = mediaItem::indexInSource_filtered(*main);
     const int64_t l = m_startRange.location;
     const int64_t n = m_startRange.length;
     const auto removeRange = [&](int64_t from, int64_t to) {
@@ -523,8 +523,8 @@ void StripDragSelection::shiftDrag(MySinglePic* x) {
 // --- Neighbours -----------------------------------------------------------------------------------------------------------
 
 bool StripDragSelection::isAdjacent(const MySinglePic* a, const MySinglePic* b) const {
-    const int64_t ia = a->indexInSource_filtered();
-    const int64_t ib = b->indexInSource_filtered();
+    const int64_t ia = mediaItem::indexInSource_filtered(*a);
+    const int64_t ib = mediaItem::indexInSource_filtered(*b);
     if (std::abs(ia - ib) == 1) {
         return true;
     }
@@ -549,8 +549,8 @@ MySinglePic* StripDragSelection::nextMainAfterMultiDeselecting(MySinglePic* pic,
     if (!previous || !next) {
         return previous ? previous : next;
     }
-    const int64_t at = pic->indexInSource_filtered();
-    const int64_t toPrevious = std::abs(at - previous->indexInSource_filtered());
-    const int64_t toNext = std::abs(next->indexInSource_filtered() - at);
+    const int64_t at = mediaItem::indexInSource_filtered(*pic);
+    const int64_t toPrevious = std::abs(at - mediaItem::indexInSource_filtered(*previous));
+    const int64_t toNext = std::abs(mediaItem::indexInSource_filtered(*next) - at);
     return toPrevious < toNext ? next : previous;
 }

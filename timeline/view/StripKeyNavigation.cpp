@@ -5,7 +5,7 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 
 bool StripKeyNavigation::inSelectedFolder(const MySinglePic* pic) const {
     MediaFolder* selected = m_timeline.controller().hub().selectedFolder();
@@ -113,7 +113,7 @@ void StripKeyNavigation::plainStep(bool right, bool isRepeat, Result& result) {
     int64_t i = m_timeline.picSelectionCurrentIndex();
     if (i < 0) {
         MySinglePic* target = m_timeline.currentSelectionTarget();
-        i = target ? target->indexInSource_filtered() : -1;
+        i = target ? mediaItem::indexInSource_filtered(*target) : -1;
         if (i < 0) {
             selectFirstOrLastBy(right);
             return;
@@ -195,7 +195,7 @@ void StripKeyNavigation::runBoundaryJump(bool right, InputModifiers mods, bool i
     const int64_t n = count();
     const int64_t i = m_timeline.picSelectionCurrentIndex();
     MySinglePic* target = m_timeline.currentSelectionTarget();
-    int64_t s = target ? target->indexInSource_filtered() : i;
+    int64_t s = target ? mediaItem::indexInSource_filtered(*target) : i;
     const bool folderSelected = m_timeline.controller().hub().selectedFolder() != nullptr;
     if (!right && !target && i == -1 && folderSelected) {
         s = n;

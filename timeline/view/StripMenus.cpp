@@ -5,7 +5,8 @@
 #include "timeline/controller/TimelinesHub.h"
 
 #include "media/MediaFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
+#include "media/item/ItemParts.h"
 #include "media/item/ItemInPlaceSave.h"
 #include "media/item/ItemIntake.h"
 #include "media/item/ItemVerification.h"
@@ -410,15 +411,15 @@ bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& co
 
 PicFacts factsOf(const MySinglePic& pic, const MySinglePic* main) {
     PicFacts facts;
-    facts.hasSinglePicModeDate = pic.dates().singlePicModeDate().has_value();
-    facts.hasGroupLocationChange = pic.changeStates().hasGroupLocationChangeExcludingTrackLink();
-    facts.exifTagsAddable = pic.inPlaceSave().areBundleExifDateTimeTagsAddable();
-    facts.shouldAddExifTags = pic.inPlaceSave().shouldBundleAddExifDateTimeTags();
-    facts.ambiguous = pic.intake().hasImportAmbiguityForMainDate();
-    const MySinglePic* dependent = pic.bundleDependentImage();
-    facts.dependentAmbiguous = dependent && dependent->intake().hasImportAmbiguityForMainDate();
-    facts.linkedToTracksWithLocation = pic.isLinkedToFolderTracks() && pic.location().hasBundleLocation();
-    facts.unchangedState = pic.verification().bundleUnchangedState();
+    facts.hasSinglePicModeDate = mediaItem::dates(pic).singlePicModeDate().has_value();
+    facts.hasGroupLocationChange = mediaItem::changeStates(pic).hasGroupLocationChangeExcludingTrackLink();
+    facts.exifTagsAddable = mediaItem::inPlaceSave(pic).areBundleExifDateTimeTagsAddable();
+    facts.shouldAddExifTags = mediaItem::inPlaceSave(pic).shouldBundleAddExifDateTimeTags();
+    facts.ambiguous = mediaItem::intake(pic).hasImportAmbiguityForMainDate();
+    const MySinglePic* dependent = mediaItem::bundleDependentImage(pic);
+    facts.dependentAmbiguous = dependent && mediaItem::intake(*dependent).hasImportAmbiguityForMainDate();
+    facts.linkedToTracksWithLocation = mediaItem::isLinkedToFolderTracks(pic) && mediaItem::hasBundleLocation(pic);
+    facts.unchangedState = mediaItem::verification(pic).bundleUnchangedState();
     facts.isPair = dependent != nullptr;
     facts.isMain = &pic == main;
     return facts;
@@ -433,10 +434,10 @@ ItemMenuInput itemMenuInput(const MyTimeline& timeline, const MySinglePic& pic) 
     const auto inRow = [&](const MySinglePic* item) { return item && selected && selected->holdsPic(item); };
     in.active = &pic == main || multi.contains(const_cast<MySinglePic*>(&pic));
     in.inSelectedRow = inRow(&pic);
-    const MediaFolder* folder = pic.spSingleFolder();
+    const MediaFolder* folder = mediaItem::spSingleFolder(pic);
     in.folderIgnored = folder && folder->isEXIFIgnored();
     in.folderMode = folder && folder->sfEditMode() == EditMode::Folder;
-    const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
+    const MediaFolder* mainFolder = main ? mediaItem::spSingleFolder(*main) : nullptr;
     in.mainFolderSingleMode = mainFolder && mainFolder->sfEditMode() == EditMode::SingleItem;
     in.multiEmpty = multi.empty();
     in.mainInSameRow = inRow(main);

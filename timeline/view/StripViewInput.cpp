@@ -1,6 +1,6 @@
 #include "timeline/view/StripViewInput.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemQueries.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -25,7 +25,7 @@ void selectFolderOf(const Requests& requests, MySinglePic* pic, bool withItem) {
 
 void addFolderToFolderSelection(MySinglePic* pic) {
     platform::NotificationCenter::main().post(notifications::kAddFolderToFolderSelectionIfPossible,
-                                              pic ? pic->spSingleFolder() : nullptr);
+                                              pic ? mediaItem::spSingleFolder(*pic) : nullptr);
 }
 
 }   // namespace

@@ -1,7 +1,7 @@
 #include "timeline/view/TimelineThumbLayers.h"
 
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemParts.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 
@@ -40,7 +40,7 @@ StripGeometry::Range TimelineThumbLayers::layerRange(StripGeometry::Range r, int
 }
 
 void TimelineThumbLayers::removeLayerOf(MySinglePic& pic) {
-    MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    MyThumbLayerCache& record = mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
     for (const auto& layer : {std::static_pointer_cast<ThumbViewLayer>(record.cacheLayer()),
                               std::static_pointer_cast<ThumbViewLayer>(record.cacheSubLayerRating()),
                               std::static_pointer_cast<ThumbViewLayer>(record.cacheSubLayerType())}) {
@@ -84,7 +84,8 @@ int TimelineThumbLayers::updateThumbs(const std::vector<MySinglePic*>& source, S
     int queued = 0;
     for (int64_t i = begin; i < end; ++i) {
         MySinglePic* pic = source[static_cast<size_t>(i)];
-        MyThumbLayerCache& record = pic->thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+        MyThumbLayerCache& record =
+            mediaItem::thumbs(*pic).thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
         const Look wanted = look(*pic, i);
         record.setCacheFrame(wanted.frame);
         record.setCacheOpacity(wanted.opacity);
@@ -99,7 +100,7 @@ int TimelineThumbLayers::updateThumbs(const std::vector<MySinglePic*>& source, S
             layer->setSuperlayerRemoval([] {});
             record.setCacheLayer(layer);
             record.setShowsCachePrev(true);
-            m_withLayers.emplace(pic, pic->weak_from_this());
+            m_withLayers.emplace(pic, mediaItem::weak_from_this(*pic));
             needsRender = true;
         } else {
             const QImage& shown = layer->upcomingContents();
@@ -129,7 +130,7 @@ int TimelineThumbLayers::updateThumbs(const std::vector<MySinglePic*>& source, S
 
 void TimelineThumbLayers::removePicLayers(MySinglePic& pic) {
     removeLayerOf(pic);
-    MyThumbLayerCache& record = pic.thumbs().thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    MyThumbLayerCache& record = mediaItem::thumbs(pic).thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
     for (const std::shared_ptr<ThumbViewLayer>& label : {record.tempDateLayer(), record.tempTimeLayer()}) {
         if (label) {
             label->removeFromSuperlayer();

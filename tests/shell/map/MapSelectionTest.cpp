@@ -899,9 +899,9 @@ TEST_F(MapSelectionShell, WhileTheFilterHidesPinsTheSelectionsTakeOnlyThePinsItS
 // The accuracy filter's pins are what the arrow keys walk: an accurate item between them is passed over.
 TEST_F(MapSelectionShell, TheArrowKeysWalkOnlyTheAccuracyFiltersPins) {
     platform::UserDefaults& defaults = m_environment.defaults();
-    item("Ricoh2.jpg")->setNewLocationHAccuracy(500.0);
-    item("Apple.jpg")->setNewLocationHAccuracy(5.0);
-    item("Google.jpg")->setNewLocationHAccuracy(500.0);
+    item("Ricoh2.jpg")->location().setNewLocationHAccuracy(500.0);
+    item("Apple.jpg")->location().setNewLocationHAccuracy(5.0);
+    item("Google.jpg")->location().setNewLocationHAccuracy(500.0);
     // Worse than 25 m.
     defaults.setValue(QStringLiteral("mapFilter_value_type4"), QVariant::fromValue<qint64>(7));
     defaults.setValue(QStringLiteral("mapFilter_type"), QVariant::fromValue<qint64>(4));
