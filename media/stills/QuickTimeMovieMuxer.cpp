@@ -404,9 +404,13 @@ std::optional<double> QuickTimeMovieMuxer::stillImageTime(const QByteArray& file
             if (entry.type != "mebx") {
                 continue;
             }
-            const QtBoxView* keys = findBox(childBoxes(file, entry.payload + 8, entry.end), "keys");
-            for (const QtBoxView& key : keys ? childBoxes(file, keys->payload, keys->end) : std::vector<QtBoxView>{}) {
-                const QtBoxView* keyd = findBox(childBoxes(file, key.payload, key.end), "keyd");
+            // findBox points into the list it is given: each list is kept while its boxes are read.
+            const auto entryChildren = childBoxes(file, entry.payload + 8, entry.end);
+            const QtBoxView* keys = findBox(entryChildren, "keys");
+            const auto keyList = keys ? childBoxes(file, keys->payload, keys->end) : std::vector<QtBoxView>{};
+            for (const QtBoxView& key : keyList) {
+                const auto keyChildren = childBoxes(file, key.payload, key.end);
+                const QtBoxView* keyd = findBox(keyChildren, "keyd");
                 hasKey = hasKey ||
                          (keyd && file.mid(keyd->payload + 4, keyd->end - keyd->payload - 4) == kStillImageTimeKey);
             }
@@ -417,7 +421,8 @@ std::optional<double> QuickTimeMovieMuxer::stillImageTime(const QByteArray& file
         // The first sample's presentation time: the leading empty edits, then the first edit's media start.
         double seconds = 0;
         const QtBoxView* edts = findBox(trakChildren, "edts");
-        const QtBoxView* elst = edts ? findBox(childBoxes(file, edts->payload, edts->end), "elst") : nullptr;
+        const auto edtsChildren = edts ? childBoxes(file, edts->payload, edts->end) : std::vector<QtBoxView>{};
+        const QtBoxView* elst = findBox(edtsChildren, "elst");
         if (elst && movieScale > 0) {
             const uint32_t count = readU32(file, elst->payload + 4);
             for (uint32_t i = 0; i < count && i < 64; ++i) {
