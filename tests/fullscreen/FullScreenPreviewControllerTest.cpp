@@ -1328,7 +1328,9 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     movie->setSeemsRealLivePhotoType(LivePhotoMovieType::LivePhotoInfo);   // a phone's own Live Photo movie
     movie->setLivePhotoPreviewDisplayWAType(2);
     MySinglePic* live = items.itemsA[3];
+    // Linked both ways, as a folder links a pair: the movie, which goes first, unlinks itself from the still.
     live->setBundleDependentImage(movie.get());
+    movie->setBundleMasterImage(live);
     host.fspSettings.livePhotoPreviewCompensationType = 1;
     open();
     preview->toggleSlideshow();
