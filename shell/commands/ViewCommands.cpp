@@ -39,8 +39,7 @@ void registerSettingToggles(CommandTable& c, ViewCommands::Host& host) {
             c.add(toggle.command, [&host, name](qint64) { host.toggleHighlightingWithKey(name); });
             break;
         case SettingToggleKind::PreviewHighlighting:
-            c.add(toggle.command, [&host, name](qint64) { host.invertSetting(name); });
-            break;
+            break;   // the source options run it: the folders link or unlink their Live Photos
         }
     }
 }
