@@ -688,6 +688,9 @@ public:
     void refreshCompoundLivePhotosStates(bool visualiseOverlaps);
     // The same, with the given settings in place of the application's (a save run's own).
     void refreshCompoundLivePhotosStates(const platform::UserDefaults& settings);
+    // The setting "highlightLivePhotoComps" was switched: on, the overlapping Live Photos are linked; off, every item
+    // forgets its links (the strips draw a link whenever an item has one).
+    void livePhotoOverlapsShownChanged();
     // The links around one item whose movie became known (main thread, same setting): it is tested against its
     // neighbours in time (past an HDR rendering); newly linked neighbours and the item are redrawn in a later pass.
     void refreshCompoundLivePhotosStatesFor(MySinglePic& pic);

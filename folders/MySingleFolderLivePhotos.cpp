@@ -147,6 +147,17 @@ void MySingleFolder::refreshCompoundLivePhotosStates(const platform::UserDefault
     }
 }
 
+void MySingleFolder::livePhotoOverlapsShownChanged() {
+    if (m_hub.userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+        refreshCompoundLivePhotosStates();
+        return;
+    }
+    for (MySinglePic* pic : sfPicDetails_fullArray()) {
+        pic->setCompoundLivePhotoPrev(nullptr);
+        pic->setCompoundLivePhotoNext(nullptr);
+    }
+}
+
 void MySingleFolder::refreshCompoundLivePhotosStatesFor(MySinglePic& pic) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (!dependent || !dependent->isMovie() || !m_hub.userDefaults().boolForKey(kHighlightLivePhotoComps)) {

@@ -75,6 +75,7 @@ public:
     void windowWillExitFullScreen();
     void windowDidExitFullScreen();
     [[nodiscard]] bool didQuickFspFSToggleFullscreen() const { return m_didQuickFspFSToggleFullscreen; }
+    [[nodiscard]] bool didSlideshowToggleFullscreen() const { return m_didSlideshowToggleFullscreen; }
     // A closing waits for the window to leave full screen at most this long.
     static constexpr int kFullScreenExitWaitMilliseconds = 2000;
 

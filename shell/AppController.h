@@ -362,7 +362,7 @@ public:
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     // The map is open in the main window (not in its own window).
-    [[nodiscard]] bool isMapVisible() const;
+    [[nodiscard]] bool isMapVisible() const override;
     // The map shows, in the main window or in its own.
     [[nodiscard]] bool isMapShown() const;
     // The selection list shows and has the keyboard focus.

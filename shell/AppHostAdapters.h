@@ -1152,6 +1152,11 @@ struct AppController::AppQuitHost final : ApplicationQuit::Host {
     FolderClosing& folderClosing() override { return m_app.folderClosing(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool isFullScreenOfThePreview() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && (preview->controller().didSlideshowToggleFullscreen() ||
+                           preview->controller().didQuickFspFSToggleFullscreen());
+    }
     void beep() override { QApplication::beep(); }
     bool handQuitToClosingPreview() override {
         AppFullScreenPreview* preview = m_app.existingFullScreenPreview();

@@ -9,7 +9,7 @@ enum class SettingToggleKind : uint8_t {
     Tag,   // the item's tag is stored; the item whose tag is stored shows checked
     Flag,   // the tag is stored as on (not 0) or off
     Highlighting,   // switched; the list's state column and the media's warnings follow
-    PreviewHighlighting,   // switched; only the full-screen preview reads it, as it draws
+    PreviewHighlighting,   // switched; the folders link or unlink their overlapping Live Photos, no warnings follow
 };
 
 // A command that switches one stored setting.

@@ -227,6 +227,21 @@ void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
     host.revalidateMenus();
 }
 
+// Overlapping Live Photos shown linked in the strips and grids, or not.
+void toggleLivePhotoCompHighlighting(SourceOptionHost& host) {
+    const QString name = QStringLiteral("highlightLivePhotoComps");
+    platform::UserDefaults& defaults = host.userDefaults();
+    defaults.setValue(name, !defaults.boolForKey(name));
+    for (MySingleFolder* folder : host.theDataSource().droppedFolders()) {
+        folder->livePhotoOverlapsShownChanged();
+    }
+    host.timelinesController().setNeedsDisplayOnTimelines();
+    if (VQSController* grids = host.vqsController()) {
+        grids->setNeedsDisplayOnGrids();
+    }
+    host.revalidateMenus();
+}
+
 }   // namespace
 
 void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
@@ -247,6 +262,7 @@ void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
           [&host](qint64 tag) { toggleGroupHarmonizationRawJpg(host, tag); });
     c.add(CommandId::ToggleGroupDisplayRawJpgPreviewType,
           [&host](qint64 tag) { toggleGroupDisplayRawJpgPreviewType(host, tag); });
+    c.add(CommandId::ToggleLivePhotoCompHighlighting, [&host](qint64) { toggleLivePhotoCompHighlighting(host); });
     host.keepObserver(platform::NotificationCenter::main().observe(
         notifications::kPrefsChanged, [&host](const platform::Notification&) { host.prefsChanged(); }));
 }

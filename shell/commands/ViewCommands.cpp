@@ -39,8 +39,7 @@ void registerSettingToggles(CommandTable& c, ViewCommands::Host& host) {
             c.add(toggle.command, [&host, name](qint64) { host.toggleHighlightingWithKey(name); });
             break;
         case SettingToggleKind::PreviewHighlighting:
-            c.add(toggle.command, [&host, name](qint64) { host.invertSetting(name); });
-            break;
+            break;   // the source options run it: the folders link or unlink their Live Photos
         }
     }
 }
@@ -155,8 +154,21 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
     });
 
     registerSettingToggles(c, host);
-    c.add(CommandId::ToggleTimeLabels,
-          [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineLabels")); });
+    // The labels of what is in front: the grid's own (unless the strip's menu asks, tag 111, or the map has the
+    // keyboard), else the map's place names while the map is open in the window, else the timelines'.
+    c.add(CommandId::ToggleTimeLabels, [&host](qint64 tag) {
+        const HubModeQueries::PreviewState state = host.previewState();
+        const bool gridInFront =
+            HubModeQueries::isVqsFspModeFront(state) || HubModeQueries::isVqsSelectionModeVisible(state);
+        const bool mapActive = host.mapPlace() && host.mapPlace()->isMapActive();
+        if (VQSController* grid = host.vqsController(); grid && gridInFront && tag != 111 && !mapActive) {
+            grid->toggleVqsLabels();
+        } else if (host.isMapVisible()) {
+            host.invertSetting(QStringLiteral("displayLocationLabels"));
+        } else {
+            host.invertSetting(QStringLiteral("displayTimelineLabels"));
+        }
+    });
     c.add(CommandId::ToggleTimeGaps, [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineGaps")); });
     c.add(CommandId::ToggleDstMarkers,
           [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineDstMarkers")); });

@@ -45,6 +45,8 @@ public:
         [[nodiscard]] virtual MyPicInfoController* picInfoController() = 0;
         [[nodiscard]] virtual info_popover::States popoverStates() const = 0;
         virtual void showPicInfosInVqsSelection() = 0;
+        // The map is open in the main window (not in its own window).
+        [[nodiscard]] virtual bool isMapVisible() const = 0;
         // A stored on-off setting switched; the menus follow.
         virtual void invertSetting(const QString& key) = 0;
         virtual void toggleHighlightingWithKey(const QString& key) = 0;

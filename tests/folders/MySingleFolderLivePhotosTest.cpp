@@ -141,6 +141,27 @@ TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShownUnle
     EXPECT_FALSE(m_hub.defaults.boolForKey(QStringLiteral("highlightLivePhotoComps")));
 }
 
+// Switching the setting links the overlapping Live Photos of an open folder at once, and switching it off takes every
+// link away again (the strips draw whatever links the items hold).
+TEST_F(MySingleFolderLivePhotosTest, SwitchingTheSettingLinksOrUnlinksAtOnce) {
+    m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
+    MySinglePic* first = addLivePhoto(folder, {"a", 0});
+    MySinglePic* second = addLivePhoto(folder, {"b", 1.0});
+    folder.refreshCompoundLivePhotosStates();
+    ASSERT_EQ(first->compoundLivePhotoNext(), nullptr);
+
+    m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), true);
+    folder.livePhotoOverlapsShownChanged();
+    EXPECT_EQ(first->compoundLivePhotoNext(), second);
+    EXPECT_EQ(second->compoundLivePhotoPrev(), first);
+
+    m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), false);
+    folder.livePhotoOverlapsShownChanged();
+    EXPECT_EQ(first->compoundLivePhotoNext(), nullptr);
+    EXPECT_EQ(second->compoundLivePhotoPrev(), nullptr);
+}
+
 // The Live Photo whose movie values arrived late is tested against its neighbours on both sides; the views learn of
 // the new links in a later pass: the timelines, or the grid only while it shows its selection during a preview.
 TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsAreToldLater) {

@@ -767,6 +767,45 @@ TEST(AppController, QuitWithStateAndStartAgainRestoresTheFolder) {
     EXPECT_EQ(environment.defaults().integerForKey("stateAtQuitType"), 0);
 }
 
+// The labels command switches the labels of what is in front: the grid's own in the grid, the timelines' from the
+// strip's menu (tag 111) and outside the grid.
+TEST(AppController, TheLabelsCommandSwitchesTheLabelsOfWhatIsInFront) {
+    struct LabelsCase {
+        const char* name;
+        int64_t navigation;   // the main navigation's segment
+        qint64 tag;
+        const char* switched;
+        const char* kept;
+    };
+    const LabelsCase cases[] = {
+        {"GridFromTheMenu", 3, 0, "displayVqsLabels", "displayTimelineLabels"},
+        {"GridFromTheStripMenu", 3, 111, "displayTimelineLabels", "displayVqsLabels"},
+        {"Timeline", 1, 0, "displayTimelineLabels", "displayVqsLabels"},
+    };
+    for (const LabelsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        QTemporaryDir photos;
+        const QString trip = mediaFolder(photos, "Trip", 2);
+        FakeOpenFolders folders;
+        AppController controller;
+        auto importer = std::make_unique<FakeImporter>(folders);
+        FakeImporter* fake = importer.get();
+        controller.installFolderImporter(std::move(importer));
+        controller.setOpenFolders(&folders);
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({trip});
+        ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
+        controller.mainWindowController()->navigator().toggleMainNavi(c.navigation);
+        platform::UserDefaults& defaults = controller.userDefaults();
+        const bool switchedBefore = defaults.boolForKey(QLatin1String(c.switched));
+        const bool keptBefore = defaults.boolForKey(QLatin1String(c.kept));
+        controller.perform(CommandId::ToggleTimeLabels, c.tag);
+        EXPECT_NE(defaults.boolForKey(QLatin1String(c.switched)), switchedBefore);
+        EXPECT_EQ(defaults.boolForKey(QLatin1String(c.kept)), keptBefore);
+    }
+}
+
 TEST(AppController, QuitRules) {
     ShellEnvironment environment;
     FakeOpenFolders folders;

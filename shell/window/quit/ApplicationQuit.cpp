@@ -68,6 +68,7 @@ QuitDecision::Reply ApplicationQuit::shouldTerminate() {
     request.hasStateSavingFailed = m_hasStateSavingFailed;
     request.openFoldersCount = m_host.openFolderCount();
     const QuitDecision::Decision decision = QuitDecision::shouldTerminate(request);
+    m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.beep) {
         m_host.beep();
         if (MainWindow* window = m_host.mainWindow()) {
@@ -166,7 +167,10 @@ void ApplicationQuit::applicationWillTerminate() {
                               HubModeQueries::isVqsFspModeFront(state))));
         defaults.setValue(QStringLiteral("splitAtQuitType"),
                           QVariant::fromValue<qint64>(splitType::number(navigator.lastSplitType())));
-        defaults.setValue(QStringLiteral("wasFullScreenOnQuit"), m_host.isFullscreen());
+        // A full screen the preview's slideshow or quick full screen made ends with it: without the working state
+        // the next launch has no preview to go back to, so it starts in the window.
+        defaults.setValue(QStringLiteral("wasFullScreenOnQuit"),
+                          m_host.isFullscreen() && (m_saveStateThisQuit || !m_host.isFullScreenOfThePreview()));
         windowController->saveFrame();
     }
     // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another

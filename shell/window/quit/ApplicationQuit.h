@@ -50,6 +50,8 @@ public:
         [[nodiscard]] virtual FolderClosing& folderClosing() = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual bool isFullscreen() const = 0;
+        // The window is in full screen only because the preview's slideshow or its quick full screen took it there.
+        [[nodiscard]] virtual bool isFullScreenOfThePreview() const = 0;
         virtual void beep() = 0;
         // The full-screen preview is shrinking back into the window: it takes the quit over (the application
         // terminates once the closing has ended) and the answer is true; false when no closing runs.
@@ -86,6 +88,7 @@ private:
     bool m_hasStateSavingFailed = false;
     bool m_forceQuitAllowed = false;
     bool m_pending = false;
+    bool m_saveStateThisQuit = false;
     bool m_silencedImports = false;   // the pending quit holds the imports
     bool m_isTerminating = false;
 };

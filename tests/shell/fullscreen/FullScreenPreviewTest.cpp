@@ -425,6 +425,24 @@ TEST(FullScreenPreviewShell, ClosingDuringASlideshowLeavesItsFullScreen) {
     EXPECT_TRUE(waitUntil([&] { return !shell.window->isFullScreen(); }, 10000));
 }
 
+// A quit that keeps no working state during a slideshow that took the window into full screen: the next launch
+// starts in the window, as it was before the slideshow.
+TEST(FullScreenPreviewShell, AQuitWithoutTheStateDuringASlideshowDoesNotComeBackInFullScreen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("1"));
+    shell.controller.userDefaults().setValue(QStringLiteral("savingStateIsDefaultOption"), false);
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen() && shell.preview().isSlideShowActive(); }, 10000));
+    shell.controller.requestTermination();
+    ASSERT_TRUE(waitUntil([&] { return shell.controller.isTerminating(); }, 10000));
+    EXPECT_FALSE(shell.controller.userDefaults().boolForKey(QStringLiteral("wasFullScreenOnQuit")));
+}
+
 // Space with the information popover open: the popover closes first and the preview opens on the selected item once
 // it has (well within the 0.75 s the opening waits at most), never twice; closing the preview brings the popover back.
 TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
