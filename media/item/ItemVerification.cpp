@@ -133,6 +133,8 @@ MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const Positi
     const std::optional<platform::FileTimes>& times = file.fileTimes();
     // Taken before the comparisons: a record changed meanwhile leaves a mark that no longer matches it.
     const uint64_t record = m_pic.record().version();
+    // Only a check that finds the file unchanged leaves its mark: an earlier one does not outlive a later change.
+    file.setCheckMark(0);
     // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
     if (!allSidecarsExist(m_pic)) {
         return FileState::ContentChanged;
@@ -150,7 +152,8 @@ MySinglePic::FileState ItemVerification::fileUnchangedStateAtHandle(const Positi
 
 bool ItemVerification::isFoundUnchangedAt(const PositionedReader& file) const {
     const uint64_t mark = file.checkMark();
-    return mark != 0 && mark == m_pic.record().version();
+    // The sidecars are not read through the open: whether they are still there is asked again.
+    return mark != 0 && mark == m_pic.record().version() && allSidecarsExist(m_pic);
 }
 
 PositionedReader::Span ItemVerification::recordedFieldsSpan() const {

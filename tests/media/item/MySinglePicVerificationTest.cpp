@@ -18,6 +18,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,7 +157,8 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
 
 // The save's writes take the open its pre-save check verified (SharedFileUpdate) and compare nothing again only while
 // that open is known as found unchanged against the record as it is: a record changed since, a write through the
-// open, a check that found a change, or an open other than the checked one each leave it to be compared again.
+// open, a check that found a change, a sidecar gone since, or an open other than the checked one each leave it to be
+// compared again.
 TEST_F(VerificationTest, AnOpenFoundUnchangedIsKnownAsSuchOnlyWhileRecordAndOpenStayAsChecked) {
     using platform::PositionedWriter;
     struct Case {
@@ -188,11 +190,27 @@ TEST_F(VerificationTest, AnOpenFoundUnchangedIsKnownAsSuchOnlyWhileRecordAndOpen
          },
          false, false},
         {"CheckFoundAChange", [](MySinglePic&, const PositionedWriter&) {}, true, false},
+        {"SidecarRemovedInBetween",
+         [](MySinglePic& pic, const PositionedWriter&) { ASSERT_TRUE(QFile::remove(pic.spSidecarPaths().first())); },
+         false, false},
+        {"ALaterCheckFoundTheSidecarGone",
+         [this](MySinglePic& pic, const PositionedWriter& writer) {
+             const QString sidecar = pic.spSidecarPaths().first();
+             ASSERT_TRUE(QFile::remove(sidecar));
+             EXPECT_EQ(pic.verification().fileUnchangedStateAtHandle(writer.reader()), FileState::ContentChanged);
+             write(QFileInfo(sidecar).fileName(), text("<x:xmpmeta/>"));
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pic = importedJpeg(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
+        const QString name = QLatin1String(c.name);
+        const auto pic = importedJpeg(name + QStringLiteral(".jpg"));
         const QString path = pic->spPath();
+        if (name.contains(QStringLiteral("Sidecar"))) {
+            pic->setSpSidecarExtensions({QStringLiteral("XMP")});
+            write(name + QStringLiteral(".XMP"), text("<x:xmpmeta/>"));
+        }
         if (c.flipBeforeCheck) {
             ASSERT_TRUE(flipByteAt(path, tiffDate));
         }
