@@ -1661,11 +1661,13 @@ QMenu* VQSView::selectionMenu(QWidget* parent) {
 void VQSView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     if (!m_timeline->controller().hub().isAppBlocked()) {
+        // Only a keyboard coming from the other timeline is a pass.
+        const bool passes = &m_timeline->controller().timeline_previewOrigin() != m_timeline;
         m_timeline->controller().setLastFirstResp(m_timeline);
         if (m_context.becameFirstResponder) {
             m_context.becameFirstResponder(this);
         }
-        if (m_context.keptTheKeyboard) {
+        if (passes && m_context.keptTheKeyboard) {
             // A focus only passing through (a click moving it on at once) tells nothing.
             QTimer::singleShot(kKeyboardKeptMilliseconds, this, [this] {
                 if (window() && window()->focusWidget() == this) {

@@ -1419,8 +1419,13 @@ void MyTimelineView::focusInEvent(QFocusEvent* event) {
     if (m_timeline.controller().hub().isAppBlocked()) {
         return;
     }
+    // Only a keyboard coming from the other timeline is a pass; focus back in the same strip (a window activated
+    // again, a menu or dialog closed) is none.
+    const bool passes = &m_timeline.controller().timeline_previewOrigin() != &m_timeline;
     m_timeline.controller().setLastFirstResp(&m_timeline);
-    tellWhenKeyboardKept();
+    if (passes) {
+        tellWhenKeyboardKept();
+    }
     for (MyTimeline* shown : m_timeline.controller().visibleTimelines()) {
         if (shown->view()) {
             shown->view()->redrawAll();

@@ -825,11 +825,22 @@ TEST(QuickSelectionsTab, TheOtherTimelineOfASplitKeepsItsMemoryUntilAnItemIsChos
         ASSERT_EQ(main.picSelectionCurrentIndex() == mirror.picSelectionCurrentIndex(), c.mainBefore == c.secondBefore);
 
         // The keyboard passes to the second timeline, and the previews follow it.
+        int notices = 0;
+        const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+            MyTimelinesController::kChangedPicSelectionCurrentIndex, [&](const platform::Notification&) { ++notices; });
         mirrorStrip->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] {
             const MySinglePic* centre = controller.previewsBar()->controller().tiles().front().pic;
-            return &timelines.timeline_previewOrigin() == &mirror && centre == mirror.picSelection();
+            return notices == 1 && &timelines.timeline_previewOrigin() == &mirror && centre == mirror.picSelection();
         }));
+        // The keyboard leaving the strip and coming back to it passes nothing: no selection notice (which would end
+        // the map's radius selection, among others), even once the strip has kept the keyboard a while.
+        mirrorStrip->clearFocus();
+        mirrorStrip->setFocus(Qt::OtherFocusReason);
+        bool keptAWhile = false;
+        QTimer::singleShot(100, mirrorStrip, [&] { keptAWhile = true; });
+        ASSERT_TRUE(waitUntil([&] { return keptAWhile; }));
+        EXPECT_EQ(notices, 1);
         if (c.chosen) {
             mirror.selectThumb(all[*c.chosen]);
             timelines.postSelectionChanged();
