@@ -294,6 +294,7 @@ int ShellStateViews::popoverTypeAtSave() {
 }
 
 QVariantMap ShellStateViews::interfaceData(int popoverType) {
+    m_previewRecordAtSave.clear();
     QVariantMap data{{QStringLiteral("isPicInfoPopoverShown"), popoverType == 1},
                      {QStringLiteral("isThumbDateViewActive"), popoverType == 2}};
     // The thumb date view's date being edited, and the element its own field had highlighted.
@@ -331,7 +332,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
             preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
             const FspSettingsRecord settings = preview->controller().restoreSettings();
-            data.insert(QStringLiteral("fspRestoreSettings"), settings.toRecord());
+            m_previewRecordAtSave = settings.toRecord();
+            data.insert(QStringLiteral("fspRestoreSettings"), m_previewRecordAtSave);
             QVariantMap local;
             if (settings.randomPlay != 0) {
                 local.insert(QStringLiteral("randomPlay"), qint64(settings.randomPlay));
@@ -543,7 +545,10 @@ QVariantMap ShellStateViews::windowData() {
     const HubModeQueries::PreviewState state = m_hub.previewState();
     AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
     if (preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
-        data.insert(QStringLiteral("FSPState"), preview->controller().restoreSettings().toRecord());
+        data.insert(QStringLiteral("FSPState"), !m_previewRecordAtSave.isEmpty()
+                                                    ? m_previewRecordAtSave
+                                                    : preview->controller().restoreSettings().toRecord());
+        m_previewRecordAtSave.clear();
     } else {
         const auto* list = m_hub.selectionListPlace();
         const VQSController* grid = m_hub.vqsController();

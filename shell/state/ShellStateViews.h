@@ -104,4 +104,7 @@ private:
     void restoreNavigation(const QVariantMap& data);
 
     Host& m_hub;
+    // The full-screen preview's record as this save's interface data built it (building it stops the playback it
+    // records): the window data of the same save keeps it rather than a second record of nothing playing.
+    QVariantMap m_previewRecordAtSave;
 };

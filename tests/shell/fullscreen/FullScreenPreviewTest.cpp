@@ -969,6 +969,10 @@ TEST(FullScreenPreviewShell, AStoredStateBringsBackTheSlideshowAndTheLoupe) {
         const bool stillsOnly = preview.isStillsSlideshow();
         const QVariantMap data = controller.stateViews().interfaceData(0);
         EXPECT_FALSE(preview.isSlideShowActive()) << "storing the state stops the slideshow";
+        // A package's window data, built next in the same save, keeps the same record, not one of nothing playing.
+        const QVariantMap record = data.value(QStringLiteral("fspRestoreSettings")).toMap();
+        EXPECT_EQ(record.value(QStringLiteral("isSildeShowPlaying")).toLongLong() != 0, c.slideshow);
+        EXPECT_EQ(controller.stateViews().windowData().value(QStringLiteral("FSPState")).toMap(), record);
 
         if (preview.isLoupeOpen()) {
             controller.perform(CommandId::ToggleLoupe, 0);
