@@ -78,6 +78,15 @@ using namespace shell_testing;
 
 namespace {
 
+// The application given an importer that takes folders in at once, and the open folders it adds them to.
+FakeImporter* installFakeImporter(AppController& controller, FakeOpenFolders& folders) {
+    auto importer = std::make_unique<FakeImporter>(folders);
+    FakeImporter* fake = importer.get();
+    controller.installFolderImporter(std::move(importer));
+    controller.setOpenFolders(&folders);
+    return fake;
+}
+
 QString statusText(const AppController& controller) {
     return controller.mainWindow()->statusStrip()->statusText()->text();
 }
@@ -507,10 +516,7 @@ TEST(AppController, OpenFolderShowsTheItemCountAndTheProgress) {
     const QString party = mediaFolder(photos, "Party", 1);
     FakeOpenFolders folders;
     AppController controller;
-    auto importer = std::make_unique<FakeImporter>(folders);
-    FakeImporter* fake = importer.get();
-    controller.installFolderImporter(std::move(importer));
-    controller.setOpenFolders(&folders);
+    FakeImporter* fake = installFakeImporter(controller, folders);
     controller.applicationDidFinishLaunching();
 
     controller.openFolders({trip});
@@ -694,10 +700,7 @@ TEST(AppController, RealFixtureFolderCountsItsMedia) {
     ShellEnvironment environment;
     FakeOpenFolders folders;
     AppController controller;
-    auto importer = std::make_unique<FakeImporter>(folders);
-    FakeImporter* fake = importer.get();
-    controller.installFolderImporter(std::move(importer));
-    controller.setOpenFolders(&folders);
+    FakeImporter* fake = installFakeImporter(controller, folders);
     controller.applicationDidFinishLaunching();
     const QString jpegs = QDir(fixtures).filePath("jpeg");
     if (!QFileInfo(jpegs).isDir()) {
@@ -789,10 +792,7 @@ TEST(AppController, TheLabelsCommandSwitchesTheLabelsOfWhatIsInFront) {
         const QString trip = mediaFolder(photos, "Trip", 2);
         FakeOpenFolders folders;
         AppController controller;
-        auto importer = std::make_unique<FakeImporter>(folders);
-        FakeImporter* fake = importer.get();
-        controller.installFolderImporter(std::move(importer));
-        controller.setOpenFolders(&folders);
+        FakeImporter* fake = installFakeImporter(controller, folders);
         controller.applicationDidFinishLaunching();
         controller.openFolders({trip});
         ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
@@ -835,10 +835,7 @@ TEST(AppController, FoldersFromTheCommandLineOpenAfterLaunch) {
     const QString trip = mediaFolder(photos, "Trip", 1);
     FakeOpenFolders folders;
     AppController controller;
-    auto importer = std::make_unique<FakeImporter>(folders);
-    FakeImporter* fake = importer.get();
-    controller.installFolderImporter(std::move(importer));
-    controller.setOpenFolders(&folders);
+    FakeImporter* fake = installFakeImporter(controller, folders);
     controller.setFoldersToOpenAtLaunch({trip});
     controller.applicationDidFinishLaunching();
     ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
