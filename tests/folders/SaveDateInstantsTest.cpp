@@ -90,7 +90,7 @@ Bytes pngOf(const Fixture& f) {
 // in the media data after the meta box.
 Bytes heicOf(const Fixture& f) {
     using box_testing::Box;
-    const Bytes exif = Box("x").u32(6).bytes().mid(8) + QByteArray("Exif\0\0", 6) + tiffOf(f).build();
+    const Bytes exif = Box("skip").u32(6).bytes().mid(8) + QByteArray("Exif\0\0", 6) + tiffOf(f).build();
     const auto metaWithDataAt = [&exif](uint32_t at) {
         Box iinf("iinf");
         iinf.fullBox(0).u16(2);

@@ -1373,6 +1373,7 @@ TEST_F(FspPlaybackTest, ALivePhotosPlaybackHoldsTheSlideshowUntilItHasFadedOut) 
     const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_3.MOV"),
                                                      DateSource::MovieHeaderCreation, platform::OptionalDate());
     items.itemsA[2]->setBundleDependentImage(movie.get());
+    movie->setBundleMasterImage(items.itemsA[2]);
     open();
     preview->toggleSlideshow();
     ASSERT_TRUE(preview->isSlideTimerRunning());
@@ -1446,6 +1447,7 @@ TEST_F(FspPlaybackTest, AStepWithTheLoupeOpenDoesNotStartTheLivePhotosPreview) {
     movie->setSeemsRealLivePhotoType(LivePhotoMovieType::LivePhotoInfo);
     MySinglePic* live = items.itemsA[3];
     live->setBundleDependentImage(movie.get());
+    movie->setBundleMasterImage(live);
     open();
     ASSERT_TRUE(preview->isStdOrAltLoupeable());
     preview->toggleLoupe();

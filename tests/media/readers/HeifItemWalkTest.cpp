@@ -24,7 +24,7 @@ const QByteArray kPacket = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"
 
 // An Exif item: the distance to the TIFF header, "Exif" and two zero bytes, then the header.
 QByteArray exifItem(uint32_t distance = 6) {
-    QByteArray item = Box("x").u32(distance).bytes().mid(8);
+    QByteArray item = Box("skip").u32(distance).bytes().mid(8);
     if (distance == 6) {
         item += QByteArray("Exif\0\0", 6);
     }
