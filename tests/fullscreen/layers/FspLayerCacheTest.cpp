@@ -53,6 +53,7 @@ TEST(FspLayerCache, DroppingARawItemTakesAllItsPreviewTypesAndItsPartner) {
     auto jpeg = picWithId(51);
     auto other = picWithId(52);
     raw->setBundleDependentImage(jpeg.get());
+    jpeg->setBundleMasterImage(raw.get());
     // The RAW file cached under each of its three preview types, its JPEG and an unrelated item.
     int64_t typeNow = 0;
     FspLayerCache cache([&typeNow](const MySinglePic&) { return typeNow; });

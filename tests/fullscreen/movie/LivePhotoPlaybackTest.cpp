@@ -65,6 +65,7 @@ protected:
         movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_1.MOV"),
                                               DateSource::MovieHeaderCreation, platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
+        movie->setBundleMasterImage(still.get());
         movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
         previewEngine.durationSeconds = 3;
         fullEngine.durationSeconds = 3;
@@ -159,6 +160,7 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
         auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), path, DateSource::MovieHeaderCreation,
                                                    platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
+        movie->setBundleMasterImage(still.get());
         movie->setLivePhotoPreviewDisplayWAType(2);
         ScriptedEngine previewEngine;
         ScriptedEngine fullEngine;
@@ -188,6 +190,7 @@ TEST_F(LivePhotoPlaybackTest, OverlapsPlayAsOneJoinedMovie) {
     auto nextMovie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_2.MOV"),
                                                    DateSource::MovieHeaderCreation, platform::OptionalDate());
     next->setBundleDependentImage(nextMovie.get());
+    nextMovie->setBundleMasterImage(next.get());
     nextMovie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
     still->setCompoundLivePhotoNext(next.get());
     // Movies of 3 s each with the still 1.5 s in; the second still a second after the first.
