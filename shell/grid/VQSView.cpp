@@ -1662,8 +1662,7 @@ void VQSView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     if (!m_timeline->controller().hub().isAppBlocked()) {
         // Only a keyboard coming from the other timeline is a pass.
-        const bool passes = &m_timeline->controller().timeline_previewOrigin() != m_timeline;
-        m_timeline->controller().setLastFirstResp(m_timeline);
+        const bool passes = m_timeline->controller().setLastFirstResp(m_timeline);
         if (m_context.becameFirstResponder) {
             m_context.becameFirstResponder(this);
         }

@@ -1421,9 +1421,7 @@ void MyTimelineView::focusInEvent(QFocusEvent* event) {
     }
     // Only a keyboard coming from the other timeline is a pass; focus back in the same strip (a window activated
     // again, a menu or dialog closed) is none.
-    const bool passes = &m_timeline.controller().timeline_previewOrigin() != &m_timeline;
-    m_timeline.controller().setLastFirstResp(&m_timeline);
-    if (passes) {
+    if (m_timeline.controller().setLastFirstResp(&m_timeline)) {
         tellWhenKeyboardKept();
     }
     for (MyTimeline* shown : m_timeline.controller().visibleTimelines()) {

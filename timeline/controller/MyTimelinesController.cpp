@@ -204,12 +204,14 @@ MyTimeline& MyTimelinesController::timeline_previewOrigin() const {
     return *m_slots[0];
 }
 
-void MyTimelinesController::setLastFirstResp(MyTimeline* timeline) {
+bool MyTimelinesController::setLastFirstResp(MyTimeline* timeline) {
     const MyTimeline* before = &timeline_previewOrigin();
     m_lastFirstResp = timeline;
-    if (&timeline_previewOrigin() != before && m_leadingChanged) {
+    const bool changed = &timeline_previewOrigin() != before;
+    if (changed && m_leadingChanged) {
         m_leadingChanged();
     }
+    return changed;
 }
 
 MyTimeline* MyTimelinesController::addTimelineForMode(SecondTimeline kind) {

@@ -103,7 +103,8 @@ public:
     [[nodiscard]] bool isShelfed() const { return isSplit() && m_slots[1]->isShelf(); }
     // The preview origin: the timeline whose selection is the application's (the focused one of two).
     [[nodiscard]] MyTimeline& timeline_previewOrigin() const;
-    void setLastFirstResp(MyTimeline* timeline);
+    // Whether the preview origin became the other timeline (the keyboard passed between timelines).
+    bool setLastFirstResp(MyTimeline* timeline);
     // Told when the preview origin becomes the other timeline through `setLastFirstResp`.
     void setLeadingChangedHandler(std::function<void()> handler) { m_leadingChanged = std::move(handler); }
     // Shows the second timeline as a mirror or the shelf (reusing the hidden one); none when no slot is free.
