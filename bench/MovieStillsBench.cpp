@@ -7,6 +7,7 @@
 #include "saving/stills/MovieStillExportRun.h"
 
 #include "bench/BenchFixtures.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -57,7 +58,7 @@ QVariantMap positionsAt(const std::vector<double>& seconds) {
     QVariantMap positions;
     for (const double s : seconds) {
         const platform::MediaTime t = platform::MediaTime::fromSeconds(s, 600);
-        positions.insert(MySinglePic::movPositionKey(s),
+        positions.insert(mediaItem::movPositionKey(s),
                          QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(t.value), qint64(t.timeScale),
                                                                                 quint32(t.flags), qint64(t.epoch)}},
                                      {QStringLiteral("seconds"), s}});

@@ -15,6 +15,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -557,7 +558,7 @@ void MySingleFolder::makeImage(MySinglePic& dependent, MySinglePic& master) {
     const QStringList extensions = dependent.spSidecarExtensions();
     bool hadXmp = false;
     for (const QString& extension : extensions) {
-        if (extension == MySinglePic::kXmpMasterMarker) {
+        if (extension == mediaItem::kXmpMasterMarker) {
             continue;
         }
         hadXmp = hadXmp || isXmpExtension(extension);
@@ -566,7 +567,7 @@ void MySingleFolder::makeImage(MySinglePic& dependent, MySinglePic& master) {
     if (const QString own = pathExtension(dependent.spName()); !own.isEmpty()) {
         master.addSidecarExtension(own);
     }
-    dependent.setSpSidecarExtensions(hadXmp ? QStringList{MySinglePic::kXmpMasterMarker} : QStringList());
+    dependent.setSpSidecarExtensions(hadXmp ? QStringList{mediaItem::kXmpMasterMarker} : QStringList());
 }
 
 // --- Counts and first and last new dates ------------------------------------------------------------------
@@ -1071,7 +1072,7 @@ void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
         markThumbAsDeleted(*dependent);
     } else if (MySinglePic* master = pic.bundleMasterImage()) {
         const QStringList sidecars = pic.spSidecarExtensions();
-        if (!sidecars.isEmpty() && sidecars.first() == MySinglePic::kXmpMasterMarker) {
+        if (!sidecars.isEmpty() && sidecars.first() == mediaItem::kXmpMasterMarker) {
             master->removeXmpSidecarExtension();   // the pair's XMP sidecar went with the dependent
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
@@ -115,7 +116,7 @@ bool isStill(const MySinglePic& pic) { return !dateSource::isMovie(pic.spType())
 // The marker by which a dependent says that its master holds the pair's XMP sidecar.
 bool hasXmpMasterMarker(const MySinglePic& pic) {
     const QStringList extensions = pic.spSidecarExtensions();
-    return !extensions.isEmpty() && extensions.first() == MySinglePic::kXmpMasterMarker;
+    return !extensions.isEmpty() && extensions.first() == mediaItem::kXmpMasterMarker;
 }
 
 // An item taken out of its group: it names no dependent and no longer speaks for a pair's sidecar.

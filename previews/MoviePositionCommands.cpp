@@ -5,13 +5,14 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 bool MoviePositionCommands::loadMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable) {
     if (m_host.loadInFullScreenPreview(pic, seconds)) {
         return false;
     }
     const QVariantMap positions = pic.movPositions();
-    const QString key = MySinglePic::movPositionKey(seconds);
+    const QString key = mediaItem::movPositionKey(seconds);
     if (positions.isEmpty() || !positions.contains(key) || key == pic.currentMovPosKey()) {
         return false;
     }
@@ -49,7 +50,7 @@ void MoviePositionCommands::removeMoviePosition(MySinglePic& pic, double seconds
     if (pic.movPositions().isEmpty()) {
         return;
     }
-    const QString key = MySinglePic::movPositionKey(seconds);
+    const QString key = mediaItem::movPositionKey(seconds);
     if (!pic.chapterMovPosKey().isEmpty() && pic.chapterMovPosKey() == key) {
         fixateMoviePosition(pic, seconds, false);
     }
@@ -65,7 +66,7 @@ void MoviePositionCommands::fixateMoviePosition(MySinglePic& pic, double seconds
     if (pic.movPositions().isEmpty()) {
         return;
     }
-    const QString key = MySinglePic::movPositionKey(seconds);
+    const QString key = mediaItem::movPositionKey(seconds);
     if (!pic.chapterMovPosKey().isEmpty() && pic.chapterMovPosKey() == key) {
         (void)MoviePositions::fixatePosition(pic, key);
         // The item shows where it stands instead of the chapter's frame.

@@ -1,6 +1,8 @@
 #include "saving/FileMovePlanner.h"
 
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemKeys.h"
+#include "media/item/ItemParts.h"
+#include "media/item/ItemQueries.h"
 
 namespace {
 
@@ -10,9 +12,9 @@ constexpr int64_t kMaxNumber = 1000000;
 }   // namespace
 
 QStringList FileMovePlanner::extensionsOf(const MySinglePic& pic) {
-    QStringList extensions{FileNameBuilder::pathExtension(pic.spName())};
-    for (const QString& extension : pic.spSidecarExtensions()) {
-        if (extension != MySinglePic::kXmpMasterMarker) {
+    QStringList extensions{FileNameBuilder::pathExtension(mediaItem::spName(pic))};
+    for (const QString& extension : mediaItem::spSidecarExtensions(pic)) {
+        if (extension != mediaItem::kXmpMasterMarker) {
             extensions.append(extension);
         }
     }
@@ -22,7 +24,7 @@ QStringList FileMovePlanner::extensionsOf(const MySinglePic& pic) {
 FileMoveList FileMovePlanner::verifiedNamesForImage(const MySinglePic& pic, const QString& newBasePath,
                                                     int64_t& counter, bool withModifications,
                                                     FileNameBuilder::SuffixCase suffixCase, const Exists& exists) {
-    const QString oldPath = pic.spPath();
+    const QString oldPath = mediaItem::spPath(pic);
     const QString oldBase = FileNameBuilder::deletingPathExtension(oldPath);
     const QString newBase = FileNameBuilder::deletingPathExtension(newBasePath);
     const qsizetype slash = newBasePath.lastIndexOf(u'/');

@@ -2,7 +2,9 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/ItemRenameState.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemKeys.h"
+#include "media/item/ItemParts.h"
+#include "media/item/ItemQueries.h"
 #include "media/item/ItemDates.h"
 
 #include <cstdlib>
@@ -44,11 +46,11 @@ int colourGroup(int tag) {
 
 // The companions' extensions after the name: the partner's "+.EXT", the sidecars' "[.ext, ...]".
 QString companionRest(const MySinglePic& pic) {
-    QStringList sidecars = pic.spSidecarExtensions();
-    sidecars.removeAll(MySinglePic::kXmpMasterMarker);
+    QStringList sidecars = mediaItem::spSidecarExtensions(pic);
+    sidecars.removeAll(mediaItem::kXmpMasterMarker);
     QString partner;
-    if (const MySinglePic* dependent = pic.bundleDependentImage()) {
-        partner = FileNameBuilder::pathExtension(dependent->spName());
+    if (const MySinglePic* dependent = mediaItem::bundleDependentImage(pic)) {
+        partner = FileNameBuilder::pathExtension(mediaItem::spName(*dependent));
         const qsizetype at = sidecars.indexOf(partner);
         if (at >= 0) {
             sidecars.removeAt(at);
@@ -111,14 +113,14 @@ QString FileNameBuilder::cleanedTempName(const QString& name) {
 }
 
 std::optional<QString> FileNameBuilder::dateTextForPic(const MySinglePic& pic) {
-    const platform::OptionalDate date = pic.dates().spDateTimeModified_sort();
+    const platform::OptionalDate date = mediaItem::dates(pic).spDateTimeModified_sort();
     if (!date) {
         return std::nullopt;
     }
     if (date->isDistantPast()) {
         return kDistantPastText;
     }
-    const platform::TimeZone zone = pic.targetTimeZone();
+    const platform::TimeZone zone = mediaItem::targetTimeZone(pic);
     const platform::CivilDateTime local = zone.localFromDate(*date);
     const int offset = zone.secondsFromGMT(*date);
     const int absolute = std::abs(offset);
@@ -151,11 +153,12 @@ std::optional<FileNameBuilder::Values> FileNameBuilder::values(const MySinglePic
 
     QString source;
     if (options.useNameAtImportAsSourceName) {
-        source = pic.spNameAtImport();
+        source = mediaItem::spNameAtImport(pic);
     } else {
-        source = pic.renameState().hasCachedTargetName() ? pic.renameState().cleanCachedTargetName() : pic.spName();
+        source = mediaItem::renameState(pic).hasCachedTargetName() ? mediaItem::renameState(pic).cleanCachedTargetName()
+                                                                   : mediaItem::spName(pic);
     }
-    const MediaFolder* folder = pic.spSingleRealFolder();
+    const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     QString folderName = folder ? lastPathComponent(folder->sfFolderPath()) : QString();
     QString base = source.isNull() ? QString() : deletingPathExtension(source);
     std::array<QString, 3> addOnTexts = addOns;
@@ -234,7 +237,7 @@ QString FileNameBuilder::nameStringForPic(const MySinglePic& pic, int64_t counte
     if (options.buildTempName) {
         name += u'_';
     }
-    if (const QString extension = pathExtension(pic.spName()); !extension.isEmpty()) {
+    if (const QString extension = pathExtension(mediaItem::spName(pic)); !extension.isEmpty()) {
         name += u'.' + correctedExtension(extension, options.suffixCase);
     }
     return name;
@@ -258,8 +261,8 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
         lastHalf = half;
         result.spans.push_back(Span{text, tag, style, half, false});
     };
-    const bool isFileDated =
-        pic.spType() == DateSource::StillMetadataIgnored || pic.spType() == DateSource::MovieMetadataIgnored;
+    const bool isFileDated = mediaItem::spType(pic) == DateSource::StillMetadataIgnored ||
+                             mediaItem::spType(pic) == DateSource::MovieMetadataIgnored;
     int addOnsSeen = 0;
     for (const RenameTemplate::Part& part :
          renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
@@ -294,7 +297,7 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
         result.spans = {Span{QStringLiteral("_"), -1, Span::Style::Token, false, false}};
         result.isEmptyName = true;
     }
-    if (const QString extension = pathExtension(pic.spName()); !extension.isEmpty()) {
+    if (const QString extension = pathExtension(mediaItem::spName(pic)); !extension.isEmpty()) {
         const QString text = u'.' + correctedExtension(extension, options.suffixCase);
         add(text, -1,
             options.suffixVisibility == 2 ? Span::Style::Extension

@@ -18,6 +18,7 @@
 #include "saving/RunUi.h"
 #include "saving/SavingHub.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -679,7 +680,7 @@ void RenamePhase::updateSuffixesForImage(MySinglePic& pic) const {
     }
     QStringList corrected;
     for (const QString& extension : extensions) {
-        corrected.append(extension == MySinglePic::kXmpMasterMarker ? extension : correctedExtension(extension));
+        corrected.append(extension == mediaItem::kXmpMasterMarker ? extension : correctedExtension(extension));
     }
     pic.setSpSidecarExtensions(corrected);
 }

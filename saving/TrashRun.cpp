@@ -4,7 +4,10 @@
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/FileState.h"
+#include "media/item/ItemKeys.h"
+#include "media/item/ItemParts.h"
+#include "media/item/ItemQueries.h"
 #include "media/item/ItemVerification.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
@@ -38,13 +41,13 @@ QString number(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n))
 
 // The paths of the item's companion files (partner and sidecars), by its base name and their extensions.
 QStringList companionPaths(const MySinglePic& pic) {
-    const QString path = pic.spPath();
+    const QString path = mediaItem::spPath(pic);
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString base = dot > slash ? path.left(dot) : path;
     QStringList paths;
-    for (const QString& extension : pic.spSidecarExtensions()) {
-        if (extension != MySinglePic::kXmpMasterMarker) {
+    for (const QString& extension : mediaItem::spSidecarExtensions(pic)) {
+        if (extension != mediaItem::kXmpMasterMarker) {
             paths.append(base + u'.' + extension);
         }
     }
@@ -72,7 +75,8 @@ int64_t mediaInPlace(const MySingleFolder& folder) {
     int64_t count = 0;
     for (const auto& list :
          {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(), folder.bundleDependentsLivePhotos()}) {
-        count += std::count_if(list.begin(), list.end(), [](const MySinglePic* pic) { return !pic->isMovedToTrash(); });
+        count += std::count_if(list.begin(), list.end(),
+                               [](const MySinglePic* pic) { return !mediaItem::isMovedToTrash(*pic); });
     }
     return count;
 }
@@ -109,7 +113,7 @@ MySinglePic* TrashRun::nextNonTrashedIn(const std::vector<MySinglePic*>& pics, i
 MySinglePic* TrashRun::nextPartOfRestrictedNavSourceIn(const std::vector<MySinglePic*>& pics, int64_t index,
                                                        const std::function<bool(const MySinglePic&)>& admits) {
     const auto count = static_cast<int64_t>(pics.size());
-    const auto usable = [&admits](const MySinglePic* pic) { return !pic->isMovedToTrash() && admits(*pic); };
+    const auto usable = [&admits](const MySinglePic* pic) { return !mediaItem::isMovedToTrash(*pic) && admits(*pic); };
     for (int64_t k = std::max<int64_t>(index + 1, 0); k < count; ++k) {
         if (usable(pics[static_cast<size_t>(k)])) {
             return pics[static_cast<size_t>(k)];
@@ -127,7 +131,7 @@ bool TrashRun::hasSourceUndeletedFrom(const std::vector<MySinglePic*>& pics, int
                                       const QSet<const MySinglePic*>& multiSelection) {
     for (int64_t k = std::max<int64_t>(index, 0); k < static_cast<int64_t>(pics.size()); ++k) {
         const MySinglePic* pic = pics[static_cast<size_t>(k)];
-        const bool gone = multiSelection.isEmpty() ? pic->isMovedToTrash() : multiSelection.contains(pic);
+        const bool gone = multiSelection.isEmpty() ? mediaItem::isMovedToTrash(*pic) : multiSelection.contains(pic);
         if (!gone) {
             return true;
         }
@@ -142,8 +146,10 @@ TrashRun::NextChoice TrashRun::stopRule(const std::vector<MySinglePic*>& filtere
     if (a < 0 || b < 0) {
         return {&next, nullptr};
     }
-    const MediaFolder* folder = main.spSingleFolder();
-    const auto otherFolder = [&](int64_t k) { return filtered[static_cast<size_t>(k)]->spSingleFolder() != folder; };
+    const MediaFolder* folder = mediaItem::spSingleFolder(main);
+    const auto otherFolder = [&](int64_t k) {
+        return mediaItem::spSingleFolder(*filtered[static_cast<size_t>(k)]) != folder;
+    };
     if (b > a) {
         for (int64_t k = a + 1; k < b; ++k) {
             if (otherFolder(k)) {
@@ -171,7 +177,7 @@ void TrashRun::movePicSelectionsOrDependentFilesToTrash(bool alternateKey) {
         return;
     }
     const std::vector<MySinglePic*> selection = m_context.hub.previewOriginSelection();
-    const auto hasPartner = [](const MySinglePic* pic) { return pic->bundleDependentImage() != nullptr; };
+    const auto hasPartner = [](const MySinglePic* pic) { return mediaItem::bundleDependentImage(*pic) != nullptr; };
     if (std::any_of(selection.begin(), selection.end(), hasPartner)) {
         movePicSelectionsDependentFilesToTrash();
     }
@@ -216,10 +222,10 @@ ConfirmationAlert TrashRun::trashDependentsAlertForAffectedFolders(int64_t affec
     int64_t partners = 0;
     int64_t xmpOwners = 0;
     for (const MySinglePic* pic : hub.previewOriginSelection()) {
-        if (const MySinglePic* partner = pic->bundleDependentImage()) {
+        if (const MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
             ++partners;
-            const QStringList sidecars = partner->spSidecarExtensions();
-            xmpOwners += !sidecars.isEmpty() && sidecars.first() == MySinglePic::kXmpMasterMarker ? 1 : 0;
+            const QStringList sidecars = mediaItem::spSidecarExtensions(*partner);
+            xmpOwners += !sidecars.isEmpty() && sidecars.first() == mediaItem::kXmpMasterMarker ? 1 : 0;
         }
     }
     if (hub.isFspInFront() || partners < 2) {
@@ -261,7 +267,7 @@ void TrashRun::groupIntoFolderSets(const std::vector<MySinglePic*>& pics, bool p
     }
     std::vector<MediaFolder*> order;
     for (MySinglePic* pic : pics) {
-        MediaFolder* folder = pic->spSingleRealFolder();
+        MediaFolder* folder = mediaItem::spSingleRealFolder(*pic);
         auto at = std::find(order.begin(), order.end(), folder);
         if (at == order.end()) {
             order.push_back(folder);
@@ -282,11 +288,11 @@ void TrashRun::verifiedMovePicSelectionToTrash() {
     m_trashSelection = QSet<MySinglePic*>(selection.begin(), selection.end());
     m_imagesToTrashAllCount = 0;
     for (const MySinglePic* pic : selection) {
-        m_imagesToTrashAllCount += pic->filesCount();
+        m_imagesToTrashAllCount += mediaItem::filesCount(*pic);
     }
     m_currentPicTempVar = 0;
     const MySinglePic* main = hub.previewOriginMainItem();
-    const MediaFolder* folder = main ? main->spSingleFolder() : nullptr;
+    const MediaFolder* folder = main ? mediaItem::spSingleFolder(*main) : nullptr;
     m_isTrashingOnlyDependents = false;
     groupIntoFolderSets(selection, folder && folder->isCompound() && selection.size() > 1);
     verifiedMovePicSelectionToTrashNextOne();
@@ -301,7 +307,7 @@ void TrashRun::verifiedMovePicSelectionsDependentFilesToTrash() {
     }
     std::vector<MySinglePic*> partners;
     for (MySinglePic* pic : selection) {
-        if (MySinglePic* partner = pic->bundleDependentImage()) {
+        if (MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
             partners.push_back(partner);
         }
     }
@@ -313,7 +319,7 @@ void TrashRun::verifiedMovePicSelectionsDependentFilesToTrash() {
     m_imagesToTrashAllCount = static_cast<int64_t>(partners.size());
     m_currentPicTempVar = 0;
     const MySinglePic* main = hub.previewOriginMainItem();
-    const MediaFolder* folder = main ? main->spSingleFolder() : nullptr;
+    const MediaFolder* folder = main ? mediaItem::spSingleFolder(*main) : nullptr;
     groupIntoFolderSets(partners, folder && folder->isCompound() && selection.size() > 1);
     verifiedMovePicSelectionToTrashNextOne();
 }
@@ -334,7 +340,7 @@ void TrashRun::verifiedMovePicSelectionToTrashNextOne() {
         }
     }
     m_imagesToTrashCount = static_cast<int64_t>(set.size());
-    auto* folder = set.empty() ? nullptr : singleFolderOf(set.front()->spSingleRealFolder());
+    auto* folder = set.empty() ? nullptr : singleFolderOf(mediaItem::spSingleRealFolder(*set.front()));
     if (!folder) {
         resumeAllAfterTrashing();
         return;
@@ -394,16 +400,17 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     QStringList media;
     QStringList sidecars;
     for (const MySinglePic* pic : movable) {
-        media.append(pic->spPath());
+        media.append(mediaItem::spPath(*pic));
         if (m_isTrashingOnlyDependents) {
             // A partner that owns the pair's XMP sidecar takes it along.
-            if (const QString xmp = pic->spXMPPath(); !xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
+            if (const QString xmp = mediaItem::spXMPPath(*pic);
+                !xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
                 sidecars.append(xmp);
             }
             continue;
         }
-        const MySinglePic* partner = pic->bundleDependentImage();
-        const QString partnerPath = partner ? partner->spPath() : QString();
+        const MySinglePic* partner = mediaItem::bundleDependentImage(*pic);
+        const QString partnerPath = partner ? mediaItem::spPath(*partner) : QString();
         for (const QString& companion : companionPaths(*pic)) {
             if (companion == partnerPath) {
                 media.append(companion);
@@ -427,13 +434,13 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     // What stayed is found on disk: the item when its own file is still there, else each companion that stayed.
     std::vector<MySinglePic*> gone;   // items whose file went: they leave the folder's list
     for (MySinglePic* pic : movable) {
-        if (platform::FileMoves::existsNoFollow(pic->spPath())) {
+        if (platform::FileMoves::existsNoFollow(mediaItem::spPath(*pic))) {
             undeleted.emplace_back(pic);
             continue;
         }
         if (m_isTrashingOnlyDependents) {
-            if (pic->bundleMasterImage()) {
-                const QString xmp = pic->spXMPPath();
+            if (mediaItem::bundleMasterImage(*pic)) {
+                const QString xmp = mediaItem::spXMPPath(*pic);
                 if (!xmp.isEmpty() && platform::FileMoves::existsNoFollow(xmp)) {
                     undeleted.emplace_back(xmp);
                 }
@@ -459,7 +466,7 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
         SavingHub& hub = m_context.hub;
         hub.removeFixedValuesFor(gone, true);
         for (MySinglePic* pic : gone) {
-            if (pic->thumbs().isThumbSuppressed()) {
+            if (mediaItem::thumbs(*pic).isThumbSuppressed()) {
                 hub.removeImageWithoutThumb(*pic);
             }
             folder.removeFromFullArray(pic);
@@ -589,18 +596,18 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
     SavingHub& hub = m_context.hub;
     const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
     MySinglePic* main = hub.previewOriginMainItem();
-    MySinglePic* keep = main && !main->isMovedToTrash() ? main : nullptr;
+    MySinglePic* keep = main && !mediaItem::isMovedToTrash(*main) ? main : nullptr;
     std::vector<MySinglePic*> survivors;
     std::vector<MySinglePic*> trashed;
     if (selected.size() >= 2) {
         for (MySinglePic* pic : selected) {
-            if (!pic->isMovedToTrash()) {
+            if (!mediaItem::isMovedToTrash(*pic)) {
                 survivors.push_back(pic);
             }
         }
     }
     for (MySinglePic* pic : m_trashSelection) {
-        if (pic->isMovedToTrash()) {
+        if (mediaItem::isMovedToTrash(*pic)) {
             trashed.push_back(pic);
         }
     }
@@ -636,7 +643,7 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
         } else {
             const MediaFolder* shown = hub.selectedFolder();
             for (MySinglePic* pic : filtered) {
-                if (pic->spSingleFolder() == shown || pic == main) {
+                if (mediaItem::spSingleFolder(*pic) == shown || pic == main) {
                     list.push_back(pic);
                 }
             }
@@ -682,7 +689,7 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
         showErrorsThen([this] { resumeAllAfterTrashing(); });
         return;
     }
-    const auto isTrashed = [](const MySinglePic* pic) { return pic->isMovedToTrash(); };
+    const auto isTrashed = [](const MySinglePic* pic) { return mediaItem::isMovedToTrash(*pic); };
     if (std::all_of(filtered.begin(), filtered.end(), isTrashed)) {   // nothing left in the view
         if (pathFailed || mediaUndeleted > 0) {
             showErrorsThen([this] { resumeAllAfterTrashing(); });
@@ -698,7 +705,7 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
         if (!single && mediaUndeleted == 1) {
             hub.multiSelectionRemoveAll();
         }
-        if (single || (main && !main->isMovedToTrash())) {
+        if (single || (main && !mediaItem::isMovedToTrash(*main))) {
             showErrorsThen([this] { resumeAllAfterTrashing(); });
             return;
         }
@@ -733,13 +740,14 @@ void TrashRun::removePicSelection() {
     // The preview asks for the movie it shows; elsewhere every selected movie with chapters not saved yet counts.
     ConfirmationAlert alert;
     if (hub.isFspOrVqsFspInFront()) {
-        if (const MySinglePic* shown = hub.fullScreenItem(); shown && shown->hasUnsavedMovieChapter()) {
+        if (const MySinglePic* shown = hub.fullScreenItem(); shown && mediaItem::hasUnsavedMovieChapter(*shown)) {
             alert = removeWithChaptersAlert();
         }
     } else {
         const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
-        const auto unsaved = std::count_if(selected.begin(), selected.end(),
-                                           [](const MySinglePic* pic) { return pic->hasUnsavedMovieChapter(); });
+        const auto unsaved = std::count_if(selected.begin(), selected.end(), [](const MySinglePic* pic) {
+            return mediaItem::hasUnsavedMovieChapter(*pic);
+        });
         if (unsaved > 0) {
             alert = removeSelectionWithChaptersAlert(static_cast<int64_t>(unsaved));
         }
@@ -794,14 +802,14 @@ void TrashRun::removePicSelectionDependentFiles() {
     bool removed = false;
     hub.removeFixedValuesFor(selected, false);
     for (MySinglePic* pic : selected) {
-        auto* folder = singleFolderOf(pic->spSingleRealFolder());
+        auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic));
         if (!folder) {
             continue;
         }
         if (std::find(folders.cbegin(), folders.cend(), folder) == folders.cend()) {
             folders.push_back(folder);
         }
-        if (MySinglePic* partner = pic->bundleDependentImage()) {
+        if (MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
             folder->markThumbAsDeleted(*partner);
             folder->deletePossibleDependentForMaster(*partner);
             folder->setIsAdvanced(true);
@@ -889,11 +897,11 @@ void TrashRun::verifiedRemovePicSelection() {
     }
     // Removal goes ahead: only now are the items marked as files that are gone from the view.
     for (MySinglePic* pic : selected) {
-        pic->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
-        if (MySinglePic* partner = pic->bundleDependentImage()) {
-            partner->verification().setFileUnchangedState(MySinglePic::FileState::Missing);
+        mediaItem::verification(*pic).setFileUnchangedState(FileState::Missing);
+        if (MySinglePic* partner = mediaItem::bundleDependentImage(*pic)) {
+            mediaItem::verification(*partner).setFileUnchangedState(FileState::Missing);
         }
-        if (auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
+        if (auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*pic))) {
             folder->setIsAdvanced(true);
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/OperationQueue.h"
 #include "platform/PositionedReader.h"
 #include "platform/RegularFile.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -276,7 +277,7 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
                 ++applied;
             } else if (std::isfinite(record.seconds) && record.seconds > 0.0) {
                 MySinglePic::MovPositionThumbs thumbs = pic.movPositionThumbs();
-                thumbs.insert(MySinglePic::movPositionKey(record.seconds), record.data);
+                thumbs.insert(mediaItem::movPositionKey(record.seconds), record.data);
                 pic.setMovPositionThumbs(std::move(thumbs));
                 ++applied;
             }

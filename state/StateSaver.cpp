@@ -7,7 +7,9 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/ItemThumbs.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/ItemKeys.h"
+#include "media/item/ItemParts.h"
+#include "media/item/ItemQueries.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
 #include "media/thumbs/ThumbCacheEntry.h"
@@ -82,15 +84,16 @@ QVariantList thumbsLocations(const std::vector<StateThumbsFile::Record>& records
     for (size_t i = 0; i < offsets.size() && i < records.size(); ++i) {
         const MySinglePic* pic = source[size_t(records[i].index)];
         // A movie whose current position has its own thumbnail is skimmed through its positions only.
-        if (records[i].seconds == 0.0 && pic->isMovie() && pic->movPositionThumbs().contains(pic->currentMovPosKey()) &&
-            pic->movPositions().contains(pic->currentMovPosKey())) {
+        if (records[i].seconds == 0.0 && mediaItem::isMovie(*pic) &&
+            mediaItem::movPositionThumbs(*pic).contains(mediaItem::currentMovPosKey(*pic)) &&
+            mediaItem::movPositions(*pic).contains(mediaItem::currentMovPosKey(*pic))) {
             continue;
         }
         const QVariant offset = QVariant::fromValue<qint64>(offsets[i]);
         all.append(offset);
-        if (pic->isKeeper()) {
+        if (mediaItem::isKeeper(*pic)) {
             keepers.append(offset);
-        } else if (pic->isRejected()) {
+        } else if (mediaItem::isRejected(*pic)) {
             excluded.append(offset);
         }
     }
@@ -322,17 +325,18 @@ std::vector<StateThumbsFile::Record> StateSaver::thumbRecords(const std::vector<
     std::vector<StateThumbsFile::Record> records;
     for (size_t index = 0; index < source.size(); ++index) {
         const MySinglePic& pic = *source[index];
-        if (!pic.isMovedToTrash() && !pic.thumbs().isThumbSuppressed()) {
-            if (const auto entry = pic.thumbs().thumbCacheEntry(); entry && !entry->compressedData.isEmpty()) {
+        if (!mediaItem::isMovedToTrash(pic) && !mediaItem::thumbs(pic).isThumbSuppressed()) {
+            if (const auto entry = mediaItem::thumbs(pic).thumbCacheEntry();
+                entry && !entry->compressedData.isEmpty()) {
                 records.push_back({int64_t(index), entry->compressedData, 0.0});
             }
         }
-        const MySinglePic::MovPositionThumbs positionThumbs = pic.movPositionThumbs();
+        const auto positionThumbs = mediaItem::movPositionThumbs(pic);
         if (positionThumbs.isEmpty()) {
             continue;
         }
         std::vector<double> seconds;
-        const QVariantMap positions = pic.movPositions();
+        const QVariantMap positions = mediaItem::movPositions(pic);
         for (const QVariant& position : positions) {
             const QVariant value = position.toMap().value(QStringLiteral("seconds"));
             if (value.canConvert<double>()) {
@@ -341,7 +345,7 @@ std::vector<StateThumbsFile::Record> StateSaver::thumbRecords(const std::vector<
         }
         std::sort(seconds.begin(), seconds.end());
         for (const double at : seconds) {
-            const QByteArray data = positionThumbs.value(MySinglePic::movPositionKey(at));
+            const QByteArray data = positionThumbs.value(mediaItem::movPositionKey(at));
             if (!data.isEmpty()) {
                 records.push_back({int64_t(index), data, at});
             }
@@ -372,18 +376,18 @@ QVariantMap StateSaver::trayPreviewData(const std::vector<MySingleFolder*>& fold
         livePhotos += int64_t(folder->bundleDependentsLivePhotos().size());
         rawPlusJpgs += int64_t(folder->bundleDependentsRawAndJPG().size());
         for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            if (pic->isMovie()) {
+            if (mediaItem::isMovie(*pic)) {
                 ++movies;
-            } else if (!pic->bundleDependentImage()) {
+            } else if (!mediaItem::bundleDependentImage(*pic)) {
                 ++images;
             }
-            keepers += pic->isKeeper() ? 1 : 0;
-            rejects += pic->isRejected() && !pic->isKeeper() ? 1 : 0;
-            unsaved += pic->changeStates().isUnsaved() ? 1 : 0;
+            keepers += mediaItem::isKeeper(*pic) ? 1 : 0;
+            rejects += mediaItem::isRejected(*pic) && !mediaItem::isKeeper(*pic) ? 1 : 0;
+            unsaved += mediaItem::changeStates(*pic).isUnsaved() ? 1 : 0;
             // The range of the state's source, which is sorted by these dates: the earliest date of a folder
             // whose metadata counts, and the latest date of all, which counts only when its folder's does. The
             // folders' own arrays are not in date order, so their first and last items are not the range.
-            const std::optional<platform::Date> sort = pic->dates().spDateTimeModified_sort();
+            const std::optional<platform::Date> sort = mediaItem::dates(*pic).spDateTimeModified_sort();
             if (!sort) {
                 continue;
             }

@@ -6,6 +6,7 @@
 #include "media/images/CachedThumbSize.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
@@ -651,7 +652,7 @@ void MoviePlayback::loadMoviePosition(double seconds, bool mixedState) {
         }
         return;
     }
-    const QString key = MySinglePic::movPositionKey(seconds);
+    const QString key = mediaItem::movPositionKey(seconds);
     if (key == pic->currentMovPosKey() && !mixedState) {
         return;
     }
@@ -752,7 +753,7 @@ void MoviePlayback::removeMoviePosition(double seconds) {
     if (!pic || pic->movPositions().isEmpty()) {
         return;
     }
-    if (MoviePositions::removePosition(*pic, MySinglePic::movPositionKey(seconds)) && m_processLocation == kNone) {
+    if (MoviePositions::removePosition(*pic, mediaItem::movPositionKey(seconds)) && m_processLocation == kNone) {
         // The chapter came off with it: the movie is shown where it stands.
         jumpToTime(pic->movCurrentTime());
     }
@@ -769,7 +770,7 @@ void MoviePlayback::fixateMoviePosition(double seconds, bool fromFixAction, bool
     if (pic->movPositions().isEmpty()) {
         return;
     }
-    const QString key = MySinglePic::movPositionKey(seconds);
+    const QString key = mediaItem::movPositionKey(seconds);
     if (!pic->chapterMovPosKey().isEmpty() && pic->chapterMovPosKey() == key) {
         MoviePositions::fixatePosition(*pic, key);
         if (m_processLocation == kNone) {

@@ -1,6 +1,7 @@
 #include "fullscreen/movie/MoviePositions.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QVariantList>
 
@@ -65,7 +66,7 @@ std::optional<QString> positionKeyFor(const QVariantMap& positions, double curre
     const auto [entries, threshold] = searchOrder(positions, current, forwards);
     for (const Entry& entry : entries) {
         if (isBeyond(entry, threshold, forwards)) {
-            return MySinglePic::movPositionKey(entry.seconds);
+            return mediaItem::movPositionKey(entry.seconds);
         }
     }
     return forwards ? positionKeyFor(positions, current, false) : std::nullopt;
@@ -109,7 +110,7 @@ std::vector<size_t> thumbBuildOrder(const std::vector<bool>& needsThumb, std::op
 }
 
 QString savePosition(MySinglePic& pic, platform::MediaTime time, const QByteArray& thumbnail) {
-    const QString key = MySinglePic::movPositionKey(time.seconds());
+    const QString key = mediaItem::movPositionKey(time.seconds());
     QVariantMap positions = pic.movPositions();
     MySinglePic::MovPositionThumbs thumbs = pic.movPositionThumbs();
     positions.insert(key, entryFor(time));

@@ -7,6 +7,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "platform/Localized.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QLocale>
 
@@ -53,7 +54,7 @@ QString upToTwoDecimals(double value) {
 bool groupHoldsXmpSidecar(const MySinglePic& master) {
     const MySinglePic* dependent = master.bundleDependentImage();
     const QStringList extensions = dependent ? dependent->spSidecarExtensions() : QStringList();
-    return !extensions.isEmpty() && extensions.first() == MySinglePic::kXmpMasterMarker;
+    return !extensions.isEmpty() && extensions.first() == mediaItem::kXmpMasterMarker;
 }
 
 }   // namespace

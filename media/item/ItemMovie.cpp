@@ -10,6 +10,7 @@
 #include "media/readers/MovieContainerFacts.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
+#include "media/item/ItemKeys.h"
 
 #include <cmath>
 #include <limits>
@@ -189,7 +190,7 @@ void ItemMovie::applyFileChapters(const std::vector<platform::MediaTime>& starts
     for (const platform::MediaTime& start : starts) {
         const double seconds = start.seconds();
         positions.insert(
-            MySinglePic::movPositionKey(seconds),
+            mediaItem::movPositionKey(seconds),
             QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(start.value), qint64(start.timeScale),
                                                                    quint32(start.flags), qint64(start.epoch)}},
                         {QStringLiteral("seconds"), seconds},

@@ -29,6 +29,7 @@
 #include "platform/FileNames.h"
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/UserDefaults.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringBuilder>
@@ -227,7 +228,7 @@ bool MySinglePic::isSearchResult() const {
 void MySinglePic::addSidecarExtension(const QString& extension) {
     if (MySinglePic* master = bundleMasterImage(); master && isXmp(extension)) {
         master->addSidecarExtension(extension);
-        setSpSidecarExtensions({kXmpMasterMarker});
+        setSpSidecarExtensions({mediaItem::kXmpMasterMarker});
         return;
     }
     m_spSidecarExtensions.update([&extension](QStringList& list) {
@@ -257,13 +258,13 @@ QString MySinglePic::spXMPPath() const {
     }
     QStringList searched = own;
     if (const MySinglePic* master = bundleMasterImage()) {
-        if (own.first() != kXmpMasterMarker) {
+        if (own.first() != mediaItem::kXmpMasterMarker) {
             return {};
         }
         searched = master->spSidecarExtensions();
     } else if (const MySinglePic* dependent = bundleDependentImage()) {
         const QStringList dependents = dependent->spSidecarExtensions();
-        if (!dependents.isEmpty() && dependents.first() == kXmpMasterMarker) {
+        if (!dependents.isEmpty() && dependents.first() == mediaItem::kXmpMasterMarker) {
             return {};
         }
     }
@@ -282,7 +283,7 @@ QStringList MySinglePic::spSidecarPaths() const {
     if (const MySinglePic* dependent = bundleDependentImage(); dependent && extensions.size() == 1) {
         return {dependent->spPath()};
     }
-    if (bundleMasterImage() && extensions.first() == kXmpMasterMarker) {
+    if (bundleMasterImage() && extensions.first() == mediaItem::kXmpMasterMarker) {
         const QString xmpPath = spXMPPath();
         return xmpPath.isNull() ? QStringList() : QStringList{xmpPath};
     }
@@ -302,7 +303,7 @@ QStringList MySinglePic::spSidecarFiles() const {
     if (const MySinglePic* dependent = bundleDependentImage(); dependent && extensions.size() == 1) {
         return {dependent->spName()};
     }
-    if (bundleMasterImage() && extensions.first() == kXmpMasterMarker) {
+    if (bundleMasterImage() && extensions.first() == mediaItem::kXmpMasterMarker) {
         const QString xmpPath = spXMPPath();
         return xmpPath.isNull() ? QStringList() : QStringList{lastPathComponent(xmpPath)};
     }
@@ -506,5 +507,3 @@ QString MySinglePic::pivMakeModel() const {
     const QString makeModel = m_pivMakeModel.load();
     return makeModel.isNull() ? QStringLiteral("-") : makeModel;
 }
-
-QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }

@@ -185,8 +185,6 @@ public:
     static constexpr double kNoAccuracy = picLocation::kNoAccuracy;
     // gpsLatOld and gpsLongOld of an item that had no location before its unsaved change.
     static constexpr double kNoLocationBeforeChange = picLocation::kNoLocationBeforeChange;
-    // The sidecar list of a dependent whose XMP sidecar belongs to the whole group.
-    static inline const QString kXmpMasterMarker = QStringLiteral("isXmpMaster");
 
     using MovPositionThumbs = QMap<QString, QByteArray>;
 
@@ -362,9 +360,6 @@ public:
     [[nodiscard]] MySinglePic* bundleGroupedImage() const;
     // The item or its dependent has an unsaved date change or a location change; the views mark it.
     [[nodiscard]] bool hasUiRelevantChange() const;
-
-    // The key of a movie position: seconds with three decimals ("12.346").
-    [[nodiscard]] static QString movPositionKey(double seconds);
 
     // Asked of a Live Photo's still: it and its movie (the dependent) carry the same non-empty identifier.
     [[nodiscard]] bool isLivePhotoUUIDValidated() const;

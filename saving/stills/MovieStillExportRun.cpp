@@ -10,6 +10,7 @@
 #include "platform/FileMoves.h"
 #include "platform/FileSystemSync.h"
 #include "platform/FileTimes.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -245,7 +246,7 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
                                          : frame;
                 const QByteArray data = ThumbImageCodec::compressedDataFromImage(thumb);
                 if (!data.isEmpty()) {
-                    m_hooks.positionThumb(movie, MySinglePic::movPositionKey(seconds), data);
+                    m_hooks.positionThumb(movie, mediaItem::movPositionKey(seconds), data);
                 }
             }
 

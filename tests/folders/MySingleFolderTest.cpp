@@ -10,6 +10,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -510,7 +511,7 @@ TEST_F(MySingleFolderTest, TrashedItemLeavesViewsAndZoneMapsWithItsDependent) {
     MySinglePic* raw = addItem(folder, QStringLiteral("c.cr2"), utcDate(2021, 7, 4));
     MySinglePic* jpg = addDependent(folder, *raw, QStringLiteral("c.jpg"));
     raw->setSpSidecarExtensions({QStringLiteral("JPG"), QStringLiteral("xmp")});
-    jpg->setSpSidecarExtensions({MySinglePic::kXmpMasterMarker});
+    jpg->setSpSidecarExtensions({mediaItem::kXmpMasterMarker});
     folder.markThumbAsDeleted(*jpg);
     EXPECT_EQ(raw->spSidecarExtensions(), QStringList{QStringLiteral("JPG")});
 }
@@ -717,7 +718,7 @@ TEST_F(MySingleFolderTest, SmallServicesOfTheRecord) {
     MySingleFolder::makeImage(*dependent, *raw);
     EXPECT_EQ(raw->spSidecarExtensions(),
               (QStringList{QStringLiteral("aae"), QStringLiteral("JPG"), QStringLiteral("xmp")}));
-    EXPECT_EQ(dependent->spSidecarExtensions(), QStringList{MySinglePic::kXmpMasterMarker});
+    EXPECT_EQ(dependent->spSidecarExtensions(), QStringList{mediaItem::kXmpMasterMarker});
 
     folder.setColorIndex(7);
     EXPECT_EQ(folder.cacheableColorIndex(), 7);

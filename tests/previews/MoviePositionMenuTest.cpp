@@ -6,6 +6,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "media/item/ItemKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,13 @@ std::shared_ptr<MySinglePic> movieWithPositions(std::initializer_list<double> se
     QVariantMap positions;
     for (const double s : seconds) {
         // The timescale of many phone movies: times a hair below a whole second occur.
-        positions.insert(MySinglePic::movPositionKey(s), MoviePositions::entryFor(MediaTime::fromSeconds(s, 30000)));
+        positions.insert(mediaItem::movPositionKey(s), MoviePositions::entryFor(MediaTime::fromSeconds(s, 30000)));
     }
     pic->setMovPositions(positions);
     return pic;
 }
 
-QString key(double seconds) { return MySinglePic::movPositionKey(seconds); }
+QString key(double seconds) { return mediaItem::movPositionKey(seconds); }
 
 // What the commands asked of the views, in order.
 class RecordingHost : public MoviePositionCommands::Host {

@@ -11,6 +11,7 @@
 #include "saving/FolderAccess.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -258,7 +259,7 @@ TEST_F(TrashRunTest, APartnerRunLeavesTheMainItems) {
     write(u"d.jpg"_s, "jpeg");
     MySingleFolder::makeImage(*jpeg2, *raw2);
     raw2->addSidecarExtension(u"xmp"_s);
-    jpeg2->setSpSidecarExtensions({MySinglePic::kXmpMasterMarker});
+    jpeg2->setSpSidecarExtensions({mediaItem::kXmpMasterMarker});
     write(u"d.xmp"_s, "xmp of the pair");
     select({raw2}, raw2);
     m_run->movePicSelectionsDependentFilesToTrash();

@@ -5,6 +5,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemMovie.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "media/item/ItemKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ std::shared_ptr<MySinglePic> movieItem() {
 QVariantMap positionsAt(std::initializer_list<double> seconds) {
     QVariantMap positions;
     for (const double s : seconds) {
-        positions.insert(MySinglePic::movPositionKey(s), MoviePositions::entryFor(MediaTime::fromSeconds(s, 600)));
+        positions.insert(mediaItem::movPositionKey(s), MoviePositions::entryFor(MediaTime::fromSeconds(s, 600)));
     }
     return positions;
 }

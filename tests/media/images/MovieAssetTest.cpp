@@ -9,6 +9,7 @@
 #include "tests/media/images/MovieFileWriter.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -60,9 +61,9 @@ TEST(MovieAsset, ISO6709Texts) {
 }
 
 TEST(MovieAsset, PositionKeysHaveThreeDecimals) {
-    EXPECT_EQ(MySinglePic::movPositionKey(12.3456), QStringLiteral("12.346"));
-    EXPECT_EQ(MySinglePic::movPositionKey(0), QStringLiteral("0.000"));
-    EXPECT_EQ(MySinglePic::movPositionKey(3600.5), QStringLiteral("3600.500"));
+    EXPECT_EQ(mediaItem::movPositionKey(12.3456), QStringLiteral("12.346"));
+    EXPECT_EQ(mediaItem::movPositionKey(0), QStringLiteral("0.000"));
+    EXPECT_EQ(mediaItem::movPositionKey(3600.5), QStringLiteral("3600.500"));
 }
 
 class MovieFiles : public testing::Test {

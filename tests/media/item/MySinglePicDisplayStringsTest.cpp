@@ -6,6 +6,7 @@
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QLocale>
 
@@ -57,7 +58,7 @@ TEST_F(DisplayStrings, NamesWithCompanions) {
     still->addSidecarExtension(QStringLiteral("aae"));
     still->addSidecarExtension(QStringLiteral("mov"));
     movie->addSidecarExtension(QStringLiteral("xmp"));   // handed to the master
-    EXPECT_EQ(movie->spSidecarExtensions(), QStringList{MySinglePic::kXmpMasterMarker});
+    EXPECT_EQ(movie->spSidecarExtensions(), QStringList{mediaItem::kXmpMasterMarker});
     EXPECT_EQ(still->displayStrings().spNameComplete(), QStringLiteral("IMG_1.HEIC (+.aae, [.mov, .xmp])"));
     EXPECT_EQ(still->displayStrings().spNameCompleteJustMain(), QStringLiteral("IMG_1.HEIC (+.aae)"));
 

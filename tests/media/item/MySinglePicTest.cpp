@@ -6,6 +6,7 @@
 #include "media/item/ItemDates.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -282,7 +283,7 @@ TEST_F(MySinglePicTest, DependentWithTheMarkerAnswersForTheGroupsXmp) {
     const auto dependent = pic("IMG_1.JPG");
     group(*master, *dependent);
     master->setSpSidecarExtensions({"JPG", "XMP"});
-    dependent->setSpSidecarExtensions({MySinglePic::kXmpMasterMarker});
+    dependent->setSpSidecarExtensions({mediaItem::kXmpMasterMarker});
 
     EXPECT_EQ(dependent->spXMPPath(), "/photos/IMG_1.XMP");
     EXPECT_TRUE(master->spXMPPath().isNull());
@@ -310,7 +311,7 @@ TEST_F(MySinglePicTest, DependentHandsANewXmpSidecarToItsMaster) {
     dependent->addSidecarExtension("AAE");
     dependent->addSidecarExtension("xmp");
 
-    EXPECT_EQ(dependent->spSidecarExtensions(), QStringList({MySinglePic::kXmpMasterMarker}));
+    EXPECT_EQ(dependent->spSidecarExtensions(), QStringList({mediaItem::kXmpMasterMarker}));
     EXPECT_EQ(master->spSidecarExtensions(), QStringList({"JPG", "xmp"}));
     EXPECT_EQ(dependent->spXMPPath(), "/photos/IMG_1.xmp");
     EXPECT_TRUE(master->spXMPPath().isNull());

@@ -5,6 +5,7 @@
 #include "platform/RegisteredDefaults.h"
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/saving/SavingTestDoubles.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -37,7 +38,7 @@ QVariantMap positionsAtSeconds(std::initializer_list<double> seconds) {
     QVariantMap positions;
     for (double s : seconds) {
         positions.insert(
-            MySinglePic::movPositionKey(s),
+            mediaItem::movPositionKey(s),
             QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(s * 600), qint64(600), 1u, qint64(0)}},
                         {QStringLiteral("seconds"), s}});
     }

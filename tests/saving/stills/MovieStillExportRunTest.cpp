@@ -10,6 +10,7 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -34,7 +35,7 @@ QVariantMap positionsAt(std::initializer_list<double> seconds) {
     QVariantMap positions;
     for (double s : seconds) {
         const platform::MediaTime t = platform::MediaTime::fromSeconds(s, 600);
-        positions.insert(MySinglePic::movPositionKey(s),
+        positions.insert(mediaItem::movPositionKey(s),
                          QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(t.value), qint64(t.timeScale),
                                                                                 quint32(t.flags), qint64(t.epoch)}},
                                      {QStringLiteral("seconds"), s}});

@@ -46,6 +46,7 @@
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "platform/NotificationNames.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
@@ -553,7 +554,7 @@ TEST(SelectionListShell, ThumbnailRightClickOffersTheMoviePositions) {
     MySinglePic* second = list.rowAt(1)->pic;
     ASSERT_NE(origin.picSelection(), second);
     QVariantMap positions;
-    positions.insert(MySinglePic::movPositionKey(1.5),
+    positions.insert(mediaItem::movPositionKey(1.5),
                      MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
     second->setMovPositions(positions);
 

@@ -36,6 +36,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -429,7 +430,7 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     };
     EXPECT_FALSE(positionsOffered());
     QVariantMap positions;
-    positions.insert(MySinglePic::movPositionKey(1.5),
+    positions.insert(mediaItem::movPositionKey(1.5),
                      MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
     item("Google.jpg")->setMovPositions(positions);
     EXPECT_TRUE(positionsOffered());

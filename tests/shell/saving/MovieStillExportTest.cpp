@@ -14,6 +14,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tests/support/ExifToolOracle.h"
+#include "media/item/ItemKeys.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -88,7 +89,7 @@ TEST(MovieStillExport, ViewMenuCommandExportsStillsBesideTheMovie) {
     QVariantMap positions;
     for (const double seconds : {0.5, 2.0}) {
         positions.insert(
-            MySinglePic::movPositionKey(seconds),
+            mediaItem::movPositionKey(seconds),
             QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(seconds * 600), qint64(600), 1u, qint64(0)}},
                         {QStringLiteral("seconds"), seconds}});
     }
