@@ -114,11 +114,14 @@ protected:
         EXPECT_FALSE(writeFile(name, bytes).isEmpty());
         return importFile(name, folder);
     }
-    std::vector<int64_t> errorIdsOf(const MySinglePic& pic) const {
+    // The ids the run recorded for `pic` from its `from`-th error on: an item freed earlier may have had the same
+    // address, so a test that makes items one after another counts only what came after it made this one.
+    std::vector<int64_t> errorIdsOf(const MySinglePic& pic, size_t from = 0) const {
         std::vector<int64_t> ids;
-        for (const auto& [id, item] : m_run->errors()) {
-            if (item == &pic) {
-                ids.push_back(id);
+        const auto errors = m_run->errors();
+        for (size_t i = from; i < errors.size(); ++i) {
+            if (errors[i].second == &pic) {
+                ids.push_back(errors[i].first);
             }
         }
         return ids;
@@ -248,6 +251,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
             c.damage(*verified, verified->spPath());
         }
         const QByteArray damaged = readAll(saved->spPath());
+        const size_t errorsBefore = m_run->errors().size();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*saved);
         EXPECT_FALSE(outcome.saved);
@@ -256,7 +260,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_NE(saved->dates().singlePicModification(), 0.0);   // still pending
 
         EXPECT_FALSE(verified->inPlaceSave().verifyFileAndSaveChanges(false));
-        EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
+        EXPECT_EQ(errorIdsOf(*verified, errorsBefore), std::vector<int64_t>{c.savingId + 8});
         EXPECT_EQ(verified->verification().fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
     }
