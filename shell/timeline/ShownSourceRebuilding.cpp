@@ -112,7 +112,7 @@ void ShownSourceRebuilding::rebuild(bool optimized) {
         m_refilterAnswers->items == *inputs.previousFull) {
         inputs.filterAnswers = &m_refilterAnswers->passed;
     }
-    timelines.setShownSource(ShownSourceBuilder::build(inputs));
+    timelines.setShownSource(ShownSourceBuilder::build(inputs), optimized);
     // The full-screen preview tells what the filters now leave to show.
     if (AppFullScreenPreview* preview = m_host.existingFullScreenPreview()) {
         preview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||

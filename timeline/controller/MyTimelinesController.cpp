@@ -32,6 +32,11 @@ MyTimelinesController::MyTimelinesController(TimelinesHub& hub, Peers peers)
         m_center = &platform::NotificationCenter::main();
     }
     m_slots[0] = std::make_unique<MyTimeline>(*this, 1);
+    m_tokens.push_back(m_center->observe(notifications::kShelfImportCompleted, [this](const platform::Notification& n) {
+        if (const auto* pics = n.objectAs<std::vector<MySinglePic*>>()) {
+            shelfImportCompleted(*pics);
+        }
+    }));
     if (m_undoManager) {
         // After an undo or redo step the shelf moves it collected are made in one go.
         for (const QLatin1StringView name :
@@ -53,11 +58,14 @@ platform::UserDefaults& MyTimelinesController::defaults() const {
 
 // --- The shown source -------------------------------------------------------------------------------------------------
 
-void MyTimelinesController::setShownSource(ShownSource source) {
+void MyTimelinesController::setShownSource(ShownSource source, bool refilterOnly) {
+    const bool unchanged = refilterOnly && source.filtered == m_slots[0]->source_filtered();
     m_source = std::move(source);
     for (MyTimeline* timeline : visibleTimelines()) {
         if (!timeline->isShelf()) {
-            timeline->setSource_filtered(m_source.filtered);
+            if (!unchanged) {
+                timeline->setSource_filtered(m_source.filtered);
+            }
             continue;
         }
         // The shelf shows its shown items in full-source order, numbered within the shelf and per folder.
@@ -81,6 +89,17 @@ void MyTimelinesController::setShownSource(ShownSource source) {
     if (currentAction::isKeyboardMove(m_actionType)) {
         const AffectedRange moved = filteredRangeOf(timeline_previewOrigin().sortedAllThumbsAffectedByDateChange());
         m_actionRange = m_actionRange.united(moved);
+    }
+    if (unchanged) {
+        // Only the date labels are placed again (what they read may have changed with the filter).
+        if (defaults().boolForKey(QStringLiteral("displayTimelineLabels"))) {
+            for (MyTimeline* timeline : visibleTimelines()) {
+                if (TimelineView* view = timeline->view()) {
+                    view->addDateTimeLayers();
+                }
+            }
+        }
+        return;
     }
     for (MyTimeline* timeline : visibleTimelines()) {
         timeline->redrawAll();

@@ -67,8 +67,10 @@ public:
     [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source.filtered; }
     // A new build replaces the lists as a whole and goes to the timelines: the main timeline and a mirror show
     // the filtered source, the shelf its own list. During a keyboard move the current action's range grows by the
-    // positions the moved items have now, so that it holds every position the step changed.
-    void setShownSource(ShownSource source);
+    // positions the moved items have now, so that it holds every position the step changed. A re-filter
+    // (`refilterOnly`) whose filtered source is the one the main timeline shows already hands nothing over and redraws
+    // nothing; only the shelf takes its list again, and the date labels are placed again while they are shown.
+    void setShownSource(ShownSource source, bool refilterOnly = false);
     // The items in full-source order (by indexInSource_full).
     [[nodiscard]] static std::vector<MySinglePic*> sortedThumbsArray(std::vector<MySinglePic*> pics);
 
@@ -218,6 +220,10 @@ public:
     void removeShelfUndosForFolder(const MySingleFolder* folder);
     // A trashed item leaves the shelf and the second timeline.
     void removePicFromSubTLs(MySinglePic& pic);
+    // Items a folder's import put on the shelf ("shelfImportCompleted": new items of a folder whose items the shelf
+    // holds as a whole, or an import made while the shelf had the keyboard) join the shown shelf, and the source is
+    // built again so that the main timeline does not show them. Nothing without a shown shelf.
+    void shelfImportCompleted(const std::vector<MySinglePic*>& pics);
 
     // --- The open folders' sources (what the open-folders collection asks, shell/AppCollectionPeers.h).
     [[nodiscard]] int64_t fullSourceCount() const { return static_cast<int64_t>(m_source.full.size()); }

@@ -51,6 +51,18 @@ const PicSet* MyTimelinesController::source_allShelfs() const {
     return shelf && shelf->source_shelf_full() ? &*shelf->source_shelf_full() : nullptr;
 }
 
+void MyTimelinesController::shelfImportCompleted(const std::vector<MySinglePic*>& pics) {
+    MyTimeline* shelf = timeline_shelf();
+    if (!shelf || pics.empty() || !pics.front()->spSingleFolder()) {
+        return;
+    }
+    if (!shelf->source_shelf_full()) {
+        shelf->source_shelf_full().emplace();
+    }
+    shelf->source_shelf_full()->insert(pics.begin(), pics.end());
+    m_hub->buildNewSource();
+}
+
 void MyTimelinesController::shelfMoveSelection() {
     if (!isSplit()) {
         if (!addTimelineForMode(SecondTimeline::Shelf)) {

@@ -1,6 +1,6 @@
 // Folders dragged from outside onto the running application: a drop leaves the full-screen preview before its
 // folder opens; a folder dropped while an import runs joins it, while one dropped under a sheet is refused; every
-// part of the sidebar takes a drop.
+// part of the sidebar takes a drop; a folder dropped while the shelf has the keyboard arrives on the shelf.
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -8,6 +8,8 @@
 
 #include "folders/import/ImportBookkeeping.h"
 #include "fullscreen/FullScreenPreviewController.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
@@ -18,6 +20,8 @@
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace shell_testing;
 
@@ -166,4 +170,44 @@ TEST(ImportDrops, EveryPartOfTheSidebarTakesADrop) {
             },
             30000));
     }
+}
+
+// The shelf holds the first folder's picture and has the keyboard: a folder dropped now arrives on the shelf, and the
+// main timeline does not show it.
+TEST(ImportDrops, AFolderDroppedWhileTheShelfHasTheKeyboardArrivesOnTheShelf) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    JpegFolders folders;
+    const QString trip = folders.folder(QStringLiteral("trip"));
+    const QString ride = folders.folder(QStringLiteral("ride"));
+    ASSERT_FALSE(trip.isEmpty() || ride.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MyTimelineView* strip = openedOnStrip(controller, trip, 1);
+    ASSERT_NE(strip, nullptr);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MySinglePic* first = timelines.source_full().front();
+    timelines.timeline_previewOrigin().selectThumb(first);
+    timelines.shelfMoveSelection();
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_allShelfs() && timelines.source_allShelfs()->contains(first); },
+                          20000));
+    ASSERT_TRUE(timelines.timeline_previewOrigin().isShelf());
+
+    ASSERT_TRUE(controller.dropRouting().openDroppedPaths({ride}, false));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return controller.theDataSource().count() == 2 && timelines.source_full().size() == 2 &&
+                   !controller.importBookkeeping().isImporting();
+        },
+        30000));
+    MySinglePic* arrived =
+        timelines.source_full().front() == first ? timelines.source_full().back() : timelines.source_full().front();
+    ASSERT_NE(arrived, first);
+    EXPECT_TRUE(waitUntil([&] { return timelines.source_allShelfs()->contains(arrived); }, 10000));
+    const std::vector<MySinglePic*>& shown = timelines.theTimelineView_1().source_filtered();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), arrived), shown.end());
+    MyTimeline* shelf = timelines.timeline_shelf();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->source_filtered().size(), 2u);
 }

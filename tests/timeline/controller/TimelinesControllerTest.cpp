@@ -27,6 +27,43 @@ TEST(TimelinesControllerRedraw, WholeStripFrom250Items) {
     }
 }
 
+// A re-filter that leaves the shown items as they are hands nothing to the strip and redraws nothing (the date labels
+// are placed again); one that hides an item, or a full build, hands the new list over.
+TEST(TimelinesControllerRedraw, ARefilterThatChangesNothingRedrawsNothing) {
+    struct Case {
+        const char* name;
+        bool refilterOnly;
+        bool hideOne;
+        bool handedOver;
+    };
+    const Case cases[] = {{"same items, re-filter", true, false, false},
+                          {"one item hidden, re-filter", true, true, true},
+                          {"same items, full build", false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelinesFixture f;
+        f.appHub.defaults.setValue(QStringLiteral("displayTimelineLabels"), true);
+        ShownSourceBuilder::Inputs in;
+        in.folders = f.folders.all();
+        in.optimized = c.refilterOnly;
+        in.previousFull = &f.controller->source_full();
+        in.previousHidden = &f.controller->allFilteredImages();
+        if (c.hideOne) {
+            PicSet shown(f.itemsA.begin() + 1, f.itemsA.end());
+            shown.insert(f.itemsB.begin(), f.itemsB.end());
+            in.quickSelection = shown;
+        }
+        const int changesBefore = f.view1.sourceChanges;
+        const int labelsBefore = f.view1.dateLayerRebuilds;
+        f.view1.reset();
+        f.controller->setShownSource(ShownSourceBuilder::build(in), c.refilterOnly);
+        EXPECT_EQ(f.view1.sourceChanges - changesBefore, c.handedOver ? 1 : 0);
+        EXPECT_EQ(f.view1.redraws > 0, c.handedOver);
+        EXPECT_EQ(f.view1.dateLayerRebuilds - labelsBefore, c.handedOver ? 0 : 1);
+        EXPECT_EQ(f.main().source_filtered().size(), f.itemsA.size() + f.itemsB.size() - (c.hideOne ? 1 : 0));
+    }
+}
+
 TEST(TimelinesControllerSelection, MultiSelectionIsNeverASingleItem) {
     TimelinesFixture f;
     MyTimeline& main = f.main();
