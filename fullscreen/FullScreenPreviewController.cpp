@@ -704,10 +704,22 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         updateRatingAndTypeImages();
         m_center.post(notifications::kFspDidOpen);
         const FspToggle::Outcome replay = m_toggle.openingEnded();
-        if (!m_filterStatus.showSelectionAndOrFilterStatus() && std::exchange(m_isJustRandomAfterRestore, false)) {
+        bool statusShown = m_filterStatus.showSelectionAndOrFilterStatus();
+        if (!statusShown && std::exchange(m_isJustRandomAfterRestore, false)) {
             m_markers.displayStatusOfType(2);
+            statusShown = true;
         }
         m_isJustRandomAfterRestore = false;
+        if (m_needsSpecialListViewOrder) {
+            // The preview follows the list in its own order: it says so, with the order in force beside it.
+            if (!statusShown) {
+                m_markers.displayStatusWithString(platform::localized(QStringLiteral("slideshowState_mediaList")));
+            }
+            m_markers.setAddNextStatusLayer(true);
+            m_markers.displayStatusWithImageAndString(
+                2, platform::localized(QStringLiteral("slideshowState_mediaList_sorted")));
+            m_markers.setAddNextStatusLayer(false);
+        }
         m_host.previewStateChanged();
         if (std::exchange(m_quickFsEnterPending, false)) {
             m_host.setMainWindowFullScreen(true);

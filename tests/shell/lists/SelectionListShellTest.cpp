@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/lists/SelectionListModel.h"
 #include "shell/sheets/ImportOptionsSheet.h"
 #include "shell/sheets/ShellImportUi.h"
@@ -748,8 +749,8 @@ TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
     EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
 }
 
-// Opened from a list with an order of its own, the preview's order command cycles the list's order, the dates' and
-// a shuffle. Its item, in the menu bar and in the preview's context menu, names the order in force and stays checked;
+// Opened from a list with an order of its own, the preview says so as it opens, and its order command cycles the
+// list's order, the dates' and a shuffle. Its item, in the menu bar and in the preview's context menu, names the order in force and stays checked;
 // the counter of the information overlay names it too. Closed again, the item is the plain random order, unchecked.
 TEST(SelectionListShell, ThePreviewsOrderItemNamesTheOrderTakenFromTheList) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -786,6 +787,9 @@ TEST(SelectionListShell, ThePreviewsOrderItemNamesTheOrderTakenFromTheList) {
     controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil(isOpen, 10000));
     ASSERT_TRUE(preview.needsSpecialListViewOrder());
+    // The opening says that the list's items show, and in the list's order (two boxes).
+    EXPECT_NE(preview.markers().statusLayer(), nullptr);
+    EXPECT_NE(preview.markers().statusLayer2(), nullptr);
     struct Step {
         int mode;
         const char* title;
