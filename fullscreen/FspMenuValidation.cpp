@@ -92,6 +92,12 @@ std::optional<Answer> validate(std::optional<CommandId> command, const State& s,
     if (command == CommandId::ClickedTypeIcon) {
         typeIconItem(s, tag, answer);
     }
+    if (command == CommandId::ToggleRandomPlay) {
+        // With the list's own order the item names the order in force unless that is the random one.
+        answer.titleKey = !s.listOrder || s.randomMode == 1 ? QStringLiteral("slideshowMenu_order_random")
+                          : s.randomMode == 2               ? QStringLiteral("slideshowMenu_order_sorted")
+                                                            : QStringLiteral("slideshowMenu_order_chrono");
+    }
     if (!front) {
         return answer;
     }
@@ -113,7 +119,7 @@ std::optional<Answer> validate(std::optional<CommandId> command, const State& s,
         answer.checked = s.slideShowActive;
     } else if (is(CommandId::ToggleRandomPlay)) {
         ok = !s.visibleSelectionEmpty;
-        answer.checked = s.randomMode != 0;
+        answer.checked = s.randomMode != 0 || s.listOrder;
     } else if (is(CommandId::ClearRandomSource)) {
         ok = !s.visibleSelectionEmpty && s.randomMode != 2;
     } else if (is(CommandId::EndMultiSelection)) {

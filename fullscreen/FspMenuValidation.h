@@ -28,6 +28,7 @@ struct State {
     bool hasMultiSelection = false;
     bool visibleSelectionEmpty = false;
     int64_t randomMode = 0;   // 0 date order, 1 random, 2 the list's order
+    bool listOrder = false;   // the preview follows a list whose order is its own (the order command cycles three)
     bool slideShowActive = false;
     int64_t slideDuration = 5;
     // The type icon's command for the main item: what it is, whether it plays, which file of a RAW+JPEG pair shows.

@@ -73,7 +73,7 @@ public:
     void displayLooped() override { m_preview.m_markers.displayStatusOfType(1); }
     void playbackChanged() override { m_preview.movieChanged(); }
     void setPlayerLayerShown(bool shown) override { m_preview.setPlayerLayerShown(shown); }
-    void showMovieNotPlayable() override { m_preview.showMovieNotPlayableLayer(); }
+    void showMovieNotPlayable() override { m_preview.movieCouldNotPlay(); }
     void positionsChanged() override {
         m_preview.m_center.post(notifications::kExpertRelevantChangeWasMade,
                                 expertChange::userInfo(ExpertChange::MovieChapters));
@@ -324,8 +324,8 @@ void FullScreenPreviewController::clickedTypeIcon(bool fromImageView) {
         return;
     case TypeIconKind::Movie:
     case TypeIconKind::Still:
-        if (!fromImageView && m_playback) {
-            m_playback->togglePlay();
+        if (!fromImageView) {
+            toggleIndependentMoviePlayback();
         }
         return;
     }
@@ -704,10 +704,22 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         updateRatingAndTypeImages();
         m_center.post(notifications::kFspDidOpen);
         const FspToggle::Outcome replay = m_toggle.openingEnded();
-        if (!m_filterStatus.showSelectionAndOrFilterStatus() && std::exchange(m_isJustRandomAfterRestore, false)) {
+        bool statusShown = m_filterStatus.showSelectionAndOrFilterStatus();
+        if (!statusShown && std::exchange(m_isJustRandomAfterRestore, false)) {
             m_markers.displayStatusOfType(2);
+            statusShown = true;
         }
         m_isJustRandomAfterRestore = false;
+        if (m_needsSpecialListViewOrder) {
+            // The preview follows the list in its own order: it says so, with the order in force beside it.
+            if (!statusShown) {
+                m_markers.displayStatusWithString(platform::localized(QStringLiteral("slideshowState_mediaList")));
+            }
+            m_markers.setAddNextStatusLayer(true);
+            m_markers.displayStatusWithImageAndString(
+                2, platform::localized(QStringLiteral("slideshowState_mediaList_sorted")));
+            m_markers.setAddNextStatusLayer(false);
+        }
         m_host.previewStateChanged();
         if (std::exchange(m_quickFsEnterPending, false)) {
             m_host.setMainWindowFullScreen(true);
@@ -1135,6 +1147,10 @@ void FullScreenPreviewController::windowDidResize() {
     m_view.replacePhotoLayer(
         m_view.photoLayer()->contents,
         targetRectFor(sourcePixels(*m_oldSelection, m_view.photoLayer()->contents), m_isUpscaleable));
+    // The moving picture of a movie under way takes the photo's place with it.
+    if (m_playerLayer) {
+        setMoviePicture(m_moviePicture);
+    }
     updateRatingAndTypeImages();
     const uint64_t generation = ++m_resizeGeneration;
     after(kLiveResizeEndMilliseconds / 1000.0, [this, generation] {
@@ -1150,6 +1166,25 @@ void FullScreenPreviewController::viewDidEndLiveResize() {
     }
     m_doublePreventer = nullptr;
     m_layerCache.removeAllObjects();
+    MySinglePic* pic = m_oldSelection;
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (pic && pic->isMovie() && photo && m_player && m_player->isActivatedAndPlayable()) {
+        // A movie under way goes on where it is (showing the item again would stop it); only what the new size
+        // allows follows: enlarging it and looking at it through the loupe.
+        const QSizeF movie = sourcePixels(*pic, photo->contents);
+        FspLayerCacheEntry entry;
+        entry.contents = photo->contents;
+        entry.isLoupeable = movie.width() > viewPixels().width() || movie.height() > viewPixels().height();
+        entry.isUpscaleable = FspImageRules::isSizeUpscaleable(movie, viewPixels());
+        entry.largeTargetRect = targetRectFor(movie, entry.isUpscaleable);
+        m_isLoupeable = entry.isLoupeable;
+        m_isUpscaleable = entry.isUpscaleable;
+        m_view.replacePhotoLayer(entry.contents, entry.largeTargetRect);
+        setMoviePicture(m_moviePicture);
+        updateRatingAndTypeImages();
+        revalidateLoupeable(entry);
+        return;
+    }
     changedPicSelectionCurrentIndex();
 }
 
@@ -2479,10 +2514,64 @@ void FullScreenPreviewController::endFullscreenIfNeeded() {
 }
 
 void FullScreenPreviewController::slideshowMovieEnded() {
-    if (m_isSlideShowActive && !m_isStillsSlideshow && m_toggle.isPrevOpening()) {
-        scheduleSlideTimer();
-        slideshowStep();
+    // A slideshow whose slide timer runs goes on by it; one that waited for this movie goes on now.
+    if (!m_isSlideShowActive || m_isSlideTimerRunning || !m_toggle.isPrevOpening()) {
+        return;
     }
+    if (m_timeline->source_currentFsp().size() == 1) {
+        // The only item: the movie shows again from where it starts and plays once more.
+        m_isLooped = true;
+        m_doublePreventer = nullptr;
+        changedPicSelectionCurrentIndex();
+        return;
+    }
+    scheduleSlideTimer();
+    slideshowStep();
+}
+
+void FullScreenPreviewController::toggleIndependentMoviePlayback() {
+    if (!m_playback || !m_toggle.isPrevOpening() || isOpenCloseAnimRunning()) {
+        return;
+    }
+    if (m_playback->isMainMoviePlaying()) {
+        m_playback->togglePlay();
+        showIndependentPlaybackStatus(false);
+        updatePlayingMarkers();
+        // A slideshow the movie held goes on with a full slide.
+        if (m_isSlideShowActive) {
+            invalidateSlideTimer();
+            scheduleSlideTimer();
+        }
+        return;
+    }
+    if (!m_playback->isIndependentMoviePlaybackPossible()) {
+        return;
+    }
+    // The movie plays to its end before a slideshow goes on.
+    invalidateSlideTimer();
+    m_movieActivationStartTime.reset();
+    m_currentTimeCache = platform::MediaTime::invalid();
+    m_playback->togglePlay();
+    showIndependentPlaybackStatus(true);
+}
+
+void FullScreenPreviewController::showIndependentPlaybackStatus(bool playing) {
+    m_markers.displayStatusWithImageAndString(playing ? 4 : 5,
+                                              platform::localized(QStringLiteral("slideshowState_playback1")));
+    m_view.setNeedsDisplay();
+}
+
+void FullScreenPreviewController::movieCouldNotPlay() {
+    showMovieNotPlayableLayer();
+    if (m_isSlideShowActive) {
+        // The slideshow goes on past the movie after a slide's duration.
+        if (!m_isSlideTimerRunning) {
+            scheduleSlideTimer();
+        }
+    } else {
+        showIndependentPlaybackStatus(false);
+    }
+    updatePlayingMarkers();
 }
 
 void FullScreenPreviewController::pauseSlideShow() {
@@ -2578,7 +2667,7 @@ void FullScreenPreviewController::resumeSlideShowAfterRestoreWithType(int64_t pl
     }
     if ((playState == FspSlideshow::kMovieAlone || playState == FspSlideshow::kStillsOnlyWithMovieAlone) &&
         m_playback && showsMovie()) {
-        m_playback->togglePlay();
+        toggleIndependentMoviePlayback();
     }
 }
 
@@ -2627,7 +2716,13 @@ void FullScreenPreviewController::clearRandomSource() {
     }
     m_timelines.clearRandomSource();
     m_timeline->enableRandomPlay(true);
-    m_markers.displayStatusOfType(2);
+    if (m_needsSpecialListViewOrder) {
+        // Beside the list's own order the status names which of the three orders is in force.
+        m_markers.displayStatusWithImageAndString(
+            2, platform::localized(QStringLiteral("slideshowState_mediaList_random")));
+    } else {
+        m_markers.displayStatusOfType(2);
+    }
     m_view.setNeedsDisplay();
 }
 
@@ -2707,9 +2802,14 @@ QString FullScreenPreviewController::currentSlideshowStateString() const {
     if (!m_timeline->multiSelectionNEW().empty()) {
         parts << platform::localized(QStringLiteral("slideshowState_selection"));
     }
-    if (m_timeline->isRandomModeEnabled() != 0 && m_timelines.source_full_random()) {
-        parts << platform::localized(m_timeline->isRandomModeEnabled() == 1 ? QStringLiteral("slideshowState_random")
-                                                                            : QStringLiteral("slideshowState_sorted"));
+    // The order: shuffled, the list's own, or (beside a list that has an order of its own) the dates'.
+    const int mode = m_timeline->isRandomModeEnabled();
+    if (mode == 1 && m_timelines.source_full_random()) {
+        parts << platform::localized(QStringLiteral("slideshowState_random"));
+    } else if (mode == 2) {
+        parts << platform::localized(QStringLiteral("slideshowState_sorted"));
+    } else if (mode == 0 && m_needsSpecialListViewOrder) {
+        parts << platform::localized(QStringLiteral("slideshowState_chrono"));
     }
     return parts.isEmpty() ? QString() : QStringLiteral("( %1 )").arg(parts.join(QStringLiteral(", ")));
 }

@@ -305,6 +305,9 @@ public:
     // key or button, whose release (`keyOrMouseReleased`) lets it end with the movie.
     void playLivePhoto(bool released);
     void keyOrMouseReleased();
+    // The movie's own play control (its button, the type icon): the shown movie plays by itself, or stops. While it
+    // plays a slideshow waits for its end; the status says "movie" plays or stops.
+    void toggleIndependentMoviePlayback();
     // The type icon's command (its click, the slideshow menu's first item): a RAW+JPEG pair shows its other file, a
     // Live Photo plays or stops, a movie plays or stops (not from a click on the picture of a still).
     void clickedTypeIcon(bool fromImageView = false);
@@ -449,8 +452,11 @@ private:
     void reenableDisplaySleep();
     // The markers follow the slideshow (they hide during one, as the setting says).
     void updateSlideshowMarkers();
-    // A movie of the slideshow with movies ended: the show goes on.
+    // A movie the slideshow waited for ended: the show goes on (a slideshow of that movie alone plays it again).
     void slideshowMovieEnded();
+    void showIndependentPlaybackStatus(bool playing);
+    // The shown movie cannot be played: the not-playable mark; a slideshow goes on after a slide's duration.
+    void movieCouldNotPlay();
 
     FspHost& m_host;
     MyTimelinesController& m_timelines;

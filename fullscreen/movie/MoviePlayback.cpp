@@ -580,7 +580,8 @@ void MoviePlayback::movieDidEnd(uint64_t generation) {
         return;
     }
     m_isBookmarkEnabling = false;
-    if (movDuration() < m_host.shouldLoopIndependentMoviePlay()) {
+    // Only a movie playing by itself loops: a slideshow goes on at its end.
+    if (!m_host.isSlideShowActive() && movDuration() < m_host.shouldLoopIndependentMoviePlay()) {
         m_allowIndependentMoviePlay = true;
         playMovieFromTheStart(true);
         m_allowIndependentMoviePlay = false;

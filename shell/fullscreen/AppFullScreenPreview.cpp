@@ -182,7 +182,10 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
         info.tag = tag;
         info.isInContextMenu = true;
         const MenuItemValidation valid = m_hub.validateMenuItem(info);
-        QAction* added = menu.addAction(platform::localized(QLatin1String(titleKey)));
+        // The title the item takes now (the order item names the list's order in force), else its own.
+        QAction* added = menu.addAction(
+            valid.titleText ? *valid.titleText
+                            : platform::localized(valid.titleKey ? *valid.titleKey : QString::fromLatin1(titleKey)));
         added->setEnabled(valid.enabled);
         if (!checked && valid.state) {
             checked = *valid.state == MenuItemState::On;
@@ -306,6 +309,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
         state.hasMultiSelection = timeline && !timeline->multiSelectionNEW().empty();
         state.visibleSelectionEmpty = controller->isVisibleSelectionEmpty();
         state.randomMode = timeline ? timeline->isRandomModeEnabled() : 0;
+        state.listOrder = controller->needsSpecialListViewOrder();
         state.slideShowActive = controller->isSlideShowActive();
         state.slideDuration = controller->slideDuration();
         state.mainKind =

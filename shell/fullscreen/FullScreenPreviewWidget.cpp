@@ -182,8 +182,8 @@ void FullScreenPreviewWidget::buildToolbar() {
     m_playButton = button(QStringLiteral("fspPlayMovie"), QStringLiteral("\u25B7"), [this] {
         if (m_controller.showsLivePhoto()) {
             m_controller.playLivePhoto(true);
-        } else if (MoviePlayback* playback = m_controller.moviePlayback()) {
-            playback->togglePlay();
+        } else {
+            m_controller.toggleIndependentMoviePlayback();
         }
     });
     button(QStringLiteral("fspNext"), QStringLiteral("\u25B6"), [this] { m_controller.nextThumb(); });

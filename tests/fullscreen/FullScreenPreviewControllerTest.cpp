@@ -1548,3 +1548,157 @@ TEST_F(FspPlaybackTest, ASlideshowsMovieLeftTooSoonKeepsThePositionItWasShownWit
         ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
     }
 }
+
+namespace {
+
+// A movie file in place (an empty file will do for the scripted player) after A2 of folder A.
+MySinglePic* addPlayableMovie(TimelinesFixture& items, const QTemporaryDir& folder) {
+    items.a->setSfFolderPath(folder.path());
+    QFile file(folder.filePath(QStringLiteral("A2b.MOV")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return nullptr;
+    }
+    file.close();
+    MySinglePic* movie = folder_testing::addItem(*items.a, QStringLiteral("A2b.MOV"),
+                                                 testing_support::utcDate(2024, 6, 1, 12).addingTimeInterval(2.5),
+                                                 DateSource::MovieHeaderCreation);
+    movie->setPivImageWidth(1920);
+    movie->setPivImageHeight(1080);
+    items.rebuild();
+    return movie;
+}
+
+}   // namespace
+
+// A movie that cannot be played does not hold the slideshow with movies: the slide timer it stopped runs again and
+// the next item follows after a slide's duration.
+TEST_F(FspPlaybackTest, AMovieThatCannotPlayLetsTheSlideshowGoOnAfterASlide) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MySinglePic* movie = addPlayableMovie(items, folder);
+    ASSERT_NE(movie, nullptr);
+    movieEngine.autoLoad = false;
+    preview->setMovieEngine(movieEngine);
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideShowActive());
+    ASSERT_FALSE(preview->isStillsSlideshow());
+    for (int round = 0; round < 3 && preview->oldSelection() != movie && host.runTimer(5000); ++round) {}
+    ASSERT_EQ(preview->oldSelection(), movie);
+    host.runImmediate();
+    ASSERT_EQ(movieEngine.loads, 1);
+    EXPECT_FALSE(preview->isSlideTimerRunning()) << "the slideshow waits for the movie";
+    movieEngine.finishLoad(MovieEngine::LoadResult::Failed);
+    EXPECT_TRUE(preview->isSlideShowActive());
+    EXPECT_TRUE(preview->isSlideTimerRunning());
+    for (int round = 0; round < 3 && preview->oldSelection() == movie && host.runTimer(5000); ++round) {}
+    EXPECT_EQ(preview->oldSelection(), items.itemsA[3]);
+}
+
+// The movie played by itself during a stills-only slideshow holds the slides until it ends, and then the slideshow
+// goes on; it does not loop there, though the settings loop movies played by themselves.
+TEST_F(FspPlaybackTest, AMovieAloneHoldsTheStillsOnlySlideshowUntilItsEnd) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MySinglePic* movie = addPlayableMovie(items, folder);
+    ASSERT_NE(movie, nullptr);
+    host.fspSettings.slideshowPlaybackDefaultType = true;
+    host.fspSettings.shouldLoopIndependentMoviePlay = 3600;
+    preview->setMovieEngine(movieEngine);
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isStillsSlideshow());
+    for (int round = 0; round < 3 && preview->oldSelection() != movie && host.runTimer(5000); ++round) {}
+    ASSERT_EQ(preview->oldSelection(), movie);
+    EXPECT_TRUE(preview->isSlideTimerRunning());
+    EXPECT_EQ(movieEngine.loads, 0) << "the stills-only slideshow does not play the movie";
+
+    preview->toggleIndependentMoviePlayback();
+    host.runImmediate();
+    ASSERT_GT(movieEngine.rateNow, 0.0);
+    EXPECT_FALSE(preview->isSlideTimerRunning()) << "the slides wait for the movie";
+    for (int round = 0; round < 3 && host.runTimer(5000); ++round) {}
+    ASSERT_EQ(preview->oldSelection(), movie);
+    const int seeksBefore = movieEngine.completedSeeks;
+    movieEngine.end();
+    EXPECT_EQ(movieEngine.completedSeeks, seeksBefore) << "no restart from the beginning";
+    EXPECT_EQ(preview->oldSelection(), items.itemsA[3]);
+    EXPECT_TRUE(preview->isSlideShowActive());
+    EXPECT_TRUE(preview->isSlideTimerRunning());
+}
+
+// A slideshow of a single movie plays it again each time it ends, from its beginning.
+TEST(FspPlaybackSingle, ASlideshowOfOneMoviePlaysItAgainAtItsEnd) {
+    TimelinesFixture items(0, 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MySinglePic* movie = addPlayableMovie(items, folder);
+    ASSERT_NE(movie, nullptr);
+    items.main().selectThumb(movie);
+    TimedFspHost host;
+    host.fspSettings.enterFullscreenForSlideshow = 0;
+    FspManualClock clock;
+    ScriptedEngine movieEngine;
+    FullScreenPreviewController preview(host, *items.controller, clock);
+    preview.setMovieEngine(movieEngine);
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    clock.advance(1.0);
+    preview.view().tick();
+    host.runImmediate();
+    host.deliverAll();
+    ASSERT_EQ(preview.oldSelection(), movie);
+
+    preview.toggleSlideshow();
+    host.runImmediate();
+    ASSERT_TRUE(preview.isSlideShowActive());
+    ASSERT_EQ(movieEngine.loads, 1);
+    ASSERT_GT(movieEngine.rateNow, 0.0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        movieEngine.time = platform::MediaTime{60 * 600, 600, platform::MediaTime::kValid, 0};
+        movieEngine.end();
+        host.runImmediate();
+        EXPECT_EQ(movieEngine.loads, 1 + round) << "the movie starts again";
+        EXPECT_GT(movieEngine.rateNow, 0.0);
+        EXPECT_EQ(movieEngine.lastSought.time.seconds(), 0.0);
+        EXPECT_TRUE(preview.isSlideShowActive());
+        EXPECT_FALSE(preview.isSlideTimerRunning());
+    }
+}
+
+// A movie playing when the window changes size plays on: its moving picture takes the new place of the photo at
+// once, and once the size rests the movie is not shown again from a still (which would stop it).
+TEST_F(FspPlaybackTest, AMoviePlaysOnThroughAChangeOfTheWindowsSize) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MySinglePic* movie = addPlayableMovie(items, folder);
+    ASSERT_NE(movie, nullptr);
+    preview->setMovieEngine(movieEngine);
+    open();
+    preview->nextThumb();
+    host.deliverAll();
+    ASSERT_EQ(preview->oldSelection(), movie);
+    preview->toggleIndependentMoviePlayback();
+    host.runImmediate();
+    ASSERT_GT(movieEngine.rateNow, 0.0);
+    QImage frame(4, 4, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    preview->setMoviePicture(frame);
+    ASSERT_NE(preview->playerLayer(), nullptr);
+    const QRectF before = preview->view().photoLayer()->frame();
+
+    host.size = QSizeF(1400, 900);
+    preview->windowDidResize();
+    const QRectF resized = preview->view().photoLayer()->frame();
+    EXPECT_GT(resized.width(), before.width());
+    EXPECT_EQ(preview->playerLayer()->frame(), resized);
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kLiveResizeEndMilliseconds));
+    host.runImmediate();
+    host.deliverAll();
+    EXPECT_GT(movieEngine.rateNow, 0.0) << "the movie plays on";
+    EXPECT_EQ(movieEngine.loads, 1);
+    EXPECT_EQ(movieEngine.unloads, 0);
+    ASSERT_NE(preview->playerLayer(), nullptr);
+    EXPECT_EQ(preview->playerLayer()->frame(), preview->view().photoLayer()->frame());
+    EXPECT_TRUE(preview->isLoupeable()) << "a 1920 x 1080 movie has more pixels than a 1400 x 900 view";
+}

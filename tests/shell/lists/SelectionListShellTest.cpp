@@ -1,6 +1,7 @@
 #include "shell/AppController.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/lists/SelectionListModel.h"
 #include "shell/sheets/ImportOptionsSheet.h"
 #include "shell/sheets/ShellImportUi.h"
@@ -45,6 +46,7 @@
 #include "shell/window/status/StatusStrip.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/fullscreen/ContextMenuProbe.h"
 #include "platform/NotificationNames.h"
 #include "media/item/ItemKeys.h"
 
@@ -746,6 +748,76 @@ TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
     EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
+}
+
+// Opened from a list with an order of its own, the preview says so as it opens, and its order command cycles the
+// list's order, the dates' and a shuffle. Its item, in the menu bar and in the preview's context menu, names the order in force and stays checked;
+// the counter of the information overlay names it too. Closed again, the item is the plain random order, unchecked.
+TEST(SelectionListShell, ThePreviewsOrderItemNamesTheOrderTakenFromTheList) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto orderItem = [&] {
+        MenuItemInfo item;
+        item.action = commandName(CommandId::ToggleRandomPlay);
+        return controller.validateMenuItem(item);
+    };
+    const auto contextMenuTitle = [&] {
+        QString title;
+        QWidget* widget = controller.fullScreenPreview()->widget();
+        readContextMenu(*widget, widget->rect().center(), [&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->property("hvAction").toString() == commandName(CommandId::ToggleRandomPlay)) {
+                    title = action->text();
+                }
+            }
+        });
+        return title;
+    };
+
+    list.setSortDescriptors({{QStringLiteral("idx"), false}});
+    timeline.selectThumb(list.fspSource().front());
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    ASSERT_TRUE(preview.needsSpecialListViewOrder());
+    // The opening says that the list's items show, and in the list's order (two boxes).
+    EXPECT_NE(preview.markers().statusLayer(), nullptr);
+    EXPECT_NE(preview.markers().statusLayer2(), nullptr);
+    struct Step {
+        int mode;
+        const char* title;
+        const char* state;
+    };
+    for (const Step& step : {Step{2, "slideshowMenu_order_sorted", "slideshowState_sorted"},
+                             Step{0, "slideshowMenu_order_chrono", "slideshowState_chrono"},
+                             Step{1, "slideshowMenu_order_random", "slideshowState_random"}}) {
+        SCOPED_TRACE(step.mode);
+        ASSERT_EQ(timeline.isRandomModeEnabled(), step.mode);
+        const MenuItemValidation item = orderItem();
+        EXPECT_TRUE(item.enabled);
+        EXPECT_EQ(item.titleKey.value_or(QString()), QLatin1String(step.title));
+        EXPECT_EQ(item.state, std::optional<MenuItemState>(MenuItemState::On));
+        EXPECT_EQ(contextMenuTitle(), platform::localized(QLatin1String(step.title)));
+        EXPECT_TRUE(preview.currentSlideshowStateString().contains(platform::localized(QLatin1String(step.state))))
+            << preview.currentSlideshowStateString().toStdString();
+        controller.perform(CommandId::ToggleRandomPlay);
+    }
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 2);
+
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    const MenuItemValidation closed = orderItem();
+    EXPECT_FALSE(closed.enabled);
+    EXPECT_EQ(closed.titleKey.value_or(QString()), QStringLiteral("slideshowMenu_order_random"));
+    EXPECT_NE(closed.state, std::optional<MenuItemState>(MenuItemState::On));
 }
 
 // Under the live preview the list's table decides its own events (the window's routing passes them on): a plain click
