@@ -10,6 +10,7 @@
 #include "map/MapDisplaySettings.h"
 #include "platform/UserDefaults.h"
 #include "previews/PreviewsBarController.h"
+#include "shell/datetime/FolderShiftBarController.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/lists/SelectionListPlace.h"
@@ -206,6 +207,11 @@ ThumbDateView& AppController::madeThumbDateView() {
     if (!m_thumbDateView) {
         m_thumbDateView = std::make_unique<ThumbDateView>(*m_thumbDateViewHost);
         connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, &AppController::thumbDateViewShownChanged);
+        connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, [this](bool shown) {
+            if (FolderShiftBarController* bar = folderShiftBar()) {
+                bar->setIsDateViewActive(shown);
+            }
+        });
     }
     return *m_thumbDateView;
 }
