@@ -12,6 +12,8 @@
 #include "previews/PreviewsBarController.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/datetime/ThumbDateView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
@@ -210,6 +212,10 @@ ThumbDateView& AppController::madeThumbDateView() {
         connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, [this](bool shown) {
             if (FolderShiftBarController* bar = folderShiftBar()) {
                 bar->setIsDateViewActive(shown);
+            }
+            // An open search would move the selection under the edit: it waits until the view closes.
+            if (m_sidebarController && (isSearchOpen() || !shown)) {
+                m_sidebarController->searchBox()->setEnabled(!shown);
             }
         });
     }

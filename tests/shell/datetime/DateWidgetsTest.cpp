@@ -12,6 +12,8 @@
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"
 #include "shell/sidebar/FolderImporter.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -352,6 +354,9 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
 
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.perform(CommandId::OpenSearch);
+    ASSERT_TRUE(controller.isSearchOpen());
+    QWidget* search = controller.sidebarController()->searchBox();
     controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
@@ -393,7 +398,8 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
-    // Nothing in the bar changes the folder under the edit.
+    // Nothing in the bar or the open search changes the folder or the selection under the edit.
+    EXPECT_FALSE(search->isEnabled());
     for (QWidget* control : std::initializer_list<QWidget*>{bar->direction(), bar->days(), bar->hours(), bar->minutes(),
                                                             bar->seconds(), bar->saveTogetherButton()}) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
@@ -403,6 +409,7 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(controller.folderShiftBar()->isShowingTemporaryValues());
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    EXPECT_TRUE(search->isEnabled());
     for (QWidget* control : std::initializer_list<QWidget*>{bar->direction(), bar->days(), bar->hours(), bar->minutes(),
                                                             bar->seconds(), bar->saveTogetherButton()}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
