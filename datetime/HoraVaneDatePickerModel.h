@@ -74,6 +74,8 @@ public:
     void setDateValue(platform::Date date, bool windowVisible = true);
     void setMinDate(platform::OptionalDate date) { m_minDate = date; }
     void setMaxDate(platform::OptionalDate date) { m_maxDate = date; }
+    [[nodiscard]] platform::OptionalDate minDate() const { return m_minDate; }
+    [[nodiscard]] platform::OptionalDate maxDate() const { return m_maxDate; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
     void setHasAcceptReceiver(bool on) { m_hasAccept = on; }

@@ -8,6 +8,7 @@
 #include "platform/Date.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,19 @@ namespace tdvrange {
         return picked;
     }
     return picked.addingTimeInterval(still->timeIntervalSince(*movie));
+}
+
+// The change a picked date hands on, in seconds: in folder mode the item's folder's whole new shift (measured from
+// the file's date), in single mode the item's own move (measured from its date as it stands). Both are the still's
+// dates, so a Live Photo shown at its movie's time takes the picked date as the movie's first. None without dates.
+[[nodiscard]] inline std::optional<double> pickedDifference(platform::Date picked, const MySinglePic& pic,
+                                                            bool folderMode) {
+    const platform::OptionalDate base =
+        folderMode ? mediaItem::dates(pic).spDateTimeOriginal() : mediaItem::dates(pic).spDateTimeModified();
+    if (!base) {
+        return std::nullopt;
+    }
+    return pickedDateForStill(picked, pic).timeIntervalSince(*base);
 }
 
 }   // namespace tdvrange

@@ -1056,6 +1056,7 @@ struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
     explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
     FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
     MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }

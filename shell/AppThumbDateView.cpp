@@ -10,7 +10,10 @@
 #include "map/MapDisplaySettings.h"
 #include "platform/UserDefaults.h"
 #include "previews/PreviewsBarController.h"
+#include "shell/datetime/FolderShiftBarController.h"
 #include "shell/datetime/ThumbDateView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
@@ -206,6 +209,15 @@ ThumbDateView& AppController::madeThumbDateView() {
     if (!m_thumbDateView) {
         m_thumbDateView = std::make_unique<ThumbDateView>(*m_thumbDateViewHost);
         connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, &AppController::thumbDateViewShownChanged);
+        connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, [this](bool shown) {
+            if (FolderShiftBarController* bar = folderShiftBar()) {
+                bar->setIsDateViewActive(shown);
+            }
+            // An open search would move the selection under the edit: it waits until the view closes.
+            if (m_sidebarController && (isSearchOpen() || !shown)) {
+                m_sidebarController->searchBox()->setEnabled(!shown);
+            }
+        });
     }
     return *m_thumbDateView;
 }

@@ -131,11 +131,19 @@ FolderShiftBarController::~FolderShiftBarController() = default;
 
 void FolderShiftBarController::appBlockedChanged(bool blocked) {
     // The bar cannot be used meanwhile, unless a full-screen mode is in front (the sidebar is not the user's then).
-    if (blocked && !m_hub.isFspOrVqsFspInFront()) {
+    if ((blocked && !m_hub.isFspOrVqsFspInFront()) || m_dateViewActive) {
         m_bar.updateAllEnabled(false);
         return;
     }
     updateAllEnabled(true);
+}
+
+void FolderShiftBarController::setIsDateViewActive(bool active) {
+    if (m_dateViewActive == active) {
+        return;
+    }
+    m_dateViewActive = active;
+    appBlockedChanged(m_hub.isAppBlocked());
 }
 
 void FolderShiftBarController::refresh() {
@@ -283,10 +291,10 @@ void FolderShiftBarController::updateChangesUI() {
         m_bar.changesCountLabel()->setEnabled(n != 0);
         m_bar.changesTextLabel()->setText(platform::localized(n == 1 ? QStringLiteral("editMode_change_single")
                                                                      : QStringLiteral("editMode_change_multi")));
-        m_bar.saveSeparateButton()->setEnabled(canSave || alternative);
+        m_bar.saveSeparateButton()->setEnabled((canSave || alternative) && !m_dateViewActive);
         m_bar.saveOptionText()->setVisible(false);
     } else {
-        m_bar.saveTogetherButton()->setEnabled(canSave || alternative);
+        m_bar.saveTogetherButton()->setEnabled((canSave || alternative) && !m_dateViewActive);
         m_bar.saveOptionText()->setVisible(alternative);
         // A compound folder answers for its members: each member not yet checked is checked over its own media,
         // so that a member without a shift never carries another member's warning when it is selected alone.
@@ -357,8 +365,8 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     const int64_t current = m_hub.previewOrigin().picSelectionCurrentIndex();
     const shiftdisplay::SteppingButtons buttons =
         shiftdisplay::steppingButtons(first, last, current, m_bar.nextChangeButton()->hasFocus());
-    m_bar.prevChangeButton()->setEnabled(buttons.previousEnabled);
-    m_bar.nextChangeButton()->setEnabled(buttons.nextEnabled);
+    m_bar.prevChangeButton()->setEnabled(buttons.previousEnabled && !m_dateViewActive);
+    m_bar.nextChangeButton()->setEnabled(buttons.nextEnabled && !m_dateViewActive);
     if (buttons.focusToPrevious) {
         m_bar.prevChangeButton()->setFocus();
     }

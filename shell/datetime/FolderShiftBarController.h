@@ -37,6 +37,8 @@ public:
         virtual void perform(CommandId command, qint64 tag) = 0;
         // The full-screen preview (or the grid's) is in front.
         [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        // A sheet or a run blocks the application.
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
         // The open folders, the folder-shift engine, and the timeline the previews follow.
         [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
         [[nodiscard]] virtual FolderDateShift& folderShift() const = 0;
@@ -62,6 +64,9 @@ public:
     void refresh();
     // A sheet or a run blocked the application, or the block ended.
     void appBlockedChanged(bool blocked);
+    // While the thumb date view edits a date the bar cannot be used: its fields, stepping and save buttons are off
+    // from the opening to the close, so nothing changes the folder under the edit.
+    void setIsDateViewActive(bool active);
     // The drop (or the thumb date view) would give the selected folder the total shift `total`: the fields show it,
     // orange where it differs from the stored shift. `crossesDaylightSaving` switches the day label's warning.
     void tempUpdateFolderUI(double total, bool crossesDaylightSaving);
@@ -122,6 +127,7 @@ private:
     bool m_filling = false;
     bool m_showsSelectionCount = false;
     bool m_altSave = false;
+    bool m_dateViewActive = false;
     // Whether the compound status line is hidden, per face of the bar (by its order): without editing controls,
     // single mode, folder mode (also with no folder).
     std::array<bool, 3> m_compoundStatusHidden = {true, true, true};

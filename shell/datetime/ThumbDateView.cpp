@@ -3,6 +3,8 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/ThumbDateViewRange.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/ItemQueries.h"
 #include "media/item/ItemParts.h"
@@ -248,15 +250,6 @@ bool ThumbDateView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-platform::OptionalDate ThumbDateView::oldDate() const {
-    if (!m_pic) {
-        return std::nullopt;
-    }
-    // Folder mode measures from the file's date (the folder's whole shift), single mode from the shown date.
-    return m_folderMode ? mediaItem::dates(*m_pic).spDateTimeOriginal()
-                        : mediaItem::dates(*m_pic).spDateTimeModified_sort();
-}
-
 bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = timeline.picSelection();
@@ -297,11 +290,21 @@ void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFo
     m_moved = {pic};
     if (m_folderMode) {
         for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
-            if (const auto date = mediaItem::dates(*item).spDateTimeModified_sort(); date && affected) {
-                affected->push_back(*date);
-            }
             if (item != pic) {
                 m_moved.push_back(item);
+            }
+        }
+        // The shift carries every item of the selected folder (of each member when it is compound), filtered out
+        // or not: all of them stay within the supported dates.
+        std::vector<MySinglePic*> carried;
+        if (auto* compound = compoundFolderOf(mediaItem::spSingleFolder(*pic))) {
+            carried = compound->sfPicDetails_fullArray();
+        } else if (auto* single = singleFolderOf(folder)) {
+            carried = single->sfPicDetails_fullArray();
+        }
+        for (MySinglePic* item : carried) {
+            if (const auto date = mediaItem::dates(*item).spDateTimeModified_sort(); date && affected) {
+                affected->push_back(*date);
             }
         }
     } else {
@@ -373,23 +376,21 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
         endEdit(true);
         return;
     }
-    picked = tdvrange::pickedDateForStill(*picked, *pic);
     // The track's time is the item's new date: measured from its date as it stands (folder mode: the file's date,
     // the folder's whole shift).
-    const platform::OptionalDate old = m_folderMode ? mediaItem::dates(*pic).spDateTimeOriginal() : current;
     const bool folderMode = m_folderMode;
     std::vector<MySinglePic*> items = m_moved;
-    const double diff = old ? picked->timeIntervalSince(*old) : 0.0;
-    endEdit(diff == 0.0);
-    if (!old) {
+    const std::optional<double> diff = tdvrange::pickedDifference(*picked, *pic, folderMode);
+    endEdit(diff.value_or(0.0) == 0.0);
+    if (!diff) {
         return;
     }
     if (folderMode) {
-        m_hub.folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
+        shiftFolderOf(*pic, *diff);
         return;
     }
     // Only the items that followed the snap move; blocked items keep their dates.
-    m_hub.singleChanges().dragChangedSinglePicModeDate(items, diff);
+    m_hub.singleChanges().dragChangedSinglePicModeDate(items, *diff);
 }
 
 void ThumbDateView::tdvAbortDateChange(const MyLocationController& map) {
@@ -426,10 +427,10 @@ void ThumbDateView::tdvUpdatedDatePicker() {
 }
 
 void ThumbDateView::previewDate(platform::OptionalDate now) {
-    const platform::OptionalDate old = oldDate();
-    if (m_folderMode && now && old && m_hub.folderShiftBar()) {
-        const double total = now->timeIntervalSince(*old);
-        m_hub.folderShiftBar()->tempUpdateFolderUI(total, false);
+    if (m_folderMode && now && m_pic && m_hub.folderShiftBar()) {
+        if (const std::optional<double> total = tdvrange::pickedDifference(*now, *m_pic, true)) {
+            m_hub.folderShiftBar()->tempUpdateFolderUI(*total, false);
+        }
     }
     if (!now || !m_pic || !m_timeline) {
         return;
@@ -485,20 +486,17 @@ void ThumbDateView::tdvAcceptDateChange() {
         return;
     }
     pickerUseWillEnd();
-    platform::OptionalDate picked = pickerDate(true);
-    if (picked && m_pic) {
-        picked = tdvrange::pickedDateForStill(*picked, *m_pic);
-    }
-    const platform::OptionalDate old = oldDate();
+    const platform::OptionalDate picked = pickerDate(true);
     MySinglePic* pic = m_pic;
     const bool folderMode = m_folderMode;
-    const double diff = pic && picked && old ? picked->timeIntervalSince(*old) : 0.0;
-    endEdit(diff == 0.0);
-    if (!pic || !picked || !old) {
+    const std::optional<double> diff =
+        pic && picked ? tdvrange::pickedDifference(*picked, *pic, folderMode) : std::nullopt;
+    endEdit(diff.value_or(0.0) == 0.0);
+    if (!diff) {
         return;
     }
     if (folderMode) {
-        m_hub.folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
+        shiftFolderOf(*pic, *diff);
         return;
     }
     // Single mode: the selected items move as a drop moves them, through the same bookkeeping (one named undo step,
@@ -507,7 +505,19 @@ void ThumbDateView::tdvAcceptDateChange() {
     const PicSet& selected = timeline.multiSelectionNEW();
     std::vector<MySinglePic*> items = selected.size() >= 2 ? std::vector<MySinglePic*>(selected.begin(), selected.end())
                                                            : std::vector<MySinglePic*>{pic};
-    m_hub.singleChanges().dragChangedSinglePicModeDate(items, diff);
+    m_hub.singleChanges().dragChangedSinglePicModeDate(items, *diff);
+}
+
+void ThumbDateView::shiftFolderOf(MySinglePic& pic, double total) {
+    // Within a selected compound folder the members keep their shifts apart: each moves by the change the picked
+    // date makes to the item's own folder.
+    if (auto* compound = compoundFolderOf(mediaItem::spSingleFolder(pic))) {
+        const MediaFolder* own = mediaItem::spSingleRealFolder(pic);
+        const double increment = total - (own ? own->sfDateModificationsTimeInterval() : 0.0);
+        m_hub.folderShift().dragChangedDatesWithDiff(increment, compound->members(), FolderDateShift::Sender::None);
+        return;
+    }
+    m_hub.folderShift().dragChangedDates(total, FolderDateShift::Sender::None);
 }
 
 void ThumbDateView::tdvAbortDateChange() {

@@ -335,3 +335,32 @@ TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovie
     folder.setSortLPsByMovModifier(1);
     EXPECT_EQ(tdvrange::pickedDateForStill(picked, *still), picked);
 }
+
+// The date the view opens with (the shown date: a Live Photo sorted by its movie shows the movie's time), accepted
+// unchanged, hands nothing on in single mode and the folder's own shift in folder mode; an hour later, an hour more.
+TEST(ThumbDateViewRange, TheDateTheViewOpensWithAcceptedUnchangedMovesNothing) {
+    MySingleFolder folder(media_testing::neutralHub(), QStringLiteral("/tmp/lp"), false);
+    const platform::Date taken = platform::Date::fromSecondsSince1970(1.7e9);
+    MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
+    MySinglePic* movie =
+        folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieHeaderCreation);
+    movie->dates().setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
+    MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_2.CR2"), taken);
+    folder.setSfDateModificationsFromTimeInterval(600.0, false);
+    for (const int64_t byMovie : {2, 1}) {
+        folder.setSortLPsByMovModifier(byMovie);
+        for (const EditMode mode : {EditMode::SingleItem, EditMode::Folder}) {
+            folder.setSfEditMode(mode);
+            const bool folderMode = mode == EditMode::Folder;
+            for (MySinglePic* pic : {still, raw}) {
+                SCOPED_TRACE(testing::Message() << "by movie " << byMovie << ", folder mode " << folderMode << ", "
+                                                << pic->spName().toStdString());
+                const platform::Date opened = *pic->dates().spDateTimeModified_sort();
+                const double shift = folderMode ? 600.0 : 0.0;
+                EXPECT_EQ(tdvrange::pickedDifference(opened, *pic, folderMode), shift);
+                EXPECT_EQ(tdvrange::pickedDifference(opened.addingTimeInterval(3600.0), *pic, folderMode),
+                          shift + 3600.0);
+            }
+        }
+    }
+}

@@ -7,10 +7,13 @@
 #include "shell/AppController.h"
 #include "shell/window/status/StatusTexts.h"
 #include "shell/datetime/AppDateEngines.h"
+#include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"
 #include "shell/sidebar/FolderImporter.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -351,6 +354,9 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
 
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.perform(CommandId::OpenSearch);
+    ASSERT_TRUE(controller.isSearchOpen());
+    QWidget* search = controller.sidebarController()->searchBox();
     controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
@@ -392,17 +398,95 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    // Nothing in the bar or the open search changes the folder or the selection under the edit.
+    EXPECT_FALSE(search->isEnabled());
+    for (QWidget* control : std::initializer_list<QWidget*>{bar->direction(), bar->days(), bar->hours(), bar->minutes(),
+                                                            bar->seconds(), bar->saveTogetherButton()}) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
 
     view->tdvAcceptDateChange();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(controller.folderShiftBar()->isShowingTemporaryValues());
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    EXPECT_TRUE(search->isEnabled());
+    for (QWidget* control : std::initializer_list<QWidget*>{bar->direction(), bar->days(), bar->hours(), bar->minutes(),
+                                                            bar->seconds(), bar->saveTogetherButton()}) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    }
     controller.uManager()->closeEventGroup();
     const MenuItemValidation undo = validated("undo:");
     EXPECT_TRUE(undo.enabled);
     EXPECT_EQ(undo.titleKey.value_or(QString()), QStringLiteral("menu_undo"));
     controller.uManager()->undo();
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+}
+
+// Two folders selected together, one of them shifted by a day: a date picked for an item of the shifted one moves
+// both folders by the change it makes to that item, and the day between them stays.
+TEST(ThumbDateView, APickedDateInACompoundFolderKeepsTheMembersShiftsApart) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
+    QStringList folders;
+    for (const char* name : {"Canon.jpg", "Sony.jpg"}) {
+        const QString folder = QDir(copies.path()).filePath(QLatin1String(name).chopped(4));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/") + QLatin1String(name), folder).isEmpty());
+        folders << folder;
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders(folders);
+    ASSERT_TRUE(shell_testing::importEnded(controller, 2));
+    const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    ASSERT_EQ(open.size(), 2u);
+    controller.dateEngines().folderShift().dragChangedDates(86400.0, open[0], FolderDateShift::Sender::None);
+    ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), 86400.0);
+
+    QTreeView* outline = shell_testing::folderOutline(controller);
+    ASSERT_NE(outline, nullptr);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    std::vector<int> rows{model->tree().rowOfFolderIndex(0), model->tree().rowOfFolderIndex(1)};
+    std::sort(rows.begin(), rows.end());
+    static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel())->selectFlatRows(rows);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return compoundFolderOf(controller.selectedFolder()) != nullptr; }));
+
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* pic = nullptr;
+    for (MySinglePic* shown : timeline.source_filtered()) {
+        pic = shown->spSingleRealFolder() == open[0] ? shown : pic;
+    }
+    ASSERT_NE(pic, nullptr);
+    timeline.setPicSelection(pic);
+    controller.perform(CommandId::ChangeDates);
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    // The picker keeps the other folder's later item within the supported dates too.
+    const platform::Date main = *pic->dates().spDateTimeModified_sort();
+    const platform::Date latest = *open[1]->sfPicDetails_fullArray().front()->dates().spDateTimeModified_sort();
+    ASSERT_GT(latest, main);
+    ASSERT_TRUE(picker.maxDate());
+    EXPECT_EQ(*picker.maxDate(), date_engines::maxDate().addingTimeInterval(-latest.timeIntervalSince(main)));
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    view->tdvAcceptDateChange();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 86400.0 + 3600.0);
+    EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 3600.0);
+
+    // Accepted unchanged, nothing moves.
+    controller.uManager()->closeEventGroup();
+    controller.perform(CommandId::ChangeDates);
+    ASSERT_TRUE(view->isVisible());
+    view->tdvAcceptDateChange();
+    EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 86400.0 + 3600.0);
+    EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 3600.0);
 }
 
 // While the picked date changes the strip shows the order it would give, the view following its item there, and the
