@@ -517,7 +517,7 @@ void AppController::setUpOpenFolders() {
     m_stateProgress->fillStoreHooks(stateHooks);
     m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
-    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
+    stateHooks.finishRestore = [this](std::function<void()> then) { finishLaunchRestore(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet()

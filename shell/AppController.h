@@ -917,6 +917,9 @@ public:
     // import reads better; the restored items' warnings are collected afresh; `then` runs once all is over. Every
     // restore ends here: at launch, from the tray and from a package opened.
     void finishRestoredState(std::function<void()> then);
+    // The end of the restore of the quit-time state at launch: folders the state could not find are reconnected or
+    // discarded on the state-error sheet first, then the restore ends as above.
+    void finishLaunchRestore(std::function<void()> then);
     // The restored items' warnings collected afresh: not a change of the user's, so the map keeps its camera.
     void revalidateRestoredAlerts();
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the

@@ -9,6 +9,7 @@
 #include "shell/menus/MenuValidation.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "media/item/ItemQueries.h"
 #include "shell/sidebar/FolderMenuPresenter.h"
 #include "shell/sidebar/MoveSubmenu.h"
@@ -283,11 +284,20 @@ std::optional<sidebar::MenuModel> AppController::disconnectedFolderMenuForSelect
 }
 
 void AppController::reconnectSelectedFolder() {
-    // The interface waits while the sheet is up.
-    if (MyStateErrorController* sheet = appStateTray().showStateErrorSheetIfNeeded()) {
+    // The interface waits while the sheet is up, and imports hold their sheets back until it is done.
+    if (MyStateErrorController* sheet =
+            appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect)) {
+        importBookkeeping().silenceImports();
         setIsStandardBlocked(true);
         connect(
-            sheet, &QDialog::finished, this, [this] { setIsStandardBlocked(false); }, Qt::SingleShotConnection);
+            sheet, &QDialog::finished, this,
+            [this] {
+                setIsStandardBlocked(false);
+                if (importBookkeeping().areImportsSilenced()) {
+                    importBookkeeping().resumeImports();
+                }
+            },
+            Qt::SingleShotConnection);
     }
 }
 

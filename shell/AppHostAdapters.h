@@ -1263,11 +1263,6 @@ struct AppController::AppLaunchStateHost final : LaunchStateRestore::Host {
     }
     void setIsRestoreInProgress(bool inProgress) override { m_app.m_isRestoreInProgress = inProgress; }
     void showAppStateTray() override { m_app.showAppStateTray(); }
-    void showStateErrorSheet() override { m_app.appStateTray().showStateErrorSheetIfNeeded(); }
-    bool isAnyOpenFolderDisconnected() const override {
-        const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
-        return std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); });
-    }
     void openFolders(const QStringList& paths) override { m_app.openFolders(paths); }
 
 private:

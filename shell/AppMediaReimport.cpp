@@ -18,6 +18,8 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/SheetManager.h"
+#include "shell/state/AppStateTray.h"
+#include "shell/state/MyStateErrorController.h"
 #include "shell/window/MainWindow.h"
 #include "saving/StaticAlerts.h"
 #include "state/RestoreCompletion.h"
@@ -132,6 +134,26 @@ void AppController::finishRestoredState(std::function<void()> restored) {
         m_isRestoreInProgress = false;
         (*shared)();
     }
+}
+
+void AppController::finishLaunchRestore(std::function<void()> restored) {
+    MyStateErrorController* sheet =
+        mainWindow() ? appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::LaunchRestore)
+                     : nullptr;
+    if (!sheet) {
+        finishRestoredState(std::move(restored));
+        return;
+    }
+    // The restore goes on (older folders loaded again, folders opened with the application, the tray reopened)
+    // once the missing folders are reconnected or left.
+    setIsStandardBlocked(true);
+    connect(
+        sheet, &QDialog::finished, this,
+        [this, restored = std::move(restored)] {
+            setIsStandardBlocked(false);
+            finishRestoredState(restored);
+        },
+        Qt::SingleShotConnection);
 }
 
 void AppController::revalidateRestoredAlerts() {

@@ -141,6 +141,8 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
             }
         }
         if (recomputed) {
+            // New dates may raise or settle the folder's warnings (zones, daylight saving, minor differences).
+            platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, folder);
             folder->sfUpdatePicsFromAndTill();
             changed = true;
         }
@@ -188,6 +190,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
         changed = true;
     }
     for (MySingleFolder* folder : folders) {
+        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, folder);
         folder->sfUpdatePicsFromAndTill();
     }
     host.dateEngines().singleChanges().refreshAfterSingleDateChange();

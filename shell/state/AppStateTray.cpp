@@ -69,11 +69,33 @@ AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
             m_hub.setIsStandardBlocked(false);
             if (!outcome.ok) {
                 qCWarning(lcStateTray).noquote() << "the state was not resumed:" << outcome.error;
+                done(0);
+                return;
             }
-            done(outcome.ok ? 2 : 0);
-            if (outcome.ok) {
-                m_hub.finishRestoredState([this] { showStateErrorSheetIfNeeded(); });
+            // Missing folders are reconnected or discarded first, or the user abandons the state; the tray hears of
+            // the restore before the restored folders are brought up to date.
+            const auto succeeded = [this, done] {
+                done(2);
+                m_hub.finishRestoredState([] {});
+            };
+            MyStateErrorController* sheet = showStateErrorSheetIfNeeded(MyStateErrorController::Kind::TrayRestore);
+            if (!sheet) {
+                succeeded();
+                return;
             }
+            m_hub.setIsStandardBlocked(true);
+            connect(
+                sheet, &QDialog::finished, this,
+                [this, done, succeeded](int result) {
+                    m_hub.setIsStandardBlocked(false);
+                    if (result == QDialog::Rejected) {
+                        abortTrayRestore();
+                        done(1);
+                    } else {
+                        succeeded();
+                    }
+                },
+                Qt::SingleShotConnection);
         });
         if (!started) {
             m_hub.endStateProgress();
@@ -127,15 +149,21 @@ AppStateTray::~AppStateTray() {
     delete m_window.data();
 }
 
-MyStateErrorController* AppStateTray::showStateErrorSheetIfNeeded() {
+MyStateErrorController* AppStateTray::showStateErrorSheetIfNeeded(MyStateErrorController::Kind kind) {
     if (!m_errorSheet) {
         m_errorSheet = new MyStateErrorController(m_hub.theDataSource(), m_hub.mainWindow());
     }
     if (!m_errorSheet->refresh()) {
         return nullptr;
     }
-    m_errorSheet->open();
+    m_errorSheet->openFor(kind);
     return m_errorSheet.data();
+}
+
+void AppStateTray::abortTrayRestore() {
+    // The package stays in the tray as it was; the workspace it filled is emptied.
+    m_hub.theDataSource().deleteAllRows();
+    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
 }
 
 MyStateErrorController* AppStateTray::stateErrorSheet() const { return m_errorSheet.data(); }

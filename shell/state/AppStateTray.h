@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "shell/state/MyStateErrorController.h"
 #include "state/MyAppStateTrayController.h"
 #include "state/StateTraySkimming.h"
 
@@ -13,7 +14,6 @@
 
 class MainWindow;
 class MyDroppedFolders;
-class MyStateErrorController;
 class MyTrayWindow;
 class StateController;
 
@@ -69,8 +69,9 @@ public:
     [[nodiscard]] bool isShownOver(const QWidget& window) const;
     // The tray's running save or restore is cancelled.
     void cancelOperation();
-    // The sheet of the folders a restored state could not find, when any is missing; none otherwise.
-    MyStateErrorController* showStateErrorSheetIfNeeded();
+    // The sheet of the folders a restored state could not find, opened for `kind` when any is missing; none
+    // otherwise.
+    MyStateErrorController* showStateErrorSheetIfNeeded(MyStateErrorController::Kind kind);
     [[nodiscard]] MyStateErrorController* stateErrorSheet() const;
     // The application was blocked or unblocked: the tray's buttons follow.
     void appBlockedChanged() { changed(); }
@@ -81,6 +82,8 @@ private:
     void askChanges(const StateTrayChanges::Alert& alert, std::function<void(int button)> answered);
     void showExpertModeHint(const std::function<void(bool suppress)>& done);
     void skim(int row, double position);
+    // The sheet's Cancel after a tray restore: the restored folders are closed again.
+    void abortTrayRestore();
 
     Host& m_hub;
     std::unique_ptr<MyAppStateTrayController> m_tray;

@@ -44,21 +44,14 @@ void LaunchStateRestore::complete() {
             m_host.showAlert(QStringLiteral("notAvailable_restoreState"), {});
         }
     }
-    // The tray comes back when it was open at the last quit (or a rescued state waits in it); folders of the
-    // restored state that cannot be found open the state-error sheet.
+    // The tray comes back when it was open at the last quit (or a rescued state waits in it), after the restore
+    // (whose folders that cannot be found were offered for reconnection first).
     const bool reopenTray = m_host.userDefaults().boolForKey(QStringLiteral("wasStateTrayOpen"));
     if (!restored && reopenTray) {
         this->reopenTray();
     }
-    if (restored && store) {
-        store->whenRestored([this, reopenTray] {
-            if (m_host.isAnyOpenFolderDisconnected()) {
-                m_host.showStateErrorSheet();
-            }
-            if (reopenTray) {
-                this->reopenTray();
-            }
-        });
+    if (restored && store && reopenTray) {
+        store->whenRestored([this] { this->reopenTray(); });
     }
     if (!m_foldersToOpen.isEmpty()) {
         // Folders named on the command line join the restored ones once the restore has ended.

@@ -29,9 +29,6 @@ public:
         // A restore runs: the views keep what it sets.
         virtual void setIsRestoreInProgress(bool inProgress) = 0;
         virtual void showAppStateTray() = 0;
-        // The state-error sheet, where the open folders that cannot be found are reconnected.
-        virtual void showStateErrorSheet() = 0;
-        [[nodiscard]] virtual bool isAnyOpenFolderDisconnected() const = 0;
         virtual void openFolders(const QStringList& paths) = 0;
 
     protected:

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
@@ -40,6 +41,10 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     QPushButton* discard = buttons->addButton(text("stateErrorSheet_discard"), QDialogButtonBox::DestructiveRole);
     QPushButton* done = buttons->addButton(text("stateErrorSheet_done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("stateErrorDone"));
+    m_cancel = buttons->addButton(text("stateErrorSheet_cancel"), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("stateErrorCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
     m_reconnect->setEnabled(false);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
@@ -47,10 +52,26 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     connect(m_reconnect, &QPushButton::clicked, this, &MyStateErrorController::chooseFolderForSelectedRow);
     connect(discard, &QPushButton::clicked, this, [this] {
         discardMissing();
-        accept();
+        if (isVisible()) {
+            accept();
+        }
     });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     resize(480, 360);
+}
+
+void MyStateErrorController::openFor(Kind kind) {
+    m_kind = kind;
+    m_cancel->setVisible(kind == Kind::TrayRestore);
+    open();
+}
+
+void MyStateErrorController::reject() {
+    if (m_kind == Kind::LaunchRestore) {
+        accept();
+        return;
+    }
+    QDialog::reject();
 }
 
 bool MyStateErrorController::refresh() {
@@ -131,11 +152,24 @@ int MyStateErrorController::reconnect(const QTreeWidgetItem* row, const QString&
 }
 
 void MyStateErrorController::discardMissing() {
-    if (m_missing.empty()) {
-        return;
+    // A folder whose directory can be reached by now (its disk came back while the sheet was up) is spared: it is
+    // connected again, and only the folders still missing leave the workspace with their changes.
+    std::vector<MySingleFolder*> missing;
+    for (MySingleFolder* folder : m_missing) {
+        const std::optional<FolderReference> reference = folder->sfFolderReference();
+        const QString path = reference ? reference->resolvedPath() : QString();
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+            folder->setIsReconnectionHandled(false);
+            m_reconnected.insert(folder);
+            m_folders.repairFolder(*folder, path);
+        } else {
+            missing.push_back(folder);
+        }
     }
-    m_folders.deleteFolders(m_missing, false);
     m_missing.clear();
-    expertChange::post(ExpertChange::FolderDiscarded);
+    if (!missing.empty()) {
+        m_folders.deleteFolders(missing, false);
+        expertChange::post(ExpertChange::FolderDiscarded);
+    }
     refresh();
 }

@@ -19,10 +19,22 @@ class QTreeWidgetItem;
 // folders without media of their own is one row). A row is reconnected to a folder the user chooses (every
 // missing folder below it whose new place is a directory), or the missing folders are discarded from the
 // workspace. A window-modal sheet on the main window; it closes when no folder is missing any more.
+//
+// What it was opened for decides how it may be left: from the folder menu it simply closes; after a restore from the
+// state tray it can be cancelled, which abandons the restored state (the sheet ends rejected); after the restore of
+// the quit-time state at launch there is nothing to go back to, so Escape and the window's close button end it as
+// Done does.
 class MyStateErrorController : public QDialog {
     Q_OBJECT
 public:
+    enum class Kind { Reconnect = 1, TrayRestore = 2, LaunchRestore = 3 };
+
     MyStateErrorController(MyDroppedFolders& folders, QWidget* mainWindow);
+
+    // Shows the sheet for `kind` (its Cancel button only after a tray restore).
+    void openFor(Kind kind);
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    void reject() override;
 
     // Reads the missing folders again; false when there are none (the sheet then closes).
     bool refresh();
@@ -42,4 +54,6 @@ private:
     QHash<const QTreeWidgetItem*, const StateErrorTree::Node*> m_nodeOf;
     QTreeWidget* m_tree = nullptr;
     QPushButton* m_reconnect = nullptr;
+    QPushButton* m_cancel = nullptr;
+    Kind m_kind = Kind::Reconnect;
 };

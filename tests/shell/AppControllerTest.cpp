@@ -23,6 +23,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/state/AppStateTray.h"
+#include "shell/state/MyStateErrorController.h"
 #include "state/MyAppStateTrayController.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/grid/VQSView.h"
@@ -67,6 +68,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTreeWidget>
 
 #include <QtWidgets/QTreeView>
 
@@ -166,6 +168,79 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     EXPECT_EQ(folder->sfPics(), files);
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
     EXPECT_FALSE(QFile::exists(foldersFile));
+}
+
+// A folder the quit-time state cannot find at the next start is offered for reconnection before the start goes on.
+// There is nothing to go back to: the sheet has no Cancel, and Escape leaves the folder missing as Done does.
+TEST(AppController, AFolderMissingAtTheNextStartIsOfferedForReconnection) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        ASSERT_TRUE(importedOneFolder(controller));
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    ASSERT_TRUE(QDir().rename(folders.front(), copies.filePath(QStringLiteral("jpeg moved"))));
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    MyStateErrorController* sheet = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            sheet = controller.stateTray() ? controller.stateTray()->stateErrorSheet() : nullptr;
+            return (sheet && sheet->isVisible()) ||
+                   (controller.theDataSource().count() == 1 && !controller.isAppBlocked());
+        },
+        30000));
+    ASSERT_EQ(controller.theDataSource().count(), 1);
+    if (!controller.theDataSource().droppedFolders().front()->isDisconnected()) {
+        GTEST_SKIP() << "the restore found the folder by itself";
+    }
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(sheet->kind(), MyStateErrorController::Kind::LaunchRestore);
+    EXPECT_TRUE(controller.isAppBlocked());
+    auto* cancel = sheet->findChild<QAbstractButton*>(QStringLiteral("stateErrorCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isAppBlocked(); }));
+    ASSERT_EQ(controller.theDataSource().count(), 1);
+    EXPECT_TRUE(controller.theDataSource().droppedFolders().front()->isDisconnected());
+}
+
+// Discarding the missing folders spares a folder whose directory is back by now: it is connected again with its
+// changes, and only the folder still missing leaves the workspace.
+TEST(AppController, DiscardingTheMissingFoldersSparesOneThatIsBack) {
+    TwoFolderApp app;
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    MySingleFolder* back = open[0];
+    back->setSfDateModificationsFromTimeInterval(3600, false);
+    // Both folders go missing: one is taken away for a while, the other is gone for good.
+    const QString backPath = back->sfFolderPath();
+    ASSERT_TRUE(QDir().rename(backPath, backPath + QStringLiteral(" away")));
+    ASSERT_TRUE(QDir(open[1]->sfFolderPath()).removeRecursively());
+    EXPECT_FALSE(back->unlockedSecUrl());
+    EXPECT_FALSE(open[1]->unlockedSecUrl());
+    ASSERT_TRUE(waitUntil([&] { return back->isDisconnected() && open[1]->isDisconnected(); }));
+    MyStateErrorController* sheet =
+        controller.appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_GT(sheet->tree().topLevelItemCount(), 0);
+    // The first comes back while the sheet is up.
+    ASSERT_TRUE(QDir().rename(backPath + QStringLiteral(" away"), backPath));
+    sheet->discardMissing();
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1; }));
+    EXPECT_EQ(controller.theDataSource().droppedFolders().front(), back);
+    EXPECT_EQ(back->sfDateModificationsTimeInterval(), 3600);
+    EXPECT_TRUE(waitUntil([&] { return !back->isDisconnected(); }));
+    EXPECT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
 }
 
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the
@@ -326,6 +401,47 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
         notifications::kPrefsChangedColors, [&](const platform::Notification&) { ++coloured; });
     platform::NotificationCenter::main().post(notifications::kPrefsChanged);
     EXPECT_EQ(coloured, 1);
+}
+
+// The per-folder date options of the selected folder ask for its warnings to be checked again when they gave its
+// media new dates: the movie-header zone only when a movie is dated by its header, the RAW+JPEG harmonisation always.
+TEST(AppController, PerFolderDateOptionsRecheckTheFoldersWarnings) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
+    ASSERT_EQ(controller.selectedFolders(), std::vector<MySingleFolder*>{&folder});
+    int rechecks = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kStaticAlertsNeedValidation, [&](const platform::Notification& notification) {
+            rechecks += notification.objectAs<MySingleFolder>() == &folder ? 1 : 0;
+        });
+    const auto toggle = [&](CommandId command, qint64 tag) {
+        rechecks = 0;
+        controller.perform(command, tag);
+        return rechecks;
+    };
+    const bool corrected = folder.isQuicktimeMVHDTimezoneCorrectionEnabled();
+    // No movie dated by its header yet: nothing is recomputed and nothing is checked.
+    EXPECT_EQ(toggle(CommandId::ToggleQtMvhdTimezoneCorrection, corrected ? 0 : 1), 0);
+    folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("Clip.MOV"), folder, DateSource::MovieHeaderCreation,
+                                                platform::Date::fromSecondsSince1970(1.6e9)));
+    EXPECT_EQ(toggle(CommandId::ToggleQtMvhdTimezoneCorrection, corrected ? 1 : 0), 1);
+    // The option the folder has already changes nothing.
+    EXPECT_EQ(toggle(CommandId::ToggleQtMvhdTimezoneCorrection, corrected ? 1 : 0), 0);
+
+    MySinglePic* jpeg = folder.addPic(std::make_unique<MySinglePic>(
+        QStringLiteral("Pair.JPG"), folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9)));
+    MySinglePic* raw = folder.addDependentPic(
+        std::make_unique<MySinglePic>(QStringLiteral("Pair.CR2"), folder, DateSource::ExifOriginal,
+                                      platform::Date::fromSecondsSince1970(1.6e9 + 400)),
+        MySingleFolder::DependentKind::RawAndJpg);
+    jpeg->setBundleDependentImage(raw);
+    raw->setBundleMasterImage(jpeg);
+    ASSERT_TRUE(folder.hasRawJpgs());
+    const int64_t other = folder.harmonizingRawJpgsType() == 1 ? 2 : 1;
+    EXPECT_EQ(toggle(CommandId::ToggleGroupHarmonizationRawJpg, other), 1);
+    EXPECT_EQ(folder.harmonizingRawJpgsType(), other);
 }
 
 // The navigation travels in a saved state's interface data and comes back with it; values no window has are left.

@@ -202,7 +202,8 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     cases.push_back({"state-error sheet",
                      [&] {
                          folder->setIsDisconnected(true);
-                         MyStateErrorController* sheet = controller.appStateTray().showStateErrorSheetIfNeeded();
+                         MyStateErrorController* sheet = controller.appStateTray().showStateErrorSheetIfNeeded(
+                             MyStateErrorController::Kind::Reconnect);
                          folder->setIsDisconnected(false);
                          // Done leaves the missing folders as they are, as cancelling does.
                          return sheet ? Opened{sheet, button(sheet, "stateErrorDone")} : Opened{};

@@ -8,6 +8,7 @@
 #include "shell/state/MyTrayWindow.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
@@ -45,12 +46,15 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace shell_testing;
 using testing_support::copyFixtureFolders;
@@ -181,6 +185,74 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+namespace {
+
+// Resumes the selected state, whose folder is gone from its place: the sheet of missing folders, once it shows;
+// none when the restore found the folder by itself.
+MyStateErrorController* resumeWithAMissingFolder(AppController& controller, MyAppStateTrayController& tray) {
+    tray.resumeSelectedState();
+    const auto sheet = [&] {
+        MyStateErrorController* shown = controller.stateTray()->stateErrorSheet();
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    // The tray's resume goes on while the sheet is up.
+    if (!waitUntil([&] { return sheet() || !tray.isStateChangingInProgress(); }, 30000)) {
+        ADD_FAILURE() << "the resume did not end";
+        return nullptr;
+    }
+    return sheet();
+}
+
+QPushButton* button(QWidget* sheet, const char* name) {
+    auto* found = sheet->findChild<QPushButton*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+}   // namespace
+
+// Cancelling the sheet of missing folders after a resume from the tray abandons the resumed state: the workspace is
+// empty again, the interface free, and the package stays in the tray (not consumed by the resume) to be resumed
+// later.
+TEST(StateTrayWindow, CancellingTheMissingFoldersAbandonsTheResumedStateAndKeepsItsPackage) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"});
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+    const std::optional<QString> package = tray.selectedStatePath();
+    ASSERT_TRUE(package);
+
+    ASSERT_TRUE(QDir().rename(folders.front(), app.photos.filePath(QStringLiteral("jpeg moved"))));
+    MyStateErrorController* sheet = resumeWithAMissingFolder(controller, tray);
+    if (!sheet) {
+        GTEST_SKIP() << "the restore found the folder by itself";
+    }
+    EXPECT_TRUE(controller.isStandardBlocked());
+    QPushButton* cancel = button(sheet, "stateErrorCancel");
+    ASSERT_TRUE(cancel && cancel->isVisible());
+    cancel->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !sheet->isVisible() && !tray.isStateChangingInProgress() &&
+                   controller.theDataSource().droppedFolders().empty();
+        },
+        10000));
+    EXPECT_FALSE(controller.isStandardBlocked());
+    EXPECT_TRUE(QFileInfo::exists(*package));
+    EXPECT_EQ(tray.selectedStatePath(), package);
+    // Nothing failed: no alert tells of an unsuccessful resume.
+    const QWidgetList widgets = QApplication::allWidgets();
+    EXPECT_FALSE(std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+        return qobject_cast<const QMessageBox*>(widget) && widget->isVisible();
+    }));
+}
+
 // A stored state whose folder was renamed on disk comes back with the folder missing: the sheet lists it under its
 // old path and reconnects it to the folder's new name. Closed, the sheet comes back through the Reconnect item of the
 // menu that stands in for the disconnected folder's menus.
@@ -198,18 +270,19 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
 
     const QString moved = app.photos.filePath(QStringLiteral("jpeg moved"));
     ASSERT_TRUE(QDir().rename(folders.front(), moved));
-    tray.resumeSelectedState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
-    ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
-    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    if (!folder->isDisconnected()) {
+    MyStateErrorController* sheet = resumeWithAMissingFolder(controller, tray);
+    if (!sheet) {
         GTEST_SKIP() << "the restore found the folder by itself";
     }
-    MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
-    sheet->reject();
-    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    // Done keeps the missing folder as it is, and only now the tray hears that its state was resumed.
+    EXPECT_TRUE(tray.isStateChangingInProgress());
+    EXPECT_FALSE(button(sheet, "stateErrorCancel")->isHidden());
+    button(sheet, "stateErrorDone")->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !sheet->isVisible() && !controller.isStandardBlocked() && !tray.isStateChangingInProgress(); }));
+    ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
+    EXPECT_TRUE(folder->isDisconnected());
 
     selectFolderRow(controller, 0);
     // The File menu: the folder cannot be shown in the file manager; Reconnect… stands in its place and opens the
@@ -226,8 +299,12 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     ASSERT_TRUE(reconnectFolder->isEnabled());
     reconnectFolder->trigger();
     ASSERT_TRUE(waitUntil([&] { return sheet->isVisible() && controller.isStandardBlocked(); }));
+    // Imports hold their sheets back while it is up.
+    EXPECT_TRUE(controller.importBookkeeping().areImportsSilenced());
     sheet->reject();
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+    ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
 
     QTreeView* outline = folderOutline(controller);
     const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
