@@ -64,6 +64,9 @@ void paintFrame(QPainter& painter, const FrameLook& look);
 // Which bar runs along the image's lower edge: a movie's or a pair's (icon and text), a located item's small icon-only
 // bar, or none.
 enum class Bar { None, Full, IconOnly };
+// The mark of a located item on its bar: the pin; for an item its folder's tracks place, the tracks' link, red when
+// its location did not come from them.
+enum class LocationMark { None, Pin, TrackLink, TrackAlert };
 
 struct LayoutInput {
     QRectF layer;   // the tile's frame in the host view, origin at the lower left

@@ -38,6 +38,11 @@ bool previewsItemUnreachable(const MySinglePic& pic) {
 // The bar under a tile's picture: a movie's length (or "??:??" while unknown), a pair's kind, or the location icon
 // alone.
 void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Context& context, bool locationIcons) {
+    using Mark = preview_tile::LocationMark;
+    tile.locationMark = !locationIcons || !pic.location().hasBundleLocation() ? Mark::None
+                        : !pic.isLinkedToFolderTracks()                       ? Mark::Pin
+                        : pic.locAddedByTrackKey().isEmpty()                  ? Mark::TrackAlert
+                                                                              : Mark::TrackLink;
     const MySinglePic* partner = pic.bundleDependentImage();
     if (pic.isMovie() || partner) {
         tile.bar = preview_tile::Bar::Full;
@@ -335,6 +340,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
         in.barPosition = m_host.barPosition();
         in.pinSize = m_host.pinHeadSize();
         tile.bar = preview_tile::Bar::None;
+        tile.locationMark = preview_tile::LocationMark::None;
         tile.movieBarText.clear();
         if (pic) {
             if (!tile.image.isNull()) {
@@ -858,9 +864,11 @@ void PreviewsBarController::myPreviewsDidChangeEffectiveAppearance() {
         if (m_defaults.boolForKey(previewsKey("vqsSelectionArePreviewsVisible"))) {
             setMode(PreviewsBarGeometry::kModeGrid, m_host.isDarkIn(PreviewsBarGeometry::kModeGrid));
         }
-        return;
+    } else {
+        setMode(PreviewsBarGeometry::kModeMainLight, m_host.isDarkIn(PreviewsBarGeometry::kModeMainLight));
     }
-    setMode(PreviewsBarGeometry::kModeMainLight, m_host.isDarkIn(PreviewsBarGeometry::kModeMainLight));
+    // The map strip's tile takes the new look as well.
+    updateJustLocation();
 }
 
 // --- Builds ---------------------------------------------------------------------------------------------------------
@@ -1100,11 +1108,14 @@ void PreviewsBarController::minimizePreviewCache(int64_t how) {
     }
 }
 
-void PreviewsBarController::clearCachesForImage(const MySinglePic& pic) {
+void PreviewsBarController::clearCachesForImage(const MySinglePic& pic, bool fromFullScreenPreview) {
     for (int64_t type : {kPreviewsTypeEmbedded, kPreviewsTypeFull, kPreviewsTypeThumb}) {
         const QString key = pic.uniqueStringWithAddon(type);
         m_previewsCache.removedObjectForUniqueString(key);
         m_previewsCache.removedObjectForUniqueString(QStringLiteral("location_%1").arg(key));
+    }
+    if (!fromFullScreenPreview) {
+        Q_EMIT cachesCleared(&pic);
     }
 }
 
@@ -1196,6 +1207,7 @@ void PreviewsBarController::repositionLocationLayer() {
     tile.texts.boxOpacity = 0;
     tile.infoBoxRect = QRectF();
     tile.bar = preview_tile::Bar::None;
+    tile.locationMark = preview_tile::LocationMark::None;
     tile.movieBarText.clear();
     tile_texts::LookInput look;
     look.dark = m_dark;

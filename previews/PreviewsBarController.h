@@ -141,6 +141,7 @@ struct PreviewTile {
     tile_texts::Texts texts;
     tile_texts::Look look;
     preview_tile::Bar bar = preview_tile::Bar::None;
+    preview_tile::LocationMark locationMark = preview_tile::LocationMark::None;
     QString movieBarText;
     QRectF imageRect;
     QRectF movieBarRect;
@@ -284,7 +285,9 @@ public:
     [[nodiscard]] int64_t minimalCacheCount() const;
     void readjustCacheCount();
     void minimizePreviewCache(int64_t how);
-    void clearCachesForImage(const MySinglePic& pic);
+    // The item's previews leave the cache. Unless the full-screen preview asked for it, `cachesCleared` tells that
+    // preview (in front) to renew its own pictures of the item.
+    void clearCachesForImage(const MySinglePic& pic, bool fromFullScreenPreview = false);
     // The full-screen preview closes on an item: its larger picture stands in for the item's preview in the tile
     // that shows it (and in the map strip's location tile) until a fitting preview is cached. Only when the tile
     // holds no such picture yet.
@@ -303,6 +306,8 @@ Q_SIGNALS:
     void changed();
     // The location tile changed: the map strip paints again.
     void locationChanged();
+    // An item's previews were dropped at another part's request (not the full-screen preview's).
+    void cachesCleared(const MySinglePic* pic);
 
 private:
     struct BuildResult;

@@ -44,6 +44,7 @@ PreviewsMediaIcons PreviewsMediaIcons::build() {
     icons.bundleIcon1 = previewsIconOf(PairedStill, {14, 12}, true);
     icons.bundleIcon2 = previewsIconOf(LivePhoto, {14, 12}, true);
     icons.trackIconAlert = previewsIconOf(TrackAlert, {12, 12}, false);
+    icons.trackIcon = previewsIconOf(TrackLink, {12, 12}, true);
     return icons;
 }
 
@@ -74,14 +75,17 @@ QImage PreviewsMediaIcons::iconRepOfType(int type, double scale, QSizeF size) {
         painter.drawEllipse(centre, r * 0.25, r * 0.25);
         break;
     }
-    case TrackAlert: {
-        // Two links of a chain, coloured red where they are drawn.
+    case TrackAlert:
+    case TrackLink: {
+        // Two links of a chain; the alert's coloured red where they are drawn.
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setPen(QPen(type == TrackLink ? Qt::white : Qt::black, 1.5));
         painter.drawRoundedRect(QRectF(1, 4, 6, 4), 2, 2);
         painter.drawRoundedRect(QRectF(5, 4, 6, 4), 2, 2);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        painter.fillRect(rect, Qt::red);
+        if (type == TrackAlert) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            painter.fillRect(rect, Qt::red);
+        }
         break;
     }
     default:

@@ -6,7 +6,7 @@
 #include <array>
 
 // The small media-type images of the previews bar's tiles: a movie, a still paired with a still, a still paired with
-// a movie (a Live Photo), and the red alert form of the track-link mark. Each is built once in three representations
+// a movie (a Live Photo), and the track-link mark, plain and in its red alert form. Each is built once in three representations
 // (scales 1, 2 and 4); the template ones are white shapes that the painter tints.
 struct PreviewsMediaIcon {
     QSizeF pointSize;
@@ -21,11 +21,12 @@ struct PreviewsMediaIcon {
 };
 
 struct PreviewsMediaIcons {
-    enum Type { Movie = 1, PairedStill = 2, LivePhoto = 3, TrackAlert = 4 };
+    enum Type { Movie = 1, PairedStill = 2, LivePhoto = 3, TrackAlert = 4, TrackLink = 5 };
     PreviewsMediaIcon movieIcon;
     PreviewsMediaIcon bundleIcon1;
     PreviewsMediaIcon bundleIcon2;
     PreviewsMediaIcon trackIconAlert;
+    PreviewsMediaIcon trackIcon;
 
     [[nodiscard]] static PreviewsMediaIcons build();
     // One representation: `type` at a scale and point size.

@@ -5,6 +5,8 @@
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/datetime/ThumbDateView.h"
+#include "shell/filters/FilterWindow.h"
+#include "shell/saving/LogController.h"
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/preferences/PrefWindow.h"
@@ -244,6 +246,13 @@ void AppController::closeFloatingWindowsForFullScreenPreview() {
     }
     if (m_auxWindows->preferences() && m_auxWindows->preferences()->isVisible()) {
         m_auxWindows->preferences()->close();
+    }
+    // The filter window and the error log float over the main window: in full screen they would stay over the preview.
+    for (QWidget* floating :
+         {static_cast<QWidget*>(FilterWindow::existing()), static_cast<QWidget*>(m_auxWindows->errorLog())}) {
+        if (floating && floating->isVisible()) {
+            floating->close();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/menus/MenuPictures.h"
 #include "shell/window/HubModeQueries.h"
@@ -104,7 +105,10 @@ bool AppController::isMarkedPhotoSelectable(int64_t n) const {
     if (!pic || isAppBlocked()) {
         return false;
     }
-    const std::vector<MySinglePic*>& shown = m_timelinesController->timeline_previewOrigin().source_filtered();
+    // While the map is the active view a jump goes only to an item its arrow keys could reach.
+    const std::vector<MySinglePic*> shown = m_mapPlace && m_mapPlace->isMapActive()
+                                                ? m_mapPlace->selectionController().navigationSource()
+                                                : m_timelinesController->timeline_previewOrigin().source_filtered();
     return std::find(shown.begin(), shown.end(), pic) != shown.end();
 }
 

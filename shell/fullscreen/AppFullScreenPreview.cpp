@@ -681,7 +681,7 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
 
 void AppFullScreenPreview::itemThumbChanged(const MySinglePic& pic) {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
-        bar->controller().clearCachesForImage(pic);
+        bar->controller().clearCachesForImage(pic, true);
     }
 }
 

@@ -86,6 +86,9 @@ public:
 
     // The map view (its layer and panel are made over it); none while the map has no view.
     void setView(MapView* view);
+    // The items the arrow keys walk on the map, in date order (the located ones of the folders the map shows, or of
+    // the filtered source).
+    [[nodiscard]] std::vector<MySinglePic*> navigationSource() const;
 
     // --- Clicks and keys
     void clickAt(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -179,7 +182,6 @@ private:
     };
     void didSelectPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
     void deselectMainPin(MapPin& pin, Qt::KeyboardModifiers modifiers);
-    [[nodiscard]] std::vector<MySinglePic*> navigationSource() const;
     // The items of the accuracy filter's pins in date order while that filter lets some through; none otherwise.
     [[nodiscard]] std::vector<MySinglePic*> accuracyFilteredItems() const;
     [[nodiscard]] int64_t navigationFolderFilter() const;

@@ -20,6 +20,7 @@
 #include "lists/MySelectionListController.h"
 
 #include "folders/FolderPalette.h"
+#include "fullscreen/FullScreenPreviewController.h"
 #include "grid/GridRules.h"
 #include "map/pins/MapPinArt.h"
 #include "media/MediaFolder.h"
@@ -75,6 +76,23 @@ AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBotto
     m_thumbsCheck.setSingleShot(true);
     m_thumbsCheck.setInterval(100);
     QObject::connect(&m_thumbsCheck, &QTimer::timeout, [this] { m_app.thumbsController().checkThumbsFromPreview(); });
+    // An item's previews dropped by another part (its file went or came back, its movie shows another time): the
+    // full-screen preview in front drops its own pictures of it and shows it anew when it is the one shown.
+    QObject::connect(m_controller.get(), &PreviewsBarController::cachesCleared, m_controller.get(),
+                     [this](const MySinglePic* pic) {
+                         if (!pic || !m_app.isFspOrVqsFspInFront()) {
+                             return;
+                         }
+                         AppFullScreenPreview* preview = m_app.fullScreenPreview();
+                         if (!preview) {
+                             return;
+                         }
+                         FullScreenPreviewController& shown = preview->controller();
+                         shown.layerCache().updateCachesFor(*pic);
+                         if (shown.oldSelection() == pic) {
+                             shown.showShownItemAgain();
+                         }
+                     });
     PreviewsBarView::Hooks hooks;
     hooks.isGridBottomBar = [this] {
         VQSController* grid = m_app.vqsController();
@@ -114,12 +132,16 @@ AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBotto
     };
     hooks.isDark = [] { return appearance::isDarkMode(); };
     hooks.isFullScreenPreviewFront = [this] { return HubModeQueries::isFSPFront(m_app.previewState()); };
-    // Over the grid's bar the grid's menu of its selection; under the timelines none.
+    // Over the grid's bar the grid's menu of its selection, or the information's menu of sizes while the information
+    // is the bar's guest; under the timelines none.
     hooks.barMenu = [this]() -> QMenu* {
         VQSController* grid = m_app.vqsController();
         if (!grid || !grid->theView() || !HubModeQueries::isVqsSelectionModeFront(m_app.previewState()) ||
             !m_app.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"))) {
             return nullptr;
+        }
+        if (MyPicInfoController* info = m_app.existingPicInfoController(); info && info->isGuest()) {
+            return info->infoSizeContextMenu();
         }
         return grid->theView()->selectionMenu(m_view);
     };

@@ -327,9 +327,17 @@ void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, 
         painter.drawImage(where, icon.tinted(scale, iconColor));
         x += 14;
     }
-    if (m_controller.host().shouldShowLocationIcons() && mediaItem::hasBundleLocation(pic)) {
+    if (tile.locationMark != preview_tile::LocationMark::None) {
         const QRectF where(tile.bar == preview_tile::Bar::Full ? bar.x() + 17 : bar.x() + 3, bar.y() + 1.5, 14, 12);
-        paintLocationMark(painter, where, iconColor);
+        if (tile.locationMark == preview_tile::LocationMark::Pin) {
+            paintLocationMark(painter, where, iconColor);
+        } else {
+            // Placed by its folder's tracks: their link, red when the location did not come from them.
+            const PreviewsMediaIcons& icons = mediaIcons();
+            const bool alert = tile.locationMark == preview_tile::LocationMark::TrackAlert;
+            const PreviewsMediaIcon& link = alert ? icons.trackIconAlert : icons.trackIcon;
+            painter.drawImage(QRectF(where.x() + 1, where.y(), 12, 12), link.tinted(scale, iconColor));
+        }
         x = where.right();
     }
     if (tile.bar == preview_tile::Bar::Full && !tile.movieBarText.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "previews/PreviewsBarController.h"
 #include "tests/previews/PreviewsHostDouble.h"
 
+#include "media/item/ItemLocation.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemVerification.h"
@@ -462,8 +463,15 @@ TEST_F(PreviewsBarControllerTest, CacheLimitFollowsTheNotifications) {
     recorder.open();
     select(10);
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->previewsCache().count() == 9; }));
+    std::vector<const MySinglePic*> told;
+    QObject::connect(controller.get(), &PreviewsBarController::cachesCleared,
+                     [&told](const MySinglePic* pic) { told.push_back(pic); });
     controller->clearCachesForImage(*host.items[10]);
     EXPECT_EQ(controller->previewsCache().count(), 8);
+    // The full-screen preview hears of every clearing but the one it asked for itself.
+    controller->clearCachesForImage(*host.items[11], true);
+    EXPECT_EQ(controller->previewsCache().count(), 7);
+    EXPECT_EQ(told, std::vector<const MySinglePic*>{host.items[10].get()});
     center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("value"), 0}});
     EXPECT_EQ(controller->previewsCache().count(), 0);
 }
@@ -493,11 +501,17 @@ TEST_F(PreviewsBarControllerTest, AppearanceChangesFollowTheBarsSetting) {
         center.post(notifications::kMyPreviewsDidChangeEffectiveAppearance);
         return controller->displayMode();
     };
+    // The map strip's empty tile: its frame white on the light bar, grey on the dark one.
+    controller->addLocationPreview();
+    controller->setLocationStripWidth(200);
+    ASSERT_EQ(controller->locationPreview().look.borderColor, QColor(Qt::white));
     host.dark = true;
     EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainDark);
     EXPECT_TRUE(controller->isDarkMode());
+    EXPECT_EQ(controller->locationPreview().look.borderColor, QColor(128, 128, 128));
     host.dark = false;
     EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
+    EXPECT_EQ(controller->locationPreview().look.borderColor, QColor(Qt::white));
     host.fspFront = true;
     host.dark = true;
     EXPECT_EQ(changed(), PreviewsBarGeometry::kModeMainLight);
@@ -700,6 +714,42 @@ TEST_F(PreviewsBarControllerTest, AGuestBelowTheSideBarsCentreTileTakesTheInform
 
 // A build that waits on the main thread (an unreachable folder marks itself there) ends when the bar goes: the bar's
 // destructor waits for its builds without serving the main thread's queue, so the build's call returns undone.
+// A located item's bar carries its mark: the pin, or for an item its folder's tracks place, the tracks' link, red
+// when its location did not come from them. An item without a location has neither mark nor bar.
+TEST_F(PreviewsBarControllerTest, ALocatedItemsBarMarksWhetherItsFoldersTracksPlacedIt) {
+    using Mark = preview_tile::LocationMark;
+    struct Case {
+        const char* name;
+        bool located;
+        int64_t linked;
+        const char* trackKey;
+        Mark mark;
+    };
+    const Case cases[] = {
+        {"not located", false, 0, "", Mark::None},
+        {"located", true, 0, "", Mark::Pin},
+        {"placed by a track", true, 1, "track-1", Mark::TrackLink},
+        {"linked to the tracks, placed otherwise", true, 1, "", Mark::TrackAlert},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        MySinglePic& item = *host.items[3 + i];
+        if (cases[i].located) {
+            item.location().setGpsLat(48.0);
+            item.location().setGpsLong(11.0);
+        }
+        item.setLinkedToFolderTracksType(cases[i].linked);
+        item.setLocAddedByTrackKey(QString::fromLatin1(cases[i].trackKey));
+    }
+    select(4);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int tile = controller->tileShowing(*host.items[3 + i]);
+        ASSERT_GE(tile, 0) << cases[i].name;
+        const PreviewTile& shown = controller->tiles()[static_cast<size_t>(tile)];
+        EXPECT_EQ(shown.locationMark, cases[i].mark) << cases[i].name;
+        EXPECT_EQ(shown.bar, cases[i].located ? preview_tile::Bar::IconOnly : preview_tile::Bar::None) << cases[i].name;
+    }
+}
+
 TEST_F(PreviewsBarControllerTest, ABuildWaitingOnTheMainThreadEndsWhenTheBarGoes) {
     std::atomic<int> served{-1};
     recorder.answer = [&served](MySinglePic&, ForcedPreview) {

@@ -5,6 +5,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/filters/FilterWindow.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
@@ -14,13 +15,16 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/FloaterStyle.h"
 #include "shell/preferences/PrefWindow.h"
+#include "shell/saving/LogController.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayTableModel.h"
 #include "shell/state/MyTrayTableView.h"
 #include "shell/state/MyTrayWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/layers/FspLayerCache.h"
 #include "filters/QuickSelections.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "folders/FreedesktopTrash.h"
 #include "shell/grid/VQSController.h"
@@ -45,6 +49,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QCursor>
@@ -753,8 +758,8 @@ TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDark) {
 }
 
 // The tray and the preview: in a window, a tray shown before the preview opens stays, in the application's look. In
-// full screen the opening preview closes it; opened over the preview it takes the dark look, its empty folder's text
-// light on the dark ground.
+// full screen the opening preview closes it, and the filter window and the error log with it; opened over the
+// preview the tray takes the dark look, its empty folder's text light on the dark ground.
 TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkOverAFullScreenOne) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     JpegFolderWindow shell;
@@ -777,11 +782,21 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
     controller.perform(CommandId::ToggleFullScreen);
     ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
     ASSERT_TRUE(tray->isVisible());
+    controller.userDefaults().setValue(
+        QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    controller.perform(CommandId::CustomizeFilter, 0);
+    controller.perform(CommandId::ShowErrorLog, 0);
+    QPointer<FilterWindow> filterWindow = FilterWindow::existing();
+    QPointer<LogController> log = controller.logController();
+    ASSERT_TRUE(filterWindow && log);
+    ASSERT_TRUE(waitUntil([&] { return filterWindow->isVisible() && log->isVisible(); }));
     ASSERT_TRUE(shownAndActive(shell.window));
     shell.strip->setFocus();
     controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_FALSE(tray->isVisible());
+    EXPECT_FALSE(filterWindow && filterWindow->isVisible());
+    EXPECT_FALSE(log && log->isVisible());
 
     controller.perform(CommandId::ShowAppStateTray);
     const QColor dark = floater_style::darkPalette().color(QPalette::Window);
@@ -822,6 +837,49 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
         }
         EXPECT_GT(brightest, ground.lightness() + 60);
     }
+}
+
+// An item's previews dropped elsewhere while the preview is in front (its file went or came back, its movie shows
+// another time): the preview drops its own picture of the item as well, and shows the item anew when it is the one
+// shown.
+TEST(FullScreenPreviewShell, PreviewsDroppedElsewhereAreDroppedInThePreviewToo) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 2u);
+    timeline.selectThumb(items[0]);
+    shell.strip->setFocus();
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    FspLayerCache& cache = shell.preview().layerCache();
+    const QString shownKey = cache.layerCacheKeyForPic(*items[0]);
+    ASSERT_TRUE(waitUntil([&] { return cache.contains(shownKey); }, 10000));
+    PreviewsBarController& bar = shell.controller.previewsBar()->controller();
+
+    // Another item's picture kept by the preview goes.
+    const QString otherKey = cache.layerCacheKeyForPic(*items[1]);
+    FspLayerCacheEntry standIn = *cache.entryForKey(shownKey);
+    standIn.contents = QImage(8, 8, QImage::Format_RGB32);
+    standIn.contents.fill(Qt::red);
+    cache.setEntryForKey(otherKey, standIn);
+    bar.clearCachesForImage(*items[1]);
+    EXPECT_FALSE(cache.contains(otherKey));
+    // The shown item's picture is made again from its file.
+    cache.setEntryForKey(shownKey, standIn);
+    bar.clearCachesForImage(*items[0]);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::optional<FspLayerCacheEntry> entry = cache.entryForKey(shownKey);
+            return entry && entry->contents.size() != QSize(8, 8);
+        },
+        10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[0]);
+    // Asked by the preview itself, nothing of its own goes.
+    cache.setEntryForKey(otherKey, standIn);
+    bar.clearCachesForImage(*items[1], true);
+    EXPECT_TRUE(cache.contains(otherKey));
 }
 
 // A state stored while the preview plays in random order keeps that order's mode and its first item on their own;

@@ -259,6 +259,22 @@ TEST_F(MapSelectionShell, ArrowKeysWalkTheLocatedItemsInDateOrder) {
     m_controller->perform(CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, 0);
 }
 
+// While the map is the active view, the menu's jump to a marker is offered only for an item the map's arrow keys
+// reach: a marked item without a location is not.
+TEST_F(MapSelectionShell, JumpMarkersAreOfferedForTheItemsTheMapWalks) {
+    m_controller->markPhotoWithTag(item("Canon.jpg"), 3);
+    m_controller->markPhotoWithTag(item("Apple.jpg"), 4);
+    const auto canShow = [&](qint64 n) {
+        MenuItemInfo info;
+        info.action = QStringLiteral("showMarkedPhoto:");
+        info.tag = n;
+        return m_controller->validateMenuItem(info).enabled;
+    };
+    ASSERT_TRUE(place().isMapActive());
+    EXPECT_FALSE(canShow(3));
+    EXPECT_TRUE(canShow(4));
+}
+
 TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelection) {
     MapSelectionController& select = selection();
     ASSERT_TRUE(m_controller->validateMenuItem({QStringLiteral("segmentedSelectionClicked:"), 1}).enabled);

@@ -545,6 +545,18 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
     EXPECT_EQ(titles.at(titles.indexOf(keeper) - 1), QStringLiteral("-"));
     EXPECT_EQ(titles.mid(titles.indexOf(keeper)), ownTitles);
     delete menu;
+    // A right click on the bar, on a tile or beside it, offers the same menu while the guest is there.
+    PreviewsBarView* barView = controller.previewsBar()->view();
+    for (const QPoint click : {QPoint(4, 4), barView->rect().center()}) {
+        const PreviewsBarView::MenuChoice choice = barView->menuForPoint(click);
+        ASSERT_NE(choice.menu, nullptr);
+        QStringList barTitles;
+        for (const QAction* action : choice.menu->actions()) {
+            barTitles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        EXPECT_EQ(barTitles, titles) << click.x() << "," << click.y();
+        delete choice.menu;
+    }
 
     // Once the preview has opened, a change of its views holds the guest back until the grid has passed through it.
     controller.perform(CommandId::ShowFullScreenPreview, 0);
