@@ -1837,8 +1837,10 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     commands.add(CommandId::ToggleShowPOIs, [&defaults](qint64) {
         defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
     });
+    // The map shown decides (a disabled map keeps its limit); a hidden map has no pins to limit: the choice is
+    // stored for its next showing.
     commands.add(CommandId::ChangePinLimit, [this, &defaults](qint64 tag) {
-        if (m_location->isEnabled()) {
+        if (m_active) {
             m_location->changePinLimit(tag);
         } else {
             defaults.setValue(QLatin1String(mapfilter::kPinLimitKey), QVariant::fromValue<qint64>(tag));

@@ -307,6 +307,39 @@ TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {
     EXPECT_FALSE(place->locationController().pinFor(*located.front())->isMainSelection);
 }
 
+// A pin limit chosen while the map is hidden waits for the map; the map shown takes it only while it is enabled: a map
+// disabled for want of located media keeps its limit.
+TEST(MapPlace, APinLimitIsTakenByAnEnabledMapOrKeptForAHiddenOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const struct {
+        const char* kind;
+        bool enabled;
+    } cases[] = {{"gif", false}, {"jpeg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShellEnvironment environment;
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        const QString key = QLatin1String(mapfilter::kPinLimitKey);
+        defaults.setValue(key, QVariant::fromValue<qint64>(2));
+        QTemporaryDir copies;
+        AppController controller;
+        ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QString::fromLatin1(c.kind)}));
+        ASSERT_FALSE(controller.isMapVisible());
+        controller.perform(CommandId::ChangePinLimit, 3);
+        EXPECT_EQ(defaults.integerForKey(key), 3);
+
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                      MainNavigator::Source::Control);
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_TRUE(waitUntil([&] { return place && place->isMapActive(); }));
+        ASSERT_TRUE(waitUntil([&] { return place->locationController().isEnabled() == c.enabled; }));
+        controller.perform(CommandId::ChangePinLimit, 1);
+        EXPECT_EQ(defaults.integerForKey(key), c.enabled ? 1 : 3);
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("changePinLimit:"), c.enabled ? 1 : 3}).state,
+                  MenuItemState::On);
+    }
+}
+
 // While a state is put back the camera stays where the state leaves it, whatever the pins do meanwhile: another main
 // item among the same pins, and other pins built (another folder's joining). Once the state is back, a step moves the
 // camera to the main item again.
