@@ -304,6 +304,7 @@ void MapPlaceController::createSearchPanel() {
             m_view->setCenterCoordinate(c, true);   // the zoom stays
         }
         m_location->showSearchResultAnno(c, title);
+        m_hub.placeShownBySearch();
         m_hub.revalidateMenus();
     };
     hooks.setPinTitle = [this](const QString& title) { m_location->setSearchResultTitle(title); };

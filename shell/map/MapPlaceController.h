@@ -96,6 +96,8 @@ public:
         [[nodiscard]] virtual MapPaneController::Host& mapPaneHost() const = 0;
         // The navigation shows the map.
         virtual void openMap() = 0;
+        // The location search showed a place: closing the search bar gives the focus to the map.
+        virtual void placeShownBySearch() = 0;
         virtual void refreshPreviewsBarPlace() = 0;
         virtual void revalidateMenus() = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
