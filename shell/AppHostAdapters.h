@@ -566,6 +566,7 @@ struct AppController::AppMapPlaceHost final : MapPlaceController::Host {
     AppLateLoading& lateLoading() override { return m_app.lateLoading(); }
     MapPaneController::Host& mapPaneHost() const override { return m_app.mapPaneHost(); }
     void openMap() override { m_app.openMap(); }
+    void placeShownBySearch() override { m_app.m_searchOrigin = 2; }   // the map
     void refreshPreviewsBarPlace() override { m_app.refreshPreviewsBarPlace(); }
     void revalidateMenus() override { m_app.revalidateMenus(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }

@@ -215,6 +215,15 @@ void LocationSearch::showCoordinate(const GeoCoordinate& c, const QString& field
 }
 
 bool LocationSearch::hideResults() {
+    // A search still asked goes with its list: its answer would open the list again and move the map.
+    m_jumpToResultWhenDone = false;
+    if (m_searching) {
+        ++m_generation;
+        m_searching = false;
+        if (m_online) {
+            m_online->cancel();
+        }
+    }
     if (!m_shown) {
         return false;
     }

@@ -57,7 +57,8 @@ public:
     void selectRow(int row);
     // A double click on a row (or Return on it).
     void finalSearch(int row);
-    // The list closes (Escape, the field lost its place); true when it was open.
+    // The list closes (Escape, the field lost its place), and a search still asked is dropped; true when the list
+    // was open.
     bool hideResults();
     // The search pin goes (the search closes): a pending name for it is dropped.
     void hideSearchResult();

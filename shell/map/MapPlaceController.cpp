@@ -298,16 +298,19 @@ void MapPlaceController::createSearchPanel() {
         if (!m_view) {
             return;
         }
-        if (region) {
-            m_view->setVisibleMapRect(mapgeo::mapRectForRegion(*region), padding(), true);
+        // A map still opening takes the place as its first camera once it stands at its size.
+        if (!m_active || m_framePending) {
+            m_searchPlaceCamera = SearchPlaceCamera{c, region};
         } else {
-            m_view->setCenterCoordinate(c, true);   // the zoom stays
+            showSearchPlace(c, region);
         }
         m_location->showSearchResultAnno(c, title);
+        m_hub.placeShownBySearch();
         m_hub.revalidateMenus();
     };
     hooks.setPinTitle = [this](const QString& title) { m_location->setSearchResultTitle(title); };
     hooks.hidePin = [this] {
+        m_searchPlaceCamera.reset();
         m_location->hideSearchResultAnno();
         m_hub.revalidateMenus();
     };
@@ -846,7 +849,10 @@ void MapPlaceController::showFirstCamera() {
         return;
     }
     m_framePending = false;
-    if (m_backupCamera) {
+    if (const std::optional<SearchPlaceCamera> place = std::exchange(m_searchPlaceCamera, std::nullopt)) {
+        m_framedOnce = true;
+        showSearchPlace(place->coordinate, place->region);
+    } else if (m_backupCamera) {
         restoreCamera();
     } else if (!m_framedOnce || (m_firstPinsToFrame && !isStateCameraShown())) {
         // A state's own camera stands: its first pins are not framed over it.
@@ -855,6 +861,14 @@ void MapPlaceController::showFirstCamera() {
     m_firstPinsToFrame = false;
     if (const std::optional<double> radius = std::exchange(m_pendingRadius, std::nullopt)) {
         m_selection->startMultiSelectionWithRadius(*radius);
+    }
+}
+
+void MapPlaceController::showSearchPlace(const GeoCoordinate& c, const std::optional<GeoRegion>& region) {
+    if (region) {
+        m_view->setVisibleMapRect(mapgeo::mapRectForRegion(*region), padding(), true);
+    } else {
+        m_view->setCenterCoordinate(c, true);   // the zoom stays
     }
 }
 
@@ -1837,8 +1851,10 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     commands.add(CommandId::ToggleShowPOIs, [&defaults](qint64) {
         defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
     });
+    // The map shown decides (a disabled map keeps its limit); a hidden map has no pins to limit: the choice is
+    // stored for its next showing.
     commands.add(CommandId::ChangePinLimit, [this, &defaults](qint64 tag) {
-        if (m_location->isEnabled()) {
+        if (m_active) {
             m_location->changePinLimit(tag);
         } else {
             defaults.setValue(QLatin1String(mapfilter::kPinLimitKey), QVariant::fromValue<qint64>(tag));

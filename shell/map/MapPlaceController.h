@@ -96,6 +96,8 @@ public:
         [[nodiscard]] virtual MapPaneController::Host& mapPaneHost() const = 0;
         // The navigation shows the map.
         virtual void openMap() = 0;
+        // The location search showed a place: closing the search bar gives the focus to the map.
+        virtual void placeShownBySearch() = 0;
         virtual void refreshPreviewsBarPlace() = 0;
         virtual void revalidateMenus() = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
@@ -321,6 +323,8 @@ private:
     void createSearchPanel();
     void applySearchEndpoint();
     void showFirstCamera();
+    // The camera on a place the search shows: its area, else the place in the middle at the present zoom.
+    void showSearchPlace(const GeoCoordinate& c, const std::optional<GeoRegion>& region);
     // The camera a state or the kept camera put back stands in the current state.
     [[nodiscard]] bool isStateCameraShown() const;
     // The view has been given its size by the window's layout.
@@ -381,6 +385,12 @@ private:
     bool m_framePending = false;
     // Pins built while the map could not frame them (hidden, or its size not settled) and still to be framed.
     bool m_firstPinsToFrame = false;
+    // A place the search showed while the map was opening: the map's first camera, in place of framing its pins.
+    struct SearchPlaceCamera {
+        GeoCoordinate coordinate;
+        std::optional<GeoRegion> region;
+    };
+    std::optional<SearchPlaceCamera> m_searchPlaceCamera;
     bool m_networkTried = false;
     QPointer<LocationSearchPanel> m_searchPanel;
     // The visible track's points by latitude, made again when another track shows or its points change.

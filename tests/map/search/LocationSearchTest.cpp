@@ -315,6 +315,24 @@ TEST(LocationSearchTest, TypingCompletesOfflineAndReturnShowsAPlace) {
                      searchTestPlace(QStringLiteral("Berlin"), QStringLiteral("USA"), 44.5, -71.2)});
     ASSERT_EQ(map.shown.size(), 2U);
     EXPECT_EQ(map.shown[1].pin, (GeoCoordinate{52.5, 13.4}));
+
+    // The list closed (Escape) while the service works: the search is dropped, and an answer already under way
+    // neither opens the list again nor moves the map.
+    search.textChanged(QStringLiteral("Bern"));
+    search.returnPressed(QStringLiteral("Bern"));
+    ASSERT_TRUE(search.isSearching());
+    const GeocodingProvider::SearchDone late = service->pending;
+    EXPECT_TRUE(search.hideResults());
+    EXPECT_FALSE(search.isSearching());
+    EXPECT_FALSE(service->pending);   // cancelled
+    late({searchTestPlace(QStringLiteral("Bern"), QStringLiteral("Switzerland"), 46.9, 7.4)}, QString());
+    EXPECT_FALSE(search.areResultsShown());
+    EXPECT_EQ(map.shown.size(), 2U);
+    // Return brings the list back, a second one asks the service again.
+    search.returnPressed(QStringLiteral("Bern"));
+    EXPECT_TRUE(search.areResultsShown());
+    search.returnPressed(QStringLiteral("Bern"));
+    EXPECT_EQ(service->searches.size(), 3U);
 }
 
 TEST(LocationSearchTest, ServiceRowsAndCoordinates) {

@@ -1,6 +1,8 @@
 #include "shell/AppController.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/map/MyLocationWindow.h"
@@ -305,6 +307,73 @@ TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {
     EXPECT_TRUE(place->locationController().isEnabled());
     EXPECT_TRUE(place->locationController().pinFor(**far)->isMainSelection);
     EXPECT_FALSE(place->locationController().pinFor(*located.front())->isMainSelection);
+}
+
+// A pin limit chosen while the map is hidden waits for the map; the map shown takes it only while it is enabled: a map
+// disabled for want of located media keeps its limit.
+TEST(MapPlace, APinLimitIsTakenByAnEnabledMapOrKeptForAHiddenOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const struct {
+        const char* kind;
+        bool enabled;
+    } cases[] = {{"gif", false}, {"jpeg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShellEnvironment environment;
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
+        const QString key = QLatin1String(mapfilter::kPinLimitKey);
+        defaults.setValue(key, QVariant::fromValue<qint64>(2));
+        QTemporaryDir copies;
+        AppController controller;
+        ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QString::fromLatin1(c.kind)}));
+        ASSERT_FALSE(controller.isMapVisible());
+        controller.perform(CommandId::ChangePinLimit, 3);
+        EXPECT_EQ(defaults.integerForKey(key), 3);
+
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                      MainNavigator::Source::Control);
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_TRUE(waitUntil([&] { return place && place->isMapActive(); }));
+        ASSERT_TRUE(waitUntil([&] { return place->locationController().isEnabled() == c.enabled; }));
+        controller.perform(CommandId::ChangePinLimit, 1);
+        EXPECT_EQ(defaults.integerForKey(key), c.enabled ? 1 : 3);
+        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("changePinLimit:"), c.enabled ? 1 : 3}).state,
+                  MenuItemState::On);
+    }
+}
+
+// A place chosen in the search bar while the map is hidden: the map opens on the place with its search pin, not on
+// the pins it frames when it first shows, and the search field keeps the focus.
+TEST(MapPlace, APlaceSearchedWhileTheMapIsHiddenOpensTheMapOnThePlace) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    ASSERT_FALSE(controller.isMapVisible());
+    controller.mainWindow()->activateWindow();
+    platform::UserDefaults::standard().setValue(QStringLiteral("searchCategory"), 2);
+    controller.perform(CommandId::OpenSearch);
+    MySearchBox& box = *controller.sidebarController()->searchBox();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == box.field(); }));
+    const GeoCoordinate sydney{-33.8688, 151.2093};   // far from every item
+    box.field()->setText(QStringLiteral("-33.8688, 151.2093"));
+    Q_EMIT box.textEdited(box.field()->text());
+    Q_EMIT box.returnPressed();
+
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    ASSERT_TRUE(place->locationController().searchResultCoordinate().has_value());
+    // Once the window's layout settled (the first camera's zero-interval timer had its turn) and the map stopped
+    // moving, the place is in the middle (across: the world's first view keeps the equator in the middle).
+    ASSERT_TRUE(waitUntil([&] { return view.width() > 300 && view.height() > 300 && !view.isAnimating(); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
+    EXPECT_NEAR(view.centerCoordinate().longitude, sydney.longitude, 0.5);
+    EXPECT_TRUE(showsInside(view, sydney));
+    EXPECT_EQ(controller.mainWindow()->focusWidget(), box.field());
 }
 
 // While a state is put back the camera stays where the state leaves it, whatever the pins do meanwhile: another main

@@ -22,6 +22,8 @@
 #include "shell/tracks/TracksMapPanel.h"
 #include "shell/window/navigation/MainSplitController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "previews/PreviewsBarController.h"
 #include "state/MyAppStateTrayController.h"
 #include "commands/CommandId.h"
@@ -349,6 +351,30 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
     EXPECT_TRUE(select.isRectSelectionEnabled());
     selTestKey(view(), QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
     EXPECT_FALSE(select.isRectSelectionEnabled());
+}
+
+// Beside a split grid, a place the search bar's place search shows makes the map the view that takes the focus back
+// when the search closes (the search opened from elsewhere).
+TEST_F(MapSelectionShell, ClosingTheSearchAfterItShowedAPlaceGivesTheFocusToTheMap) {
+    m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return m_controller->mainWindowController()->navigationViews().splitType() == SplitType::GridAndMap &&
+                   view().isVisible() && place().isMapActive();
+        },
+        10000));
+    m_controller->mainWindow()->activateWindow();
+    platform::UserDefaults::standard().setValue(QStringLiteral("searchCategory"), 2);
+    m_controller->perform(CommandId::OpenSearch);
+    MySearchBox& box = *m_controller->sidebarController()->searchBox();
+    ASSERT_TRUE(waitUntil([&] { return m_controller->mainWindow()->focusWidget() == box.field(); }));
+    box.field()->setText(QStringLiteral("48.1, 11.5"));
+    Q_EMIT box.textEdited(box.field()->text());
+    Q_EMIT box.returnPressed();
+    ASSERT_TRUE(place().locationController().searchResultCoordinate().has_value());
+    EXPECT_EQ(m_controller->mainWindow()->focusWidget(), box.field());   // typing goes on
+    ASSERT_TRUE(m_controller->closeSearch());
+    EXPECT_TRUE(waitUntil([&] { return m_controller->mainWindow()->focusWidget() == &view(); }));
 }
 
 // Beside a grid split with the map the selection follows the rectangle while it is dragged, not only at the release:
