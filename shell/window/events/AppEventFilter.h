@@ -15,6 +15,7 @@ class MapPlaceController;
 class MyTimelinesController;
 class MyTimelineView;
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 class VQSController;
 
@@ -65,6 +66,10 @@ private:
     bool routeInMainWindow(QObject* watched, QEvent* event);
     // A key for the open full-screen preview's Trash safety rule.
     void noteKeyForPreview(const QKeyEvent& key);
+    // The strip whose timeline the previews follow, none when it shows no strip (a grid's).
+    [[nodiscard]] MyTimelineView* previewOriginStrip() const;
+    // The press lands on an arrow button of the main window's previews bar.
+    [[nodiscard]] bool isOnPreviewsArrow(QObject* watched, const QMouseEvent& press) const;
 
     Host& m_hub;
 };
