@@ -156,6 +156,9 @@ TEST(WindowActivation, TheTrayFollowsTheMainWindow) {
 // window beside them stays.
 TEST(WindowActivation, ThePreferencesCloseTheFloatingWindowsOverThem) {
     ShellEnvironment environment;
+    // The filter window of the extended filters.
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
     AppController controller;
     controller.applicationDidFinishLaunching();
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
