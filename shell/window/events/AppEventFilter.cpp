@@ -133,11 +133,11 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     state.isMainWindowKey = m_hub.mainWindow() && m_hub.mainWindow()->isActiveWindow();
     state.hasTimelineDrag = m_hub.timelinesController().hasAnyDrag();
     state.hasGridDrag = m_hub.vqsController() && m_hub.vqsController()->dragOrigin();
-    MyTimelineView* originStrip = previewOriginStrip();
-    state.arrowsLiveMoveInProgress = originStrip && originStrip->dragAndDrop().liveMove().isInProgress();
+    const LiveMoveView moving = arrowsLiveMoveInProgress();
+    state.arrowsLiveMoveInProgress = moving.strip || moving.grid;
     const app_events::Decision decision = app_events::route(input, state);
     if (decision.endArrowsLiveMove) {
-        originStrip->disableArrowsLiveMove();
+        moving.strip ? moving.strip->disableArrowsLiveMove() : moving.grid->disableArrowsLiveMove();
     }
     if (decision.endFastRedraw) {
         m_hub.setPrevUsesFastRedraw(false);
@@ -164,14 +164,23 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     return decision.consume || routeInMainWindow(watched, event);
 }
 
-MyTimelineView* AppEventFilter::previewOriginStrip() const {
+AppEventFilter::LiveMoveView AppEventFilter::arrowsLiveMoveInProgress() const {
     const MyTimeline* origin = &m_hub.timelinesController().timeline_previewOrigin();
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
-        if (&strip->timeline() == origin) {
-            return strip;
+        if (&strip->timeline() == origin && strip->dragAndDrop().liveMove().isInProgress()) {
+            return {strip, nullptr};
         }
     }
-    return nullptr;
+    // The grids run the keyboard move of their timeline themselves.
+    const VQSController* grid = m_hub.vqsController();
+    const VQSController* second = grid ? grid->splitDependentController() : nullptr;
+    for (const VQSController* controller : {grid, second}) {
+        VQSView* view = controller ? controller->theView() : nullptr;
+        if (view && &view->theTimelineView() == origin && view->liveMove().isInProgress()) {
+            return {nullptr, view};
+        }
+    }
+    return {};
 }
 
 bool AppEventFilter::isOnPreviewsArrow(QObject* watched, const QMouseEvent& press) const {

@@ -18,6 +18,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 class VQSController;
+class VQSView;
 
 // The application's own look at input events before their widget (installed on the application object): the
 // decisions are AppEventRouting's, the actions its host's.
@@ -66,8 +67,12 @@ private:
     bool routeInMainWindow(QObject* watched, QEvent* event);
     // A key for the open full-screen preview's Trash safety rule.
     void noteKeyForPreview(const QKeyEvent& key);
-    // The strip whose timeline the previews follow, none when it shows no strip (a grid's).
-    [[nodiscard]] MyTimelineView* previewOriginStrip() const;
+    // The strip or grid whose keyboard move of the selection the previews follow, when that move has made a step.
+    struct LiveMoveView {
+        MyTimelineView* strip = nullptr;
+        VQSView* grid = nullptr;
+    };
+    [[nodiscard]] LiveMoveView arrowsLiveMoveInProgress() const;
     // The press lands on an arrow button of the main window's previews bar.
     [[nodiscard]] bool isOnPreviewsArrow(QObject* watched, const QMouseEvent& press) const;
 
