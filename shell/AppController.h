@@ -407,6 +407,8 @@ public:
     void updateWindowLevelFor(QWidget* window);
     // Every shown floating window looked at again: a preview opened or closed.
     void reValidateFloaters();
+    // The filter, the list's own window and the error log close where they would cover the window being shown.
+    void checkForCoveredByPanels(QWidget* window);
     // The application's own windows: the main window, the state tray, the preferences, the filter window, the error
     // log and the user guide, as far as they were made.
     [[nodiscard]] std::vector<QWidget*> ownWindows() const;

@@ -159,6 +159,7 @@ struct AppController::AppAuxiliaryWindowsHost final : AuxiliaryWindows::Host {
         return *m_app.m_prefHub;
     }
     void updateWindowLevelFor(QWidget* window) override { m_app.updateWindowLevelFor(window); }
+    void checkForCoveredByPanels(QWidget* window) override { m_app.checkForCoveredByPanels(window); }
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }

@@ -31,6 +31,7 @@
 #include "shell/saving/LogController.h"
 #include "shell/help/UserGuideWindow.h"
 #include "shell/window/frames/WindowStateSteps.h"
+#include "shell/lists/SelectionListPlace.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
@@ -481,6 +482,24 @@ void AppController::reValidateFloaters() {
           static_cast<QWidget*>(m_auxWindows->preferences()), static_cast<QWidget*>(m_auxWindows->errorLog())}) {
         if (window && window->isVisible()) {
             updateWindowLevelFor(window);
+        }
+    }
+}
+
+void AppController::checkForCoveredByPanels(QWidget* window) {
+    if (!window || !window->isVisible()) {
+        return;
+    }
+    const auto placed = [](const QWidget& w) {
+        return WindowLevels::Placed{w.frameGeometry(), w.screen(), w.isVisible() && !w.isMinimized(),
+                                    WindowLevels::levelOfFlags(w.windowFlags())};
+    };
+    const WindowLevels::Placed shown = placed(*window);
+    const SelectionListPlace* list = selectionListPlace();
+    for (QWidget* panel : {static_cast<QWidget*>(FilterWindow::existing()), list ? list->panel() : nullptr,
+                           static_cast<QWidget*>(m_auxWindows->errorLog())}) {
+        if (panel && panel != window && panel->isVisible() && WindowLevels::wouldCover(placed(*panel), shown)) {
+            panel->close();
         }
     }
 }

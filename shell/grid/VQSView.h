@@ -168,6 +168,8 @@ public:
     [[nodiscard]] int64_t shownDropType() const { return m_dropType; }
     // The grid's own keyboard move of its timeline's selection.
     [[nodiscard]] const KeyboardLiveMove& liveMove() const { return *m_liveMove; }
+    // The keyboard move ends where it stands (a click or another key elsewhere in the application).
+    void disableArrowsLiveMove() { endLiveMove(); }
     // A drag of the selection runs from this grid (from a press on a selected item of the selected folder).
     [[nodiscard]] bool isMovingSelection() const { return m_moving; }
     // The grid under the pointer while this grid's drag runs: this one, the other timeline's grid, or none.

@@ -117,6 +117,8 @@ public:
     [[nodiscard]] bool isPanelActive() const;
     // The list's own window while it is the application's key window, else none.
     [[nodiscard]] QWidget* keyWindow() const { return isPanelActive() ? m_panel.data() : nullptr; }
+    // The list's own window once it was made (shown or not).
+    [[nodiscard]] QWidget* panel() const { return m_panel.data(); }
     // The main window's size slider sizes the list's rows while the list holds it (it shows in the main window
     // without a grid beside it): the slider takes the list's range and size, and follows the size changed elsewhere.
     void takeSizeSlider(QSlider* slider);

@@ -30,11 +30,12 @@ void AuxiliaryWindows::showPreferences() {
     if (m_preferences) {
         m_preferences->reopen();
         m_host.updateWindowLevelFor(m_preferences.get());
-        return;
+    } else {
+        m_preferences = std::make_unique<MyPrefWindow>(m_host.userDefaults(), m_host.prefHub());
+        m_preferences->show();
+        m_host.updateWindowLevelFor(m_preferences.get());
     }
-    m_preferences = std::make_unique<MyPrefWindow>(m_host.userDefaults(), m_host.prefHub());
-    m_preferences->show();
-    m_host.updateWindowLevelFor(m_preferences.get());
+    m_host.checkForCoveredByPanels(m_preferences.get());
 }
 
 bool AuxiliaryWindows::isEmptyCachesOptionVisible() const {

@@ -38,6 +38,8 @@ public:
         [[nodiscard]] virtual PrefHub& prefHub() = 0;
         // A floating window takes the level of the present mode.
         virtual void updateWindowLevelFor(QWidget* window) = 0;
+        // The floating windows that would cover the window close.
+        virtual void checkForCoveredByPanels(QWidget* window) = 0;
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
@@ -53,7 +55,7 @@ public:
     AuxiliaryWindows(const AuxiliaryWindows&) = delete;
     AuxiliaryWindows& operator=(const AuxiliaryWindows&) = delete;
 
-    // The preferences: made and shown, or brought back.
+    // The preferences: made and shown, or brought back; the floating windows over them close.
     void showPreferences();
     [[nodiscard]] MyPrefWindow* preferences() const { return m_preferences.get(); }
     // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).

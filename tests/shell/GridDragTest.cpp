@@ -284,3 +284,38 @@ TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     EXPECT_EQ(main.targetOrPicSelection(), items[3]);
     EXPECT_EQ(main.focusX(), -1.0);
 }
+
+// In the grid too a click ends the keyboard move where it stands: the next move takes the clicked item and the item
+// moved before keeps its date.
+TEST(GridDrag, AClickEndsTheGridsKeyboardMoveWhereItStands) {
+    GridDragFixture f;
+    ASSERT_TRUE(f.open());
+    VQSView& grid = *f.grid;
+    QWidget& viewport = *grid.viewport();
+    MyTimeline& timeline = grid.theTimelineView();
+    ASSERT_EQ(&timeline, &f.controller.timelinesController().timeline_previewOrigin());
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    mouse(viewport, QEvent::MouseButtonPress, f.at(2, 0.5), Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, f.at(2, 0.5), Qt::NoButton);
+    ASSERT_EQ(timeline.picSelection(), items[2]);
+    const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(&grid, &meta);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
+    QApplication::sendEvent(&grid, &right);
+    ASSERT_TRUE(grid.liveMove().isInProgress());
+    const double movedTo = secondsOf(items[2]);
+    ASSERT_EQ(movedTo, secondsOf(items[3]) - 1.0);
+
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(viewport, QEvent::MouseButtonPress, f.at(6, 0.5), Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonRelease, f.at(6, 0.5), Qt::NoButton);
+    EXPECT_FALSE(grid.liveMove().isInProgress());
+    ASSERT_EQ(timeline.picSelection(), items[6]);
+    QApplication::sendEvent(&grid, &meta);   // the grid arms a new move as the keys go down again
+    QApplication::sendEvent(&grid, &right);
+    EXPECT_EQ(secondsOf(items[6]), secondsOf(items[7]) - 1.0);
+    EXPECT_EQ(secondsOf(items[2]), movedTo);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, held);
+    QApplication::sendEvent(&grid, &release);
+}

@@ -11,9 +11,13 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/grid/VQSView.h"
+#include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/view/KeyboardLiveMove.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -99,8 +103,16 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
             menus->validateShortcut(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
         }
         return false;
-    case QEvent::MouseButtonPress:
-        return routeInMainWindow(watched, event);
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) {
+            return routeInMainWindow(watched, event);
+        }
+        input.kind = app_events::Kind::MousePress;
+        input.modifiers = mouse->modifiers();
+        input.onPreviewsArrow = isOnPreviewsArrow(watched, *mouse);
+        break;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // A key event its widget ignores passes on to the parents and is seen again: every action here may run
@@ -121,7 +133,12 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     state.isMainWindowKey = m_hub.mainWindow() && m_hub.mainWindow()->isActiveWindow();
     state.hasTimelineDrag = m_hub.timelinesController().hasAnyDrag();
     state.hasGridDrag = m_hub.vqsController() && m_hub.vqsController()->dragOrigin();
+    const LiveMoveView moving = arrowsLiveMoveInProgress();
+    state.arrowsLiveMoveInProgress = moving.strip || moving.grid;
     const app_events::Decision decision = app_events::route(input, state);
+    if (decision.endArrowsLiveMove) {
+        moving.strip ? moving.strip->disableArrowsLiveMove() : moving.grid->disableArrowsLiveMove();
+    }
     if (decision.endFastRedraw) {
         m_hub.setPrevUsesFastRedraw(false);
     }
@@ -145,6 +162,40 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         m_hub.escapeDown();
     }
     return decision.consume || routeInMainWindow(watched, event);
+}
+
+AppEventFilter::LiveMoveView AppEventFilter::arrowsLiveMoveInProgress() const {
+    const MyTimeline* origin = &m_hub.timelinesController().timeline_previewOrigin();
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (&strip->timeline() == origin && strip->dragAndDrop().liveMove().isInProgress()) {
+            return {strip, nullptr};
+        }
+    }
+    // The grids run the keyboard move of their timeline themselves.
+    const VQSController* grid = m_hub.vqsController();
+    const VQSController* second = grid ? grid->splitDependentController() : nullptr;
+    for (const VQSController* controller : {grid, second}) {
+        VQSView* view = controller ? controller->theView() : nullptr;
+        if (view && &view->theTimelineView() == origin && view->liveMove().isInProgress()) {
+            return {nullptr, view};
+        }
+    }
+    return {};
+}
+
+bool AppEventFilter::isOnPreviewsArrow(QObject* watched, const QMouseEvent& press) const {
+    MainWindow* window = m_hub.mainWindow();
+    if (!window) {
+        return false;
+    }
+    // Seen by the window first (the widget under the pointer then), or sent to the widget itself.
+    QWidget* widget = nullptr;
+    if (watched == window->windowHandle()) {
+        widget = window->childAt(press.position().toPoint());
+    } else if (watched->isWidgetType()) {
+        widget = static_cast<QWidget*>(watched);
+    }
+    return qobject_cast<PreviewsArrowButton*>(widget) && widget->window() == window;
 }
 
 void AppEventFilter::noteKeyForPreview(const QKeyEvent& key) {

@@ -15,8 +15,10 @@ class MapPlaceController;
 class MyTimelinesController;
 class MyTimelineView;
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 class VQSController;
+class VQSView;
 
 // The application's own look at input events before their widget (installed on the application object): the
 // decisions are AppEventRouting's, the actions its host's.
@@ -65,6 +67,14 @@ private:
     bool routeInMainWindow(QObject* watched, QEvent* event);
     // A key for the open full-screen preview's Trash safety rule.
     void noteKeyForPreview(const QKeyEvent& key);
+    // The strip or grid whose keyboard move of the selection the previews follow, when that move has made a step.
+    struct LiveMoveView {
+        MyTimelineView* strip = nullptr;
+        VQSView* grid = nullptr;
+    };
+    [[nodiscard]] LiveMoveView arrowsLiveMoveInProgress() const;
+    // The press lands on an arrow button of the main window's previews bar.
+    [[nodiscard]] bool isOnPreviewsArrow(QObject* watched, const QMouseEvent& press) const;
 
     Host& m_hub;
 };

@@ -1,9 +1,42 @@
 #include "shell/window/events/AppEventRouting.h"
 
 namespace app_events {
+namespace {
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// A key that only changes the modifiers: the move's own keys among them.
+bool isModifierOnly(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}   // namespace
 
 Decision route(const Input& input, const State& state) {
     Decision decision;
+    // A keyboard move that has moved ends with a click (but one on the previews bar's arrows, which step the
+    // previews beside it) and with any key but an arrow: what follows acts on the moved items where they stand.
+    if (state.arrowsLiveMoveInProgress) {
+        const bool isKey = input.kind == Kind::KeyPress || input.kind == Kind::KeyRelease;
+        decision.endArrowsLiveMove = (input.kind == Kind::MousePress && !input.onPreviewsArrow) ||
+                                     (isKey && !isArrow(input.key) && !isModifierOnly(input.key));
+    }
     switch (input.kind) {
     case Kind::KeyRelease:
         // Ctrl stands for the design's Command key.

@@ -63,4 +63,16 @@ Qt::WindowFlags flagsForLevel(int level, Qt::WindowFlags flags) {
     return flags;
 }
 
+int levelOfFlags(Qt::WindowFlags flags) {
+    if (flags.testFlag(Qt::WindowStaysOnTopHint)) {
+        return kTrayOverPreview;
+    }
+    return (flags & Qt::WindowType_Mask) == Qt::Tool ? kFloating : kNormal;
+}
+
+bool wouldCover(const Placed& panel, const Placed& shown) {
+    return panel.frame.intersects(shown.frame) && panel.screen == shown.screen &&
+           panel.onActiveSpace == shown.onActiveSpace && panel.level > shown.level;
+}
+
 }   // namespace WindowLevels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QRect>
 #include <QtCore/Qt>
 
 #include <optional>
@@ -38,5 +39,19 @@ struct Decision {
 
 // The window flags that stand for a level, the other flags kept.
 [[nodiscard]] Qt::WindowFlags flagsForLevel(int level, Qt::WindowFlags flags);
+// The level a window's flags stand for: 4 for a window kept above all others, 3 for a tool window, else 0.
+[[nodiscard]] int levelOfFlags(Qt::WindowFlags flags);
+
+// A shown window as the covering rule sees it.
+struct Placed {
+    QRect frame;
+    const void* screen = nullptr;   // the screen it is on (compared only)
+    bool onActiveSpace = true;   // on the main window's workspace: shown and not minimised
+    int level = kNormal;
+};
+// A floating window (the filter, the list's own window, the error log) that would cover a window being shown: it
+// overlaps that window on the same screen, is on the workspace as that window is (or off it as that window is), and
+// stands at a higher level. Such a window closes when the preferences come forward.
+[[nodiscard]] bool wouldCover(const Placed& panel, const Placed& shown);
 
 }   // namespace WindowLevels

@@ -682,6 +682,52 @@ TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
     EXPECT_FALSE(undo->canUndo());
 }
 
+// A click during the keyboard move ends it where it stands, and so does a key other than an arrow: the next step
+// moves what the click selected and the item moved before keeps its date; each move is its own undo step.
+TEST(TimelineStripDrag, AClickOrAnotherKeyEndsTheKeyboardMoveWhereItStands) {
+    StripDragFixture f;
+    ASSERT_TRUE(f.open());
+    MyTimelineView& strip = *f.strip;
+    MyTimeline& timeline = strip.timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const double startOf2 = secondsOf(items[2]);
+    const double startOf6 = secondsOf(items[6]);
+    const std::optional<QPointF> second = pointOver(strip, 2);
+    ASSERT_TRUE(second.has_value());
+    clickAt(strip, *second);
+    const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(&strip, &meta);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
+    QApplication::sendEvent(&strip, &right);
+    ASSERT_TRUE(strip.dragAndDrop().liveMove().isInProgress());
+    const double movedTo = secondsOf(items[2]);
+    ASSERT_EQ(movedTo, secondsOf(items[3]) - 1.0);
+
+    const std::optional<QPointF> sixth = pointOver(strip, 6);
+    ASSERT_TRUE(sixth.has_value());
+    clickAt(strip, *sixth);
+    EXPECT_FALSE(strip.dragAndDrop().liveMove().isInProgress());
+    ASSERT_EQ(timeline.picSelection(), items[6]);
+    QApplication::sendEvent(&strip, &right);   // the keys still held: a new move of the clicked item
+    EXPECT_EQ(secondsOf(items[6]), secondsOf(items[7]) - 1.0);
+    EXPECT_EQ(secondsOf(items[2]), movedTo);
+    ASSERT_TRUE(strip.dragAndDrop().liveMove().isInProgress());
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_Z, held);
+    QApplication::sendEvent(&strip, &other);
+    EXPECT_FALSE(strip.dragAndDrop().liveMove().isInProgress());
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, held);
+    QApplication::sendEvent(&strip, &release);
+    platform::UndoManager* undo = f.controller.uManager();
+    undo->undo();
+    EXPECT_EQ(secondsOf(items[6]), startOf6);
+    EXPECT_EQ(secondsOf(items[2]), movedTo);
+    undo->undo();
+    EXPECT_EQ(secondsOf(items[2]), startOf2);
+    EXPECT_FALSE(undo->canUndo());
+}
+
 // The second strip closed while its keyboard move is armed (Control and Option still held) lets imports run again.
 TEST(TimelineStripDrag, ClosingAStripWhoseMoveIsArmedLetsImportsResume) {
     StripDragFixture f;

@@ -1,4 +1,7 @@
 #include "shell/AppController.h"
+#include "shell/filters/FilterWindow.h"
+#include "shell/saving/LogController.h"
+#include "filters/FilterSourceController.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/window/MainWindow.h"
 #include "shell/timeline/MyTimelineView.h"
@@ -147,4 +150,43 @@ TEST(WindowActivation, TheTrayFollowsTheMainWindow) {
     EXPECT_FALSE(tray->isVisible());
     prefs->hide();
     EXPECT_TRUE(waitUntil([&] { return tray->isVisible(); }));
+}
+
+// The preferences come forward clear of the floating windows: the error log lying over them closes, the filter
+// window beside them stays.
+TEST(WindowActivation, ThePreferencesCloseTheFloatingWindowsOverThem) {
+    ShellEnvironment environment;
+    // The filter window of the extended filters.
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    controller.perform(CommandId::ShowPrefPanel);
+    MyPrefWindow* prefs = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        prefs = prefs ? prefs : qobject_cast<MyPrefWindow*>(top);
+    }
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
+    const QRect frame = prefs->frameGeometry();
+    prefs->close();
+
+    controller.showErrorLog();
+    QWidget* log = controller.logController();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    log->move(frame.center() - QPoint(20, 20));
+    controller.filterSourceController()->generalFilterSelectTemplate(3);
+    controller.perform(CommandId::CustomizeFilter, 0);
+    FilterWindow* filter = FilterWindow::existing();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return filter->isVisible(); }));
+    filter->move(frame.right() + 40, frame.top());
+    ASSERT_FALSE(filter->frameGeometry().intersects(frame));
+
+    controller.perform(CommandId::ShowPrefPanel);
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_TRUE(filter->isVisible());
 }

@@ -66,4 +66,38 @@ TEST(AppEventRouting, KeysBeforeTheirWidget) {
     }
 }
 
+// A keyboard move of the selection that has made a step ends with a click, but one on the previews bar's arrows,
+// and with a key other than an arrow; the modifier keys that hold it do not end it, and an armed move without a step
+// is left alone. The event always goes on to its widget.
+TEST(AppEventRouting, AClickOrAKeyButAnArrowEndsAKeyboardMove) {
+    State moving;
+    moving.arrowsLiveMoveInProgress = true;
+    const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    struct Case {
+        const char* name;
+        Input input;
+        State state;
+        bool ends;
+    } cases[] = {
+        {"a click", {Kind::MousePress, 0, held}, moving, true},
+        {"a click on a previews arrow", {Kind::MousePress, 0, held, true}, moving, false},
+        {"a letter", {Kind::KeyPress, Qt::Key_Z, held}, moving, true},
+        {"a letter's release", {Kind::KeyRelease, Qt::Key_Z, held}, moving, true},
+        {"Return", {Kind::KeyPress, Qt::Key_Return, {}}, moving, true},
+        {"Right", {Kind::KeyPress, Qt::Key_Right, held}, moving, false},
+        {"Left released", {Kind::KeyRelease, Qt::Key_Left, held}, moving, false},
+        {"Up", {Kind::KeyPress, Qt::Key_Up, held}, moving, false},
+        {"Down", {Kind::KeyPress, Qt::Key_Down, held}, moving, false},
+        {"Shift pressed", {Kind::KeyPress, Qt::Key_Shift, held}, moving, false},
+        {"Meta pressed", {Kind::KeyPress, Qt::Key_Meta, Qt::AltModifier}, moving, false},
+        {"a click without a move", {Kind::MousePress, 0, {}}, State{}, false},
+        {"a letter without a move", {Kind::KeyPress, Qt::Key_Z, {}}, State{}, false},
+    };
+    for (const Case& c : cases) {
+        const Decision d = route(c.input, c.state);
+        EXPECT_EQ(d.endArrowsLiveMove, c.ends) << c.name;
+        EXPECT_FALSE(d.consume) << c.name;
+    }
+}
+
 }   // namespace app_event_routing_test

@@ -65,6 +65,34 @@ TEST(WindowLevels, FlagsStandForLevels) {
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
 }
 
+// A floating window covers one being shown only when it overlaps it on its screen, shares its workspace state and
+// stands higher; flags read back as the level they were made for.
+TEST(WindowLevels, WhatCoversAWindowBeingShown) {
+    int screenA = 0;
+    int screenB = 0;
+    const WindowLevels::Placed prefs{QRect(100, 100, 600, 400), &screenA, true, 0};
+    const auto panel = [&](QRect frame, const void* screen, bool onSpace, int level) {
+        return WindowLevels::Placed{frame, screen, onSpace, level};
+    };
+    struct Case {
+        const char* name;
+        WindowLevels::Placed panel;
+        bool covers;
+    } cases[] = {
+        {"floating over it", panel(QRect(500, 300, 300, 300), &screenA, true, 3), true},
+        {"beside it", panel(QRect(700, 100, 300, 300), &screenA, true, 3), false},
+        {"on another screen", panel(QRect(500, 300, 300, 300), &screenB, true, 3), false},
+        {"minimised", panel(QRect(500, 300, 300, 300), &screenA, false, 3), false},
+        {"at its level", panel(QRect(500, 300, 300, 300), &screenA, true, 0), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowLevels::wouldCover(c.panel, prefs), c.covers) << c.name;
+    }
+    for (int level : {0, 3, 4}) {
+        EXPECT_EQ(WindowLevels::levelOfFlags(WindowLevels::flagsForLevel(level, Qt::Window)), level);
+    }
+}
+
 TEST(DimmOverlayLayout, ContentCentredInThePositioningFrame) {
     const auto frames = DimmOverlayLayout::layout(QRectF(0, 0, 1000, 600), QSizeF(200, 20), 16, QSizeF(80, 30));
     ASSERT_TRUE(frames);
