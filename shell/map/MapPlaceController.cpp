@@ -680,6 +680,8 @@ SplitType MapPlaceController::gridSplitType() const {
 
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
 
+bool MapPlaceController::isMapMenuOpen() const { return m_pane && m_pane->isMenuOpen(); }
+
 bool MapPlaceController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view &&
         (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange ||

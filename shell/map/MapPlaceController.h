@@ -276,6 +276,7 @@ private:
     [[nodiscard]] bool isThumbDateViewVisible() const override;
     [[nodiscard]] SplitType gridSplitType() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
+    [[nodiscard]] bool isMapMenuOpen() const override;
     [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
     void endSelectionModeForOtherFolder() override;
