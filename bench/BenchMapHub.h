@@ -56,6 +56,7 @@ public:
     bool isThumbDateViewVisible() const override { return false; }
     SplitType gridSplitType() const override { return SplitType::None; }
     bool isFullScreenInFront() const override { return false; }
+    bool isMapMenuOpen() const override { return false; }
     void mapControlsChanged() override {}
     void endSelectionModeForOtherFolder() override {}
     QSet<QString> previewTrackKeys() const override { return {}; }

@@ -170,7 +170,12 @@ bool MapPaneController::isSatelliteMap() const {
 
 // --- Menus -----------------------------------------------------------------------------------------------------------
 
-QAction* MapPaneController::runMenu(QMenu& menu, QPoint global, QAction* at) { return menu.exec(global, at); }
+QAction* MapPaneController::runMenu(QMenu& menu, QPoint global, QAction* at) {
+    ++m_openMenus;
+    QAction* chosen = menu.exec(global, at);
+    --m_openMenus;
+    return chosen;
+}
 
 std::optional<mapmenus::LocationFacts> MapPaneController::factsOf(const MySinglePic* pic) const {
     if (!pic) {

@@ -146,6 +146,8 @@ public:
 
     // --- Files dragged over the map
     [[nodiscard]] bool isPotentialFileDropTarget() const { return m_fileDropTarget; }
+    // One of the map's context menus is open.
+    [[nodiscard]] bool isMenuOpen() const { return m_openMenus > 0; }
     [[nodiscard]] MapDropHighlight* dropHighlight() const { return m_dropHighlight; }
 
 protected:
@@ -186,6 +188,7 @@ private:
     MyLocationController& m_location;
     MapSelectionController& m_selection;
     bool m_menuPreviewRunning = false;
+    int m_openMenus = 0;
     bool m_searchPinMenu = false;   // the open context menu is the search pin's
     bool m_fileDropTarget = false;
     MapDropHighlight* m_dropHighlight = nullptr;

@@ -126,6 +126,13 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
     : QObject(parent), m_hub(hub),
       m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
       m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
+    m_snapStatusTimer.setSingleShot(true);
+    m_snapStatusTimer.setInterval(2000);
+    connect(&m_snapStatusTimer, &QTimer::timeout, this, [this] {
+        if (m_active) {
+            m_location->updateSelectionStatus();
+        }
+    });
     // The first camera waits for the view's size to settle: the window lays the place out in more than one step.
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(0);
@@ -675,6 +682,8 @@ SplitType MapPlaceController::gridSplitType() const {
 }
 
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
+
+bool MapPlaceController::isMapMenuOpen() const { return m_pane && m_pane->isMenuOpen(); }
 
 bool MapPlaceController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view &&
@@ -1288,6 +1297,7 @@ void MapPlaceController::trackSnapDateUpdated() {
     if (ThumbDateView* view = m_hub.thumbDateView()) {
         view->tdvUpdatedDatePicker(*m_location);
     }
+    revalidateShownTrackDisplayType();
 }
 
 void MapPlaceController::trackSnapDateAccepted() {
@@ -1329,6 +1339,33 @@ void MapPlaceController::setPinDraggingEnabled(bool enabled) {
     }
 }
 
+int64_t MapPlaceController::trackDisplayType(const MyGpxTrack& track) const {
+    MySinglePic* main = mainItem();
+    LOTController* tracks = m_hub.tracks();
+    mapoverlays::TrackTypeInputs in;
+    // A pin dragged in snaps to the track and the items take the time of the point under it.
+    in.snapMovedTime =
+        m_location->didTrackSnapStart() == 2 && m_location->trackSnapStartDate() != m_location->trackSnapCurrentDate();
+    in.hasMainItem = main != nullptr;
+    in.isTrackOfMainItem = main && tracks && tracks->gpxTrackForPic(*main).get() == &track;
+    in.mainPlacedByTrack = in.isTrackOfMainItem && main && !mediaItem::locAddedByTrackKey(*main).isEmpty();
+    for (MySingleFolder* folder : m_hub.selectedFolders()) {
+        const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
+        in.linkedToSelectedFolder = in.linkedToSelectedFolder || (linked && linked->contains(track.key()));
+    }
+    return mapoverlays::trackDisplayType(in);
+}
+
+void MapPlaceController::revalidateShownTrackDisplayType() {
+    if (m_shownTrackKey.isEmpty() || !m_hub.tracks()) {
+        return;
+    }
+    const std::shared_ptr<MyGpxTrack> track = m_hub.tracks()->trackForKey(m_shownTrackKey);
+    if (!track || trackDisplayType(*track) != m_shownTrackType) {
+        updateOverlays();
+    }
+}
+
 void MapPlaceController::updateOverlays() {
     if (!m_view) {
         return;
@@ -1350,16 +1387,9 @@ void MapPlaceController::updateOverlays() {
         track = tracks->trackForKey(tracks->visibleTrackKey());
     }
     m_shownTrackKey = track ? track->key() : QString();
+    m_shownTrackType = track ? trackDisplayType(*track) : 0;
     if (track) {
-        mapoverlays::TrackTypeInputs in;
-        in.hasMainItem = main != nullptr;
-        in.isTrackOfMainItem = main && tracks->gpxTrackForPic(*main) == track;
-        in.mainPlacedByTrack = in.isTrackOfMainItem && main && !mediaItem::locAddedByTrackKey(*main).isEmpty();
-        for (MySingleFolder* folder : m_hub.selectedFolders()) {
-            const std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
-            in.linkedToSelectedFolder = in.linkedToSelectedFolder || (linked && linked->contains(track->key()));
-        }
-        const MapLineStyle style = mapoverlays::trackStyle(mapoverlays::trackDisplayType(in), dark);
+        const MapLineStyle style = mapoverlays::trackStyle(m_shownTrackType, dark);
         for (const std::vector<GeoCoordinate>* path : track->paths()) {
             MapPolyline line;
             line.points = *path;
@@ -1799,14 +1829,12 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     commands.add(CommandId::NextSnapToTrackType, [this, &defaults](qint64) {
         const int64_t type = snapToTrack::number(
             snapToTrack::next(snapToTrack::fromNumber(defaults.integerForKey(QStringLiteral("snapToTrackType")))));
+        // The new type shows in the status line for two seconds from the last press, then the map's selection text
+        // again.
+        m_snapStatusTimer.stop();
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
-        // The new type shows in the status line for two seconds, then the map's selection text again.
         m_hub.statusTexts().setMapStatusText(platform::localized(QStringLiteral("trackSnapStatus_%1").arg(type + 1)));
-        QTimer::singleShot(2000, this, [this] {
-            if (m_active) {
-                m_location->updateSelectionStatus();
-            }
-        });
+        m_snapStatusTimer.start();
     });
     // The strip's item menu: the selection placed in the middle of the map, or spread between located items.
     commands.add(CommandId::PlaceSelectionOnMap, [this](qint64) {

@@ -278,6 +278,7 @@ private:
     [[nodiscard]] bool isThumbDateViewVisible() const override;
     [[nodiscard]] SplitType gridSplitType() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
+    [[nodiscard]] bool isMapMenuOpen() const override;
     [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
     void endSelectionModeForOtherFolder() override;
@@ -332,6 +333,11 @@ private:
     void applyTileSource();
     void updateAutoCam();
     void updateOverlays();
+    // The display type of the shown track: 1 placed the main item, 2 covers its time (or the time snap moved the
+    // dragged items' dates), 3 linked to the selected folder, 4 not linked.
+    [[nodiscard]] int64_t trackDisplayType(const MyGpxTrack& track) const;
+    // The shown track drawn again when its display type changed.
+    void revalidateShownTrackDisplayType();
     // The path through the filtered pins in their order, in the second colour up to the main item's pin.
     void addPinPath(const MySinglePic& main, bool dark);
     void frameAll(bool animated);
@@ -360,9 +366,11 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     std::vector<int> m_overlayIds;
     QString m_shownTrackKey;
+    int64_t m_shownTrackType = 0;
     std::optional<QVariantMap> m_backupCamera;
     std::optional<double> m_pendingRadius;   // a radius selection waiting for the first framing
     QTimer m_settleTimer;   // the camera once the view's size settled
+    QTimer m_snapStatusTimer;   // ends the snap type's text in the status line
     bool m_active = false;
     bool m_mainShown = false;   // the main window's place shows
     bool m_inWindow = false;   // the map is in its own window

@@ -1006,7 +1006,8 @@ void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifier
         }
         return;
     }
-    if (!m_movingByKeys || m_draggingPin) {
+    // Neither a pin drag nor a context menu of the map loses moving under it: the check runs again after them.
+    if (!m_movingByKeys || m_draggingPin || m_hub.isMapMenuOpen()) {
         return;
     }
     m_movingByKeys = false;

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
     [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
+    // A context menu of the map is open: moving switched on by keys stays on while it is.
+    [[nodiscard]] virtual bool isMapMenuOpen() const = 0;
     // How the grid shares its place with the map (3: the grid split beside it, where thumbnails' pins cast a shadow).
     [[nodiscard]] virtual SplitType gridSplitType() const = 0;
     // A track's time is being edited in the tracks list: the tracks the edit previews (the pins then show no move

@@ -85,6 +85,7 @@ public:
     bool isAppBlocked() const override { return blocked; }
     bool isThumbDateViewVisible() const override { return dateViewVisible; }
     bool isFullScreenInFront() const override { return fullScreenInFront; }
+    bool isMapMenuOpen() const override { return menuOpen; }
     SplitType gridSplitType() const override { return splitType; }
     void mapControlsChanged() override { ++controlChanges; }
     void endSelectionModeForOtherFolder() override { ++selectionModeEnds; }
@@ -142,6 +143,7 @@ public:
     bool blocked = false;
     bool dateViewVisible = false;
     bool fullScreenInFront = false;
+    bool menuOpen = false;
     SplitType splitType = SplitType::None;
     int controlChanges = 0;
     int selectionModeEnds = 0;
@@ -479,6 +481,14 @@ TEST_F(MapPinsControllerTest, CtrlAndAltAloneMoveWhileTheyAreHeld) {
     controller().checkKeyboardMoveState(keys);
     EXPECT_TRUE(controller().isMovingPossible());
     controller().checkKeyboardMoveState(Qt::ControlModifier);
+    EXPECT_FALSE(controller().isMovingPossible());
+    // Keys let go while a context menu of the map is open: moving ends once the menu has closed.
+    controller().checkKeyboardMoveState(keys);
+    m_hub.menuOpen = true;
+    controller().checkKeyboardMoveState(Qt::NoModifier);
+    EXPECT_TRUE(controller().isMovingPossible());
+    m_hub.menuOpen = false;
+    controller().checkKeyboardMoveState(Qt::NoModifier);
     EXPECT_FALSE(controller().isMovingPossible());
     // Switched on from the menu (or by its shortcut Ctrl+Alt+L, whose keys switch it on first), moving stays when
     // the keys go up.

@@ -18,6 +18,7 @@
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemDates.h"
+#include "map/MapOverlays.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "sidebar/FolderOutlineModel.h"
@@ -41,6 +42,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QMouseEvent>
@@ -494,4 +496,157 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     controller.perform(CommandId::Undo);
     EXPECT_FALSE(canon->location().position().has_value());
     EXPECT_TRUE(waitUntil([&] { return map.pinFor(*canon) == nullptr; }));
+}
+
+// The snap type's command shows the new type in the status line for two seconds counted from the last press; a
+// press in between does not end the later text early, and the map's selection text comes back after it.
+TEST(MapPlacing, TheSnapTypesTextStaysTwoSecondsFromTheLastPress) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Google.jpg", "gpx/gpxpy_cerknicko-jezero.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 1));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* google = timeline.source_filtered().front();
+    timeline.selectThumbRemovingMultiSelection_redrawing(google);
+    ASSERT_NE(showPlacingMap(controller, {google}), nullptr);
+    const QLabel& status = *controller.mainWindow()->statusStrip()->statusText();
+    const auto snapText = [](int key) { return platform::localized(QStringLiteral("trackSnapStatus_%1").arg(key)); };
+    ASSERT_TRUE(waitUntil([&] { return !status.text().isEmpty() && status.text() != snapText(1); }));
+    const QString selectionText = status.text();
+
+    controller.perform(CommandId::NextSnapToTrackType);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("snapToTrackType")), 1);
+    EXPECT_EQ(status.text(), snapText(2));
+    // The second press comes half way through the first text's two seconds: the timing is what is tested here.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= 1000; }));
+    controller.perform(CommandId::NextSnapToTrackType);
+    clock.restart();
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("snapToTrackType")), 2);
+    EXPECT_EQ(status.text(), snapText(3));
+    ASSERT_TRUE(waitUntil([&] { return status.text() != snapText(3); }, 5000));
+    EXPECT_GE(clock.elapsed(), 1800);
+    EXPECT_EQ(status.text(), selectionText);
+
+    // From the time snap the next type is none again.
+    controller.perform(CommandId::NextSnapToTrackType);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("snapToTrackType")), 0);
+    EXPECT_EQ(status.text(), snapText(1));
+    EXPECT_TRUE(waitUntil([&] { return status.text() == selectionText; }, 5000));
+}
+
+// A thumbnail dragged from the grid onto the map with the time snap: while the pin stands on the visible track and
+// the items take its point's time, the track is drawn as the one that covers the main item's time, even one not
+// linked to the folder; away from the track, or once the snap type changes, it is drawn as before.
+TEST(MapPlacing, ATimeSnapOfAPinDraggedInDrawsTheTrackAsCoveringTheItemsTime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Google.jpg", "jpeg/Canon.jpg", "gpx/gpxpy_cerknicko-jezero.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 2));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* canon = nullptr;
+    MySinglePic* google = nullptr;
+    for (MySinglePic* pic : timeline.source_filtered()) {
+        (pic->location().position() ? google : canon) = pic;
+    }
+    ASSERT_TRUE(canon && google && canon->dates().spDateTimeModified());
+    controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    MyLocationController& map = place->locationController();
+    VQSView* grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+        return grid && grid->isVisible() && grid->theTimelineView().source_filtered().size() == 2;
+    }));
+    timeline.selectThumbRemovingMultiSelection_redrawing(canon);
+
+    LOTController& lot = *controller.lotController();
+    const std::shared_ptr<MyGpxTrack> track = fullestPlacingTrack(lot);
+    ASSERT_NE(track, nullptr);
+    ASSERT_GT(track->timeSegments().front()->trackPoints().size(), 5U);
+    const MyGpxTrackPoint& trackPoint = *track->timeSegments().front()->trackPoints()[5];
+    ASSERT_TRUE(trackPoint.currentTime());
+    // Not linked to the folder, the track is drawn as one that is no concern of the folder's items.
+    lot.changeTrackLinksType(1, {track->key()}, *controller.theDataSource().droppedFolders().front(),
+                             QStringLiteral("Unlink"));
+    lot.setVisibleTrackKey(track->key());
+    view.setRegion(mapgeo::regionMakeWithDistance(trackPoint.coordinate(), 3000, 3000), false);
+    place->refresh();
+    // The styles of the lines drawn for the track's paths.
+    const auto trackStyles = [&] {
+        std::vector<MapLineStyle> styles;
+        for (const auto& [id, line] : view.polylines()) {
+            for (const std::vector<GeoCoordinate>* path : track->paths()) {
+                if (line.points == *path) {
+                    styles.push_back(line.style);
+                }
+            }
+        }
+        return styles;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !trackStyles().empty(); }));
+    const MapLineStyle before = trackStyles().front();
+    ASSERT_EQ(before, mapoverlays::trackStyle(4, view.isDark()));
+    const MapLineStyle coveringTime = mapoverlays::trackStyle(2, view.isDark());
+    const auto drawnAs = [&](const MapLineStyle& style) {
+        return waitUntil([&] {
+            const std::vector<MapLineStyle> styles = trackStyles();
+            return !styles.empty() && std::all_of(styles.begin(), styles.end(), [&](auto& s) { return s == style; });
+        });
+    };
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(2));
+
+    QCoreApplication::processEvents();
+    grid->doItemsLayout();
+    QCoreApplication::processEvents();
+    const auto& shown = grid->theTimelineView().source_filtered();
+    const int64_t index = std::find(shown.begin(), shown.end(), canon) - shown.begin();
+    ASSERT_LT(index, static_cast<int64_t>(shown.size()));
+    const QRectF thumb = grid->geometry().thumbFrame(index, grid->columns());
+    QWidget& port = *grid->viewport();
+    const QPointF press(thumb.center().x(), thumb.center().y() - grid->verticalScrollBar()->value());
+    const QPointF besideGlobal = view.mapToGlobal(view.pointFor(trackPoint.coordinate()) + QPointF(4, 3));
+    const QPointF farGlobal = view.mapToGlobal(QPointF(20, view.height() - 20));
+    mouse(port, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, press + QPointF(12, 12), Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(besideGlobal), Qt::LeftButton);
+    ASSERT_EQ(map.didTrackSnapStart(), 2);
+    EXPECT_NE(map.trackSnapCurrentDate(), map.trackSnapStartDate());
+    EXPECT_TRUE(drawnAs(coveringTime));
+    // Away from the track the dates go back, and so does the track's drawing.
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(farGlobal), Qt::LeftButton);
+    ASSERT_EQ(map.didTrackSnapStart(), 2);
+    EXPECT_EQ(map.trackSnapCurrentDate(), map.trackSnapStartDate());
+    EXPECT_TRUE(drawnAs(before));
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(besideGlobal), Qt::LeftButton);
+    EXPECT_TRUE(drawnAs(coveringTime));
+    // Another snap type ends the time snap: its live dates are dropped, the track is drawn as before.
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(1));
+    EXPECT_EQ(map.didTrackSnapStart(), 0);
+    EXPECT_TRUE(drawnAs(before));
+    mouse(port, QEvent::MouseButtonRelease, port.mapFromGlobal(besideGlobal), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return canon->location().position().has_value(); }));
+    double distanceKm = 0.0;
+    const GeoCoordinate nearest =
+        track->nearestCoordinateToCoordinate(view.coordinateAt(view.mapFromGlobal(besideGlobal)), &distanceKm, nullptr);
+    expectAt(*canon, nearest, 1e-6);
+    defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
 }
