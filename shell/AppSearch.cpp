@@ -25,6 +25,8 @@
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -157,6 +159,11 @@ void AppController::openSearch() {
             shown->beginSearch();
         }
         return;
+    }
+    // The search bar lives in the sidebar: a collapsed sidebar opens for it.
+    if (MainWindowController* window = mainWindowController();
+        window && window->splitController().isSidebarCollapsed()) {
+        window->splitController().toggleSidebar();
     }
     const HubModeQueries::PreviewState state = previewState();
     m_searchOrigin = state.splitType == SplitType::None ? 0

@@ -4,6 +4,7 @@
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/Localized.h"
+#include "platform/NotificationNames.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/window/frames/FrameAutosaveWatcher.h"
 
@@ -12,6 +13,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
@@ -177,6 +179,17 @@ FilterWindow::FilterWindow(FilterSourceController& controller, FilterWindowHost&
             rebuildRows();
         }
     });
+    // A date row shows the picker the settings ask for: a change of that setting builds the rows again.
+    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
+        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) {
+            const bool anyDateRow =
+                m_rowsShown && std::any_of(m_rows.rows.begin(), m_rows.rows.end(), [](const auto& row) {
+                    return row.key == PredicateKey::FilterDateTimeModified;
+                });
+            if (anyDateRow) {
+                rebuildRows();
+            }
+        });
     rebuildTemplates();
     rebuildRows();
     updatePredicateEditorState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/PredicateEditorRows.h"
+#include "platform/NotificationCenter.h"
 
 #include <QtWidgets/QWidget>
 
@@ -101,4 +102,5 @@ private:
     QVBoxLayout* m_rowsLayout = nullptr;
     QWidget* m_dimming = nullptr;
     bool m_applying = false;
+    platform::ObserverToken m_pickerTypeChanged;
 };

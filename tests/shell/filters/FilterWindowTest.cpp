@@ -4,6 +4,8 @@
 #include "filters/FilterSourceController.h"
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/RegisteredDefaults.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/filters/FilterWindow.h"
@@ -175,6 +177,43 @@ TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
         EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {
             return c->count() == 8 && c->itemData(2).isNull() && c->itemText(2).isEmpty();
         }));
+    }
+}
+
+// A change of "preventCustomDatePicker" while the window shows a date row swaps the row's picker at once, keeping
+// the row's date.
+TEST(FilterWindowTest, ADateRowTakesThePickerTheSettingsSwitchTo) {
+    const platform::Date date = platform::Date::fromSecondsSince1970(1'600'000'000);
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), false);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
+    controller.toggleGeneralFilter();
+    const std::optional<Predicate> parsed =
+        Predicate::parse(QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")")
+                             .arg(date.secondsSince1970() - 978307200.0, 0, 'f', 6));
+    ASSERT_TRUE(parsed);
+    controller.editorDidChange(Predicate::andOf({*parsed}));
+    ASSERT_NE(window.findChild<HoraVaneDatePicker*>(QStringLiteral("filterRowDatePicker")), nullptr);
+
+    for (const bool system : {true, false}) {
+        SCOPED_TRACE(system);
+        environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), system);
+        platform::NotificationCenter::main().post(notifications::kDatePickerTypeChanged);
+        auto* own = window.findChild<HoraVaneDatePicker*>(QStringLiteral("filterRowDatePicker"));
+        auto* platformPicker = window.findChild<QDateTimeEdit*>(QStringLiteral("filterRowSystemDatePicker"));
+        ASSERT_EQ(own == nullptr, system);
+        ASSERT_EQ(platformPicker == nullptr, !system);
+        if (own) {
+            EXPECT_EQ(own->dateValue(), platform::OptionalDate(date));
+        } else {
+            EXPECT_EQ(platformPicker->dateTime().toSecsSinceEpoch(), static_cast<qint64>(date.secondsSince1970()));
+        }
+        EXPECT_EQ(window.rowCount(), 1);
     }
 }
 

@@ -21,6 +21,8 @@
 #include "commands/CommandId.h"
 #include "folders/MyDroppedFolders.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/status/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -403,6 +405,24 @@ TEST(SearchBar, WithNoFolderOpenTheStateTraysSearchStarts) {
     EXPECT_TRUE(waitUntil([&] { return tray->window()->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return tray->window()->searchField()->hasFocus(); }));
     EXPECT_FALSE(controller.isSearchOpen());
+}
+
+// The search bar is part of the sidebar: opening the search while the sidebar is collapsed brings the sidebar back.
+TEST(SearchBar, OpeningTheSearchExpandsACollapsedSidebar) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    OpenFolders open;
+    AppController controller;
+    ASSERT_TRUE(open.open(controller, fixtures));
+    controller.mainWindow()->resize(1200, 800);
+    controller.mainWindow()->show();
+    MainSplitController& split = controller.mainWindowController()->splitController();
+    split.collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return split.isSidebarCollapsed(); }));
+    controller.perform(CommandId::OpenSearch);
+    ASSERT_TRUE(controller.isSearchOpen());
+    EXPECT_TRUE(waitUntil([&] { return !split.isSidebarCollapsed(); }));
+    EXPECT_TRUE(waitUntil([&] { return controller.sidebarController()->searchBox()->field()->isVisible(); }));
 }
 
 // A sheet that blocks the application gives up the filter window's name entry: nothing is saved under the typed
