@@ -247,7 +247,6 @@
     X(ToggleMapWindow, "toggleMapWindow:", Menu) \
     X(ToggleMoveControl, "toggleMoveControl:", Menu) \
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
-    X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \
     X(ZoomMap, "zoomMap:", Menu) \
     X(ZoomOut, "zoomOut:", Control) \
     /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \

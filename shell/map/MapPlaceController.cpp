@@ -1876,9 +1876,6 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     commands.add(CommandId::ToggleShowMapLabels, [&defaults](qint64) {
         defaults.setValue(mapdisplay::kLabelsKey, !defaults.boolForKey(mapdisplay::kLabelsKey));
     });
-    commands.add(CommandId::ToggleShowPOIs, [&defaults](qint64) {
-        defaults.setValue(mapdisplay::kShowPOIKey, !defaults.boolForKey(mapdisplay::kShowPOIKey));
-    });
     // The map shown decides (a disabled map keeps its limit); a hidden map has no pins to limit: the choice is
     // stored for its next showing.
     commands.add(CommandId::ChangePinLimit, [this, &defaults](qint64 tag) {
@@ -1975,15 +1972,6 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     // The map's look can be chosen while another view covers the map: it shows so when it comes back.
     if (command == CommandId::ChangeMapType) {
         return MenuItemValidation{true, onOff(item.tag == type), {}, {}, {}};
-    }
-    if (command == CommandId::ToggleShowPOIs) {
-        const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
-        return MenuItemValidation{
-            type == 0,
-            {},
-            shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"),
-            {},
-            {}};
     }
     // The labels of satellite imagery are the map's time labels: the item reads as the time labels' item does.
     if (command == CommandId::ToggleShowMapLabels) {

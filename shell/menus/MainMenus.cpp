@@ -436,7 +436,6 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     add(map, CommandId::ChangeMapType, 0, "menu_mapType_standard");
     add(map, CommandId::ChangeMapType, 1, "menu_mapType_satellite");
     add(map, CommandId::ToggleShowMapLabels, 0, "menu_timeLabels_open");
-    add(map, CommandId::ToggleShowPOIs, 0, "menu_locationPOIs_show");
     map->addSeparator();
     QMenu* distance = subMenu(map, "distanceUnitMenu", "menu_distanceUnit");
     add(distance, CommandId::ChangeDistanceState, 0, "menu_distance_metric");

@@ -246,7 +246,6 @@ TEST(MapPlace, TheMapsLookCanBeChosenWhileTheMapIsHiddenAndItsLabelsItemReadsAsT
             EXPECT_TRUE(item.enabled);
             EXPECT_TRUE(item.state == (tag == type ? MenuItemState::On : MenuItemState::Off));
         }
-        EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowPOIs:"), 0}).enabled, type == 0);
         EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleShowMapLabels:"), 0}).enabled, type != 0);
     }
     // The imagery's labels are the map's time labels: the item reads as the time labels' item does.
