@@ -52,6 +52,16 @@ QString LocationSearch::emptyText() const {
     return m_errorString.isEmpty() ? platform::localized(QStringLiteral("map_search_noResults")) : m_errorString;
 }
 
+void LocationSearch::dropPendingSearch() {
+    if (m_searching) {
+        ++m_generation;
+        m_searching = false;
+        if (m_online) {
+            m_online->cancel();
+        }
+    }
+}
+
 void LocationSearch::setRows(std::vector<Row> rows) {
     m_rows = std::move(rows);
     m_selected = m_rows.empty() ? -1 : 0;
@@ -61,14 +71,8 @@ void LocationSearch::setRows(std::vector<Row> rows) {
 
 void LocationSearch::textChanged(const QString& text) {
     m_jumpToResultWhenDone = false;
-    if (m_searching) {
-        // The service's answer belongs to the text before.
-        ++m_generation;
-        m_searching = false;
-        if (m_online) {
-            m_online->cancel();
-        }
-    }
+    // The service's answer belongs to the text before.
+    dropPendingSearch();
     m_errorString.clear();
     m_rowsFromService = false;
     m_queryFragment = text;
@@ -217,13 +221,7 @@ void LocationSearch::showCoordinate(const GeoCoordinate& c, const QString& field
 bool LocationSearch::hideResults() {
     // A search still asked goes with its list: its answer would open the list again and move the map.
     m_jumpToResultWhenDone = false;
-    if (m_searching) {
-        ++m_generation;
-        m_searching = false;
-        if (m_online) {
-            m_online->cancel();
-        }
-    }
+    dropPendingSearch();
     if (!m_shown) {
         return false;
     }

@@ -81,6 +81,8 @@ public:
     static constexpr int kMaxVisibleRows = 10;
 
 private:
+    // A service search still asked is cancelled and its answer, if already on its way, dropped.
+    void dropPendingSearch();
     void setRows(std::vector<Row> rows);
     void jumpToFirstResult(const QString& text);
     void showCoordinate(const GeoCoordinate& c, const QString& fieldText);

@@ -1,29 +1,11 @@
 #include "shell/window/events/AppEventRouting.h"
+#include "shell/window/events/EventRouting.h"
 
 namespace app_events {
 namespace {
 
 bool isArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-// A key that only changes the modifiers: the move's own keys among them.
-bool isModifierOnly(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
 }
 
 }   // namespace
@@ -35,7 +17,7 @@ Decision route(const Input& input, const State& state) {
     if (state.arrowsLiveMoveInProgress) {
         const bool isKey = input.kind == Kind::KeyPress || input.kind == Kind::KeyRelease;
         decision.endArrowsLiveMove = (input.kind == Kind::MousePress && !input.onPreviewsArrow) ||
-                                     (isKey && !isArrow(input.key) && !isModifierOnly(input.key));
+                                     (isKey && !isArrow(input.key) && !event_routing::isModifierKey(input.key));
     }
     switch (input.kind) {
     case Kind::KeyRelease:

@@ -218,11 +218,7 @@ Decision fspKeyDown(const Event& e, const ModeState& s) {
     return {};
 }
 
-Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers modifiers, bool isRepeat) {
-    Event e;
-    e.key = key;
-    e.modifiers = modifiers;
-    e.isRepeat = isRepeat;
+bool isModifierKey(int key) {
     switch (key) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -234,10 +230,20 @@ Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers m
     case Qt::Key_Super_R:
     case Qt::Key_Hyper_L:
     case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers modifiers, bool isRepeat) {
+    Event e;
+    e.key = key;
+    e.modifiers = modifiers;
+    e.isRepeat = isRepeat;
+    if (isModifierKey(key)) {
         e.type = Type::FlagsChanged;
         return e;
-    default:
-        break;
     }
     e.type = press ? Type::KeyDown : Type::KeyUp;
     const bool dead = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;

@@ -121,6 +121,8 @@ struct Decision {
 
 // A Qt key event as the router sees it: a bare modifier key is a flags change, not a key-down or key-up, and a key
 // without text (Home, Delete, F1 ...) gets a stand-in character; only a dead key or an unknown key stays empty.
+// A key that only changes the modifiers (Shift, Control, Meta, Alt, Caps Lock, Super, Hyper).
+[[nodiscard]] bool isModifierKey(int key);
 [[nodiscard]] Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers modifiers, bool isRepeat);
 
 // The full-screen preview's key table alone, walked row by row (exposed for the benchmark beside a chain of ifs).
