@@ -21,6 +21,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
@@ -171,6 +172,10 @@ void AppController::openSearch() {
                      : state.listVisibleAndActive       ? 4
                                                         : 0;
     m_sidebarController->openSearch();
+    // A search opened while the thumb date view edits waits, like one open before, until the view closes.
+    if (m_thumbDateView && m_thumbDateView->isVisible()) {
+        m_sidebarController->searchBox()->setEnabled(false);
+    }
     if (!m_searchEventMonitor) {
         m_searchEventMonitor = new SearchKeyFilter(*this, *m_sidebarController->searchBox()->field(), this);
         m_sidebarController->searchBox()->field()->installEventFilter(m_searchEventMonitor);

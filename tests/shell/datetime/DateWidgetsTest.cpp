@@ -422,6 +422,46 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
 }
 
+// A search opened while the view edits, or a step to the next hit, would move the selection under the edit: the
+// menu commands are off and a search bar that opens anyway stays disabled until the view closes.
+TEST(ThumbDateView, NoSearchMovesTheSelectionUnderTheEdit) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto shown = timeline.visibleThumbsFromFolder(folder);
+    ASSERT_FALSE(shown.empty());
+    timeline.setPicSelection(*shown.begin());
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.setCurrentSearchString(QStringLiteral("jpg"));
+    const auto searchCommandsEnabled = [&](bool expected) {
+        for (const char* action : {"openSearch:", "searchNext:", "searchPrevious:"}) {
+            MenuItemInfo item;
+            item.action = QLatin1String(action);
+            EXPECT_EQ(controller.validateMenuItem(item).enabled, expected) << action;
+        }
+    };
+    searchCommandsEnabled(true);
+
+    controller.perform(CommandId::ChangeDates);
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    searchCommandsEnabled(false);
+    QWidget* search = controller.sidebarController()->searchBox();
+    controller.perform(CommandId::OpenSearch);   // as a restored state does
+    ASSERT_TRUE(controller.isSearchOpen());
+    EXPECT_FALSE(search->isEnabled());
+
+    view->tdvAbortDateChange();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(search->isEnabled());
+    searchCommandsEnabled(true);
+}
+
 // Two folders selected together, one of them shifted by a day: a date picked for an item of the shifted one moves
 // both folders by the change it makes to that item, and the day between them stays.
 TEST(ThumbDateView, APickedDateInACompoundFolderKeepsTheMembersShiftsApart) {
