@@ -221,8 +221,8 @@ public:
     // A trashed item leaves the shelf and the second timeline.
     void removePicFromSubTLs(MySinglePic& pic);
     // Items a folder's import put on the shelf ("shelfImportCompleted": new items of a folder whose items the shelf
-    // holds as a whole, or an import made while the shelf had the keyboard) join the shown shelf, and the source is
-    // built again so that the main timeline does not show them. Nothing without a shown shelf.
+    // holds as a whole, or an import made while the shelf had the keyboard) join the shelf set; the rebuild at the end
+    // of their folder's import shows them on the shelf and not on the main timeline. Nothing without a shown shelf.
     void shelfImportCompleted(const std::vector<MySinglePic*>& pics);
 
     // --- The open folders' sources (what the open-folders collection asks, shell/AppCollectionPeers.h).

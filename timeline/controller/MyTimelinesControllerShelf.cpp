@@ -59,8 +59,9 @@ void MyTimelinesController::shelfImportCompleted(const std::vector<MySinglePic*>
     if (!shelf->source_shelf_full()) {
         shelf->source_shelf_full().emplace();
     }
+    // The items show with the rebuild at the end of their folder's import, which waits while imports are silenced
+    // (a keyboard move, an alert): rebuilding here would bring every held arrival into the views under it.
     shelf->source_shelf_full()->insert(pics.begin(), pics.end());
-    m_hub->buildNewSource();
 }
 
 void MyTimelinesController::shelfMoveSelection() {

@@ -1,6 +1,7 @@
 // Folders dragged from outside onto the running application: a drop leaves the full-screen preview before its
 // folder opens; a folder dropped while an import runs joins it, while one dropped under a sheet is refused; every
-// part of the sidebar takes a drop; a folder dropped while the shelf has the keyboard arrives on the shelf.
+// part of the sidebar takes a drop; a folder dropped while the shelf has the keyboard arrives on the shelf, once
+// imports are no longer held.
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -42,6 +43,20 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Opens `folder` on the strip and moves its one item onto the shelf, which then has the keyboard. Answers the item.
+MySinglePic* firstItemOnTheShelf(AppController& controller, const QString& folder) {
+    if (!openedOnStrip(controller, folder, 1)) {
+        return nullptr;
+    }
+    MyTimelinesController& timelines = controller.timelinesController();
+    MySinglePic* first = timelines.source_full().front();
+    timelines.timeline_previewOrigin().selectThumb(first);
+    timelines.shelfMoveSelection();
+    const bool shelved =
+        waitUntil([&] { return timelines.source_allShelfs() && timelines.source_allShelfs()->contains(first); }, 20000);
+    return shelved && timelines.timeline_previewOrigin().isShelf() ? first : nullptr;
+}
 
 }   // namespace
 
@@ -184,15 +199,9 @@ TEST(ImportDrops, AFolderDroppedWhileTheShelfHasTheKeyboardArrivesOnTheShelf) {
     AppController controller;
     controller.applicationDidFinishLaunching();
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
-    MyTimelineView* strip = openedOnStrip(controller, trip, 1);
-    ASSERT_NE(strip, nullptr);
+    MySinglePic* first = firstItemOnTheShelf(controller, trip);
+    ASSERT_NE(first, nullptr);
     MyTimelinesController& timelines = controller.timelinesController();
-    MySinglePic* first = timelines.source_full().front();
-    timelines.timeline_previewOrigin().selectThumb(first);
-    timelines.shelfMoveSelection();
-    ASSERT_TRUE(waitUntil([&] { return timelines.source_allShelfs() && timelines.source_allShelfs()->contains(first); },
-                          20000));
-    ASSERT_TRUE(timelines.timeline_previewOrigin().isShelf());
 
     ASSERT_TRUE(controller.dropRouting().openDroppedPaths({ride}, false));
     ASSERT_TRUE(waitUntil(
@@ -210,4 +219,43 @@ TEST(ImportDrops, AFolderDroppedWhileTheShelfHasTheKeyboardArrivesOnTheShelf) {
     MyTimeline* shelf = timelines.timeline_shelf();
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->source_filtered().size(), 2u);
+}
+
+// While imports are held (a keyboard move of items, an alert), an item bound for the shelf waits with the other held
+// arrivals: the shown source stays as it was until the hold ends, and the item then shows on the shelf only.
+TEST(ImportDrops, AShelfBoundArrivalWaitsWhileImportsAreHeld) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    JpegFolders folders;
+    const QString trip = folders.folder(QStringLiteral("trip"));
+    const QString ride = folders.folder(QStringLiteral("ride"));
+    ASSERT_FALSE(trip.isEmpty() || ride.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MySinglePic* first = firstItemOnTheShelf(controller, trip);
+    ASSERT_NE(first, nullptr);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline* shelf = timelines.timeline_shelf();
+    ASSERT_NE(shelf, nullptr);
+    const std::vector<MySinglePic*> fullBefore = timelines.source_full();
+    const std::vector<MySinglePic*> shelfBefore = shelf->source_filtered();
+    const std::vector<MySinglePic*> mainBefore = timelines.theTimelineView_1().source_filtered();
+
+    ImportSilenceHold hold = controller.importBookkeeping().holdSilenceWithoutBlockingThumbs();
+    ASSERT_TRUE(controller.dropRouting().openDroppedPaths({ride}, false));
+    // The arrival is taken into the shelf set as its import completes.
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_allShelfs()->size() == 2; }, 30000));
+    EXPECT_EQ(timelines.source_full(), fullBefore);
+    EXPECT_EQ(shelf->source_filtered(), shelfBefore);
+    EXPECT_EQ(timelines.theTimelineView_1().source_filtered(), mainBefore);
+
+    hold.release();
+    ASSERT_TRUE(
+        waitUntil([&] { return timelines.source_full().size() == 2 && shelf->source_filtered().size() == 2; }, 10000));
+    MySinglePic* arrived =
+        timelines.source_full().front() == first ? timelines.source_full().back() : timelines.source_full().front();
+    EXPECT_TRUE(timelines.source_allShelfs()->contains(arrived));
+    const std::vector<MySinglePic*>& shown = timelines.theTimelineView_1().source_filtered();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), arrived), shown.end());
 }
