@@ -293,8 +293,13 @@ void AppController::reconnectSelectedFolder() {
             sheet, &QDialog::finished, this,
             [this] {
                 setIsStandardBlocked(false);
-                if (importBookkeeping().areImportsSilenced()) {
-                    importBookkeeping().resumeImports();
+                // The silence may have ended while the sheet was up (a hold given back ends it and leaves the
+                // thumbnails blocked): the block this sheet raised is lowered all the same.
+                ImportBookkeeping& imports = importBookkeeping();
+                if (imports.areImportsSilenced()) {
+                    imports.resumeImports();
+                } else {
+                    imports.decreaseLiveThumbBlock(false);
                 }
             },
             Qt::SingleShotConnection);

@@ -57,6 +57,9 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
         }
     });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    // The folders reconnected while the sheet was up are left out of it only until it ends: one that goes missing
+    // again is listed the next time, and a Cancel may free them.
+    connect(this, &QDialog::finished, this, [this] { m_reconnected.clear(); });
     resize(480, 360);
 }
 

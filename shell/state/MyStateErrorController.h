@@ -49,7 +49,7 @@ private:
 
     MyDroppedFolders& m_folders;
     std::vector<MySingleFolder*> m_missing;
-    std::set<const MySingleFolder*> m_reconnected;
+    std::set<const MySingleFolder*> m_reconnected;   // during this showing; they stay disconnected until checked
     std::vector<StateErrorTree::Node> m_nodes;
     QHash<const QTreeWidgetItem*, const StateErrorTree::Node*> m_nodeOf;
     QTreeWidget* m_tree = nullptr;

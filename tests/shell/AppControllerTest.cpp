@@ -243,6 +243,79 @@ TEST(AppController, DiscardingTheMissingFoldersSparesOneThatIsBack) {
     EXPECT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
 }
 
+// A folder reconnected from the sheet that goes missing again is listed again: Reconnect… opens the sheet for it.
+TEST(AppController, AReconnectedFolderThatGoesMissingAgainIsOfferedAgain) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_EQ(folder->sfPicDetails_fullArray().size(), 1u);
+    const MySinglePic* pic = folder->sfPicDetails_fullArray().front();
+    const QString path = folder->sfFolderPath();
+    // Gone, and its items marked missing (the collection has taken the loss in).
+    const auto takeAway = [&](const QString& from, const QString& to) {
+        return QDir().rename(from, to) && !folder->unlockedSecUrl() && waitUntil([&] {
+                   return folder->isDisconnected() && pic->verification().fileUnchangedState() == FileState::Missing;
+               });
+    };
+    const auto leafRow = [](MyStateErrorController& sheet) {
+        QTreeWidgetItem* row = sheet.tree().topLevelItem(0);
+        while (row && row->childCount() > 0) {
+            row = row->child(0);
+        }
+        return row;
+    };
+    const QString away = path + QStringLiteral(" away");
+    ASSERT_TRUE(takeAway(path, away));
+    MyStateErrorController* sheet =
+        controller.appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect);
+    ASSERT_NE(sheet, nullptr);
+    QTreeWidgetItem* row = leafRow(*sheet);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(sheet->reconnect(row, away), 1);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(away);
+    })) << folder->sfFolderPath().toStdString()
+        << " disconnected " << folder->isDisconnected();
+
+    ASSERT_TRUE(takeAway(away, path + QStringLiteral(" gone")));
+    ASSERT_EQ(controller.appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect), sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_NE(leafRow(*sheet), nullptr);
+    sheet->accept();
+}
+
+// The Reconnect sheet holds imports back while it is up; a silence hold taken and given back meanwhile ends the
+// silence early, and the sheet's end still lowers the thumbnail block it raised.
+TEST(AppController, TheReconnectSheetGivesBackItsThumbnailBlockAfterASilenceHold) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_TRUE(QDir().rename(folder->sfFolderPath(), folder->sfFolderPath() + QStringLiteral(" away")));
+    EXPECT_FALSE(folder->unlockedSecUrl());
+    ASSERT_TRUE(waitUntil([&] { return folder->isDisconnected(); }));
+    ImportBookkeeping& imports = controller.importBookkeeping();
+    const int32_t block = imports.liveThumbBlockCount();
+    selectFolderRow(controller, 0);
+    MainMenus& menus = *controller.menus();
+    QAction* reconnect = menus.item(QStringLiteral("reconnectSelectedFolder:"));
+    ASSERT_NE(reconnect, nullptr);
+    Q_EMIT menus.menu(QStringLiteral("fileMenu"))->aboutToShow();
+    ASSERT_TRUE(reconnect->isEnabled());
+    reconnect->trigger();
+    MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
+    ASSERT_TRUE(sheet && waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_TRUE(imports.areImportsSilenced());
+    EXPECT_EQ(imports.liveThumbBlockCount(), block + 1);
+    imports.holdSilenceWithoutBlockingThumbs().release();
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+    EXPECT_FALSE(imports.areImportsSilenced());
+    EXPECT_EQ(imports.liveThumbBlockCount(), block);
+}
+
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the
 // progress sheet and before the folders opened with the launch; afterwards the folder is current. A photo the older
 // version dated by its file although it has date tags is marked for a new import, which the alert offers.
