@@ -83,6 +83,7 @@ public:
     void trackSnapDateUpdated() override {}
     void trackSnapDateAccepted() override {}
     void trackSnapDateAborted() override {}
+    void trackSnapEnded() override {}
     std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic&) const override { return std::nullopt; }
     bool hasActiveTracks() const override { return false; }
     bool filterUsesMetricSystem() const override { return true; }

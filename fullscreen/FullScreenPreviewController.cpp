@@ -2519,10 +2519,14 @@ void FullScreenPreviewController::slideshowMovieEnded() {
         return;
     }
     if (m_timeline->source_currentFsp().size() == 1) {
-        // The only item: the movie shows again from where it starts and plays once more.
+        // The only item: the movie shows again from where it starts and plays once more. A stills-only slideshow
+        // does not play it, so its slides go on by the timer (items that join later are stepped to).
         m_isLooped = true;
         m_doublePreventer = nullptr;
         changedPicSelectionCurrentIndex();
+        if (m_isStillsSlideshow && m_isSlideShowActive && !m_isSlideTimerRunning) {
+            scheduleSlideTimer();
+        }
         return;
     }
     scheduleSlideTimer();

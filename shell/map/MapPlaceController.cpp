@@ -1318,6 +1318,9 @@ void MapPlaceController::trackSnapDateAborted() {
     }
 }
 
+// The track drawn as covering the proposed time goes back to its own style.
+void MapPlaceController::trackSnapEnded() { revalidateShownTrackDisplayType(); }
+
 void MapPlaceController::showPins(std::vector<MapPinDrawing> pins) {
     if (m_view) {
         m_view->setPins(std::move(pins));

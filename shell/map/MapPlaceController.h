@@ -307,6 +307,7 @@ private:
     void trackSnapDateUpdated() override;
     void trackSnapDateAccepted() override;
     void trackSnapDateAborted() override;
+    void trackSnapEnded() override;
     [[nodiscard]] std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const override;
     [[nodiscard]] bool hasActiveTracks() const override;
     [[nodiscard]] bool filterUsesMetricSystem() const override { return usesMetricSystem(); }

@@ -1375,6 +1375,7 @@ void MyLocationController::cleanupTrackSnap() {
         m_picsWithTempChangedTrackLinkPrevention.reset();
     }
     m_endingTrackSnap = false;
+    m_hub.trackSnapEnded();
 }
 
 // --- Placing at a location --------------------------------------------------------------------------------------

@@ -111,6 +111,8 @@ public:
     virtual void trackSnapDateUpdated() = 0;
     virtual void trackSnapDateAccepted() = 0;
     virtual void trackSnapDateAborted() = 0;
+    // The time snap is over (accepted or given up): what was drawn for its proposed date goes back.
+    virtual void trackSnapEnded() = 0;
     // The map filter's view of the tracks: the main item's track (the tracks list's visible track when the item has
     // one of its own), whether the tracks list holds any track.
     [[nodiscard]] virtual std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const = 0;

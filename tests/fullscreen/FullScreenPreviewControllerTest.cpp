@@ -1627,6 +1627,42 @@ TEST_F(FspPlaybackTest, AMovieAloneHoldsTheStillsOnlySlideshowUntilItsEnd) {
     EXPECT_TRUE(preview->isSlideTimerRunning());
 }
 
+// A stills-only slideshow left with one movie goes on by its slides after the user played that movie to its end:
+// the movie shows again and an item that joins later is stepped to after a slide's duration.
+TEST_F(FspPlaybackTest, AStillsOnlySlideshowLeftWithOneMovieGoesOnAfterThatMovieWasPlayed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MySinglePic* movie = addPlayableMovie(items, folder);
+    ASSERT_NE(movie, nullptr);
+    host.fspSettings.slideshowPlaybackDefaultType = true;
+    preview->setMovieEngine(movieEngine);
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isStillsSlideshow());
+    for (int round = 0; round < 3 && preview->oldSelection() != movie && host.runTimer(5000); ++round) {}
+    ASSERT_EQ(preview->oldSelection(), movie);
+    const std::vector<MySinglePic*> everything = items.main().source_filtered();
+    items.main().setSource_filtered({movie});
+    items.main().updateFSPSource();
+    ASSERT_EQ(items.main().source_currentFsp().size(), 1U);
+
+    preview->toggleIndependentMoviePlayback();
+    host.runImmediate();
+    ASSERT_GT(movieEngine.rateNow, 0.0);
+    ASSERT_FALSE(preview->isSlideTimerRunning());
+    movieEngine.end();
+    host.runImmediate();
+    EXPECT_EQ(preview->oldSelection(), movie);
+    EXPECT_TRUE(preview->isSlideShowActive());
+    EXPECT_TRUE(preview->isSlideTimerRunning()) << "the slides go on";
+
+    items.main().setSource_filtered(everything);
+    items.main().updateFSPSource();
+    for (int round = 0; round < 3 && preview->oldSelection() == movie && host.runTimer(5000); ++round) {}
+    EXPECT_EQ(preview->oldSelection(), items.itemsA[3]) << "the item after the movie follows";
+    EXPECT_TRUE(preview->isSlideShowActive());
+}
+
 // A slideshow of a single movie plays it again each time it ends, from its beginning.
 TEST(FspPlaybackSingle, ASlideshowOfOneMoviePlaysItAgainAtItsEnd) {
     TimelinesFixture items(0, 0);

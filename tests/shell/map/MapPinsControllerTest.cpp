@@ -114,6 +114,7 @@ public:
         followingAtEnd = map->cachedTimeSnapBlockedMultiSelection().value_or(PicSet());
     }
     void trackSnapDateAborted() override { ++aborts; }
+    void trackSnapEnded() override {}
     bool updatePins(std::vector<MapPinDrawing>) override { return false; }
     QString currentlyFilteredString() const override { return {}; }
     void pinsMoved() override {}

@@ -638,6 +638,20 @@ TEST(MapPlacing, ATimeSnapOfAPinDraggedInDrawsTheTrackAsCoveringTheItemsTime) {
     EXPECT_TRUE(drawnAs(before));
     mouse(port, QEvent::MouseMove, port.mapFromGlobal(besideGlobal), Qt::LeftButton);
     EXPECT_TRUE(drawnAs(coveringTime));
+    // A time snap given up by Escape draws the track as before as well.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(grid, &escape);
+    EXPECT_EQ(map.didTrackSnapStart(), 0);
+    EXPECT_TRUE(drawnAs(before));
+    mouse(port, QEvent::MouseButtonRelease, port.mapFromGlobal(besideGlobal), Qt::NoButton);
+    EXPECT_FALSE(canon->location().position().has_value());
+    // Dragged in again (pressed a little aside: no double click).
+    const QPointF pressAgain = press + QPointF(8, 8);
+    mouse(port, QEvent::MouseButtonPress, pressAgain, Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, pressAgain + QPointF(12, 12), Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(besideGlobal), Qt::LeftButton);
+    ASSERT_EQ(map.didTrackSnapStart(), 2);
+    EXPECT_TRUE(drawnAs(coveringTime));
     // Another snap type ends the time snap: its live dates are dropped, the track is drawn as before.
     defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(1));
     EXPECT_EQ(map.didTrackSnapStart(), 0);
