@@ -1,5 +1,7 @@
 #include "filters/QuickSelections.h"
 
+#include "media/MediaFolder.h"
+#include "media/item/ItemQueries.h"
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
@@ -56,6 +58,22 @@ void QuickSelections::removeFixedValuesFor(const std::vector<MySinglePic*>& pics
 void QuickSelections::refreshRatingsFor(const std::vector<MySinglePic*>& pics) {
     m_sets.refreshRatings(pics);
     prepareFullRefresh();
+}
+
+void QuickSelections::picsChangedFolders(const std::vector<MySinglePic*>& pics) {
+    std::vector<MySinglePic*> moved;
+    for (MySinglePic* pic : pics) {
+        const MediaFolder* folder = pic ? mediaItem::spSingleRealFolder(*pic) : nullptr;
+        if (folder && m_sets.allAddedMedia().contains(pic) &&
+            folder->isEXIFIgnored() != m_sets.mediaWithTempIgnoredInfos().contains(pic)) {
+            moved.push_back(pic);
+        }
+    }
+    if (moved.empty()) {
+        return;
+    }
+    removeFixedValuesFor(moved, false);
+    addFixedValuesFor(moved);
 }
 
 void QuickSelections::sourceRelevantChangeWasMade(const QString& filterKey, const std::vector<MySinglePic*>& affected) {
@@ -169,6 +187,7 @@ void QuickSelections::applyLockRule(std::vector<int> rows, bool extend, bool cli
             kept.insert(r);
         } else {
             item->showLock = false;
+            item->isLocked = false;   // a row that is not selected cannot stay locked
         }
     }
     std::set<int> applied(rows.begin(), rows.end());
@@ -327,10 +346,12 @@ void QuickSelections::collapse(MyFiltersItem* item, bool modifierHeld) {
         }
     }
     flattenRows();
+    // Nothing left selected (or nothing was: an empty filter set): the "noFilter" row comes back.
+    if (keep.empty()) {
+        keep.push_back(kNoFilter);
+        dropped = true;
+    }
     if (dropped) {
-        if (keep.empty()) {
-            keep.push_back(kNoFilter);
-        }
         std::vector<int> rows;
         for (const QString& key : keep) {
             rows.push_back(rowForKey(key));

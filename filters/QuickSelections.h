@@ -70,6 +70,9 @@ public:
     void addFixedValuesFor(const std::vector<MySinglePic*>& pics);
     void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh);
     void refreshRatingsFor(const std::vector<MySinglePic*>& pics);
+    // Items moved to other folders: those that came into a folder ignoring the files' metadata, or left one for a
+    // folder that reads it, are filed again (losing or gaining their camera, lens, setting and date values).
+    void picsChangedFolders(const std::vector<MySinglePic*>& pics);
     // A value a quick selection depends on changed ("filter_rating" with the changed items, "filter_miscState" ...).
     void sourceRelevantChangeWasMade(const QString& filterKey, const std::vector<MySinglePic*>& affected);
     // Unsaved states changed; with dates, these items' dates changed (the date rows follow when they moved).

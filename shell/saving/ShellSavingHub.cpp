@@ -359,8 +359,8 @@ void ShellSavingHub::movedFilesIntoFolder(MySingleFolder& folder, const std::vec
     folder.sfUpdatePicsFromAndTill();
 }
 
-void ShellSavingHub::picsChangedFolders(const std::vector<MySinglePic*>&) {
+void ShellSavingHub::picsChangedFolders(const std::vector<MySinglePic*>& pics) {
     if (MySidebarController* sidebar = m_app.sidebarController()) {
-        sidebar->verifyRestrictedSourceAndRefresh();
+        sidebar->picsChangedFolders(pics);
     }
 }

@@ -830,6 +830,11 @@ void MySidebarController::removeFixedValuesFor(const std::vector<MySinglePic*>& 
     }
 }
 
+void MySidebarController::picsChangedFolders(const std::vector<MySinglePic*>& pics) {
+    m_quickSelections->picsChangedFolders(pics);
+    verifyRestrictedSourceAndRefresh();
+}
+
 void MySidebarController::markForUnsavedStateRefresh() { m_refreshCoalescer->markForUnsavedStateRefresh(); }
 
 void MySidebarController::markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) {

@@ -179,6 +179,8 @@ public:
     void registerMediaOf(const std::vector<MySingleFolder*>& folders);
     // Items that go away leave the value sets (from any thread; the work is done on the main thread).
     void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh);
+    // Items moved to other folders: those whose new folder reads the files' metadata differently are filed again.
+    void picsChangedFolders(const std::vector<MySinglePic*>& pics);
     // Unsaved states or dates changed (any thread): one refresh of the rows on the main thread.
     void markForUnsavedStateRefresh();
     void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics);

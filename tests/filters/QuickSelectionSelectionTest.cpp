@@ -84,6 +84,12 @@ TEST(QuickSelectionSelection, LocksKeepRowsSelected) {
     f.userSelectKeys({kNoFilter});
     EXPECT_EQ(f.selectedKeys(), std::vector<QString>{kNoFilter});
     EXPECT_FALSE(f.qs().itemForKey(kCamA)->showLock);
+    // The lock went with the selection: chosen again, the row gives way to the next choice.
+    f.userSelectKeys({kCamA});
+    EXPECT_FALSE(f.qs().itemForKey(kCamA)->isLocked);
+    f.userSelectKeys({kCamB});
+    EXPECT_EQ(f.selectedKeys(), std::vector<QString>{kCamB});
+    f.userSelectKeys({kNoFilter});
 
     // Collapsing the group of the only selected rows selects "noFilter" and releases their locks.
     f.userSelectKeys({kCamB});
@@ -116,6 +122,15 @@ TEST(QuickSelectionSelection, ReloadKeepsSelectionOrEmptiesTheFilter) {
     EXPECT_EQ(f.selectedKeys(), std::vector<QString>{kNoFilter});
     EXPECT_FALSE(f.qs().canDisableFilters());
     EXPECT_EQ(f.qs().filterSelectionsState(), (QVariantMap{{kNoFilter, false}}));
+
+    // Emptied again, a collapse of any group (not the one that held the value) brings the "noFilter" row back at
+    // once, with every item shown.
+    f.userSelectKeys({kCamA});
+    f.qs().removeFixedValuesFor({f.a1, f.a2}, true);
+    ASSERT_TRUE(f.selectedKeys().empty());
+    f.qs().collapse(f.qs().itemForKey(QStringLiteral("rating")));
+    EXPECT_EQ(f.selectedKeys(), std::vector<QString>{kNoFilter});
+    EXPECT_FALSE(f.qs().selectedPicsToFilter().has_value());
 }
 
 TEST(QuickSelectionSelection, RatingFilterToggleRemembersRowsAndLocks) {

@@ -88,6 +88,34 @@ TEST(QuickSelectionValueSets, WhereAnItemIsFiled) {
     EXPECT_TRUE(sets.ratingSet(QStringLiteral("rejects"))->contains(keeper));
 }
 
+// A move into a folder that ignores the files' metadata takes the item out of its camera, lens, setting and date
+// rows and into the slideshow row; a move back files it there again. Items whose folder kind did not change, and
+// items never registered, stay as they are.
+TEST(QuickSelectionValueSets, ItemsMovedBetweenFolderKindsAreFiledAgain) {
+    QuickSelectionsFixture f;
+    MySinglePic* moved = f.item(QStringLiteral("Cam"), QStringLiteral("Lens 50"), {{"FNumber", 2.8}});
+    f.registerAll();
+    timeline_testing::Folders others;
+    MySingleFolder& slideshow = others.add(QStringLiteral("S"), 2, true);
+    slideshow.setIsEXIFIgnored(true);
+    MySinglePic* stranger =
+        folder_testing::addItem(slideshow, QStringLiteral("S.JPG"), platform::Date::fromSecondsSince1970(0));
+    const QuickSelectionValueSets& sets = f.qs().valueSets();
+
+    for (const bool ignoring : {true, false, false}) {
+        SCOPED_TRACE(ignoring);
+        f.folder->setIsEXIFIgnored(ignoring);
+        f.qs().picsChangedFolders({moved, stranger});
+        EXPECT_EQ(sets.mediaWithTempIgnoredInfos().contains(moved), ignoring);
+        EXPECT_EQ(sets.cameras().contains(QStringLiteral("Cam")), !ignoring);
+        EXPECT_EQ(sets.camSettings().contains(sets.titles().aperture), !ignoring);
+        EXPECT_EQ(sets.times().empty(), ignoring);
+        EXPECT_EQ(f.qs().itemForKey(QStringLiteral("slideshowOnly")) != nullptr, ignoring);
+        EXPECT_TRUE(sets.ratingSet(QStringLiteral("neutrals"))->contains(moved));
+        EXPECT_FALSE(sets.allAddedMedia().contains(stranger));
+    }
+}
+
 TEST(QuickSelectionValueSets, UnregisteringMastersAndTheLast) {
     QuickSelectionsFixture f;
     MySinglePic* master = f.item(QStringLiteral("Cam"));
