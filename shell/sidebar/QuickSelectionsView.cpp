@@ -389,8 +389,19 @@ QuickSelectionsView::QuickSelectionsView(QuickSelectionsModel& model, QWidget* p
             m_selection->sync();
         }
     });
+    applyAppearance();
     applyRows();
 }
+
+void QuickSelectionsView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyAppearance();
+        m_model.refreshCounts();
+    }
+}
+
+void QuickSelectionsView::applyAppearance() { m_model.setDark(palette().color(QPalette::Window).lightness() < 128); }
 
 void QuickSelectionsView::applyExpansion(const QModelIndex& parent) {
     for (int r = 0; r < m_model.rowCount(parent); ++r) {

@@ -78,7 +78,8 @@ private:
 };
 
 // The sidebar's quick-selection outline. A click in empty space keeps the selection; a click on a lock button
-// engages or releases it; expanding and collapsing reach the quick selections.
+// engages or releases it; expanding and collapsing reach the quick selections. The counts' highlight colours follow
+// the outline's own appearance (dark or light).
 class QuickSelectionsView : public QTreeView {
     Q_OBJECT
 public:
@@ -91,9 +92,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyExpansion(const QModelIndex& parent);
+    // The model takes the appearance of the outline's palette.
+    void applyAppearance();
 
     QuickSelectionsModel& m_model;
     QuickSelectionsSelectionModel* m_selection = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/sidebar/MapFiltersView.h"
 #include "map/filter/MapFilter.h"
 #include "platform/RegisteredDefaults.h"
+#include "platform/UserDefaults.h"
 #include "filters/MyFiltersItem.h"
 #include "filters/QuickSelections.h"
 #include "shell/sidebar/SidebarScrollLines.h"
@@ -34,6 +35,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -611,6 +613,27 @@ TEST(Sidebar, TheDividerFollowsTheOpenBarOrTheFolderList) {
 
 // The slider a chosen filter row shows starts at the value stored for that filter and writes only what the user moves
 // it to: opening it must not store 0, nor must a move be taken back when the row is drawn again.
+// The counts' highlight colours follow the outline's appearance: yellow over a dark palette, orange over a light
+// one, also when the palette changes while the outline is shown.
+TEST(Sidebar, QuickSelectionHighlightsFollowTheOutlinesAppearance) {
+    ShellEnvironment environment;
+    platform::UserDefaults defaults;
+    QuickSelections qs(defaults, {});
+    QuickSelectionsModel model(qs);
+    QuickSelectionsView view(model);
+    qs.setRestrictedSource(RestrictedSource{1, {}});
+    const QModelIndex all = model.index(0, 0);
+    ASSERT_EQ(QuickSelectionsModel::itemAt(all)->key, QStringLiteral("noFilter"));
+    for (const bool dark : {true, false, true}) {
+        SCOPED_TRACE(dark);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        view.setPalette(palette);
+        EXPECT_EQ(model.data(all, Qt::ForegroundRole).value<QColor>(),
+                  dark ? QColor(255, 204, 0) : QColor(255, 149, 0));
+    }
+}
+
 TEST(MapFiltersSlider, StartsAtTheStoredValueAndKeepsWhatTheUserChose) {
     platform::UserDefaults defaults;
     platform::RegisteredDefaults::registerAll(defaults);
