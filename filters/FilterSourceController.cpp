@@ -169,6 +169,12 @@ void FilterSourceController::didChangePredicate() {
     }
 }
 
+void FilterSourceController::hostZoneDidChange() {
+    if (m_finalPredicate && m_finalPredicate->format().contains(QLatin1String("filter_dateTimeModified"))) {
+        didChangePredicate();
+    }
+}
+
 void FilterSourceController::checkForIncompleteMetaFor(const QString& format) {
     const bool testsSkippedValues = format.contains(QLatin1String("pivMakeModel ")) ||
                                     format.contains(QLatin1String("filter_miscState ==[cd] 1")) ||

@@ -86,6 +86,9 @@ public:
     void setEditorPredicate(const Predicate& predicate);
 
     void didChangePredicate();
+    // The host's zone changed: a final predicate that tests dates takes its hour, day, week, month and year ranges
+    // on the new clock (the shown source is rebuilt with it).
+    void hostZoneDidChange();
     // A filter that tests cameras or the presence of a location cannot judge items whose values were skipped at
     // import: those are loaded first (the format is the editor's predicate's).
     void checkForIncompleteMetaFor(const QString& format);

@@ -91,6 +91,37 @@ TEST(FilterSourceControllerTest, WithoutTheExtendedFilterNoPredicateIsComputed) 
     EXPECT_FALSE(f.rebuilds.empty());   // the change still rebuilds the source
 }
 
+// A date row's range is a day (hour, week ...) on the host's clock: after the host's zone changed, the final
+// predicate covers the day of the new zone. A filter that tests no date is left alone.
+TEST(FilterSourceControllerTest, DateRangesFollowTheHostsZone) {
+    ControllerFixture f;
+    QString zone = QStringLiteral("Asia/Tokyo");
+    f.hooks.zone = [&zone] { return *platform::TimeZone::named(zone); };
+    FilterSourceController& c = f.controller();
+    f.set("isFilterActive", true);
+    // "not equal to" (code 5): the day around 2024-05-01 10:30 UTC, on Tokyo's clock and then on UTC's.
+    const Predicate sameDay =
+        Predicate::andOf({readRow("filter_dateTimeModified !=[cd] CAST(736252200.000000, \"NSDate\")")});
+    c.editorDidChange(sameDay);
+    const QString tokyoDay = f.finalFormat();
+    zone = QStringLiteral("UTC");
+    c.editorDidChange(sameDay);
+    ASSERT_TRUE(f.finalFormat().contains(QLatin1String("filter_dateTimeModified >=")));
+    ASSERT_NE(f.finalFormat(), tokyoDay);
+
+    const size_t rebuilds = f.rebuilds.size();
+    zone = QStringLiteral("Asia/Tokyo");
+    c.hostZoneDidChange();
+    EXPECT_EQ(f.finalFormat(), tokyoDay);
+    EXPECT_EQ(f.rebuilds.size(), rebuilds + 1);
+
+    c.editorDidChange(Predicate::andOf({readRow("filter_mediaType ==[cd] 1")}));
+    const size_t withoutDates = f.rebuilds.size();
+    zone = QStringLiteral("UTC");
+    c.hostZoneDidChange();
+    EXPECT_EQ(f.rebuilds.size(), withoutDates);
+}
+
 TEST(FilterSourceControllerTest, TemplatesChosenSavedAndDeleted) {
     ControllerFixture f;
     f.set("areFiltersCombined", true);
