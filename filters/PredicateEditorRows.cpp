@@ -40,6 +40,8 @@ const PredicateEditorRows::RowTemplate* PredicateEditorRows::templateFor(Predica
     return it == all.end() ? nullptr : &*it;
 }
 
+bool PredicateEditorRows::Row::operator==(const Row& other) const = default;
+
 std::optional<PredicateEditorRows::Rows> PredicateEditorRows::rowsOf(const Predicate& editor, bool areFiltersCombined) {
     Rows result;
     const Predicate* list = &editor;
@@ -66,6 +68,16 @@ std::optional<PredicateEditorRows::Rows> PredicateEditorRows::rowsOf(const Predi
         }
     }
     for (const Predicate* c : comparisons) {
+        if (c->isCompound()) {
+            std::optional<Rows> group = rowsOf(*c, areFiltersCombined);
+            if (!group) {
+                return std::nullopt;
+            }
+            Row row;
+            row.group.push_back(std::move(*group));
+            result.rows.push_back(std::move(row));
+            continue;
+        }
         if (c->type() != Predicate::Type::Comparison) {
             return std::nullopt;
         }
@@ -82,7 +94,7 @@ std::optional<PredicateEditorRows::Rows> PredicateEditorRows::rowsOf(const Predi
         if (!fits) {
             return std::nullopt;
         }
-        result.rows.push_back({c->key(), c->op(), v});
+        result.rows.push_back({c->key(), c->op(), v, {}});
     }
     if (result.rows.empty()) {
         return std::nullopt;
@@ -93,7 +105,8 @@ std::optional<PredicateEditorRows::Rows> PredicateEditorRows::rowsOf(const Predi
 Predicate PredicateEditorRows::predicateOf(const Rows& rows) {
     std::vector<Predicate> comparisons;
     for (const Row& row : rows.rows) {
-        comparisons.push_back(Predicate::comparison(row.key, row.op, row.value, true, true));
+        comparisons.push_back(row.isCompound() ? predicateOf(row.group.front())
+                                               : Predicate::comparison(row.key, row.op, row.value, true, true));
     }
     switch (rows.match) {
     case Match::All:
@@ -108,13 +121,54 @@ Predicate PredicateEditorRows::predicateOf(const Rows& rows) {
 }
 
 PredicateEditorRows::Row PredicateEditorRows::newRow(const RowTemplate& t, platform::Date today) {
-    Row row{t.keys.front(), t.operators.front(), PredicateValue::ofText(QString())};
+    Row row{t.keys.front(), t.operators.front(), PredicateValue::ofText(QString()), {}};
     if (t.kind == RowKind::Date) {
         row.value = PredicateValue::ofDate(today);
     } else if (!t.constants.empty()) {
         row.value = PredicateValue::ofNumber(t.constants.front());
     }
     return row;
+}
+
+PredicateEditorRows::Row PredicateEditorRows::newCompoundRow(const RowTemplate& t, platform::Date today) {
+    Row row;
+    row.group.push_back({Match::All, {newRow(t, today)}});
+    return row;
+}
+
+PredicateEditorRows::Rows* PredicateEditorRows::groupAt(Rows& rows, const std::vector<size_t>& path) {
+    Rows* group = &rows;
+    for (size_t index : path) {
+        if (index >= group->rows.size() || !group->rows[index].isCompound()) {
+            return nullptr;
+        }
+        group = &group->rows[index].group.front();
+    }
+    return group;
+}
+
+PredicateEditorRows::Row* PredicateEditorRows::rowAt(Rows& rows, const std::vector<size_t>& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    Rows* group = groupAt(rows, {path.begin(), path.end() - 1});
+    return group && path.back() < group->rows.size() ? &group->rows[path.back()] : nullptr;
+}
+
+bool PredicateEditorRows::removeRow(Rows& rows, const std::vector<size_t>& path) {
+    std::vector<size_t> at = path;
+    while (!at.empty()) {
+        Rows* group = groupAt(rows, {at.begin(), at.end() - 1});
+        if (!group || at.back() >= group->rows.size()) {
+            return false;
+        }
+        if (group->rows.size() > 1) {
+            group->rows.erase(group->rows.begin() + static_cast<std::ptrdiff_t>(at.back()));
+            return true;
+        }
+        at.pop_back();   // the group's last row: the compound row that holds it goes instead
+    }
+    return false;
 }
 
 PredicateEditorRows::Row PredicateEditorRows::changedRow(const Row& previous, PredicateKey key, PredicateOperator op,

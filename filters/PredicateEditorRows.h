@@ -7,11 +7,13 @@
 
 // The filter editor's rows without their widgets: which keys, operators and values each kind of row offers, and the
 // editor's predicate taken apart into rows and put together again. The editor holds one compound: all of the rows
-// (AND), any of them (OR) or none of them (NOT of OR); every row compares ignoring case and diacritics ([cd]).
+// (AND), any of them (OR) or none of them (NOT of OR); every row compares ignoring case and diacritics ([cd]). A row
+// may itself be such a compound, with rows of its own (to any depth the format admits).
 class PredicateEditorRows {
 public:
     enum class RowKind : uint8_t { FileName, CameraAndFolder, Date, Rating, MediaType, DataSource, State };
     enum class Match : uint8_t { All, Any, None };
+    struct Rows;
 
     struct RowTemplate {
         RowKind kind;
@@ -23,7 +25,10 @@ public:
         PredicateKey key = PredicateKey::SpName;
         PredicateOperator op = PredicateOperator::Contains;
         PredicateValue value = PredicateValue::ofText(QString());
-        bool operator==(const Row&) const = default;
+        // A compound row holds its match and rows here (one group, never empty) in place of a comparison.
+        std::vector<Rows> group;
+        [[nodiscard]] bool isCompound() const { return !group.empty(); }
+        bool operator==(const Row& other) const;
     };
     struct Rows {
         Match match = Match::All;
@@ -41,6 +46,15 @@ public:
     [[nodiscard]] static Predicate predicateOf(const Rows& rows);
     // The first row of a template: its first key and operator, an empty text, the first constant, or the date.
     [[nodiscard]] static Row newRow(const RowTemplate& rowTemplate, platform::Date today);
+    // A compound row: all of one such first row.
+    [[nodiscard]] static Row newCompoundRow(const RowTemplate& rowTemplate, platform::Date today);
+    // The group a path of row indexes leads to (empty: the editor's own), and the row at a path; none when the path
+    // leads nowhere (or, for a group, ends at a comparison row).
+    [[nodiscard]] static Rows* groupAt(Rows& rows, const std::vector<size_t>& path);
+    [[nodiscard]] static Row* rowAt(Rows& rows, const std::vector<size_t>& path);
+    // The row at the path goes; a compound row left without rows goes with its last one. The editor's own group
+    // keeps its last row (false: nothing removed).
+    static bool removeRow(Rows& rows, const std::vector<size_t>& path);
     // A row whose key or operator changed keeps its value when the new row takes a value of that kind; else it
     // gets the new row's first value.
     [[nodiscard]] static Row changedRow(const Row& previous, PredicateKey key, PredicateOperator op,

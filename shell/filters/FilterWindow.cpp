@@ -12,9 +12,12 @@
 #include <QtCore/QLocale>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
@@ -48,6 +51,37 @@ QString constantTitle(PredicateKey key, int value) {
 }
 
 platform::Date now() { return platform::Date::fromSecondsSince1970(std::floor(QDateTime::currentSecsSinceEpoch())); }
+
+// The indentation of the rows of a group under its own row.
+constexpr int kGroupIndent = 24;
+
+int rowsIn(const PredicateEditorRows::Rows& group) {
+    int count = 0;
+    for (const PredicateEditorRows::Row& row : group.rows) {
+        count += 1 + (row.isCompound() ? rowsIn(row.group.front()) : 0);
+    }
+    return count;
+}
+
+bool testsDates(const PredicateEditorRows::Rows& group) {
+    return std::any_of(group.rows.begin(), group.rows.end(), [](const PredicateEditorRows::Row& row) {
+        return row.isCompound() ? testsDates(row.group.front()) : row.key == PredicateKey::FilterDateTimeModified;
+    });
+}
+
+std::vector<size_t> pathWith(std::vector<size_t> path, size_t index) {
+    path.push_back(index);
+    return path;
+}
+
+// "filterRow1" for the editor's second row, "filterRow1.0" for the first row of the group that row holds.
+QString rowName(const std::vector<size_t>& path) {
+    QStringList parts;
+    for (size_t index : path) {
+        parts.append(QString::number(index));
+    }
+    return QStringLiteral("filterRow") + parts.join(QLatin1Char('.'));
+}
 
 }   // namespace
 
@@ -179,17 +213,17 @@ FilterWindow::FilterWindow(FilterSourceController& controller, FilterWindowHost&
             rebuildRows();
         }
     });
-    // A date row shows the picker the settings ask for: a change of that setting builds the rows again.
-    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
-        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) {
-            const bool anyDateRow =
-                m_rowsShown && std::any_of(m_rows.rows.begin(), m_rows.rows.end(), [](const auto& row) {
-                    return row.key == PredicateKey::FilterDateTimeModified;
-                });
-            if (anyDateRow) {
-                rebuildRows();
-            }
-        });
+    // A date row shows the picker the settings ask for, in the host's zone and the user's date format: a change of
+    // any of them builds the rows again.
+    const auto rebuildDateRows = [this](const platform::Notification&) {
+        if (m_rowsShown && testsDates(m_rows)) {
+            rebuildRows();
+        }
+    };
+    m_pickerTypeChanged =
+        platform::NotificationCenter::main().observe(notifications::kDatePickerTypeChanged, rebuildDateRows);
+    m_dateFormatterUpdated =
+        platform::NotificationCenter::main().observe(notifications::kUserDateFormatterUpdated, rebuildDateRows);
     rebuildTemplates();
     rebuildRows();
     updatePredicateEditorState();
@@ -237,7 +271,7 @@ void FilterWindow::recalculatedKeyViewLoop() {
     setTabOrder(m_delete, m_enable);
 }
 
-int FilterWindow::rowCount() const { return m_rowsShown ? static_cast<int>(m_rows.rows.size()) : 0; }
+int FilterWindow::rowCount() const { return m_rowsShown ? rowsIn(m_rows) : 0; }
 
 void FilterWindow::rebuildTemplates() {
     m_templates->clear();
@@ -293,15 +327,28 @@ void FilterWindow::rebuildRows() {
     }
     m_rows = *rows;
     m_match->setCurrentIndex(static_cast<int>(m_rows.match));
-    for (size_t i = 0; i < m_rows.rows.size(); ++i) {
-        m_rowsLayout->addWidget(rowWidget(i));
+    addRowWidgets({}, 0);
+}
+
+void FilterWindow::addRowWidgets(const std::vector<size_t>& groupPath, int depth) {
+    const PredicateEditorRows::Rows* group = PredicateEditorRows::groupAt(m_rows, groupPath);
+    for (size_t i = 0; group && i < group->rows.size(); ++i) {
+        const std::vector<size_t> path = pathWith(groupPath, i);
+        if (group->rows[i].isCompound()) {
+            m_rowsLayout->addWidget(compoundRowWidget(path, depth));
+            addRowWidgets(path, depth + 1);
+        } else {
+            m_rowsLayout->addWidget(rowWidget(path, depth));
+        }
     }
 }
 
-QWidget* FilterWindow::datePicker(size_t index, platform::Date date, QWidget* parent) {
-    const auto changeDate = [this, index](platform::Date value) {
-        m_rows.rows[index].value = PredicateValue::ofDate(value);
-        editorChanged();
+QWidget* FilterWindow::datePicker(const std::vector<size_t>& path, platform::Date date, QWidget* parent) {
+    const auto changeDate = [this, path](platform::Date value) {
+        if (PredicateEditorRows::Row* row = PredicateEditorRows::rowAt(m_rows, path)) {
+            row->value = PredicateValue::ofDate(value);
+            editorChanged();
+        }
     };
     // The application's own picker unless the settings ask for the system's.
     if (!m_host.userDefaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
@@ -332,14 +379,14 @@ QWidget* FilterWindow::datePicker(size_t index, platform::Date date, QWidget* pa
     return picker;
 }
 
-QWidget* FilterWindow::rowWidget(size_t index) {
+QWidget* FilterWindow::rowWidget(const std::vector<size_t>& path, int depth) {
     const bool combined = m_controller.areFiltersCombined();
-    const PredicateEditorRows::Row row = m_rows.rows[index];
+    const PredicateEditorRows::Row row = *PredicateEditorRows::rowAt(m_rows, path);
     const PredicateEditorRows::RowTemplate* rowTemplate = PredicateEditorRows::templateFor(row.key, combined);
     auto* widget = new QWidget(m_rowsPlace);
-    widget->setObjectName(QStringLiteral("filterRow%1").arg(index));
+    widget->setObjectName(rowName(path));
     auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(kGroupIndent * depth, 0, 0, 0);
     // The key: every key of every row kind.
     auto* keys = new QComboBox(widget);
     for (const PredicateEditorRows::RowTemplate& t : PredicateEditorRows::templates(combined)) {
@@ -355,33 +402,39 @@ QWidget* FilterWindow::rowWidget(size_t index) {
     ops->setCurrentIndex(ops->findData(static_cast<int>(row.op)));
     layout->addWidget(keys);
     layout->addWidget(ops);
-    const auto changeRow = [this, index](PredicateKey key, PredicateOperator op) {
-        m_rows.rows[index] =
-            PredicateEditorRows::changedRow(m_rows.rows[index], key, op, m_controller.areFiltersCombined(), now());
+    const auto changeRow = [this, path](std::optional<PredicateKey> key, std::optional<PredicateOperator> op) {
+        PredicateEditorRows::Row* changed = PredicateEditorRows::rowAt(m_rows, path);
+        if (!changed) {
+            return;
+        }
+        *changed = PredicateEditorRows::changedRow(*changed, key.value_or(changed->key), op.value_or(changed->op),
+                                                   m_controller.areFiltersCombined(), now());
         editorChanged();
         rebuildRows();
     };
-    connect(keys, &QComboBox::activated, this, [keys, changeRow, index, this](int) {
-        changeRow(static_cast<PredicateKey>(keys->currentData().toInt()), m_rows.rows[index].op);
+    connect(keys, &QComboBox::activated, this, [keys, changeRow](int) {
+        changeRow(static_cast<PredicateKey>(keys->currentData().toInt()), std::nullopt);
     });
-    connect(ops, &QComboBox::activated, this, [ops, changeRow, index, this](int) {
-        changeRow(m_rows.rows[index].key, static_cast<PredicateOperator>(ops->currentData().toInt()));
+    connect(ops, &QComboBox::activated, this, [ops, changeRow](int) {
+        changeRow(std::nullopt, static_cast<PredicateOperator>(ops->currentData().toInt()));
     });
     if (rowTemplate->kind == PredicateEditorRows::RowKind::Date) {
         // The less-than and greater-than tests stand apart from the others.
         if (ops->count() == 7) {
             ops->insertSeparator(2);
         }
-        layout->addWidget(datePicker(index, row.value.date(), widget), 1);
+        layout->addWidget(datePicker(path, row.value.date(), widget), 1);
     } else if (!rowTemplate->constants.empty()) {
         auto* values = new QComboBox(widget);
         for (int constant : rowTemplate->constants) {
             values->addItem(constantTitle(row.key, constant), constant);
         }
         values->setCurrentIndex(values->findData(static_cast<int>(row.value.number)));
-        connect(values, &QComboBox::activated, this, [this, values, index](int) {
-            m_rows.rows[index].value = PredicateValue::ofNumber(values->currentData().toInt());
-            editorChanged();
+        connect(values, &QComboBox::activated, this, [this, values, path](int) {
+            if (PredicateEditorRows::Row* changed = PredicateEditorRows::rowAt(m_rows, path)) {
+                changed->value = PredicateValue::ofNumber(values->currentData().toInt());
+                editorChanged();
+            }
         });
         layout->addWidget(values, 1);
     } else {
@@ -393,32 +446,81 @@ QWidget* FilterWindow::rowWidget(size_t index) {
                                   .arg(QLocale().toString(qlonglong(Predicate::kMaxTextValueLength)));
         field->setPlaceholderText(limit);
         field->setToolTip(limit);
-        connect(field, &QLineEdit::textEdited, this, [this, index](const QString& value) {
-            m_rows.rows[index].value = PredicateValue::ofText(value);
-            editorChanged();
+        connect(field, &QLineEdit::textEdited, this, [this, path](const QString& value) {
+            if (PredicateEditorRows::Row* changed = PredicateEditorRows::rowAt(m_rows, path)) {
+                changed->value = PredicateValue::ofText(value);
+                editorChanged();
+            }
         });
         layout->addWidget(field, 1);
     }
+    addRowButtons(widget, path);
+    return widget;
+}
+
+QWidget* FilterWindow::compoundRowWidget(const std::vector<size_t>& path, int depth) {
+    auto* widget = new QWidget(m_rowsPlace);
+    widget->setObjectName(rowName(path));
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(kGroupIndent * depth, 0, 0, 0);
+    auto* match = new QComboBox(widget);
+    match->setObjectName(QStringLiteral("filterGroupMatch"));
+    for (int i = 0; i < m_match->count(); ++i) {
+        match->addItem(m_match->itemText(i));
+    }
+    match->setCurrentIndex(static_cast<int>(PredicateEditorRows::groupAt(m_rows, path)->match));
+    connect(match, &QComboBox::activated, this, [this, path](int index) {
+        if (PredicateEditorRows::Rows* group = PredicateEditorRows::groupAt(m_rows, path)) {
+            group->match = static_cast<PredicateEditorRows::Match>(index);
+            editorChanged();
+        }
+    });
+    layout->addWidget(match);
+    layout->addStretch(1);
+    addRowButtons(widget, path);
+    return widget;
+}
+
+void FilterWindow::addRowButtons(QWidget* widget, const std::vector<size_t>& path) {
+    auto* layout = static_cast<QHBoxLayout*>(widget->layout());
     auto* remove = new QToolButton(widget);
+    remove->setObjectName(QStringLiteral("filterRemoveRow"));
     remove->setText(QStringLiteral("−"));
-    remove->setEnabled(m_rows.rows.size() > 1);
+    remove->setToolTip(text(QStringLiteral("filter_removeRow")));
+    remove->setEnabled(path.size() > 1 || m_rows.rows.size() > 1);   // the editor keeps one row
     auto* add = new QToolButton(widget);
+    add->setObjectName(QStringLiteral("filterAddRow"));
     add->setText(QStringLiteral("+"));
-    connect(remove, &QToolButton::clicked, this, [this, index] {
-        m_rows.rows.erase(m_rows.rows.begin() + static_cast<std::ptrdiff_t>(index));
+    add->setToolTip(text(QStringLiteral("filter_addRow")));
+    auto* addGroup = new QToolButton(widget);
+    addGroup->setObjectName(QStringLiteral("filterAddGroup"));
+    addGroup->setText(QStringLiteral("(+)"));
+    addGroup->setToolTip(text(QStringLiteral("filter_addGroup")));
+    connect(remove, &QToolButton::clicked, this, [this, path] {
+        if (PredicateEditorRows::removeRow(m_rows, path)) {
+            editorChanged();
+            rebuildRows();
+        }
+    });
+    // A new row, or a new group, comes after this one in its group.
+    const auto insert = [this, path](bool group) {
+        PredicateEditorRows::Rows* rows = PredicateEditorRows::groupAt(m_rows, {path.begin(), path.end() - 1});
+        if (!rows) {
+            return;
+        }
+        const PredicateEditorRows::RowTemplate first =
+            PredicateEditorRows::templates(m_controller.areFiltersCombined()).front();
+        rows->rows.insert(
+            rows->rows.begin() + static_cast<std::ptrdiff_t>(path.back()) + 1,
+            group ? PredicateEditorRows::newCompoundRow(first, now()) : PredicateEditorRows::newRow(first, now()));
         editorChanged();
         rebuildRows();
-    });
-    connect(add, &QToolButton::clicked, this, [this, index] {
-        m_rows.rows.insert(m_rows.rows.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                           PredicateEditorRows::newRow(
-                               PredicateEditorRows::templates(m_controller.areFiltersCombined()).front(), now()));
-        editorChanged();
-        rebuildRows();
-    });
+    };
+    connect(add, &QToolButton::clicked, this, [insert] { insert(false); });
+    connect(addGroup, &QToolButton::clicked, this, [insert] { insert(true); });
     layout->addWidget(remove);
     layout->addWidget(add);
-    return widget;
+    layout->addWidget(addGroup);
 }
 
 void FilterWindow::editorChanged() {

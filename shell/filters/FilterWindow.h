@@ -34,7 +34,7 @@ protected:
 
 // The filter window: a floating panel with the template pop-up and its save/rename and delete buttons, the check
 // box that switches the extended filter on, and the filter editor, one row per comparison under the choice of all,
-// any or none of them. Every edit goes to the filter controller at once; the controller's changes (a template
+// any or none of them; a row may be a group with that choice of its own, its rows indented beneath it. Every edit goes to the filter controller at once; the controller's changes (a template
 // chosen from the menu, a restored state) are shown again. While the filter is off the editor is dimmed and does
 // not take input. One window for the application's life, made on first use.
 class FilterWindow : public QWidget {
@@ -52,6 +52,7 @@ public:
     // The dimming over a disabled editor; at most one exists.
     [[nodiscard]] QWidget* dimmingLayer() const { return m_dimming; }
     [[nodiscard]] QComboBox* templatePopUp() const { return m_templates; }
+    // Every row shown, those inside groups and the groups' own rows too.
     [[nodiscard]] int rowCount() const;
 
     // Name entry: the save/rename button shows the name field; confirming saves, Esc cancels.
@@ -79,9 +80,15 @@ private:
     // the filter on, which takes the focus while the editor is off.
     void recalculatedKeyViewLoop();
     void closeDeleteBox();
-    [[nodiscard]] QWidget* rowWidget(size_t index);
+    // The widgets of the rows of a group (by its path of row indexes) at a depth, a compound row's rows after it.
+    void addRowWidgets(const std::vector<size_t>& groupPath, int depth);
+    [[nodiscard]] QWidget* rowWidget(const std::vector<size_t>& path, int depth);
+    // A compound row: its choice of all, any or none of its rows.
+    [[nodiscard]] QWidget* compoundRowWidget(const std::vector<size_t>& path, int depth);
+    // The buttons that end every row: remove it, add a row after it, add a group of rows after it.
+    void addRowButtons(QWidget* widget, const std::vector<size_t>& path);
     // The value of a date row: the application's own date picker, or the system's when the settings ask for it.
-    [[nodiscard]] QWidget* datePicker(size_t index, platform::Date date, QWidget* parent);
+    [[nodiscard]] QWidget* datePicker(const std::vector<size_t>& path, platform::Date date, QWidget* parent);
 
     FilterSourceController& m_controller;
     FilterWindowHost& m_host;
@@ -103,4 +110,5 @@ private:
     QWidget* m_dimming = nullptr;
     bool m_applying = false;
     platform::ObserverToken m_pickerTypeChanged;
+    platform::ObserverToken m_dateFormatterUpdated;   // the host's zone or the user's date format changed
 };

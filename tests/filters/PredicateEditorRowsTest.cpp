@@ -27,7 +27,14 @@ TEST(PredicateEditorRowsTest, EditorPredicatesRoundTripThroughRows) {
         {"filter_mediaType ==[cd] 9", false, false},   // no such media type
         {"filter_mediaType <[cd] 1", false, false},   // no such operator on the row
         {"filter_miscState_1 ==[cd] 1", false, false},   // the evaluation form is no row
-        {"(spName CONTAINS[cd] \"a\") AND ((filter_rating == 1) OR (filter_rating == 0))", true, false},
+        // Compound rows inside the editor's compound, to any depth; one that holds what no row shows is not shown.
+        {"(spName CONTAINS[cd] \"a\") AND ((filter_rating ==[cd] 1) OR (filter_rating ==[cd] 0))", true, true},
+        {"(spName CONTAINS[cd] \"a\") OR (NOT ((filter_mediaType ==[cd] 1) OR ((filter_miscState ==[cd] 1) AND "
+         "(pivMakeModel BEGINSWITH[cd] \"Nikon\"))))",
+         false, true},
+        {"(spName CONTAINS[cd] \"a\") AND ((filter_rating ==[cd] 1) OR (filter_rating ==[cd] 0))", false, false},
+        {"(spName CONTAINS[cd] \"a\") AND (NOT ((spName CONTAINS[cd] \"b\") AND (spName CONTAINS[cd] \"c\")))", false,
+         false},
     };
     for (const Case& c : cases) {
         std::optional<Predicate> p = Predicate::parse(QString::fromUtf8(c.format));
@@ -47,10 +54,35 @@ TEST(PredicateEditorRowsTest, EditorPredicatesRoundTripThroughRows) {
     EXPECT_EQ(empty->rows, (std::vector<Rows::Row>{Rows::newRow(Rows::templates(false).front(), platform::Date())}));
 }
 
+// Rows are reached by paths of indexes; removing the last row of a compound row removes the compound row, while the
+// editor's own last row stays.
+TEST(PredicateEditorRowsTest, CompoundRowsAreReachedAndEmptiedByPath) {
+    const platform::Date today = platform::Date::fromSecondsSince1970(1.7e9);
+    const Rows::RowTemplate fileName = Rows::templates(false).front();
+    Rows::Rows editor{Rows::Match::All, {Rows::newRow(fileName, today), Rows::newCompoundRow(fileName, today)}};
+    Rows::Rows* inner = Rows::groupAt(editor, {1});
+    ASSERT_NE(inner, nullptr);
+    inner->match = Rows::Match::Any;
+    inner->rows.push_back(Rows::newCompoundRow(fileName, today));
+    EXPECT_EQ(Rows::predicateOf(editor).format(),
+              QStringLiteral("(spName CONTAINS[cd] \"\") AND ((spName CONTAINS[cd] \"\") OR (spName CONTAINS[cd] "
+                             "\"\"))"));
+    EXPECT_EQ(Rows::rowAt(editor, {1, 1, 0}), &Rows::groupAt(editor, {1, 1})->rows.front());
+    EXPECT_EQ(Rows::groupAt(editor, {0}), nullptr);   // a comparison holds no rows
+    EXPECT_EQ(Rows::rowAt(editor, {1, 5}), nullptr);
+
+    ASSERT_TRUE(Rows::removeRow(editor, {1, 1, 0}));   // the innermost compound row goes with its only row
+    EXPECT_EQ(Rows::groupAt(editor, {1})->rows.size(), 1u);
+    ASSERT_TRUE(Rows::removeRow(editor, {1, 0}));
+    EXPECT_EQ(editor.rows.size(), 1u);
+    EXPECT_FALSE(Rows::removeRow(editor, {0}));
+    EXPECT_EQ(editor.rows.size(), 1u);
+}
+
 TEST(PredicateEditorRowsTest, ChangedRowsKeepTheirValueWhenItFits) {
     const platform::Date today = platform::Date::fromSecondsSince1970(1.7e9);
-    const Rows::Row typed{PredicateKey::SpName, PredicateOperator::Contains,
-                          PredicateValue::ofText(QStringLiteral("a[cd] b"))};
+    const Rows::Row typed{
+        PredicateKey::SpName, PredicateOperator::Contains, PredicateValue::ofText(QStringLiteral("a[cd] b")), {}};
     // Another operator, another text key: the text stays.
     EXPECT_EQ(Rows::changedRow(typed, PredicateKey::SpName, PredicateOperator::BeginsWith, false, today).value,
               typed.value);

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/RegisteredDefaults.h"
+#include "platform/TimeZone.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/filters/FilterWindow.h"
 #include "shell/window/frames/WindowFrameAutosave.h"
@@ -17,7 +18,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -93,6 +97,62 @@ TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     window.confirmName();
     EXPECT_GT(controller.selectedTag(), 4);
     EXPECT_EQ(window.templatePopUp()->currentText(), QStringLiteral("Nikon files"));
+}
+
+// A compound inside the editor's compound shows as a group row with its own choice and its rows indented beneath
+// it, editable like any row; the group buttons add and remove such groups.
+TEST(FilterWindowTest, GroupsOfRowsShowAndEditNestedCompounds) {
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
+    controller.toggleGeneralFilter();
+    const std::optional<Predicate> nested = Predicate::parse(
+        QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND ((filter_mediaType ==[cd] 1) OR (spName ENDSWITH[cd] "
+                       "\"MOV\"))"));
+    ASSERT_TRUE(nested);
+    controller.editorDidChange(*nested);
+    // Two rows and the group's own, no text stand-in.
+    EXPECT_EQ(window.rowCount(), 4);
+    EXPECT_EQ(window.findChild<QLabel*>(), nullptr);
+    auto* group = window.findChild<QWidget*>(QStringLiteral("filterRow1"));
+    auto* inner = window.findChild<QWidget*>(QStringLiteral("filterRow1.1"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_GT(inner->layout()->contentsMargins().left(), group->layout()->contentsMargins().left());
+
+    // The group's choice and its rows' values edit the nested compound.
+    auto* match = group->findChild<QComboBox*>(QStringLiteral("filterGroupMatch"));
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->currentIndex(), 1);
+    match->setCurrentIndex(2);
+    Q_EMIT match->activated(2);
+    auto* field = inner->findChild<QLineEdit*>(QStringLiteral("filterRowText"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("MP4"));
+    Q_EMIT field->textEdited(QStringLiteral("MP4"));
+    EXPECT_EQ(controller.editorPredicate().format(),
+              QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND (NOT ((filter_mediaType ==[cd] 1) OR (spName "
+                             "ENDSWITH[cd] \"MP4\")))"));
+
+    // A new group after the first row; removing a group's last row removes the group.
+    window.findChild<QWidget*>(QStringLiteral("filterRow0"))
+        ->findChild<QToolButton*>(QStringLiteral("filterAddGroup"))
+        ->click();
+    EXPECT_EQ(window.rowCount(), 6);
+    EXPECT_EQ(controller.editorPredicate().format(),
+              QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND (spName CONTAINS[cd] \"\") AND (NOT "
+                             "((filter_mediaType ==[cd] 1) OR (spName ENDSWITH[cd] \"MP4\")))"));
+    window.findChild<QWidget*>(QStringLiteral("filterRow1.0"))
+        ->findChild<QToolButton*>(QStringLiteral("filterRemoveRow"))
+        ->click();
+    EXPECT_EQ(window.rowCount(), 4);
+    EXPECT_EQ(controller.editorPredicate().format(),
+              QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND (NOT ((filter_mediaType ==[cd] 1) OR (spName "
+                             "ENDSWITH[cd] \"MP4\")))"));
 }
 
 // The window keeps its frame as "FilterSourceWindow"; a blocked application leaves the editor off and the window
@@ -215,6 +275,56 @@ TEST(FilterWindowTest, ADateRowTakesThePickerTheSettingsSwitchTo) {
         }
         EXPECT_EQ(window.rowCount(), 1);
     }
+}
+
+// A date row shows its date on the host's clock: after the host's zone changed (announced with the user's date
+// formatter), the row's picker shows the same instant in the new zone.
+TEST(FilterWindowTest, ADateRowFollowsTheHostsZone) {
+    // TZ names the host's zone for the test's lifetime.
+    struct HostZone {
+        QByteArray old = qgetenv("TZ");
+        bool had = qEnvironmentVariableIsSet("TZ");
+        ~HostZone() {
+            if (had) {
+                qputenv("TZ", old);
+            } else {
+                qunsetenv("TZ");
+            }
+            platform::TimeZone::resetSystem();
+        }
+    } restore;
+    const auto useZone = [](const char* zone) {
+        qputenv("TZ", zone);
+        platform::TimeZone::resetSystem();
+    };
+    useZone("Asia/Tokyo");
+    const platform::Date date = platform::Date::fromSecondsSince1970(1'600'000'000);
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), false);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
+    controller.toggleGeneralFilter();
+    const std::optional<Predicate> parsed =
+        Predicate::parse(QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")")
+                             .arg(date.secondsSince1970() - 978307200.0, 0, 'f', 6));
+    ASSERT_TRUE(parsed);
+    controller.editorDidChange(Predicate::andOf({*parsed}));
+    const auto picker = [&window] {
+        return window.findChild<HoraVaneDatePicker*>(QStringLiteral("filterRowDatePicker"));
+    };
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->model().zone().name(), QStringLiteral("Asia/Tokyo"));
+
+    useZone("America/New_York");
+    platform::NotificationCenter::main().post(notifications::kUserDateFormatterUpdated);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->model().zone().name(), QStringLiteral("America/New_York"));
+    EXPECT_EQ(picker()->dateValue(), platform::OptionalDate(date));
+    EXPECT_EQ(window.rowCount(), 1);
 }
 
 // The template boxes end with the window and with a block: closing the window confirms the name being entered and
