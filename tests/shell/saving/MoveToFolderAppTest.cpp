@@ -6,8 +6,10 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sidebar/MoveSubmenu.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 
+#include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -123,6 +125,24 @@ TEST_F(MoveToFolderApp, TheFoldersCountAndDateRangeFollowTheMovedItem) {
     EXPECT_EQ(from->sfTill(), canonDate);
     EXPECT_EQ(to->sfFrom(), kodakDate);
     EXPECT_TRUE(QFileInfo::exists(QDir(m_dir.filePath(QStringLiteral("b"))).filePath(QStringLiteral("Kodak.jpg"))));
+}
+
+// A move into a folder that ignores the files' metadata takes the item out of its camera quick selection and into
+// the slideshow row.
+TEST_F(MoveToFolderApp, AnItemMovedIntoAFolderIgnoringMetadataLeavesItsCameraRow) {
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    const QString camera = QuickSelectionValueSets::cameraKey(*kodak);
+    ASSERT_TRUE(qs.valueSets().cameras().contains(camera));
+    ASSERT_EQ(qs.itemForKey(QStringLiteral("slideshowOnly")), nullptr);
+    to->setIsEXIFIgnored(true);
+
+    controller.timelinesController().timeline_previewOrigin().selectThumb(kodak);
+    ASSERT_TRUE(movedSelectionTo(controller, targetPosition));
+    ASSERT_TRUE(waitUntil([&] { return to->sfPics() == 2; }, 20000));
+    EXPECT_TRUE(qs.valueSets().mediaWithTempIgnoredInfos().contains(kodak));
+    EXPECT_FALSE(qs.valueSets().cameras().contains(camera));
+    EXPECT_NE(qs.itemForKey(QStringLiteral("camera/") + QuickSelectionValueSets::cameraKey(*canon)), nullptr);
+    EXPECT_NE(qs.itemForKey(QStringLiteral("slideshowOnly")), nullptr);
 }
 
 // The File menu sums up the selection and offers the other open folder, named with its parent directory; choosing it
