@@ -301,8 +301,14 @@ void FilterWindow::rebuildTemplates() {
 }
 
 void FilterWindow::rebuildRows() {
+    // Rows are rebuilt from their own buttons' and pop-ups' signals: the old rows leave the window now and are
+    // deleted once the event loop has them back, never under the signal that asked.
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     const std::optional<PredicateEditorRows::Rows> rows =

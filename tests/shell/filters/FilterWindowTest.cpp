@@ -15,6 +15,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtTest/QTest>
@@ -153,6 +154,61 @@ TEST(FilterWindowTest, GroupsOfRowsShowAndEditNestedCompounds) {
     EXPECT_EQ(controller.editorPredicate().format(),
               QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND (NOT ((filter_mediaType ==[cd] 1) OR (spName "
                              "ENDSWITH[cd] \"MP4\")))"));
+}
+
+// The rows are rebuilt from the signals of their own buttons and pop-ups: the widget that asked is not deleted under
+// its own signal (that crashed), but once the event loop has it back, and the rebuilt rows are the ones found.
+TEST(FilterWindowTest, ARowsOwnButtonOrPopUpOutlivesTheRebuildItAsks) {
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
+    controller.toggleGeneralFilter();
+    const std::optional<Predicate> two =
+        Predicate::parse(QStringLiteral("(spName CONTAINS[cd] \"IMG\") AND (spName ENDSWITH[cd] \"JPG\")"));
+    ASSERT_TRUE(two);
+    const std::vector<std::pair<const char*, std::function<QObject*(QWidget * row)>>> askers = {
+        {"add",
+         [](QWidget* row) {
+             auto* button = row->findChild<QToolButton*>(QStringLiteral("filterAddRow"));
+             button->click();
+             return button;
+         }},
+        {"add group",
+         [](QWidget* row) {
+             auto* button = row->findChild<QToolButton*>(QStringLiteral("filterAddGroup"));
+             button->click();
+             return button;
+         }},
+        {"remove",
+         [](QWidget* row) {
+             auto* button = row->findChild<QToolButton*>(QStringLiteral("filterRemoveRow"));
+             button->click();
+             return button;
+         }},
+        {"key",
+         [](QWidget* row) {
+             auto* keys = row->findChildren<QComboBox*>().front();
+             keys->setCurrentIndex(keys->count() - 1);
+             Q_EMIT keys->activated(keys->count() - 1);
+             return keys;
+         }},
+    };
+    for (const auto& [name, ask] : askers) {
+        SCOPED_TRACE(name);
+        controller.editorDidChange(*two);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* row = window.findChild<QWidget*>(QStringLiteral("filterRow0"));
+        ASSERT_NE(row, nullptr);
+        const QPointer<QObject> asker = ask(row);
+        ASSERT_FALSE(asker.isNull());
+        EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("filterRow0")), row);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(asker.isNull());
+    }
 }
 
 // The window keeps its frame as "FilterSourceWindow"; a blocked application leaves the editor off and the window
