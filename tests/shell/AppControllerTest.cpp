@@ -286,8 +286,8 @@ TEST(AppController, AReconnectedFolderThatGoesMissingAgainIsOfferedAgain) {
     sheet->accept();
 }
 
-// The Reconnect sheet holds imports back while it is up; a silence hold taken and given back meanwhile ends the
-// silence early, and the sheet's end still lowers the thumbnail block it raised.
+// The Reconnect sheet holds imports back while it is up; a silence hold taken and given back meanwhile leaves the
+// sheet's silence standing, and the sheet's end lowers the thumbnail block it raised.
 TEST(AppController, TheReconnectSheetGivesBackItsThumbnailBlockAfterASilenceHold) {
     OneFolderApp app(1);
     ASSERT_TRUE(app.imported);
@@ -310,10 +310,44 @@ TEST(AppController, TheReconnectSheetGivesBackItsThumbnailBlockAfterASilenceHold
     EXPECT_TRUE(imports.areImportsSilenced());
     EXPECT_EQ(imports.liveThumbBlockCount(), block + 1);
     imports.holdSilenceWithoutBlockingThumbs().release();
+    EXPECT_TRUE(imports.areImportsSilenced());
     sheet->reject();
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
     EXPECT_FALSE(imports.areImportsSilenced());
     EXPECT_EQ(imports.liveThumbBlockCount(), block);
+}
+
+// The Reconnect sheet ends only its own silence: one that another party started (a save run, an import alert),
+// before the sheet opened or while it was up, outlives the sheet and ends with that party's resume.
+TEST(AppController, TheReconnectSheetLeavesAnotherPartysSilenceStanding) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_TRUE(QDir().rename(folder->sfFolderPath(), folder->sfFolderPath() + QStringLiteral(" away")));
+    ASSERT_TRUE(waitUntil([&] { return folder->isDisconnected(); }));
+    ImportBookkeeping& imports = controller.importBookkeeping();
+    const int32_t block = imports.liveThumbBlockCount();
+    selectFolderRow(controller, 0);
+    for (const bool silencedBefore : {true, false}) {
+        SCOPED_TRACE(silencedBefore ? "silenced before the sheet" : "silenced while the sheet is up");
+        if (silencedBefore) {
+            imports.silenceImports();
+        }
+        controller.perform(CommandId::ReconnectSelectedFolder);
+        MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
+        ASSERT_TRUE(sheet && waitUntil([&] { return sheet->isVisible(); }));
+        if (!silencedBefore) {
+            imports.silenceImports();
+        }
+        sheet->reject();
+        ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+        EXPECT_TRUE(imports.areImportsSilenced());
+        EXPECT_EQ(imports.liveThumbBlockCount(), block + 1);
+        imports.resumeImports();
+        EXPECT_FALSE(imports.areImportsSilenced());
+        EXPECT_EQ(imports.liveThumbBlockCount(), block);
+    }
 }
 
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the
