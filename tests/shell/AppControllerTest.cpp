@@ -41,6 +41,10 @@
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
+#include "shell/window/frames/WindowLevels.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/state/MyTrayWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"
@@ -61,6 +65,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
@@ -241,6 +246,42 @@ TEST(AppController, DiscardingTheMissingFoldersSparesOneThatIsBack) {
     EXPECT_EQ(back->sfDateModificationsTimeInterval(), 3600);
     EXPECT_TRUE(waitUntil([&] { return !back->isDisconnected(); }));
     EXPECT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
+}
+
+// While a sheet of the main window is up the state tray floats no more (it would cover the sheet) and the search is
+// closed; when the sheet ends the tray floats again and is the active window as before, and the main window's frame
+// is kept.
+TEST(AppController, ASheetLowersTheTrayUntilItEnds) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    controller.perform(CommandId::OpenSearch);
+    ASSERT_TRUE(controller.isSearchOpen());
+    controller.perform(CommandId::ShowAppStateTray);
+    QWidget* tray = controller.stateTray()->window();
+    ASSERT_NE(tray, nullptr);
+    tray->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tray));
+    ASSERT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kFloating);
+    const QString frameKey = WindowFrameAutosave::frameKey(MainWindowController::kFrameAutosaveName);
+    controller.userDefaults().removeValue(frameKey);
+
+    auto* sheet = new QDialog;
+    controller.sheetManager()->beginSheet(sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_FALSE(controller.isSearchOpen());
+    EXPECT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kNormal);
+
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.isStandardBlocked(); }));
+    EXPECT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kFloating);
+    EXPECT_TRUE(waitUntil([&] { return tray->isActiveWindow(); }));
+    EXPECT_FALSE(controller.userDefaults().stringForKey(frameKey).isEmpty());
 }
 
 // A folder reconnected from the sheet that goes missing again is listed again: Reconnect… opens the sheet for it.
