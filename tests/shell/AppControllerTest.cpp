@@ -284,6 +284,50 @@ TEST(AppController, ASheetLowersTheTrayUntilItEnds) {
     EXPECT_FALSE(controller.userDefaults().stringForKey(frameKey).isEmpty());
 }
 
+// Discard Missing Folders asks first: the folders stay, with their changes, until the bar under the list confirms;
+// meanwhile the sheet's other controls wait, and Keep Them goes back to the sheet as it was.
+TEST(AppController, DiscardingTheMissingFoldersAsksFirst) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    ASSERT_TRUE(QDir().rename(folder->sfFolderPath(), folder->sfFolderPath() + QStringLiteral(" away")));
+    EXPECT_FALSE(folder->unlockedSecUrl());
+    ASSERT_TRUE(waitUntil([&] { return folder->isDisconnected(); }));
+    MyStateErrorController* sheet =
+        controller.appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect);
+    ASSERT_TRUE(sheet && waitUntil([&] { return sheet->isVisible(); }));
+    const auto button = [&](const char* name) {
+        auto* found = sheet->findChild<QAbstractButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QAbstractButton* discard = button("stateErrorDiscard");
+    QAbstractButton* done = button("stateErrorDone");
+    ASSERT_TRUE(discard && done);
+
+    for (const char* answer : {"stateErrorDiscardAbort", "stateErrorDiscardConfirm"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(discard->isVisible());
+        discard->click();
+        EXPECT_TRUE(sheet->isConfirmingDiscard());
+        EXPECT_FALSE(done->isEnabled());
+        EXPECT_FALSE(sheet->tree().isEnabled());
+        ASSERT_EQ(controller.theDataSource().count(), 1);
+        QAbstractButton* choice = button(answer);
+        ASSERT_TRUE(choice && choice->isVisible());
+        choice->click();
+        EXPECT_FALSE(sheet->isConfirmingDiscard());
+        if (QLatin1String(answer) == QLatin1String("stateErrorDiscardAbort")) {
+            EXPECT_TRUE(done->isEnabled());
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(controller.theDataSource().count(), 1);
+        }
+    }
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0 && !sheet->isVisible(); }));
+}
+
 // A folder reconnected from the sheet that goes missing again is listed again: Reconnect… opens the sheet for it.
 TEST(AppController, AReconnectedFolderThatGoesMissingAgainIsOfferedAgain) {
     OneFolderApp app(1);
