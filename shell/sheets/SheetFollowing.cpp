@@ -33,6 +33,8 @@ bool SheetFollowing::lower(QWidget* window, bool& wasActive) {
         window->setAttribute(Qt::WA_ShowWithoutActivating, true);
         window->show();
         window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        // A window manager may place the window anew when it maps it as a normal window: put it back.
+        window->setGeometry(frame);
     }
     return true;
 }
