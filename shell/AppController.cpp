@@ -265,6 +265,8 @@ AppController::AppController(Outside outside, QObject* parent)
     m_folderOpening = std::make_unique<FolderOpening>(*m_folderOpeningHost);
     m_dragFocusHost = std::make_unique<AppDragFocusHost>(*this);
     m_dragFocus = std::make_unique<ExternalDragFocus>(*m_dragFocusHost);
+    m_sheetFollowingHost = std::make_unique<AppSheetFollowingHost>(*this);
+    m_sheetFollowing = std::make_unique<SheetFollowing>(*m_sheetFollowingHost);
     m_dragSessions = std::make_unique<DragSessions>(*m_dragFocusHost);
     m_outlinePlaceHost = std::make_unique<AppOutlinePlaceHost>(*this);
     m_outlinePlace = std::make_unique<FolderOutlinePlace>(*m_outlinePlaceHost);
@@ -414,13 +416,7 @@ void AppController::applicationWillFinishLaunching() {
     if (m_sidebarController) {
         m_savingController->attachImportProgress(*m_sidebarController->barPlace());
     }
-    // A sheet blocks the interface while it is up.
-    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) {
-        setIsStandardBlocked(up);
-        if (!up) {
-            m_outlinePlace->selectPendingImport();
-        }
-    });
+    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, &AppController::sheetsChanged);
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_zoneFollowing->start();

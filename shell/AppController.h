@@ -147,6 +147,7 @@ class QuickSelectCommands;
 class QuickSelections;
 class SelectionListPlace;
 class ThumbsController;
+class SheetFollowing;
 class SheetManager;
 class DimmProgress;
 class MyHelpController;
@@ -393,6 +394,8 @@ public:
     // the controls dim or come back, the focus rings follow, and what runs only while the window has the keyboard
     // ends when it loses it (the keyboard move, the live preview's keys looked at again, the folders window).
     void mainWindowActivationChanged();
+    // The first sheet of the main window begins (`up`), or the last one ended: the interface is blocked meanwhile.
+    void sheetsChanged(bool up);
     // The views' focus rings may show undimmed: the main window is the active window.
     [[nodiscard]] bool mayShowCustomFocusRing() const;
     // The pixel ratio of the main window changed: pictures made for the old one are dropped and drawn anew.
@@ -1100,6 +1103,9 @@ private:
     struct AppDragFocusHost;   // the main window whose focus a drag from outside keeps
     std::unique_ptr<AppDragFocusHost> m_dragFocusHost;
     std::unique_ptr<ExternalDragFocus> m_dragFocus;
+    struct AppSheetFollowingHost;   // the search and the floating windows around the main window's sheets
+    std::unique_ptr<AppSheetFollowingHost> m_sheetFollowingHost;
+    std::unique_ptr<SheetFollowing> m_sheetFollowing;
     std::unique_ptr<DragSessions> m_dragSessions;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;

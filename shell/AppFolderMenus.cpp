@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -284,23 +285,21 @@ std::optional<sidebar::MenuModel> AppController::disconnectedFolderMenuForSelect
 }
 
 void AppController::reconnectSelectedFolder() {
-    // The interface waits while the sheet is up, and imports hold their sheets back until it is done.
+    // The interface waits while the sheet is up, and imports hold their sheets back until it is done. The sheet's
+    // silence is a hold of its own: its end gives back that hold and the thumbnail block it raised, and leaves a
+    // silence that another party started (a save run, an import alert) to that party.
     if (MyStateErrorController* sheet =
             appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect)) {
-        importBookkeeping().silenceImports();
+        ImportBookkeeping& imports = importBookkeeping();
+        auto hold = std::make_shared<ImportSilenceHold>(imports.holdSilenceWithoutBlockingThumbs());
+        imports.increaseLiveThumbBlock(false);
         setIsStandardBlocked(true);
         connect(
             sheet, &QDialog::finished, this,
-            [this] {
+            [this, hold] {
                 setIsStandardBlocked(false);
-                // The silence may have ended while the sheet was up (a hold given back ends it and leaves the
-                // thumbnails blocked): the block this sheet raised is lowered all the same.
-                ImportBookkeeping& imports = importBookkeeping();
-                if (imports.areImportsSilenced()) {
-                    imports.resumeImports();
-                } else {
-                    imports.decreaseLiveThumbBlock(false);
-                }
+                hold->release();
+                importBookkeeping().decreaseLiveThumbBlock(false);
             },
             Qt::SingleShotConnection);
     }

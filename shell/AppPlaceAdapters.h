@@ -18,10 +18,13 @@
 #include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppPrefHub.h"
+#include "shell/filters/FilterWindow.h"
+#include "shell/sheets/SheetFollowing.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sidebar/FolderOpening.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/state/AppStateTray.h"
+#include "shell/state/MyTrayWindow.h"
 #include "shell/state/StateProgress.h"
 #include "shell/window/navigation/ShownViews.h"
 #include "shell/sidebar/ImportFollowing.h"
@@ -216,6 +219,24 @@ struct AppController::AppOutlinePlaceHost final : FolderOutlinePlace::Host {
     bool isFullScreenPreviewInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     VQSController* previewOriginGrid() const override { return m_app.m_grids->previewOrigin(); }
     bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppSheetFollowingHost final : SheetFollowing::Host {
+    explicit AppSheetFollowingHost(AppController& app) : m_app(app) {}
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    void closeSearch() override { m_app.closeSearch(); }
+    QWidget* trayWindow() const override { return m_app.m_stateTray ? m_app.m_stateTray->window() : nullptr; }
+    QWidget* filterWindow() const override { return FilterWindow::existing(); }
+    QWidget* mainWindow() const override { return m_app.mainWindow(); }
+    void updateWindowLevelFor(QWidget* window) override { m_app.updateWindowLevelFor(window); }
+    void saveMainWindowFrame() override {
+        if (m_app.m_mainWindowController) {
+            m_app.m_mainWindowController->saveFrame();
+        }
+    }
 
 private:
     AppController& m_app;

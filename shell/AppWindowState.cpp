@@ -6,6 +6,7 @@
 #include "shell/state/StateProgress.h"
 #include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
+#include "shell/sheets/SheetFollowing.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/dimming/DimmOverlay.h"
 #include "shell/window/dimming/DimmProgress.h"
@@ -71,6 +72,17 @@ bool AppController::mayShowCustomFocusRing() const {
                                           : key == window ? window_state::KeyWindow::Main
                                                           : window_state::KeyWindow::Other;
     return window_state::mayShowCustomFocusRing(which, false);
+}
+
+void AppController::sheetsChanged(bool up) {
+    if (up) {
+        m_sheetFollowing->sheetWillBegin();
+    }
+    setIsStandardBlocked(up);
+    if (!up) {
+        m_sheetFollowing->sheetDidEnd();
+        m_outlinePlace->selectPendingImport();
+    }
 }
 
 void AppController::mainWindowActivationChanged() {

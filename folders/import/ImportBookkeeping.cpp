@@ -212,6 +212,7 @@ void ImportBookkeeping::silenceImportsWithoutBlockingThumbs() {
 }
 
 void ImportBookkeeping::silenceImports() {
+    m_isPlainlySilenced = true;
     silenceImportsWithoutBlockingThumbs();
     increaseLiveThumbBlock(false);
 }
@@ -227,8 +228,8 @@ ImportSilenceHold ImportBookkeeping::holdSilenceWithoutBlockingThumbs() {
 }
 
 void ImportBookkeeping::giveBackSilenceHold() {
-    if (m_silenceHolds > 0 && --m_silenceHolds == 0) {
-        resumeImportWithUnblocking(false);
+    if (m_silenceHolds > 0 && --m_silenceHolds == 0 && !m_isPlainlySilenced) {
+        endSilence(false);
     }
 }
 
@@ -268,12 +269,17 @@ void ImportBookkeeping::showImportErrorAlert(MySingleFolder& folder) {
 }
 
 void ImportBookkeeping::resumeImportWithUnblocking(bool unblock) {
+    m_isPlainlySilenced = false;
     if (m_silenceHolds > 0) {
         if (unblock) {
             decreaseLiveThumbBlock(false);
         }
         return;
     }
+    endSilence(unblock);
+}
+
+void ImportBookkeeping::endSilence(bool unblock) {
     if (m_silencedImportFolders) {
         for (MySingleFolder* folder : *m_silencedImportFolders) {
             const std::optional<MySingleFolder::ImportErrors> errors = folder->importErrors();

@@ -117,12 +117,15 @@ public:
     void setIsStandardBlocked(bool blocked) override;
     void silenceImports() override;
     void resumeImports() override { resumeImportWithUnblocking(true); }
-    // Ends the silence: a silenced folder's import errors are shown first (the silence then lasts until their alert
-    // ends); otherwise the held completions, subfolder announcements, zone refresh and sheet follow. While holds
-    // are out the silence stays and only the thumbnail block is lifted (when `unblock`).
+    // Ends the plain silence (the one `silenceImports` starts, one flag however often it was started): a silenced
+    // folder's import errors are shown first (the silence then lasts until their alert ends); otherwise the held
+    // completions, subfolder announcements, zone refresh and sheet follow. While holds are out the silence stays
+    // and only the thumbnail block is lifted (when `unblock`).
     void resumeImportWithUnblocking(bool unblock);
     // A hold on the silence that leaves the thumbnails loading, for a holder that must not see an import land
-    // while it lives (the keyboard move). Holds are counted: the last one given back resumes imports.
+    // while it lives (the keyboard move, the missing-folders sheet). Holds are counted, and apart from the plain
+    // silence: imports resume once the last hold is given back and the plain silence has ended, so that neither
+    // kind of holder ends the other's.
     [[nodiscard]] ImportSilenceHold holdSilenceWithoutBlockingThumbs();
     [[nodiscard]] bool areImportsSilenced() const override { return m_silencedImportFolders.has_value(); }
     bool addSilencedImportFolder(MySingleFolder& folder) override;
@@ -188,6 +191,7 @@ private:
     void disableThumbBlockingWhenIdle();
     void silenceImportsWithoutBlockingThumbs();
     void giveBackSilenceHold();
+    void endSilence(bool unblock);
 
     platform::UserDefaults& m_defaults;
     ImportUi& m_ui;
@@ -206,6 +210,7 @@ private:
     int32_t m_liveThumbBlock = 0;
     std::optional<std::vector<MySingleFolder*>> m_silencedImportFolders;
     int32_t m_silenceHolds = 0;
+    bool m_isPlainlySilenced = false;   // `silenceImports` was called and its `resumeImports` has not come yet
     std::vector<SubfolderAnnouncement> m_addedSubfolderDuringSilence;
     bool m_isTimezoneRefreshPaused = false;
     bool m_isImportSheetPaused = false;

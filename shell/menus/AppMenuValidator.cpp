@@ -236,11 +236,6 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     if (a == CommandId::OpenHelpUrl || a == CommandId::DateValuesModify) {
         return enabled();
     }
-    // A search would move the selection under the thumb date view's edit.
-    if (c.isTdvActivated &&
-        (a == CommandId::OpenSearch || a == CommandId::SearchNext || a == CommandId::SearchPrevious)) {
-        return disabled();
-    }
 
     bool d = false;   // shown, but disabled by the rules that name it
     // Stage 2: the grid selection window is in front.

@@ -53,7 +53,7 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
     // The filter menu's items follow the filter controller's rules alone.
     if (filter_menu::isFilterMenuCommand(item.command())) {
         filter_menu::Facts facts;
-        facts.isAppBlocked = m_host.isAppBlocked();
+        facts.isAppBlocked = isBlocked();
         facts.isWindowOrKeyBlocked = isWindowOrKeyBlocked();
         facts.isFilterWindowKey = m_host.isFilterWindowKey();
         facts.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(m_host.previewState());
@@ -68,7 +68,7 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
         MainNavigation::NavigationMenuState navigation;
         navigation.selectedSegmentTag = windowController->navigator().selectedSegmentTag();
         navigation.splitType = windowController->navigator().lastSplitType();
-        navigation.isAppBlocked = m_host.isAppBlocked();
+        navigation.isAppBlocked = isBlocked();
         navigation.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
         navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
         navigation.timelinesCount = static_cast<int64_t>(m_host.timelinesController().visibleTimelines().size());
@@ -96,7 +96,7 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
         // The map in front of no preview: its zoom.
         if (const MapPlaceController* map = m_host.mapPlace();
             map && map->isMapActive() && !HubModeQueries::isFspOrVqsFspInFront(m_host.previewState())) {
-            return MenuItemValidation{!m_host.isAppBlocked(), {}, {}, {}, {}};
+            return MenuItemValidation{!isBlocked(), {}, {}, {}, {}};
         }
     }
     // Showing the list in its own window is the list's own command: the rules of the hub (the grid in front, a
@@ -126,10 +126,10 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
         }
     }
     if (command == CommandId::Undo) {
-        return {!m_host.isAppBlocked() && m_host.undoManager().canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
+        return {!isBlocked() && m_host.undoManager().canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
     }
     if (command == CommandId::Redo) {
-        return {!m_host.isAppBlocked() && m_host.undoManager().canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
+        return {!isBlocked() && m_host.undoManager().canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
     }
     if (command == CommandId::ToggleFullScreen) {
         return {m_host.activeSidebarAnimType() == SplitLayout::AnimKind::None, {}, {}, {}, {}};
@@ -180,8 +180,9 @@ view_menu::Settings MenuValidation::viewMenuSettings() const {
 view_menu::Views MenuValidation::viewMenuViews() const {
     const HubModeQueries::PreviewState state = m_host.previewState();
     view_menu::Views views;
-    views.isAppBlocked = m_host.isAppBlocked();
+    views.isAppBlocked = isBlocked();
     views.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
+    views.isVqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(state);
     MainWindow* window = m_host.mainWindow();
     views.isFullscreen = window && window->isFullScreen();
     views.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
@@ -202,7 +203,7 @@ QString MenuValidation::infoSizeMenuTitleKey() const {
 
 MenuValidationContext MenuValidation::context(const QString& forAction) const {
     MenuValidationContext c;
-    c.isAppBlocked = m_host.isAppBlocked();
+    c.isAppBlocked = isBlocked();
     c.isStandardBlocked = m_host.isStandardBlocked();
     c.currentSearchStringNN = m_host.currentSearchString();
     const HubModeQueries::PreviewState state = m_host.previewState();
@@ -396,6 +397,8 @@ bool MenuValidation::isSelectAllThumbsPossible(const MenuValidationContext& c) c
     QWidget* focus = window->focusWidget();
     return qobject_cast<MyTimelineView*>(focus) != nullptr || qobject_cast<VQSView*>(focus) != nullptr;
 }
+
+bool MenuValidation::isBlocked() const { return m_host.isAppBlocked() || m_host.popoverStates().isTdvActivated; }
 
 bool MenuValidation::isWindowOrKeyBlocked() const {
     QWidget* window = m_host.mainWindow();

@@ -116,6 +116,8 @@ public:
     [[nodiscard]] QString infoSizeMenuTitleKey() const;
 
 private:
+    // A sheet or modal alert is up, or the thumb date view edits: the menus' blocked rules hold for both.
+    [[nodiscard]] bool isBlocked() const;
     // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
     // main window is active without a full-screen preview, and the keys go to a strip, a grid, the map or the list.
     [[nodiscard]] bool isSelectAllThumbsPossible(const MenuValidationContext& gathered) const;

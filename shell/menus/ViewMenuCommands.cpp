@@ -1,5 +1,7 @@
 #include "shell/menus/ViewMenuCommands.h"
 
+#include "grid/GridRules.h"
+
 namespace view_menu {
 
 namespace {
@@ -65,13 +67,15 @@ std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views
     }
     if (action == CommandId::TogglePreviewsBar) {
         MenuItemValidation result;
-        result.enabled = free && views.isAnyPrevOpening;
+        result.enabled = free && views.isVqsSelectionModeFront;
         result.titleKey = settings.integerForKey(kPreviewsVisible) != 0 ? QStringLiteral("vqs_previewsBar_hide")
                                                                         : QStringLiteral("vqs_previewsBar_show");
         return result;
     }
     if (action == CommandId::TogglePreviewsBarPosition) {
-        return checked(settings.integerForKey(kPreviewBarPosition) == item.tag, free && views.isAnyPrevOpening);
+        const qint64 position =
+            views.isAnyPrevOpening ? GridRules::previewBarMode(settings.integerForKey(kPreviewBarPosition)) : 0;
+        return checked(position == item.tag, free && views.isVqsSelectionModeFront);
     }
     if (action == CommandId::ToggleNonKeepersDimming) {
         return checked(settings.integerForKey(kDimsNonKeepers) != 0, free && views.isVqsFspModeFront);

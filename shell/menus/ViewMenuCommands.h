@@ -23,7 +23,8 @@ struct Settings {
 // What the items read of the application besides the settings.
 struct Views {
     bool isAppBlocked = false;
-    bool isAnyPrevOpening = false;   // a grid shows its previews
+    bool isAnyPrevOpening = false;   // a grid or the full-screen preview shows its previews
+    bool isVqsSelectionModeFront = false;   // the grid (not its full-screen mode) is in front
     bool isFullscreen = false;   // the main window is in full screen
     bool isFspOrVqsFspInFront = false;   // the full-screen preview or the full-screen grid
     bool isVqsFspModeFront = false;   // the full-screen grid
@@ -43,8 +44,10 @@ struct Views {
 [[nodiscard]] QString infoSizeMenuTitleKey(const Views& views, bool arePreviewsVisible, qint64 previewBarPosition);
 
 // Checked when the tag is the stored value (the popover size: the value of `popoverSizeKey`; the dimming: on while
-// it dims). Enabled unless the application is blocked; the popover size only while the information popover shows
-// outside the full-screen views, the dimming only while the full-screen grid is in front. None for other commands.
+// it dims; the previews bar's position: the grid's bar mode while a preview shows, else the bottom). Enabled unless
+// the application is blocked; the popover size only while the information popover shows outside the full-screen
+// views, the dimming only while the full-screen grid is in front, the previews bar's items only while the grid is.
+// None for other commands.
 [[nodiscard]] std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views& views,
                                                          const Settings& settings);
 

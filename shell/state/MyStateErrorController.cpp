@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -36,11 +37,27 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
     layout->addWidget(m_tree, 1);
+    m_discardBar = new QWidget(this);
+    m_discardBar->setObjectName(QStringLiteral("stateErrorDiscardBar"));
+    auto* bar = new QHBoxLayout(m_discardBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* question = new QLabel(text("stateErrorSheet_discardQuestion"), m_discardBar);
+    question->setWordWrap(true);
+    bar->addWidget(question, 1);
+    auto* abort = new QPushButton(text("stateErrorSheet_discardAbort"), m_discardBar);
+    abort->setObjectName(QStringLiteral("stateErrorDiscardAbort"));
+    auto* confirm = new QPushButton(text("stateErrorSheet_discardConfirm"), m_discardBar);
+    confirm->setObjectName(QStringLiteral("stateErrorDiscardConfirm"));
+    bar->addWidget(abort);
+    bar->addWidget(confirm);
+    m_discardBar->hide();
+    layout->addWidget(m_discardBar);
     auto* buttons = new QDialogButtonBox(this);
     m_reconnect = buttons->addButton(text("stateErrorSheet_reconnect"), QDialogButtonBox::ActionRole);
-    QPushButton* discard = buttons->addButton(text("stateErrorSheet_discard"), QDialogButtonBox::DestructiveRole);
-    QPushButton* done = buttons->addButton(text("stateErrorSheet_done"), QDialogButtonBox::AcceptRole);
-    done->setObjectName(QStringLiteral("stateErrorDone"));
+    m_discard = buttons->addButton(text("stateErrorSheet_discard"), QDialogButtonBox::DestructiveRole);
+    m_discard->setObjectName(QStringLiteral("stateErrorDiscard"));
+    m_done = buttons->addButton(text("stateErrorSheet_done"), QDialogButtonBox::AcceptRole);
+    m_done->setObjectName(QStringLiteral("stateErrorDone"));
     m_cancel = buttons->addButton(text("stateErrorSheet_cancel"), QDialogButtonBox::RejectRole);
     m_cancel->setObjectName(QStringLiteral("stateErrorCancel"));
     m_cancel->hide();
@@ -50,16 +67,22 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_reconnect->setEnabled(!m_tree->selectedItems().isEmpty()); });
     connect(m_reconnect, &QPushButton::clicked, this, &MyStateErrorController::chooseFolderForSelectedRow);
-    connect(discard, &QPushButton::clicked, this, [this] {
+    connect(m_discard, &QPushButton::clicked, this, &MyStateErrorController::verifyDiscard);
+    connect(abort, &QPushButton::clicked, this, &MyStateErrorController::verifyAbort);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        verifyAbort();
         discardMissing();
         if (isVisible()) {
             accept();
         }
     });
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     // The folders reconnected while the sheet was up are left out of it only until it ends: one that goes missing
     // again is listed the next time, and a Cancel may free them.
-    connect(this, &QDialog::finished, this, [this] { m_reconnected.clear(); });
+    connect(this, &QDialog::finished, this, [this] {
+        m_reconnected.clear();
+        verifyAbort();
+    });
     resize(480, 360);
 }
 
@@ -152,6 +175,28 @@ int MyStateErrorController::reconnect(const QTreeWidgetItem* row, const QString&
     }
     refresh();
     return reconnected;
+}
+
+void MyStateErrorController::verifyDiscard() {
+    setControlsEnabled(false);
+    m_discard->hide();
+    m_discardBar->show();
+}
+
+void MyStateErrorController::verifyAbort() {
+    m_discardBar->hide();
+    m_discard->show();
+    setControlsEnabled(true);
+}
+
+bool MyStateErrorController::isConfirmingDiscard() const { return !m_discardBar->isHidden(); }
+
+void MyStateErrorController::setControlsEnabled(bool enabled) {
+    m_tree->setEnabled(enabled);
+    m_done->setEnabled(enabled);
+    m_cancel->setEnabled(enabled);
+    m_discard->setEnabled(enabled);
+    m_reconnect->setEnabled(enabled && !m_tree->selectedItems().isEmpty());
 }
 
 void MyStateErrorController::discardMissing() {

@@ -40,12 +40,18 @@ public:
     bool refresh();
     // Reconnects the folders at and below the row to the chosen folder; answers how many were reconnected.
     int reconnect(const QTreeWidgetItem* row, const QString& chosenPath);
+    // The Discard button asks first: a bar under the list confirms (the folders still missing leave the workspace
+    // with their unsaved changes) or aborts; the sheet's other controls wait meanwhile.
+    void verifyDiscard();
+    void verifyAbort();
+    [[nodiscard]] bool isConfirmingDiscard() const;
     void discardMissing();
     [[nodiscard]] QTreeWidget& tree() const { return *m_tree; }
 
 private:
     void addNodes(const std::vector<StateErrorTree::Node>& nodes, QTreeWidgetItem* parent);
     void chooseFolderForSelectedRow();
+    void setControlsEnabled(bool enabled);
 
     MyDroppedFolders& m_folders;
     std::vector<MySingleFolder*> m_missing;
@@ -55,5 +61,8 @@ private:
     QTreeWidget* m_tree = nullptr;
     QPushButton* m_reconnect = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_discard = nullptr;
+    QPushButton* m_done = nullptr;
+    QWidget* m_discardBar = nullptr;
     Kind m_kind = Kind::Reconnect;
 };

@@ -41,6 +41,10 @@
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
+#include "shell/window/frames/WindowLevels.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/state/MyTrayWindow.h"
 #include "shell/window/status/StatusStrip.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"
@@ -61,6 +65,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
@@ -243,6 +248,86 @@ TEST(AppController, DiscardingTheMissingFoldersSparesOneThatIsBack) {
     EXPECT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
 }
 
+// While a sheet of the main window is up the state tray floats no more (it would cover the sheet) and the search is
+// closed; when the sheet ends the tray floats again and is the active window as before, and the main window's frame
+// is kept.
+TEST(AppController, ASheetLowersTheTrayUntilItEnds) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    controller.perform(CommandId::OpenSearch);
+    ASSERT_TRUE(controller.isSearchOpen());
+    controller.perform(CommandId::ShowAppStateTray);
+    QWidget* tray = controller.stateTray()->window();
+    ASSERT_NE(tray, nullptr);
+    tray->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tray));
+    ASSERT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kFloating);
+    const QString frameKey = WindowFrameAutosave::frameKey(MainWindowController::kFrameAutosaveName);
+    controller.userDefaults().removeValue(frameKey);
+
+    auto* sheet = new QDialog;
+    controller.sheetManager()->beginSheet(sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_FALSE(controller.isSearchOpen());
+    EXPECT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kNormal);
+
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.isStandardBlocked(); }));
+    EXPECT_EQ(WindowLevels::levelOfFlags(tray->windowFlags()), WindowLevels::kFloating);
+    EXPECT_TRUE(waitUntil([&] { return tray->isActiveWindow(); }));
+    EXPECT_FALSE(controller.userDefaults().stringForKey(frameKey).isEmpty());
+}
+
+// Discard Missing Folders asks first: the folders stay, with their changes, until the bar under the list confirms;
+// meanwhile the sheet's other controls wait, and Keep Them goes back to the sheet as it was.
+TEST(AppController, DiscardingTheMissingFoldersAsksFirst) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    folder->setSfDateModificationsFromTimeInterval(3600, false);
+    ASSERT_TRUE(QDir().rename(folder->sfFolderPath(), folder->sfFolderPath() + QStringLiteral(" away")));
+    EXPECT_FALSE(folder->unlockedSecUrl());
+    ASSERT_TRUE(waitUntil([&] { return folder->isDisconnected(); }));
+    MyStateErrorController* sheet =
+        controller.appStateTray().showStateErrorSheetIfNeeded(MyStateErrorController::Kind::Reconnect);
+    ASSERT_TRUE(sheet && waitUntil([&] { return sheet->isVisible(); }));
+    const auto button = [&](const char* name) {
+        auto* found = sheet->findChild<QAbstractButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QAbstractButton* discard = button("stateErrorDiscard");
+    QAbstractButton* done = button("stateErrorDone");
+    ASSERT_TRUE(discard && done);
+
+    for (const char* answer : {"stateErrorDiscardAbort", "stateErrorDiscardConfirm"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(discard->isVisible());
+        discard->click();
+        EXPECT_TRUE(sheet->isConfirmingDiscard());
+        EXPECT_FALSE(done->isEnabled());
+        EXPECT_FALSE(sheet->tree().isEnabled());
+        ASSERT_EQ(controller.theDataSource().count(), 1);
+        QAbstractButton* choice = button(answer);
+        ASSERT_TRUE(choice && choice->isVisible());
+        choice->click();
+        EXPECT_FALSE(sheet->isConfirmingDiscard());
+        if (QLatin1String(answer) == QLatin1String("stateErrorDiscardAbort")) {
+            EXPECT_TRUE(done->isEnabled());
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(controller.theDataSource().count(), 1);
+        }
+    }
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0 && !sheet->isVisible(); }));
+}
+
 // A folder reconnected from the sheet that goes missing again is listed again: Reconnect… opens the sheet for it.
 TEST(AppController, AReconnectedFolderThatGoesMissingAgainIsOfferedAgain) {
     OneFolderApp app(1);
@@ -286,8 +371,8 @@ TEST(AppController, AReconnectedFolderThatGoesMissingAgainIsOfferedAgain) {
     sheet->accept();
 }
 
-// The Reconnect sheet holds imports back while it is up; a silence hold taken and given back meanwhile ends the
-// silence early, and the sheet's end still lowers the thumbnail block it raised.
+// The Reconnect sheet holds imports back while it is up; a silence hold taken and given back meanwhile leaves the
+// sheet's silence standing, and the sheet's end lowers the thumbnail block it raised.
 TEST(AppController, TheReconnectSheetGivesBackItsThumbnailBlockAfterASilenceHold) {
     OneFolderApp app(1);
     ASSERT_TRUE(app.imported);
@@ -310,10 +395,44 @@ TEST(AppController, TheReconnectSheetGivesBackItsThumbnailBlockAfterASilenceHold
     EXPECT_TRUE(imports.areImportsSilenced());
     EXPECT_EQ(imports.liveThumbBlockCount(), block + 1);
     imports.holdSilenceWithoutBlockingThumbs().release();
+    EXPECT_TRUE(imports.areImportsSilenced());
     sheet->reject();
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
     EXPECT_FALSE(imports.areImportsSilenced());
     EXPECT_EQ(imports.liveThumbBlockCount(), block);
+}
+
+// The Reconnect sheet ends only its own silence: one that another party started (a save run, an import alert),
+// before the sheet opened or while it was up, outlives the sheet and ends with that party's resume.
+TEST(AppController, TheReconnectSheetLeavesAnotherPartysSilenceStanding) {
+    OneFolderApp app(1);
+    ASSERT_TRUE(app.imported);
+    AppController& controller = app.controller;
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_TRUE(QDir().rename(folder->sfFolderPath(), folder->sfFolderPath() + QStringLiteral(" away")));
+    ASSERT_TRUE(waitUntil([&] { return folder->isDisconnected(); }));
+    ImportBookkeeping& imports = controller.importBookkeeping();
+    const int32_t block = imports.liveThumbBlockCount();
+    selectFolderRow(controller, 0);
+    for (const bool silencedBefore : {true, false}) {
+        SCOPED_TRACE(silencedBefore ? "silenced before the sheet" : "silenced while the sheet is up");
+        if (silencedBefore) {
+            imports.silenceImports();
+        }
+        controller.perform(CommandId::ReconnectSelectedFolder);
+        MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
+        ASSERT_TRUE(sheet && waitUntil([&] { return sheet->isVisible(); }));
+        if (!silencedBefore) {
+            imports.silenceImports();
+        }
+        sheet->reject();
+        ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+        EXPECT_TRUE(imports.areImportsSilenced());
+        EXPECT_EQ(imports.liveThumbBlockCount(), block + 1);
+        imports.resumeImports();
+        EXPECT_FALSE(imports.areImportsSilenced());
+        EXPECT_EQ(imports.liveThumbBlockCount(), block);
+    }
 }
 
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the

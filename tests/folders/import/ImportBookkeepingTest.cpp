@@ -104,4 +104,34 @@ TEST(ImportBookkeeping, HeldSilenceLastsUntilEveryHoldIsGivenBack) {
     late.release();
 }
 
+// The plain silence and the holds end apart: whichever kind started first, a silence the other kind still keeps
+// outlives the end of one, and imports resume only once both are over.
+TEST(ImportBookkeeping, APlainSilenceAndAHeldOneEndOnlyTheirOwn) {
+    import_testing::SettingsHub hub;
+    import_testing::TestBookkeeping bookkeeping(hub.defaults);
+    for (const bool holdFirst : {true, false}) {
+        SCOPED_TRACE(holdFirst ? "hold taken first" : "plain silence first");
+        ImportSilenceHold hold;
+        if (holdFirst) {
+            hold = bookkeeping.holdSilenceWithoutBlockingThumbs();
+            bookkeeping.silenceImports();
+        } else {
+            bookkeeping.silenceImports();
+            hold = bookkeeping.holdSilenceWithoutBlockingThumbs();
+        }
+        hold.release();
+        EXPECT_TRUE(bookkeeping.areImportsSilenced()) << "the hold ended the plain silence";
+        bookkeeping.resumeImports();
+        EXPECT_FALSE(bookkeeping.areImportsSilenced());
+
+        bookkeeping.silenceImports();
+        hold = bookkeeping.holdSilenceWithoutBlockingThumbs();
+        bookkeeping.resumeImports();
+        EXPECT_TRUE(bookkeeping.areImportsSilenced()) << "the plain resume ended the hold";
+        hold.release();
+        EXPECT_FALSE(bookkeeping.areImportsSilenced());
+        EXPECT_EQ(bookkeeping.liveThumbBlockCount(), 0);
+    }
+}
+
 }   // namespace

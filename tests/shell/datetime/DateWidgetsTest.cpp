@@ -53,6 +53,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -460,6 +462,66 @@ TEST(ThumbDateView, NoSearchMovesTheSelectionUnderTheEdit) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(search->isEnabled());
     searchCommandsEnabled(true);
+}
+
+// While the view edits, the menus hold it for a block as they do a sheet: nothing saves, renames or drops the
+// folder's changes under the edit, and the items come back once the view has closed.
+TEST(ThumbDateView, TheMenusTreatTheOpenViewAsABlock) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto shown = timeline.visibleThumbsFromFolder(folder);
+    ASSERT_FALSE(shown.empty());
+    timeline.setPicSelection(*shown.begin());
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+
+    // A first edit leaves the folder shifted by an hour and unsaved.
+    const auto openView = [&] {
+        controller.perform(CommandId::ChangeDates);
+        ThumbDateView* view = controller.thumbDateView();
+        return view && view->isVisible() ? view : nullptr;
+    };
+    ThumbDateView* view = openView();
+    ASSERT_NE(view, nullptr);
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    view->tdvAcceptDateChange();
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    controller.uManager()->closeEventGroup();
+
+    const auto validated = [&](const char* action) {
+        MenuItemInfo item;
+        item.action = QLatin1String(action);
+        return controller.validateMenuItem(item);
+    };
+    static constexpr std::array kBlocked = {"dateValuesSave:",
+                                            "dateValuesSaveAll:",
+                                            "dateValuesSaveEvenWithoutDateChanges:",
+                                            "renameCurrent:",
+                                            "renameAll:",
+                                            "removeAllDates:",
+                                            "undo:"};
+    const auto expectEnabled = [&](bool expected, const char* when) {
+        for (const char* action : kBlocked) {
+            EXPECT_EQ(validated(action).enabled, expected) << action << " " << when;
+        }
+    };
+    expectEnabled(true, "before the view opens");
+
+    ASSERT_EQ(openView(), view);
+    expectEnabled(false, "while the view edits");
+    // Shown but off: the item keeps its title.
+    EXPECT_TRUE(validated("dateValuesSaveEvenWithoutDateChanges:").titleText.has_value());
+
+    view->tdvAbortDateChange();
+    ASSERT_FALSE(view->isVisible());
+    expectEnabled(true, "after the view closed");
 }
 
 // Two folders selected together, one of them shifted by a day: a date picked for an item of the shifted one moves

@@ -4,6 +4,8 @@
 
 #include <QtCore/QHash>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,8 +154,9 @@ TEST(ViewMenuCommands, PopoverSizeAndNonKeepersFollowTheShownViews) {
     EXPECT_EQ(stored.value(QStringLiteral("vqsFspDimsNonKeepers")), 0);
 }
 
-// The grid's previews bar: its item says what it will do and is enabled only while the grid shows its previews; the
-// position items are checked on the stored position, which changes only to another one.
+// The grid's previews bar: its item says what it will do and is enabled only while the grid is in front (not the
+// full-screen preview over the timelines, not the full-screen grid); the position items are checked on the stored
+// position, which changes only to another one.
 TEST(ViewMenuCommands, PreviewsBarShownHiddenAndPlaced) {
     QHash<QString, qint64> stored{{QStringLiteral("vqsSelectionArePreviewsVisible"), 1},
                                   {QStringLiteral("vqsPreviewBarPosition"), 0}};
@@ -163,11 +166,23 @@ TEST(ViewMenuCommands, PreviewsBarShownHiddenAndPlaced) {
     settings.storeBool = [&](const QString& name, bool value) { stored[name] = value ? 1 : 0; };
     view_menu::Views grid;
     grid.isAnyPrevOpening = true;
+    grid.isVqsSelectionModeFront = true;
     MenuItemInfo toggle;
     toggle.action = QStringLiteral("togglePreviewsBar:");
+    MenuItemInfo bottom;
+    bottom.action = QStringLiteral("togglePreviewsBarPosition:");
     EXPECT_EQ(view_menu::validate(toggle, grid, settings)->titleKey, QStringLiteral("vqs_previewsBar_hide"));
-    EXPECT_TRUE(view_menu::validate(toggle, grid, settings)->enabled);
-    EXPECT_FALSE(view_menu::validate(toggle, {}, settings)->enabled);
+    view_menu::Views fullScreenPreview;
+    fullScreenPreview.isAnyPrevOpening = true;
+    view_menu::Views fullScreenGrid = fullScreenPreview;
+    fullScreenGrid.isVqsFspModeFront = true;
+    for (const auto& [views, enabled, name] :
+         {std::tuple{grid, true, "grid"}, std::tuple{view_menu::Views{}, false, "timelines"},
+          std::tuple{fullScreenPreview, false, "full-screen preview"},
+          std::tuple{fullScreenGrid, false, "full-screen grid"}}) {
+        EXPECT_EQ(view_menu::validate(toggle, views, settings)->enabled, enabled) << name;
+        EXPECT_EQ(view_menu::validate(bottom, views, settings)->enabled, enabled) << name;
+    }
     view_menu::togglePreviewsBar(settings);
     EXPECT_EQ(view_menu::validate(toggle, grid, settings)->titleKey, QStringLiteral("vqs_previewsBar_show"));
 
