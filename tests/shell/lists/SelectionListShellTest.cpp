@@ -1826,10 +1826,10 @@ TEST(SelectionListShell, TheInformationGoesWithTheListsMainRowAsTheRowsScroll) {
     ASSERT_TRUE(waitUntil([&] { return info->isBivVisible(); }));
     const double top = info->popover()->anchor().top();
 
+    // With the scroll itself, not at some later refresh.
     const int step = rows->value() + 24 <= rows->maximum() ? 24 : -24;
     rows->setValue(rows->value() + step);
-    EXPECT_TRUE(waitUntil([&] { return std::abs(info->popover()->anchor().top() - (top - step)) < 1.0; }))
-        << info->popover()->anchor().top() << " for " << top - step;
+    EXPECT_NEAR(info->popover()->anchor().top(), top - step, 1.0);
     EXPECT_TRUE(info->isBivVisible());
 }
 
