@@ -182,7 +182,9 @@ void ListMouseSelection::mouseDown(int row, bool indexColumn, int clickCount, Li
         }
         return;
     }
-    if (mods.command && m_port.allowsMultipleSelection() && !selected.empty()) {
+    // Also a table that selects one row at a time lets Command-click take its selected row away.
+    const bool selectedAlone = selected.size() == 1 && *selected.begin() == row;
+    if (mods.command && (m_port.allowsMultipleSelection() || selectedAlone) && !selected.empty()) {
         m_isUnusedMouseDown = false;
         if (row >= 0) {
             toggleRow(row);

@@ -257,6 +257,7 @@ void MySelectionListController::fullDataWasLoaded() {
 void MySelectionListController::fullBuild(const RowSets& sets) {
     m_mirrored = m_hub.mirroredTimeline();
     m_lastRange = {0, 0};
+    m_liveRows.clear();
     m_deactivatedCount = 0;
     const ListRowContext context = rowContext();
     // One block for every row: their addresses hold until the next build replaces them all.
@@ -309,6 +310,7 @@ void MySelectionListController::refreshSourceIfLocationColVisible() {
 }
 
 void MySelectionListController::clearAll() {
+    m_liveRows.clear();
     m_listSource.clear();
     m_listSourceFull.clear();
     m_perId.clear();
@@ -1137,7 +1139,20 @@ void MySelectionListController::partialUpdate(CurrentAction action, const RowSet
                 pics.push_back(source[static_cast<size_t>(i)]);
             }
             m_lastRange = current;
-            temp ? refreshLiveDatesOn(pics) : refreshDatesOn(pics);
+            if (temp) {
+                refreshLiveDatesOn(pics);
+                m_liveRows.insert(pics.begin(), pics.end());
+            } else {
+                // Back to the stored order: every row a step gave would-be places and dates gets its own again, also
+                // those beyond this range (the steps before counted their ranges in the would-be order).
+                for (MySinglePic* pic : m_liveRows) {
+                    if (std::find(pics.begin(), pics.end(), pic) == pics.end()) {
+                        pics.push_back(pic);
+                    }
+                }
+                m_liveRows.clear();
+                refreshDatesOn(pics);
+            }
         }
     }
     sortDescriptorsDidChange();
@@ -1189,6 +1204,7 @@ void MySelectionListController::refreshDates(const std::vector<MySinglePic*>& pi
 }
 
 void MySelectionListController::thumbDragWillStart() {
+    m_liveRows.clear();
     if (isVisible()) {
         m_hub.setCurrentActionAffectedType(CurrentAction::DateDrag);
     }
@@ -1215,6 +1231,7 @@ void MySelectionListController::thumbDragWillEnd(bool datesChanged) {
     }
     m_tempSource.clear();
     m_addingToEmptyShelf = false;
+    m_liveRows.clear();
     m_hub.setCurrentActionAffectedType(CurrentAction::None);
     if (datesChanged) {
         refreshSource();

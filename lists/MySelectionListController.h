@@ -375,6 +375,7 @@ private:
     std::vector<MySinglePic*> m_tempSource;   // a drag's would-be order
     bool m_addingToEmptyShelf = false;
     std::pair<int64_t, int64_t> m_lastRange{0, 0};
+    PicSet m_liveRows;   // the items whose rows show a drag step's would-be places and dates
 
     bool m_internalChange = false;
     bool m_ignoreNextNotice = false;

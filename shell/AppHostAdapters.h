@@ -384,6 +384,11 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     const KeyboardLiveMove* previewOriginLiveMove() const override {
         return m_app.m_stripsPlace->liveMoveOf(m_app.timelinesController().timeline_previewOrigin());
     }
+    void listRowsScrolled() override {
+        if (MyPicInfoController* info = m_app.existingPicInfoController(); info && info->isBivActivated()) {
+            info->refreshBivPosition(false);
+        }
+    }
 
 private:
     AppController& m_app;
@@ -910,6 +915,10 @@ public:
     }
     DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
     int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
+    bool isListOrMapOpen() const override {
+        const SelectionListPlace* list = m_app.selectionListPlace();
+        return m_app.isMapVisible() || (list && list->isListVisible());
+    }
     void applyDropDateChange(const DropDateChange& change) override {
         AppDateEngines& engines = m_app.dateEngines();
         switch (change.kind) {

@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/controller/TimelinesHub.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
 #include "timeline/view/ShownDateZones.h"
 #include "platform/NotificationNames.h"
@@ -436,7 +437,9 @@ void ThumbDateView::previewDate(platform::OptionalDate now) {
         return;
     }
     // The strip shows the order the date would give; the other strip too when it mirrors this one.
-    m_record = drag_preview::forDateView(m_timeline->source_filtered(), m_pic, m_moved, *now);
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    m_record = drag_preview::forDateView(m_timeline->source_filtered(), m_pic, m_moved, *now,
+                                         timelines.hub().isListOrMapOpen() ? &timelines.source_full() : nullptr);
     if (m_timeline->tempSource() != m_record.items) {
         for (MyTimeline* timeline : previewTimelines()) {
             timeline->setTempSource(m_record.items);

@@ -132,6 +132,7 @@ void SelectionListPlace::makeTable() {
         connect(window, &QAction::triggered, this, [this] { openWindow(); });
     };
     actions.fileDragFeedback = [this](bool on) { m_hub.listFileDragFeedback(on); };
+    actions.rowsScrolled = [this] { m_hub.listRowsScrolled(); };
     m_table->setActions(std::move(actions));
     // Files dropped onto the list are opened as a drop onto the sidebar is; the list keeps the keyboard afterwards.
     m_table->setHooks({.context = [this] { return m_hub.fileDropContext(); },
@@ -233,7 +234,16 @@ void SelectionListPlace::observe() {
     on(notifications::kThumbDragWillStart, [this](const auto&) { m_controller.thumbDragWillStart(); });
     on(notifications::kThumbDragUpdated, [this](const platform::Notification& n) {
         const drag_preview::Record* record = n.objectAs<drag_preview::Record>();
-        m_controller.thumbDragUpdated(record ? record->items : std::vector<MySinglePic*>(), std::nullopt);
+        if (!record) {
+            m_controller.thumbDragUpdated({}, std::nullopt);
+            return;
+        }
+        // A drag without a drop position shows the stored order and dates; a move into an empty shelf the would-be
+        // order with the stored places and dates.
+        const std::optional<bool> kind = record->changesNothing ? std::optional(false)
+                                         : record->wasEmpty     ? std::optional(true)
+                                                                : std::nullopt;
+        m_controller.thumbDragUpdated(record->items, kind);
     });
     on(notifications::kThumbDragWillEnd, [this](const platform::Notification& n) {
         m_controller.thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped"), true).toBool());

@@ -86,6 +86,8 @@ public:
         // An accepted file drag hovers over the table (on) or left it (off): the grid sharing the area with the list
         // marks the list as the side the drop goes to.
         virtual void listFileDragFeedback(bool on) = 0;
+        // The rows moved: the information popover, while it points at the list's main row, points at it again.
+        virtual void listRowsScrolled() = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
         // The keyboard move of the strip that shows the preview-origin timeline; none while no strip shows it.
         [[nodiscard]] virtual const KeyboardLiveMove* previewOriginLiveMove() const = 0;

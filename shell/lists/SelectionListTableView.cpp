@@ -770,6 +770,9 @@ void SelectionListTableView::scrollContentsBy(int dx, int dy) {
     if (m_livePreview.isEnabled()) {
         updateLivePreview(QGuiApplication::queryKeyboardModifiers());   // another row under the pointer
     }
+    if (dy != 0 && m_actions.rowsScrolled) {
+        m_actions.rowsScrolled();
+    }
     checkThumbs();
 }
 

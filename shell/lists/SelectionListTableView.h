@@ -39,6 +39,8 @@ public:
         std::function<void()> livePreviewEnded;
         // An accepted file drag came over the table (true) or went (false).
         std::function<void(bool)> fileDragFeedback;
+        // The rows moved up or down in the table.
+        std::function<void()> rowsScrolled;
     };
 
     SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs, QWidget* parent = nullptr);

@@ -442,6 +442,7 @@ void StripDragAndDrop::publishPreview() {
         in.selectedFolderMode = hub.selectedFolderMode();
         in.outerGap = outerGap();
         in.visiblePreviewsCount = hub.visiblePreviewsCount();
+        in.listOrMapOpen = hub.isListOrMapOpen();
         m_preview = drag_preview::forDrop(in);
     }
     ++m_published;

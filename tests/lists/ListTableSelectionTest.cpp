@@ -18,7 +18,7 @@ public:
     int mainRow() const override { return main; }
     std::set<int> selectedRowSet() const override { return selected; }
     void setSelectedRows(const std::set<int>& rows) override { selected = rows; }
-    bool allowsMultipleSelection() const override { return true; }
+    bool allowsMultipleSelection() const override { return multiple; }
     void prepareNewMain(int row) override { pendingMain = row; }
     void synchronize() override {
         main = pendingMain;
@@ -36,6 +36,7 @@ public:
     }
 
     int count;
+    bool multiple = true;
     std::set<int> deactivated;
     std::set<int> selected;
     int main = -1;
@@ -170,6 +171,38 @@ TEST(ListMouseSelection, ShiftAndIndexClicks) {
     port.main = -1;
     mouse.mouseDown(8, false, 1, mods("s"));
     EXPECT_EQ(port.selected, (std::set<int>{8, 9, 10}));
+}
+
+// Command-click toggles a row; in a table that selects one row at a time it only takes the selected row away, and
+// on another row it is a plain click.
+TEST(ListMouseSelection, CommandClicks) {
+    struct Case {
+        const char* what;
+        bool multiple;
+        std::set<int> selected;
+        int main;
+        int clicked;
+        std::set<int> selectedAfter;
+        int mainAfter;
+    };
+    const Case cases[] = {
+        {"adds a row", true, {2, 5}, 5, 7, {2, 5, 7}, 7},
+        {"removes the main row: the nearest before it", true, {3, 5, 7}, 5, 5, {3, 7}, 3},
+        {"removes the only row", true, {4}, 4, 4, {}, -1},
+        {"one at a time: takes the selected row away", false, {4}, 4, 4, {}, -1},
+        {"one at a time: another row is a plain click", false, {4}, 4, 6, {6}, 6},
+    };
+    for (const Case& c : cases) {
+        TablePort port(12);
+        port.multiple = c.multiple;
+        port.selected = c.selected;
+        port.main = c.main;
+        ListMouseSelection mouse(port);
+        mouse.mouseDown(c.clicked, false, 1, mods("c"));
+        mouse.mouseUp(c.clicked, 1);
+        EXPECT_EQ(port.selected, c.selectedAfter) << c.what;
+        EXPECT_EQ(port.main, c.mainAfter) << c.what;
+    }
 }
 
 // The live preview announces the row under the pointer while the keys are held, once per new place, ends once when

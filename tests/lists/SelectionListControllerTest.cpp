@@ -1,4 +1,5 @@
 #include "media/item/ItemDates.h"
+#include "media/item/ItemQueries.h"
 #include "tests/lists/ListTestSupport.h"
 
 #include "lists/ListFormats.h"
@@ -679,6 +680,35 @@ TEST(SelectionListLive, DateDragSteps) {
     for (MySinglePic* pic : f.items) {
         EXPECT_FALSE(pic->dates().tempTimeDuringLiveMod().has_value());
         EXPECT_EQ(pic->dates().tempMoveDateByDuringLiveMod(), 0.0);
+    }
+}
+
+// A drag step with a drop position counts its range in the would-be order; the step that follows without one counts
+// in the shown order. Every row the drag gave would-be places and dates gets its stored ones back all the same.
+TEST(SelectionListLive, AStepWithoutDropPositionGivesEveryDraggedRowItsStoredValuesBack) {
+    ListFixture f(8);
+    showColumn(f.controller, Col::New);
+    f.controller.refreshSource();
+    f.controller.thumbDragWillStart();
+    // N1 goes after N5: the would-be order of the step holds N2 to N6, each at its place in the whole source.
+    const std::vector<MySinglePic*> order = {f.items[2], f.items[3], f.items[4], f.items[5], f.items[1], f.items[6]};
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i]->dates().setTempIdxFullDuringLiveMod(static_cast<int64_t>(i) + 1);
+    }
+    f.items[1]->dates().setTempTimeDuringLiveMod(
+        platform::OptionalDate(platform::Date::fromSecondsSince1970(1'600'000'005.5)));
+    f.hub.affected = {f.items[1]};
+    f.controller.thumbDragUpdated(order, std::nullopt);
+    ASSERT_EQ(f.controller.rowForPic(f.items[5])->idx, 5);   // its would-be place
+    ASSERT_TRUE(f.controller.rowForPic(f.items[1])->hasTempNew);
+
+    // Away from every drop position.
+    f.items[1]->dates().setTempTimeDuringLiveMod(std::nullopt);
+    f.controller.thumbDragUpdated({f.items[1]}, false);
+    for (MySinglePic* pic : f.items) {
+        const ListRowRecord& row = *f.controller.rowForPic(pic);
+        EXPECT_EQ(row.idx, 1 + mediaItem::indexInSource_full(*pic)) << row.name.toStdString();
+        EXPECT_FALSE(row.hasTempNew) << row.name.toStdString();
     }
 }
 

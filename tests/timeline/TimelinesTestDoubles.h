@@ -111,6 +111,7 @@ public:
     void clearNumberOfSelectionsString() override {}
     void updateStatusTextDuringDrag(const QString&) override {}
     int64_t visiblePreviewsCount() const override { return 0; }
+    bool isListOrMapOpen() const override { return false; }
     DraggingSession* newDraggingSession() override { return nullptr; }
 
     MediaFolder* selected = nullptr;

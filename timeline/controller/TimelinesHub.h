@@ -87,6 +87,9 @@ public:
     virtual void folderDropRefused() = 0;
     // How many previews the previews bar shows (the drop preview takes half as many neighbours on each side).
     [[nodiscard]] virtual int64_t visiblePreviewsCount() const = 0;
+    // The selection list or the map shows: they place every item of the whole source, so a drag's preview gives
+    // each item its place in the whole source as the previewed dates order it.
+    [[nodiscard]] virtual bool isListOrMapOpen() const = 0;
     // The picture of a drag of thumbnails that begins, drawn over the whole window; it replaces the last drag's.
     // None where nothing draws it.
     virtual DraggingSession* newDraggingSession() = 0;

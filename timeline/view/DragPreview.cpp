@@ -53,6 +53,17 @@ void addTempDate(const std::vector<MySinglePic*>& pics, double seconds) {
 
 void sortByTempDate(std::vector<MySinglePic*>& pics) { std::stable_sort(pics.begin(), pics.end(), tempOrder); }
 
+void sortInWholeSource(const std::vector<MySinglePic*>& wholeSource, std::vector<MySinglePic*>& pics) {
+    std::vector<MySinglePic*> full = wholeSource;
+    sortByTempDate(full);
+    for (size_t i = 0; i < full.size(); ++i) {
+        mediaItem::dates(*full[i]).setTempIdxFullDuringLiveMod(static_cast<int64_t>(i));
+    }
+    std::stable_sort(pics.begin(), pics.end(), [](const MySinglePic* a, const MySinglePic* b) {
+        return mediaItem::dates(*a).tempIdxFullDuringLiveMod() < mediaItem::dates(*b).tempIdxFullDuringLiveMod();
+    });
+}
+
 Record withoutDrop(MySinglePic* main, bool keyboardMoveEnabled) {
     Record record;
     if (!main) {
@@ -62,6 +73,7 @@ Record withoutDrop(MySinglePic* main, bool keyboardMoveEnabled) {
         clearTempDate(main);
     }
     record.items = {main};
+    record.changesNothing = true;
     return record;
 }
 
@@ -151,14 +163,7 @@ Record forDrop(const DropInput& in) {
         }
     }
     if (in.listOrMapOpen && in.fullSource) {
-        std::vector<MySinglePic*> full = *in.fullSource;
-        sortByTempDate(full);
-        for (size_t i = 0; i < full.size(); ++i) {
-            mediaItem::dates(*full[i]).setTempIdxFullDuringLiveMod(static_cast<int64_t>(i));
-        }
-        std::stable_sort(set.begin(), set.end(), [](const MySinglePic* a, const MySinglePic* b) {
-            return mediaItem::dates(*a).tempIdxFullDuringLiveMod() < mediaItem::dates(*b).tempIdxFullDuringLiveMod();
-        });
+        sortInWholeSource(*in.fullSource, set);
     } else {
         sortByTempDate(set);
     }
@@ -168,7 +173,7 @@ Record forDrop(const DropInput& in) {
 }
 
 Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, const std::vector<MySinglePic*>& moved,
-                   platform::Date date) {
+                   platform::Date date, const std::vector<MySinglePic*>* wholeSource) {
     Record record;
     const platform::OptionalDate current = main ? mediaItem::dates(*main).spDateTimeModified_sort() : std::nullopt;
     if (!current) {
@@ -182,7 +187,11 @@ Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, c
         }
     }
     record.items = source;
-    sortByTempDate(record.items);
+    if (wholeSource) {
+        sortInWholeSource(*wholeSource, record.items);
+    } else {
+        sortByTempDate(record.items);
+    }
     record.mainPosition = std::find(record.items.cbegin(), record.items.cend(), main) - record.items.cbegin();
     return record;
 }

@@ -21,6 +21,8 @@ struct Record {
     std::vector<MySinglePic*> items;
     int64_t mainPosition = 0;
     bool wasEmpty = false;
+    // No drop position: the drag would change nothing, and the views that follow it show the stored order again.
+    bool changesNothing = false;
 };
 
 struct DropInput {
@@ -43,8 +45,10 @@ Record withoutDrop(MySinglePic* main, bool keyboardMoveEnabled);
 // The thumb date view's preview of a date: the moved items (the main item, and with it the strip's items of the
 // main item's folder in folder mode or a multi-selection of two or more) are placed as if the main item had the
 // date, each moved by the same distance, and the whole list is sorted by those temporary dates.
+// With `wholeSource` (the list or the map shows) every item of it also gets its place in the whole source as the
+// temporary dates order it, and the list follows those places.
 Record forDateView(const std::vector<MySinglePic*>& source, MySinglePic* main, const std::vector<MySinglePic*>& moved,
-                   platform::Date date);
+                   platform::Date date, const std::vector<MySinglePic*>* wholeSource = nullptr);
 // Before the view opens: no item of the list keeps a temporary date; the moved items hold the null marker.
 void clearBeforeDateView(const std::vector<MySinglePic*>& source, const std::vector<MySinglePic*>& moved);
 
@@ -53,6 +57,9 @@ void addTempDate(const std::vector<MySinglePic*>& pics, double seconds);
 void clearTempDate(MySinglePic* pic);
 // By temporary date (the sort date where none), then by name in natural order.
 void sortByTempDate(std::vector<MySinglePic*>& pics);
+// Every item of the whole source gets its place in it as the temporary dates order it
+// (tempIdxFullDuringLiveMod); the items are then sorted by those places.
+void sortInWholeSource(const std::vector<MySinglePic*>& wholeSource, std::vector<MySinglePic*>& pics);
 
 // When a drag's preview is due. The view starts a one-shot 0.05 s timer whenever `update` answers true and calls
 // `published` when it fires.

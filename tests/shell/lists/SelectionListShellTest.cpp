@@ -7,6 +7,7 @@
 #include "shell/sheets/ShellImportUi.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/dimming/DimmOverlay.h"
+#include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -35,6 +36,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
+#include "media/item/ItemQueries.h"
 #include "lists/ListColumns.h"
 #include "lists/ListFormats.h"
 #include "platform/Localized.h"
@@ -1688,6 +1690,80 @@ TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
     EXPECT_TRUE(waitUntil([&] { return bar.picInActivePreview() == next; }));
 }
 
+// A drag over the grid beside the list shows its would-be order in the list as well: every row it touches takes its
+// place in the whole source as the previewed dates order it. Drawn away from every drop position, the drag would
+// change nothing, and the list shows the stored places and dates again.
+TEST(SelectionListShell, TheListShowsAGridDragsOrderAndTheStoredOneAwayFromADropPosition) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 8u);
+    controller.changeEditMode(EditMode::SingleItem);
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
+    VQSView& grid = *controller.vqsController()->theView();
+    ASSERT_TRUE(waitUntil([&] { return grid.isVisible() && grid.gridModel().rowCount() >= 8; }));
+    MySelectionListController& list = shown.place->controller();
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::New), true);
+    ASSERT_TRUE(waitUntil([&] { return list.isVisible() && static_cast<size_t>(list.rowCount()) == shown.files; }));
+    const auto rowsAtTheirStoredPlaces = [&] {
+        return std::all_of(list.listSource().begin(), list.listSource().end(), [](const ListRowRecord* row) {
+            return row->idx == 1 + mediaItem::indexInSource_full(*row->pic) && !row->hasTempNew;
+        });
+    };
+    const auto rowsAtDistinctPlaces = [&] {
+        std::set<int64_t> places;
+        for (const ListRowRecord* row : list.listSource()) {
+            places.insert(row->idx);
+        }
+        return places.size() == list.listSource().size();
+    };
+    ASSERT_TRUE(rowsAtTheirStoredPlaces());
+
+    QWidget& viewport = *grid.viewport();
+    const auto at = [&](int index, double fraction) {
+        const QRectF thumb = grid.geometry().thumbFrame(index, grid.columns());
+        const QRectF cell = grid.geometry().cellFrame(index, grid.columns());
+        return QPointF(cell.left() + cell.width() * fraction, thumb.center().y() - grid.verticalScrollBar()->value());
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, viewport.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    };
+    MySinglePic* moved = grid.gridModel().picAt(1);
+    const QPointF from = at(1, 0.5);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_EQ(grid.theTimelineView().picSelection(), moved);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);   // no double click
+
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(grid.isMovingSelection());
+    mouse(QEvent::MouseMove, at(5, 0.7), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return grid.previewsPublished() >= 1; }));
+    const ListRowRecord* movedRow = list.rowForPic(moved);
+    ASSERT_NE(movedRow, nullptr);
+    EXPECT_TRUE(movedRow->hasTempNew);
+    EXPECT_GT(movedRow->idx, 1 + mediaItem::indexInSource_full(*moved));
+    EXPECT_TRUE(rowsAtDistinctPlaces());
+
+    // Beyond the grid: no drop position.
+    const int published = grid.previewsPublished();
+    mouse(QEvent::MouseMove, QPointF(viewport.width() + 150.0, at(5, 0.7).y()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return grid.previewsPublished() > published; }));
+    EXPECT_TRUE(rowsAtTheirStoredPlaces());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &escape);
+    mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    EXPECT_FALSE(grid.isMovingSelection());
+    EXPECT_TRUE(rowsAtTheirStoredPlaces());
+}
+
 // Asked for the information with the list in front, the list brings its main row into view first when it is out of
 // sight, so that the popover has a row to point at; a main row in view stays where it is.
 TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
@@ -1721,6 +1797,40 @@ TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
     controller.perform(CommandId::ShowPicInfos);   // closed
     controller.perform(CommandId::ShowPicInfos);
     EXPECT_EQ(rows->value(), kept);
+}
+
+// The information popover points at the list's main row and goes with it when the rows scroll under it.
+TEST(SelectionListShell, TheInformationGoesWithTheListsMainRowAsTheRowsScroll) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    list.setSizeValue(120);   // a few rows at a time
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(4)->pic);
+    controller.timelinesController().postSelectionChanged();
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0 && list.mainIdx() == 4; }));
+    list.centerMain();
+    QApplication::setActiveWindow(controller.mainWindow());
+    table->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return controller.isListActive(); }));
+    controller.perform(CommandId::ShowPicInfos);
+    MyPicInfoController* info = controller.picInfoController();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return info->isBivVisible(); }));
+    const double top = info->popover()->anchor().top();
+
+    // With the scroll itself, not at some later refresh.
+    const int step = rows->value() + 24 <= rows->maximum() ? 24 : -24;
+    rows->setValue(rows->value() + step);
+    EXPECT_NEAR(info->popover()->anchor().top(), top - step, 1.0);
+    EXPECT_TRUE(info->isBivVisible());
 }
 
 // The views the preview closes into show the preview's item, also when an earlier change of views left them another

@@ -376,6 +376,15 @@ TEST(DragPreview, TheDateViewsOrder) {
         EXPECT_EQ(record.mainPosition, c.mainPosition) << c.what;
         // The list itself keeps its order.
         EXPECT_EQ(timeline_testing::names(source).front(), QStringLiteral("A0.JPG")) << c.what;
+
+        // With the selection list or the map showing, every item also takes its place in the whole source.
+        drag_preview::clearBeforeDateView(source, c.moved);
+        const drag_preview::Record placed =
+            drag_preview::forDateView(source, f.itemsA[1], c.moved, a1.addingTimeInterval(c.seconds), &source);
+        EXPECT_EQ(timeline_testing::names(placed.items), c.order) << c.what;
+        for (size_t i = 0; i < placed.items.size(); ++i) {
+            EXPECT_EQ(placed.items[i]->dates().tempIdxFullDuringLiveMod(), static_cast<int64_t>(i)) << c.what;
+        }
     }
 }
 
