@@ -15,6 +15,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <cmath>
+
 namespace tzdetails {
 
 namespace {
@@ -500,6 +502,31 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
         }
     }
     return facts;
+}
+
+QString hoursDifferenceText(double seconds, const QLocale& locale) {
+    const double hours = seconds / 3600.0;
+    if (hours > 24.0) {
+        return QStringLiteral("> +24h");
+    }
+    if (hours < -24.0) {
+        return QStringLiteral("> -24h");
+    }
+    const double tenths = std::round(hours * 10.0) / 10.0;
+    QString text = locale.toString(tenths, 'f', tenths == std::trunc(tenths) ? 0 : 1);
+    if (tenths > 0.0) {
+        text.prepend(u'+');
+    }
+    return text;
+}
+
+QString beforeText(const QString& dateText, const TimeZoneRowDates& dates, const QLocale& locale) {
+    for (const double difference : {dates.diffEXXOFF, dates.diffMDTA, dates.diffBundleSources, dates.diffGPS}) {
+        if (difference != 0.0) {
+            return QStringLiteral("%1  !  [ %2 ]").arg(dateText, hoursDifferenceText(difference, locale));
+        }
+    }
+    return dateText;
 }
 
 CellColour beforeColour(const TimeZoneRowDates& dates, bool partnerIsMovie) {

@@ -6,6 +6,7 @@
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -128,6 +129,12 @@ struct Formatters {
 // The item's stamp read as local time in the zone falls in a repeated hour: a movie's QuickTime metadata date (not
 // a UTC one), an XMP date with a zone for an item dated from XMP, else the EXIF date with its offset.
 [[nodiscard]] bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone& zone);
+
+// The "before" column's text: the date as read, and where the item's other stamps disagree with it the first
+// difference in the order EXIF offset, QuickTime metadata date, group partner, GPS, as "date  !  [ +1.5 ]".
+[[nodiscard]] QString beforeText(const QString& dateText, const TimeZoneRowDates& dates, const QLocale& locale);
+// A difference in hours, with a sign and at most one fraction digit; beyond a day "> +24h" or "> -24h".
+[[nodiscard]] QString hoursDifferenceText(double seconds, const QLocale& locale);
 
 // The table's text colours by column and row state, as names the sheet maps to its palette.
 enum class CellColour { Label, Disabled, Red, Orange, Clear };

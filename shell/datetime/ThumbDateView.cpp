@@ -286,11 +286,13 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
 
 void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder,
                                  std::vector<platform::Date>* affected) {
-    // The items the date moves: the folder's shown items in folder mode, else a multi-selection of two or more, else
-    // the main item alone.
+    // The items the date moves: the shown items of the folder the shift carries in folder mode (every member of a
+    // selected compound folder moves with the item's own), else a multi-selection of two or more, else the main item
+    // alone.
     m_moved = {pic};
     if (m_folderMode) {
-        for (MySinglePic* item : timeline.visibleThumbsFromFolder(folder)) {
+        MediaFolder* shifted = mediaItem::spSingleFolder(*pic);
+        for (MySinglePic* item : timeline.visibleThumbsFromFolder(shifted ? shifted : folder)) {
             if (item != pic) {
                 m_moved.push_back(item);
             }
@@ -430,7 +432,11 @@ void ThumbDateView::tdvUpdatedDatePicker() {
 void ThumbDateView::previewDate(platform::OptionalDate now) {
     if (m_folderMode && now && m_pic && m_hub.folderShiftBar()) {
         if (const std::optional<double> total = tdvrange::pickedDifference(*now, *m_pic, true)) {
-            m_hub.folderShiftBar()->tempUpdateFolderUI(*total, false);
+            // The bar shows the selected folder's shift as OK would leave it (a compound folder's is its first
+            // member's).
+            const MediaFolder* shown = mediaItem::spSingleFolder(*m_pic);
+            const double shownShift = shown ? shown->sfDateModificationsTimeInterval() : 0.0;
+            m_hub.folderShiftBar()->tempUpdateFolderUI(shownShift + folderIncrement(*m_pic, *total), false);
         }
     }
     if (!now || !m_pic || !m_timeline) {
@@ -515,12 +521,16 @@ void ThumbDateView::shiftFolderOf(MySinglePic& pic, double total) {
     // Within a selected compound folder the members keep their shifts apart: each moves by the change the picked
     // date makes to the item's own folder.
     if (auto* compound = compoundFolderOf(mediaItem::spSingleFolder(pic))) {
-        const MediaFolder* own = mediaItem::spSingleRealFolder(pic);
-        const double increment = total - (own ? own->sfDateModificationsTimeInterval() : 0.0);
-        m_hub.folderShift().dragChangedDatesWithDiff(increment, compound->members(), FolderDateShift::Sender::None);
+        m_hub.folderShift().dragChangedDatesWithDiff(folderIncrement(pic, total), compound->members(),
+                                                     FolderDateShift::Sender::None);
         return;
     }
     m_hub.folderShift().dragChangedDates(total, FolderDateShift::Sender::None);
+}
+
+double ThumbDateView::folderIncrement(const MySinglePic& pic, double total) {
+    const MediaFolder* own = mediaItem::spSingleRealFolder(pic);
+    return total - (own ? own->sfDateModificationsTimeInterval() : 0.0);
 }
 
 void ThumbDateView::tdvAbortDateChange() {

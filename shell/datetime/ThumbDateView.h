@@ -160,6 +160,8 @@ private:
     void redrawStrips();
     // An accepted date in folder mode: `total` is the whole new shift of the item's own folder.
     void shiftFolderOf(MySinglePic& pic, double total);
+    // How far a new total shift of the item's own folder moves it (and every member moving with it).
+    [[nodiscard]] static double folderIncrement(const MySinglePic& pic, double total);
     // The strips that show the preview: the preview-origin timeline, and the other one when it mirrors it.
     [[nodiscard]] std::vector<MyTimeline*> previewTimelines() const;
     // The view stands over its item's thumbnail where the strip now shows it.

@@ -12,6 +12,7 @@
 #include "media/item/ItemThumbs.h"
 #include "media/item/ItemQueries.h"
 #include "media/item/ItemParts.h"
+#include "media/item/ItemDisplayStrings.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/help/MyHelpController.h"
@@ -203,9 +204,13 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             return it->scaledToHeight(m_thumbHeight, Qt::SmoothTransformation);
         }
         if (role == Qt::ToolTipRole) {
-            return mediaItem::spName(*tableRow.pic);
+            return toolTip(*tableRow.pic, Thumb);
         }
         return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        return index.column() == Before || index.column() == After ? QVariant(toolTip(*tableRow.pic, index.column()))
+                                                                   : QVariant();
     }
     const TimeZoneRowDates& dates = const_cast<TimeZoneSheetModel&>(m_sheet).datesForRow(row);
     const platform::TimeZone system = platform::TimeZone::system();
@@ -234,7 +239,7 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(*tableRow.pic));
             const std::optional<platform::TimeZone> zone =
                 folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
-            return m_peers.dateText(*date, zone.value_or(system));
+            return tzdetails::beforeText(m_peers.dateText(*date, zone.value_or(system)), dates, QLocale());
         }
         if (role == Qt::ForegroundRole) {
             const MySinglePic* partner = mediaItem::bundleDependentImage(*tableRow.pic);
@@ -265,6 +270,26 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QString TimeZoneTableModel::toolTip(const MySinglePic& pic, int column) const {
+    if (column == Thumb) {
+        const QString name = mediaItem::displayStrings(pic).spNameComplete();
+        const MediaFolder* own = mediaItem::spSingleRealFolder(pic);
+        return compoundFolderOf(m_sheet.targetFolder()) && own ? QStringLiteral("%1/\n%2").arg(own->sfFolder(), name)
+                                                               : name;
+    }
+    const auto* folder = singleFolderOf(mediaItem::spSingleRealFolder(pic));
+    if (!folder) {
+        return {};
+    }
+    const std::optional<platform::TimeZone> source = folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider());
+    const std::optional<platform::TimeZone> zone =
+        column == Before ? source : folder->targetTimeZoneForPic(pic, &m_sheet.zoneProvider(), source);
+    if (!zone) {
+        return {};
+    }
+    return m_zoneName ? m_zoneName(zone->name()) : zone->name();
 }
 
 void TimeZoneTableModel::reload() {
@@ -529,6 +554,8 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         tzmenus::knownZoneIdentifiers(), preferEnglish(),
         preferEnglish() ? tzmenus::ZoneResources::builtIn().placesEn : tzmenus::ZoneResources::builtIn().placesDe,
         platform::TimeZone::system().name());
+    m_tableModel->setZoneDisplayName(
+        [this](const QString& identifier) { return m_displayPaths.value(identifier, identifier); });
     buildZoneMenus();
     m_citySearch.setCities(TimeZoneCitySearch::buildCityTable(
         tzmenus::ZoneResources::builtIn(), tzmenus::knownZoneIdentifiers(), m_displayPaths, preferEnglish()));

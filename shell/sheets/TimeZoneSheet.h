@@ -56,13 +56,20 @@ public:
     void setMissingThumbHandler(std::function<void()> handler) { m_missingThumb = std::move(handler); }
     // The picture of an item for its row; the default reads the item's cached thumbnail, else its file.
     void setThumbProvider(std::function<QImage(const MySinglePic&)> provider) { m_thumbProvider = std::move(provider); }
+    // The name the sheet's menus give a zone ("Europe / Berlin"), for the tool tips of the date columns.
+    void setZoneDisplayName(std::function<QString(const QString& identifier)> name) { m_zoneName = std::move(name); }
 
 private:
+    // The tool tip of a cell: the item's file (below its folder's name when several folders are corrected), or the
+    // name of the zone the date column reads or writes the item's date in.
+    [[nodiscard]] QString toolTip(const MySinglePic& pic, int column) const;
+
     TimeZoneSheetModel& m_sheet;
     TimeZoneSheetPeers& m_peers;
     int m_thumbHeight = 25;
     std::function<QImage(const MySinglePic&)> m_thumbProvider;
     std::function<void()> m_missingThumb;
+    std::function<QString(const QString&)> m_zoneName;
     mutable QHash<const MySinglePic*, QImage> m_thumbs;
 };
 

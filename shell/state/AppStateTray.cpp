@@ -192,6 +192,11 @@ bool AppStateTray::isVisible() const { return m_window && m_window->isVisible();
 MyTrayWindow* AppStateTray::window() const { return m_window.data(); }
 
 void AppStateTray::changed() {
+    // The rows are read again: a package may have gone, come or been replaced, and one without thumbnails may have
+    // got them; the next pointer move opens the thumbnails of the package under it afresh.
+    m_skimming.reset();
+    m_skimmedPath.clear();
+    m_skimmingImpossiblePath.clear();
     if (m_window) {
         m_window->refresh();
     }
@@ -267,18 +272,23 @@ void AppStateTray::skim(int row, double position) {
         return;
     }
     const auto& rows = m_tray->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()) || row == m_skimmingImpossibleRow) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
         if (row < 0) {
             m_skimming.reset();
-            m_skimmedRow = -1;
+            m_skimmedPath.clear();
             m_window->model().setSkimmedImage(-1, {});
         }
         return;
     }
-    if (row != m_skimmedRow) {
-        m_skimming = StateTraySkimming::open(rows[static_cast<size_t>(row)].data.statePath);
-        m_skimmedRow = m_skimming ? row : -1;
-        m_skimmingImpossibleRow = m_skimming ? -1 : row;
+    // The rows follow the listing, which may have changed under the pointer: the package decides, not the row.
+    const QString& path = rows[static_cast<size_t>(row)].data.statePath;
+    if (path.isEmpty() || path == m_skimmingImpossiblePath) {
+        return;
+    }
+    if (!m_skimming || path != m_skimmedPath) {
+        m_skimming = StateTraySkimming::open(path);
+        m_skimmedPath = m_skimming ? path : QString();
+        m_skimmingImpossiblePath = m_skimming ? QString() : path;
         if (!m_skimming) {
             m_window->model().setSkimmedImage(-1, {});
             return;

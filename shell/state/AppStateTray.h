@@ -90,7 +90,7 @@ private:
     QPointer<MyTrayWindow> m_window;
     QPointer<MyStateErrorController> m_errorSheet;   // a child of the main window, which may close it first
     std::vector<platform::ObserverToken> m_tokens;
-    std::optional<StateTraySkimming> m_skimming;   // the thumbnails of the row under the pointer
-    int m_skimmedRow = -1;
-    int m_skimmingImpossibleRow = -1;   // a row without thumbnails is not tried again
+    std::optional<StateTraySkimming> m_skimming;   // the thumbnails of the package under the pointer
+    QString m_skimmedPath;
+    QString m_skimmingImpossiblePath;   // a package without thumbnails is not tried again
 };

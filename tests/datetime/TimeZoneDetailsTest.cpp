@@ -214,6 +214,38 @@ TEST(TimeZoneDetails, Summaries) {
 
 namespace {
 
+// The "before" column tells the first disagreeing stamp, in the order EXIF offset, QuickTime date, group partner,
+// GPS, in hours with a sign and one fraction digit; a day or more only says so.
+TEST(TimeZoneDetails, TheBeforeTextTellsTheFirstDifferenceInHours) {
+    const QLocale c = QLocale::c();
+    struct Case {
+        const char* name;
+        double exof, mdta, bundle, gps;
+        QString text;
+    };
+    const Case cases[] = {
+        {"NoDifference", 0, 0, 0, 0, QStringLiteral("D")},
+        {"GpsOnly", 0, 0, 0, 1800, QStringLiteral("D  !  [ +0.5 ]")},
+        {"PartnerBeforeGps", 0, 0, -7200, 1800, QStringLiteral("D  !  [ -2 ]")},
+        {"QuickTimeBeforePartner", 0, 5400, -7200, 0, QStringLiteral("D  !  [ +1.5 ]")},
+        {"ExifOffsetFirst", 3600, 5400, -7200, 1800, QStringLiteral("D  !  [ +1 ]")},
+        {"BeyondADay", 0, 0, 90000, 0, QStringLiteral("D  !  [ > +24h ]")},
+        {"BeyondADayBack", -86401, 0, 0, 0, QStringLiteral("D  !  [ > -24h ]")},
+        {"ExactlyADay", 86400, 0, 0, 0, QStringLiteral("D  !  [ +24 ]")},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        TimeZoneRowDates dates;
+        dates.diffEXXOFF = cs.exof;
+        dates.diffMDTA = cs.mdta;
+        dates.diffBundleSources = cs.bundle;
+        dates.diffGPS = cs.gps;
+        EXPECT_EQ(tzdetails::beforeText(QStringLiteral("D"), dates, c), cs.text);
+    }
+    // The locale's decimal separator.
+    EXPECT_EQ(tzdetails::hoursDifferenceText(-5400, QLocale(QLocale::German)), QStringLiteral("-1,5"));
+}
+
 TEST(TimeZoneDetails, CellColours) {
     using tzdetails::CellColour;
     TimeZoneRowDates dates;

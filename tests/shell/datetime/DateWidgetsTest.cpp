@@ -69,6 +69,41 @@ void click(QWidget* widget, QPointF at, QEvent::Type type = QEvent::MouseButtonP
     QApplication::sendEvent(widget, &event);
 }
 
+// Copies of Canon.jpg and Sony.jpg in two folders, opened (in that order, `open`), shifted by `shifts` and selected
+// together in the sidebar; the main window shows.
+void twoFoldersSelectedTogether(AppController& controller, const QString& copies, std::pair<double, double> shifts,
+                                std::vector<MySingleFolder*>& open) {
+    QStringList folders;
+    for (const char* name : {"Canon.jpg", "Sony.jpg"}) {
+        const QString folder = QDir(copies).filePath(QLatin1String(name).chopped(4));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/") + QLatin1String(name), folder).isEmpty());
+        folders << folder;
+    }
+    controller.applicationDidFinishLaunching();
+    controller.openFolders(folders);
+    ASSERT_TRUE(shell_testing::importEnded(controller, 2));
+    open = controller.theDataSource().droppedFolders();
+    ASSERT_EQ(open.size(), 2u);
+    for (const auto& [folder, shift] : {std::pair{open[0], shifts.first}, std::pair{open[1], shifts.second}}) {
+        if (shift != 0.0) {
+            controller.dateEngines().folderShift().dragChangedDates(shift, folder, FolderDateShift::Sender::None);
+        }
+        ASSERT_EQ(folder->sfDateModificationsTimeInterval(), shift);
+    }
+
+    QTreeView* outline = shell_testing::folderOutline(controller);
+    ASSERT_NE(outline, nullptr);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    std::vector<int> rows{model->tree().rowOfFolderIndex(0), model->tree().rowOfFolderIndex(1)};
+    std::sort(rows.begin(), rows.end());
+    static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel())->selectFlatRows(rows);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return compoundFolderOf(controller.selectedFolder()) != nullptr; }));
+
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+}
+
 }   // namespace
 
 TEST(HoraVaneDatePickerWidget, KeysAndClicksEditTheHighlightedElement) {
@@ -531,32 +566,9 @@ TEST(ThumbDateView, APickedDateInACompoundFolderKeepsTheMembersShiftsApart) {
     shell_testing::ShellEnvironment environment;
     QTemporaryDir copies;
     ASSERT_TRUE(copies.isValid());
-    QStringList folders;
-    for (const char* name : {"Canon.jpg", "Sony.jpg"}) {
-        const QString folder = QDir(copies.path()).filePath(QLatin1String(name).chopped(4));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/") + QLatin1String(name), folder).isEmpty());
-        folders << folder;
-    }
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.openFolders(folders);
-    ASSERT_TRUE(shell_testing::importEnded(controller, 2));
-    const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
-    ASSERT_EQ(open.size(), 2u);
-    controller.dateEngines().folderShift().dragChangedDates(86400.0, open[0], FolderDateShift::Sender::None);
-    ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), 86400.0);
-
-    QTreeView* outline = shell_testing::folderOutline(controller);
-    ASSERT_NE(outline, nullptr);
-    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
-    std::vector<int> rows{model->tree().rowOfFolderIndex(0), model->tree().rowOfFolderIndex(1)};
-    std::sort(rows.begin(), rows.end());
-    static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel())->selectFlatRows(rows);
-    ASSERT_TRUE(shell_testing::waitUntil([&] { return compoundFolderOf(controller.selectedFolder()) != nullptr; }));
-
-    controller.mainWindow()->show();
-    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    std::vector<MySingleFolder*> open;
+    ASSERT_NO_FATAL_FAILURE(twoFoldersSelectedTogether(controller, copies.path(), {86400.0, 0.0}, open));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* pic = nullptr;
     for (MySinglePic* shown : timeline.source_filtered()) {
@@ -589,6 +601,59 @@ TEST(ThumbDateView, APickedDateInACompoundFolderKeepsTheMembersShiftsApart) {
     view->tdvAcceptDateChange();
     EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 86400.0 + 3600.0);
     EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 3600.0);
+}
+
+// Two folders selected together, shifted apart (a day, two hours), edited at an item of the member that is not the
+// first: while the date is picked the strip moves every member's items as OK will, and the folder bar shows the
+// first member's shift as OK will leave it (as a compound folder's bar always does), not the item's own folder's.
+TEST(ThumbDateView, TheLivePreviewOfACompoundFolderShowsWhatOKApplies) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
+    AppController controller;
+    std::vector<MySingleFolder*> open;
+    ASSERT_NO_FATAL_FAILURE(twoFoldersSelectedTogether(controller, copies.path(), {86400.0, 7200.0}, open));
+    MyCompoundFolder* compound = compoundFolderOf(controller.selectedFolder());
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->members().size(), 2u);
+    MySingleFolder* first = compound->members().front();
+    MySingleFolder* own = compound->members().back();
+    const double firstShift = first->sfDateModificationsTimeInterval();
+    const double ownShift = own->sfDateModificationsTimeInterval();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_EQ(timeline.source_filtered().size(), 2u);
+    MySinglePic* pic = nullptr;
+    for (MySinglePic* shown : timeline.source_filtered()) {
+        pic = shown->spSingleRealFolder() == own ? shown : pic;
+    }
+    ASSERT_NE(pic, nullptr);
+    timeline.setPicSelection(pic);
+    controller.perform(CommandId::ChangeDates);
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+
+    ASSERT_TRUE(timeline.tempSource());
+    for (MySinglePic* item : timeline.source_filtered()) {
+        SCOPED_TRACE(item->spSingleRealFolder() == first ? "first member" : "own folder");
+        EXPECT_EQ(item->dates().tempTimeDuringLiveModCompleted(),
+                  item->dates().spDateTimeModified_sort()->addingTimeInterval(3600.0));
+    }
+    // The members differ in days and hours: both fields show the difference; an hour more changes the first
+    // member's hours and leaves its days.
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(controller.folderShiftBar()->isShowingTemporaryValues());
+    EXPECT_TRUE(bar->hours()->shownChanged());
+    EXPECT_TRUE(bar->days()->styleSheet().isEmpty()) << bar->days()->styleSheet().toStdString();
+
+    view->tdvAcceptDateChange();
+    EXPECT_EQ(first->sfDateModificationsTimeInterval(), firstShift + 3600.0);
+    EXPECT_EQ(own->sfDateModificationsTimeInterval(), ownShift + 3600.0);
 }
 
 // While the picked date changes the strip shows the order it would give, the view following its item there, and the

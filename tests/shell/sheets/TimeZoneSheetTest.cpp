@@ -208,6 +208,15 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     const platform::OptionalDate after = picker->model().datesForRow(0).dateInSource;
     ASSERT_TRUE(after);
     EXPECT_NE(after->secondsSince1970(), before->secondsSince1970());
+    // The date columns name the zone they read or write the date in, as the menus name it; the picture its file.
+    const auto toolTip = [&](int column) {
+        return sheet->tableModel().data(sheet->tableModel().index(0, column), Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(toolTip(TimeZoneTableModel::Before), QStringLiteral("Asia / Tokyo"));
+    EXPECT_FALSE(toolTip(TimeZoneTableModel::After).isEmpty());
+    EXPECT_NE(toolTip(TimeZoneTableModel::After), toolTip(TimeZoneTableModel::Before));
+    EXPECT_TRUE(toolTip(TimeZoneTableModel::Thumb).endsWith(QStringLiteral(".jpg")))
+        << toolTip(TimeZoneTableModel::Thumb).toStdString();
 
     // A new system zone while the sheet is open: the rows are read again at once.
     const auto systemText = [&] {

@@ -5,6 +5,7 @@
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayTableView.h"
 #include "shell/state/MyTrayWindow.h"
 
 #include "folders/MyDroppedFolders.h"
@@ -18,6 +19,7 @@
 #include "platform/SupportFolder.h"
 #include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
+#include "codecs/PropertyList.h"
 #include "datetime/FolderDateShift.h"
 #include "filters/QuickSelections.h"
 #include "shell/datetime/AppDateEngines.h"
@@ -38,12 +40,15 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QtEndian>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -893,6 +898,80 @@ TEST(StateTrayWindow, FolderPopUpMenusGoIntoTheChosenFolder) {
     other->trigger();
     siblings->close();
     EXPECT_EQ(tray.subfolderPath(), u'/' + other->text());
+}
+
+// The pointer skims the thumbnails of the package under it, also after the listing changed beneath it: the row a
+// package without thumbnails left, and the row whose package went away, show the thumbnails of the package that
+// now takes their place, never nothing or the package that was there before.
+TEST(StateTrayWindow, SkimmingFollowsThePackageUnderThePointerWhenTheListingChanges) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    const auto thumbsOfColour = [](const QColor& colour) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QByteArray head(16, '\0');
+        qToLittleEndian<qint64>(png.size(), head.data());
+        QByteArray version(8, '\0');
+        qToLittleEndian<qint64>(4, version.data());
+        return QByteArray("vexlaThumbs") + version + head + png;
+    };
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    // A without thumbnails, B red, C blue; listed by name.
+    for (const auto& [name, colour] :
+         {std::pair{"A", QColor()}, std::pair{"B", QColor(Qt::red)}, std::pair{"C", QColor(Qt::blue)}}) {
+        const QString package = QDir(root).filePath(QLatin1String(name) + QStringLiteral(".vaneing"));
+        ASSERT_TRUE(QDir().mkpath(package));
+        if (colour.isValid()) {
+            const auto members = StateLocations::packageMembers(package);
+            ASSERT_TRUE(writeFile(members.thumbs, thumbsOfColour(colour)));
+            ASSERT_TRUE(
+                writeFile(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{qint64(11 + 8)}})));
+        }
+    }
+    controller.userDefaults().setValue(QStringLiteral("stateTraySortType"), 1);
+    controller.userDefaults().setValue(QStringLiteral("stateTraySortDirection"), 0);
+    controller.userDefaults().setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/"));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    ASSERT_EQ(tray.rows().size(), 4u);   // the root's row and the three states
+    MyTrayTableView& table = window->table();
+    const auto skimOver = [&](int row) {
+        const QRect picture = MyTrayTableCellDelegate::pictureArea(table.visualRect(window->model().index(row)));
+        ASSERT_GT(picture.width(), 0);
+        const QPoint at = picture.center();
+        QMouseEvent move(QEvent::MouseMove, at, table.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(table.viewport(), &move);
+    };
+    const auto shownColour = [&](int row) {
+        const QImage image = window->model().previewImage(row);
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    const auto removePackage = [&](const char* name) {
+        ASSERT_TRUE(QDir(QDir(root).filePath(QLatin1String(name) + QStringLiteral(".vaneing"))).removeRecursively());
+        tray.refreshData();
+        ASSERT_EQ(tray.rows().size(), 4u - (name[0] - 'A' + 1));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(skimOver(1));   // A: nothing to skim
+    EXPECT_NE(shownColour(1), QColor(Qt::red));
+    ASSERT_NO_FATAL_FAILURE(removePackage("A"));
+    ASSERT_NO_FATAL_FAILURE(skimOver(1));   // now B
+    EXPECT_EQ(shownColour(1), QColor(Qt::red));
+    ASSERT_NO_FATAL_FAILURE(removePackage("B"));
+    ASSERT_NO_FATAL_FAILURE(skimOver(1));   // now C
+    EXPECT_EQ(shownColour(1), QColor(Qt::blue));
 }
 
 // Escape that nothing in the main window takes reaches the tray while it stands over the main window: an active
