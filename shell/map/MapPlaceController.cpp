@@ -1412,9 +1412,8 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (const std::optional<picLocation::Coordinate> before = mediaItem::locationBeforeChange(*main).coordinate()) {
-        const GeoCoordinate o{before->latitude, before->longitude};
-        if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
+    if (const GeoCoordinate& o = m_location->mainSelectionCoordinateOld(); o.latitude != 0.0 || o.longitude != 0.0) {
+        if (o.isValid()) {
             old = o;
             MapPolyline line;
             line.points = {current, o};
