@@ -901,6 +901,8 @@ void MapPaneController::enablePreview(bool animated) {
         auto* tile = new LocationTileView(*bar);
         tile->setSatellite(isSatelliteMap());
         m_strip->setTile(tile);
+        // A press anywhere on the strip but its resize bands drags the pin (the tile lives inside the strip).
+        tile->setPinDragArea([strip = m_strip, tile](QPointF p) { return !strip->resizesAt(tile->mapTo(strip, p)); });
         // The tile takes its item (or none) after the strip showed: the information popover beside it follows.
         connect(&bar->controller(), &PreviewsBarController::locationChanged, tile,
                 [this] { infoPopoverFollowsStrip(); });

@@ -82,6 +82,8 @@ namespace {
 constexpr qint64 kMapTileCacheBytes = 256LL * 1024 * 1024;
 // The least size (points) at which a first framing means anything; below it the layout has not reached the map.
 constexpr int kMapPlaceMinRoom = 100;
+// The side of the square region the first showing of a single pin frames around it.
+constexpr double kFirstSinglePinSideMeters = 1500.0;
 const QString kMapAttribution = QStringLiteral("\u00a9 OpenStreetMap contributors");
 
 const QString kCameraLatitude = QStringLiteral("centerCoordinateLatitude");
@@ -865,7 +867,7 @@ void MapPlaceController::showFirstCamera() {
         restoreCamera();
     } else if (!m_framedOnce || (m_firstPinsToFrame && !isStateCameraShown())) {
         // A state's own camera stands: its first pins are not framed over it.
-        frameAll(false);
+        frameFirstPins();
     }
     m_firstPinsToFrame = false;
     if (const std::optional<double> radius = std::exchange(m_pendingRadius, std::nullopt)) {
@@ -1412,9 +1414,8 @@ void MapPlaceController::updateOverlays() {
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);
     // The line back to the location before the unsaved change.
     std::optional<GeoCoordinate> old;
-    if (const std::optional<picLocation::Coordinate> before = mediaItem::locationBeforeChange(*main).coordinate()) {
-        const GeoCoordinate o{before->latitude, before->longitude};
-        if (o.isValid() && !(o.latitude == 0.0 && o.longitude == 0.0)) {
+    if (const GeoCoordinate& o = m_location->mainSelectionCoordinateOld(); o.latitude != 0.0 || o.longitude != 0.0) {
+        if (o.isValid()) {
             old = o;
             MapPolyline line;
             line.points = {current, o};
@@ -1559,6 +1560,20 @@ void MapPlaceController::frameAll(bool animated) {
         return;
     }
     m_framer->showAnnotations(framing, animated);
+    m_framedOnce = true;
+}
+
+void MapPlaceController::frameFirstPins() {
+    // One pin of the active folder shows its neighbourhood, not the street its square would fill the map with.
+    const std::vector<MapPin*> pins = m_location->filteredActiveFolderPins();
+    if (pins.size() != 1 || !m_view || !m_framer || m_autoCamBlocked) {
+        frameAll(false);
+        return;
+    }
+    const GeoRegion around = mapgeo::regionMakeWithDistance(pins.front()->coordinate(), kFirstSinglePinSideMeters,
+                                                            kFirstSinglePinSideMeters);
+    m_view->setVisibleMapRect(mapgeo::mapRectForRegion(around), padding(), false);
+    m_framer->setWasMapCamUsedInCurrentState(true);
     m_framedOnce = true;
 }
 

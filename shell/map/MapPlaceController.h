@@ -342,6 +342,7 @@ private:
     // The path through the filtered pins in their order, in the second colour up to the main item's pin.
     void addPinPath(const MySinglePic& main, bool dark);
     void frameAll(bool animated);
+    void frameFirstPins();
     [[nodiscard]] std::vector<MySinglePic*> shownItems() const;
     [[nodiscard]] MySinglePic* mainItem() const;
     [[nodiscard]] MapEdgeInsets padding() const;

@@ -137,6 +137,14 @@ mapstrip::Bands MapPreviewStrip::currentBands(const mapstrip::Input& in) const {
     return mapstrip::bands(in.state, side(), m_hooks.pinRect ? m_hooks.pinRect() : std::nullopt);
 }
 
+bool MapPreviewStrip::resizesAt(QPointF p) const {
+    if (!m_hooks.input) {
+        return false;
+    }
+    const mapstrip::Input in = m_hooks.input();
+    return mapstrip::resizes(mapstrip::resizeAt(p, in.state, currentBands(in)));
+}
+
 void MapPreviewStrip::updateCursor(QPointF p) {
     if (!m_hooks.input) {
         return;

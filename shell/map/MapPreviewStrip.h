@@ -45,6 +45,8 @@ public:
 
     // Placed again from the settings and the pane's size.
     void updateSize();
+    // A press at this point of the strip starts a resize (it lies in a resize band).
+    [[nodiscard]] bool resizesAt(QPointF p) const;
     [[nodiscard]] double side() const { return width(); }
 
 protected:

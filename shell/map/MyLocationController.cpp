@@ -238,7 +238,9 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
             pin.isMainSelection = true;
             m_lastSelectedMain = pic;
             m_mainSelectionCoordinate = pin.coordinate();
-            if (inActive) {
+            // An item left out of the active folder's pins (a preview it takes no part in, a locked location while
+            // moving is on) is main without a location before a change, a partner's pin or a place in the count.
+            if (inActive && !isPicExcludedFromActive(*pic)) {
                 MySinglePic* holder = pic->location().gpsLat() ? pic : pic->bundleDependentImage();
                 // Both parts from one read of the position before the change.
                 const MySinglePic::LocationParts old =
@@ -1104,10 +1106,6 @@ void MyLocationController::addMoveUndoPoint(const QString& actionNameKey) {
 }
 
 void MyLocationController::addMoveUndoPointNamed(const QString& name) {
-    platform::UndoManager* undo = m_hub.undoManager();
-    if (undo) {
-        undo->beginUndoGrouping();
-    }
     MySinglePic* main = m_hub.mainSelection();
     PicSet selected = m_hub.multiSelection();
     if (main) {
@@ -1116,6 +1114,17 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
     const auto moved = [this](MySinglePic& pic) {
         return pic.locAddedByTrackKey().isEmpty() && m_positionsBeforeMove.contains(&location_target::of(pic));
     };
+    // A drag's time snap ends before its move is recorded: the new date is a step of its own below the move, so the
+    // first undo takes the move back. Without a moved item the proposed date is dropped, so no item keeps its track
+    // linking off and the views their previewed order.
+    const bool snapped = m_didTrackSnapStart != 0;
+    std::any_of(selected.begin(), selected.end(), [&moved](MySinglePic* pic) { return moved(*pic); })
+        ? endTrackSnap()
+        : abortTrackSnap();
+    platform::UndoManager* undo = m_hub.undoManager();
+    if (undo) {
+        undo->beginUndoGrouping();
+    }
     // The selected items that did not move come back selected after undo and redo with those that did.
     std::optional<QSet<MySinglePic*>> unmoved;
     if (selected.size() >= 2) {
@@ -1150,11 +1159,12 @@ void MyLocationController::addMoveUndoPointNamed(const QString& name) {
         undo->endUndoGrouping();
     }
     expertChange::post(ExpertChange::Locations);
+    // The pins of a snapped drag stay the pins the date change left.
+    const bool wasForced = m_forceReuseAnnos;
+    m_forceReuseAnnos = wasForced || snapped;
     m_hub.refreshAfterLocationChange();
+    m_forceReuseAnnos = wasForced;
     refreshAnnoCoordsFor(changed);
-    // A drag's time snap ends with the move it recorded; without a recorded move the proposed date is dropped, so no
-    // item keeps its track linking off and the views their previewed order.
-    changed.empty() ? abortTrackSnap() : endTrackSnap();
 }
 
 void MyLocationController::pinDragStarted(uint64_t pinId) {

@@ -188,6 +188,9 @@ public:
     // The timeline's main item when it has a location (its own or its partner's) and is not in the Trash.
     [[nodiscard]] MySinglePic* validMainSelection() const;
     [[nodiscard]] const GeoCoordinate& mainSelectionCoordinate() const { return m_mainSelectionCoordinate; }
+    // The main item's location before its unsaved change, taken at the last state update; (0, 0) when it has none
+    // or its pin is left out of the active folder's.
+    [[nodiscard]] const GeoCoordinate& mainSelectionCoordinateOld() const { return m_mainSelectionCoordinateOld; }
     [[nodiscard]] int64_t selectedLocations() const { return m_selectedLocations; }
     // Pins of these items take their items' current positions.
     void refreshAnnoCoordsFor(const std::vector<MySinglePic*>& pics);

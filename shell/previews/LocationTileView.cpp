@@ -51,8 +51,10 @@ void LocationTileView::paintEvent(QPaintEvent*) {
 
 void LocationTileView::mousePressEvent(QMouseEvent* event) {
     const PreviewTile& tile = m_bar.controller().locationPreview();
-    if (event->button() == Qt::LeftButton && tile.pic && m_bar.showsDragPins() &&
-        tile.pinRect.contains(event->position())) {
+    const QPointF at = event->position();
+    const bool inDragArea =
+        !tile.pinRect.isEmpty() && (tile.pinRect.contains(at) || (m_startsPinDrag && m_startsPinDrag(at)));
+    if (event->button() == Qt::LeftButton && tile.pic && m_bar.showsDragPins() && inDragArea) {
         m_pinDrag->prepare(event->position());
         event->accept();
         return;
@@ -90,6 +92,11 @@ void LocationTileView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void LocationTileView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The host opens the full-screen preview.
+    event->ignore();
 }
 
 void LocationTileView::keyPressEvent(QKeyEvent* event) {

@@ -52,6 +52,33 @@ TEST_F(MapSelectionTest, CommandClickTogglesAndPlainClickSelects) {
     EXPECT_TRUE(main.multiSelectionNEW().empty());
 }
 
+TEST_F(MapSelectionTest, ACommandClickChoosesTheMainItemsFolderFirstWhenTheItemIsNotTheChosenFolders) {
+    // Choosing the main item's folder makes A the selected folder again.
+    f.hub.folderSwitch = [this] { f.hub.selected = f.a; };
+    const struct {
+        const char* name;
+        MediaFolder* chosen;
+        int folderSwitches;
+    } cases[] = {
+        {"no folder chosen in the sidebar", nullptr, 1},
+        {"another folder chosen", f.b, 1},
+        {"the item's own folder chosen", f.a, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MyTimeline& main = f.main();
+        f.hub.selected = f.a;
+        main.selectThumbRemovingMultiSelection_redrawing(a(2));
+        f.hub.selected = c.chosen;
+        f.hub.folderSwitches = 0;
+        main.toggleSelectionStateFor(a(5), 1, false);
+        EXPECT_EQ(f.hub.folderSwitches, c.folderSwitches);
+        // Both the earlier main item and the clicked one are selected, the clicked one main.
+        EXPECT_EQ(main.multiSelectionNEW(), PicSet({a(2), a(5)}));
+        EXPECT_EQ(main.picSelection(), a(5));
+    }
+}
+
 TEST_F(MapSelectionTest, ItemsWithoutLocationBetweenLocatedMembers) {
     MyTimeline& main = f.main();
     EXPECT_FALSE(main.unselectedMediaWithoutLocationBetweenSelection({}, true));

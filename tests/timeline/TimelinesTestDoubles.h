@@ -94,7 +94,12 @@ public:
     }
     void applyDropDateChange(const DropDateChange& change) override { dropChanges.push_back(change); }
     void folderDropRefused() override { ++folderDropsRefused; }
-    void selectFolderWithCurrentImage() override { ++folderSwitches; }
+    void selectFolderWithCurrentImage() override {
+        ++folderSwitches;
+        if (folderSwitch) {
+            folderSwitch();
+        }
+    }
     // No restore, state change, import, map or previews bar around the timelines; drags draw nothing of their own.
     bool isFspAllFilteredCountdownRunning() const override { return false; }
     bool isStateChangingInProgress() const override { return false; }
@@ -126,6 +131,7 @@ public:
     int folderDropsRefused = 0;
     std::vector<DropDateChange> dropChanges;
     std::function<void()> rebuild;
+    std::function<void()> folderSwitch;   // what choosing the main item's folder does
 };
 
 // Two folders of items one second apart (A in single-item mode, B shifted as a whole), a controller over them with

@@ -118,6 +118,12 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
         return;
     }
     case 1: {   // Command: the item joins or leaves the multi-selection
+        // No folder chosen in the sidebar, or the item is another folder's: the main item's folder is chosen first,
+        // so that the main item counts as the selected folder's and joins the multi-selection with the item.
+        if (!belongsToSelectedFolder(pic)) {
+            m_controller.hub().selectFolderWithCurrentImage();
+            main = m_main;
+        }
         if (!m_multi->contains(pic)) {
             if (!main || main == pic || !belongsToSelectedFolder(main)) {
                 m_controller.changeMainSelectionTo(pic, true, *this);

@@ -33,6 +33,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
@@ -517,6 +518,63 @@ TEST_F(MapPane, TheLocationTilesPinStandsOnTheMapsSideOfThePicture) {
     EXPECT_TRUE(waitUntil([&] { return pinAt(&QRectF::right, 5); })) << bar.locationPreview().pinRect.x();
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
     EXPECT_TRUE(waitUntil([&] { return pinAt(&QRectF::left, 7); })) << bar.locationPreview().pinRect.x();
+}
+
+// A press anywhere on the strip's tile but its resize bands drags the main item's pin onto the map, where the item
+// takes the place under the pin's tip; a press in a resize band drags no pin.
+TEST_F(MapPane, APressOnTheStripOutsideItsResizeBandsDragsThePinOntoTheMap) {
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    MapPreviewStrip* strip = pane().strip();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0 && strip->tile(); }));
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    const PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    ASSERT_TRUE(waitUntil(
+        [&] { return bar.locationPreview().pic == item("Google.jpg") && !bar.locationPreview().pinRect.isEmpty(); }));
+    QWidget& tile = *strip->tile();
+    const double side = strip->side();
+    // A point of a resize band (they keep clear of the pin, wherever it stands).
+    QPointF band(-1, -1);
+    for (double y = side - 1; y > 0 && band.x() < 0; y -= 4) {
+        for (double x = 1; x < side && band.x() < 0; x += 4) {
+            band = strip->resizesAt(tile.mapTo(strip, QPointF(x, y))) ? QPointF(x, y) : band;
+        }
+    }
+    ASSERT_GE(band.x(), 0);
+    const struct {
+        const char* what;
+        QPointF press;   // in the tile, which covers the strip
+        bool drags;
+    } cases[] = {
+        {"a resize band", band, false},
+        {"the picture's middle, away from the pin", {side / 2, side / 2}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(bar.locationPreview().pinRect.contains(c.press));
+        ASSERT_EQ(strip->resizesAt(tile.mapTo(strip, c.press)), !c.drags);
+        const GeoCoordinate before = where("Google.jpg");
+        const QPointF dropGlobal = view().mapToGlobal(QPointF(view().width() * 0.6, view().height() * 0.6));
+        mouse(tile, QEvent::MouseButtonPress, c.press, Qt::LeftButton);
+        mouse(tile, QEvent::MouseMove, c.press + QPointF(12, 12), Qt::LeftButton);
+        mouse(tile, QEvent::MouseMove, tile.mapFromGlobal(dropGlobal), Qt::LeftButton);
+        mouse(tile, QEvent::MouseButtonRelease, tile.mapFromGlobal(dropGlobal), Qt::NoButton);
+        if (c.drags) {
+            const GeoCoordinate tip = view().coordinateAt(view().mapFromGlobal(dropGlobal) + QPointF(0, 22));
+            EXPECT_TRUE(waitUntil([&] {
+                const GeoCoordinate now = where("Google.jpg");
+                return std::abs(now.latitude - tip.latitude) < 0.5 && std::abs(now.longitude - tip.longitude) < 0.5;
+            })) << where("Google.jpg").latitude
+                << ", " << where("Google.jpg").longitude;
+        } else {
+            QApplication::processEvents();
+            EXPECT_EQ(where("Google.jpg").latitude, before.latitude);
+            EXPECT_EQ(where("Google.jpg").longitude, before.longitude);
+        }
+    }
 }
 
 // A saved state keeps the folders the map showed before the active one by their place among the open folders; a

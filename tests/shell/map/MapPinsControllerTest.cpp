@@ -109,9 +109,14 @@ public:
         return dateDisplayFree;
     }
     void trackSnapDateUpdated() override { proposed.push_back(map->trackSnapCurrentDate()); }
+    // The accepted date is an undo step of its own, as the date view records it.
     void trackSnapDateAccepted() override {
         accepted.push_back(map->trackSnapCurrentDate());
         followingAtEnd = map->cachedTimeSnapBlockedMultiSelection().value_or(PicSet());
+        undo.beginUndoGrouping();
+        undo.registerUndo(this, [this] { ++dateUndos; });
+        undo.setActionName(QStringLiteral("Change Dates"));
+        undo.endUndoGrouping();
     }
     void trackSnapDateAborted() override { ++aborts; }
     void trackSnapEnded() override {}
@@ -155,6 +160,7 @@ public:
     bool dateDisplayFree = true;
     int snapStarts = 0;
     int aborts = 0;
+    int dateUndos = 0;
     PicSet followingAtStart;
     PicSet followingAtEnd;
     std::vector<platform::OptionalDate> proposed;
@@ -650,10 +656,15 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     EXPECT_FALSE(bare.location().position());
     EXPECT_EQ(tracked.location().position(), (Coordinate{46.5, 14.5}));
     EXPECT_FALSE(a.isTrackLinkingPrevented());   // a drag on the map leaves track linking alone
+    // The date is accepted before the move is recorded: the first undo takes the move back, the next the date.
     EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Move Locations");
     m_hub.undo.undo();
     EXPECT_EQ(a.location().position(), (Coordinate{45.9, 14.0}));
     EXPECT_EQ(b.location().position(), (Coordinate{45.95, 14.05}));
+    EXPECT_EQ(m_hub.dateUndos, 0);
+    EXPECT_EQ(m_hub.undo.undoActionName().toStdString(), "Change Dates");
+    m_hub.undo.undo();
+    EXPECT_EQ(m_hub.dateUndos, 1);
 }
 
 // Which drags start a time snap: only type 2 on a track with times, and only for a main item that may follow.
@@ -987,6 +998,37 @@ TEST_F(MapPinsControllerTest, PreviewsOfNewTimesGreyThePinsLeftOut) {
         ASSERT_TRUE(drawnPin(c));
         EXPECT_EQ(drawnPin(c)->zPriority, t.states[2] == 1 ? 0.0 : 500.0);
         EXPECT_EQ(controller().isPicExcludedFromActive(c), t.states[2] == 1);
+    }
+}
+
+// A main item whose pin a preview leaves out keeps its mark, but no line back to its location before the change and
+// no place in the count of selected pins.
+TEST_F(MapPinsControllerTest, AMainItemLeftOutByAPreviewHasNoEarlierPositionAndIsNotCounted) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.01, 14.0});
+    a.location().setLocationBeforeChange({45.5, 13.5});
+    b.setLocAddedByTrackKey(QStringLiteral("track-1"));
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b};
+    controller().showAnnotationsForSelectedFolder();
+    const struct {
+        const char* what;
+        QSet<QString> trackKeys;
+        GeoCoordinate old;
+        int64_t count;
+    } cases[] = {
+        {"no preview", {}, {45.5, 13.5}, 2},
+        {"a track time edit of the track that placed b", {QStringLiteral("track-1")}, {0.0, 0.0}, 1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        m_hub.trackKeys = t.trackKeys;
+        controller().didChangeTrackTimeEdit();
+        controller().updateStateForAnnotationsNeedsCentering(false);
+        EXPECT_TRUE(controller().pinFor(a)->isMainSelection);
+        EXPECT_EQ(controller().mainSelectionCoordinateOld().latitude, t.old.latitude);
+        EXPECT_EQ(controller().mainSelectionCoordinateOld().longitude, t.old.longitude);
+        EXPECT_EQ(controller().selectedLocations(), t.count);
     }
 }
 

@@ -33,6 +33,8 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
@@ -193,6 +195,39 @@ TEST(MapPlace, TheFirstFolderOpenedIsFramedOnTheMap) {
                                [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
         })) << view.region().longitudeDelta;
     }
+}
+
+// The first folder shown with a single located item: the map shows the pin's neighbourhood, a square of 1500 m around
+// it within the paddings, not the few hundred metres its pin's own square would fill the map with.
+TEST(MapPlace, AFirstShownSinglePinIsFramedWithItsNeighbourhood) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QString folder = copies.path() + QStringLiteral("/one");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString name : {QStringLiteral("GoPro.jpg"), QStringLiteral("Canon.jpg")}) {   // located, not located
+        ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("/jpeg/") + name, folder + QLatin1Char('/') + name));
+        QFile::setPermissions(folder + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    AppController controller;
+    const std::vector<MySinglePic*> located = openLocated(controller, {folder});
+    ASSERT_EQ(located.size(), 1u);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    const GeoCoordinate pin = coordinateOf(*located.front());
+    const auto metresAcross = [&view, &pin] {
+        constexpr double kMetresPerDegree = 111195.0;
+        const GeoRegion r = view.region();
+        return std::min(r.latitudeDelta, r.longitudeDelta * std::cos(pin.latitude * M_PI / 180.0)) * kMetresPerDegree;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return view.pins().size() == 1 && !view.isAnimating() && showsInside(view, pin) && metresAcross() >= 1500.0 &&
+               metresAcross() <= 6000.0;
+    })) << metresAcross()
+        << " m across";
 }
 
 // The Map menu's distance units: choosing the unit already in use changes nothing (the locale keeps deciding while

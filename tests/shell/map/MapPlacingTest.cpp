@@ -398,19 +398,20 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     EXPECT_FALSE(controller.thumbDateView()->isVisible());
     EXPECT_FALSE(timeline.tempSource().has_value());
 
-    // Undo takes the date back, then the move; redo brings both again.
+    // The date is a step of its own below the move: undo takes the move back, then the date; redo brings both again.
     platform::UndoManager& undo = *controller.uManager();
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) != rowDatesRead; }));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
+    controller.perform(CommandId::Undo);
+    expectAt(*google, pasted, 1e-9);
+    EXPECT_EQ(google->dates().spDateTimeModified(), snappedTime);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Dates"));
     controller.perform(CommandId::Undo);
     EXPECT_TRUE(waitUntil([&] { return google->dates().spDateTimeModified() == dateRead; }));
     // The folder's row shows its dates as read again.
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; }))
         << folderRowDates(controller).toStdString();
-    expectAt(*google, nearest, 1e-9);
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
-    controller.perform(CommandId::Undo);
     expectAt(*google, pasted, 1e-9);
-    EXPECT_EQ(google->dates().spDateTimeModified(), dateRead);
     controller.perform(CommandId::Redo);
     controller.perform(CommandId::Redo);
     expectAt(*google, nearest, 1e-9);
