@@ -81,13 +81,18 @@ public:
     };
     PositionAlternates(QMenu& menu, std::vector<Item> items) : QObject(&menu), m_items(std::move(items)) {
         menu.installEventFilter(this);
+        // A key held when the menu opens shows its alternates at once.
+        retitle(QGuiApplication::queryKeyboardModifiers());
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            retitle(static_cast<QKeyEvent*>(event)->modifiers());
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+            return false;
         }
-        return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        retitle(key->modifiers());
+        // Alt only switches the titles: the menu stays open (it would close on Alt otherwise).
+        return key->key() == Qt::Key_Alt;
     }
 
 private:
@@ -380,8 +385,10 @@ QAction* FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
         // The position the movie stands at, else the next one, is highlighted; while the movie is not started
         // its chapter's frame is shown, so the chapter goes under the mouse, and the position it stands at is only
         // half marked (choosing it jumps there).
-        const std::optional<QString> next =
-            MoviePositions::positionKeyFor(positions, pic->movCurrentTime().seconds(), true);
+        // The next position counts from where the movie is now: the player's time once started.
+        const double now =
+            playback->isActivated() ? playback->currentTime().seconds() : pic->movCurrentTime().seconds();
+        const std::optional<QString> next = MoviePositions::positionKeyFor(positions, now, true);
         const QString chapterKey = pic->chapterMovPosKey();
         const QString highlightKey =
             pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();

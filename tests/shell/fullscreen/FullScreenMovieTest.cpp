@@ -496,6 +496,32 @@ TEST(FullScreenMovieShell, ThePositionsMenuPlacesTheChapterUnderTheMouseAndJumps
         [&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
     EXPECT_NEAR(shell.playback().currentTime().seconds(), 1.0, 0.2);
     EXPECT_EQ(movie->currentMovPosKey(), mediaItem::movPositionKey(1.0));
+
+    // Started and moved on from its position, the movie's next position (under the mouse) counts from where the
+    // player stands.
+    movie->setCurrentMovPosKey(QString());
+    shell.playback().jumpToTime(at(2.5));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !shell.playback().isSeekingInProgress() &&
+                   std::abs(shell.playback().currentTime().seconds() - 2.5) < 0.2;
+        },
+        20000));
+    QString underMouse;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (menu->actionGeometry(action).translated(menu->pos()).contains(mouse)) {
+                    underMouse = action->text();
+                }
+            }
+            menu->close();
+        }
+    });
+    look.start();
+    shell.widget()->openMoviePositionsMenu();
+    look.stop();
+    EXPECT_TRUE(underMouse.contains(chapter)) << underMouse.toStdString();
 }
 
 // A jump to a position of a movie not yet started starts it there; until it plays there, steps in either direction
