@@ -36,7 +36,8 @@ void FspPreView::ensureBackground() {
     m_background->setFrame(QRectF(QPointF(0, 0), m_viewSize));
 }
 
-void FspPreView::addPhotoLayer(const QImage& contents, const QRectF& start, const QRectF& target, bool animated) {
+void FspPreView::addPhotoLayer(const QImage& contents, const QRectF& start, const QRectF& target, bool animated,
+                               const QRectF& contentsRect) {
     ensureBackground();
     m_isClosed = false;
     if (contents.isNull()) {
@@ -48,6 +49,7 @@ void FspPreView::addPhotoLayer(const QImage& contents, const QRectF& start, cons
         m_photoLayer = m_engine.addLayer(QStringLiteral("photo"), kFspPhotoZ);
     }
     m_photoLayer->contents = contents;
+    m_photoLayer->contentsRect = contentsRect;
     m_photoLayer->hidden = false;
     const QRectF from = start.isEmpty() ? target : start;
     m_photoLayer->setFrame(from);

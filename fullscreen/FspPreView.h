@@ -48,7 +48,9 @@ public:
 
     // The opening: the picture starts at `start` and grows to `target` while the background fades in; with
     // `animated` false everything is set at once and the zoom ends now. A null picture ends the opening at once.
-    void addPhotoLayer(const QImage& contents, const QRectF& start, const QRectF& target, bool animated);
+    // `contentsRect` is the part of the picture shown (a Live Photo's still may show enlarged inside its frame).
+    void addPhotoLayer(const QImage& contents, const QRectF& start, const QRectF& target, bool animated,
+                       const QRectF& contentsRect = QRectF(0.0, 0.0, 1.0, 1.0));
     // The shown picture fits another rectangle at once (the window changes size).
     void replacePhotoLayer(const QImage& contents, const QRectF& target);
     // Puts the item's picture on screen in a new photo layer: with `direction` 0 a plain exchange (parked while a

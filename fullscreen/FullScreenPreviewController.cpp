@@ -435,22 +435,35 @@ void FullScreenPreviewController::autostartMovie(MySinglePic* pic, int triesLeft
     }
 }
 
-void FullScreenPreviewController::applyLivePhotoCompensation(MySinglePic& pic) {
-    m_compensationType = 0;
-    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+std::optional<LivePhotoTiming::Compensation> FullScreenPreviewController::livePhotoCompensationFor(
+    MySinglePic& pic, const QRectF& frame) const {
     const MySinglePic* movie = pic.bundleDependentImage();
     const FspSettings settings = m_host.settings();
     const int64_t type = settings.livePhotoPreviewCompensationType;
-    if (!photo || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2 || type <= 0 ||
-        !m_livePhoto || !LivePhotoPlayback::isPreviewWanted(settings.livePhotoPreviewType, m_isSlideShowActive) ||
+    // No preview follows (none wanted, or the step keeps the loupe's view): the still stays as it is.
+    if (frame.isEmpty() || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2 || type <= 0 ||
+        !m_livePhoto || m_ignoreNextLivePhotoPreview ||
+        !LivePhotoPlayback::isPreviewWanted(settings.livePhotoPreviewType, m_isSlideShowActive) ||
         !m_livePhoto->previewStartTimeFor(pic, false).isValid()) {
+        return std::nullopt;
+    }
+    return LivePhotoTiming::compensation(type, frame);
+}
+
+void FullScreenPreviewController::applyLivePhotoCompensation(MySinglePic& pic) {
+    m_compensationType = 0;
+    const std::shared_ptr<FspLayer>& photo = m_view.photoLayer();
+    if (!photo) {
         return;
     }
-    m_compensationType = type;
-    const LivePhotoTiming::Compensation wrap = LivePhotoTiming::compensation(type, photo->frame());
+    const std::optional<LivePhotoTiming::Compensation> wrap = livePhotoCompensationFor(pic, photo->frame());
+    if (!wrap) {
+        return;
+    }
+    m_compensationType = m_host.settings().livePhotoPreviewCompensationType;
     m_compensationFullFrame = photo->frame();
-    photo->setFrame(wrap.frame);
-    photo->contentsRect = wrap.contentsRect;
+    photo->setFrame(wrap->frame);
+    photo->contentsRect = wrap->contentsRect;
     m_view.setNeedsDisplay();
 }
 
@@ -691,11 +704,22 @@ void FullScreenPreviewController::open() {
         return;
     }
     const FspLayerCacheEntry entry = layerEntryFor(*pic);
+    // A Live Photo whose preview follows the opening zooms into the frame its movie will be shown in.
+    m_compensationType = 0;
+    if (const std::optional<LivePhotoTiming::Compensation> wrap =
+            livePhotoCompensationFor(*pic, entry.largeTargetRect)) {
+        m_compensationType = m_host.settings().livePhotoPreviewCompensationType;
+        m_compensationFullFrame = entry.largeTargetRect;
+        m_view.addPhotoLayer(entry.contents, start, wrap->frame, showFspAnim(), wrap->contentsRect);
+        return;
+    }
     m_view.addPhotoLayer(entry.contents, start, entry.largeTargetRect, showFspAnim());
 }
 
 void FullScreenPreviewController::endedZoom(bool closed) {
     if (!closed) {
+        MySinglePic* startPic = m_fspStartPic;
+        const bool animated = showFspAnim();
         m_host.presentPreview(true);
         m_chrome.endStartHiding();
         m_didCollapseSidebar = m_host.collapseBarsForPreview();
@@ -733,6 +757,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         }
         if (replay != FspToggle::Outcome::Close) {
             resumeRestoredPlayback();
+            startLivePhotoPreviewAfterOpening(startPic, animated);
         }
         if (replay == FspToggle::Outcome::Close) {
             later(0, &FullScreenPreviewController::fspCloseAll);
@@ -772,6 +797,22 @@ void FullScreenPreviewController::endedZoom(bool closed) {
                 m_host.showFsp();
             }
         });
+    }
+}
+
+void FullScreenPreviewController::startLivePhotoPreviewAfterOpening(MySinglePic* startPic, bool animated) {
+    if (!startPic || startPic != m_oldSelection || m_showsGridWhenOpened) {
+        return;
+    }
+    const MySinglePic* movie = startPic->bundleDependentImage();
+    if (!movie || !movie->isMovie() || m_host.settings().livePhotoPreviewType == 0) {
+        return;
+    }
+    if (animated) {
+        showLivePhotoPreviewIfDue(*startPic, 0);
+    } else {
+        // The window changes its size now: the preview plays once the view has its new size.
+        m_pausedLivePhotoPreview = true;
     }
 }
 
@@ -898,8 +939,10 @@ void FullScreenPreviewController::close() {
     m_isMouseMovedBlocked = false;
     checkForAnim(m_timeline->picSelection() ? m_timeline->picSelection() : pic, true);
     m_isLoupeTempHidden = false;
+    m_pausedLivePhotoPreview = false;
     closeLoupe();
     m_loupe.clearCache();
+    m_loupe.forgetCursorHiding();
     endSlideShow();
     m_isStillsSlideshow = false;
     m_slidePauseState = 0;
@@ -1161,6 +1204,7 @@ void FullScreenPreviewController::windowDidResize() {
 }
 
 void FullScreenPreviewController::viewDidEndLiveResize() {
+    const bool heldLivePhotoPreview = std::exchange(m_pausedLivePhotoPreview, false);
     if (!m_toggle.isPrevOpening() || m_toggle.isOpeneningOrClosing()) {
         return;
     }
@@ -1185,7 +1229,11 @@ void FullScreenPreviewController::viewDidEndLiveResize() {
         revalidateLoupeable(entry);
         return;
     }
+    // The item shows again at the new size; a Live Photo's preview, seen on arrival, does not play again, unless
+    // it was held back for this change or the slideshow took the window into full screen.
+    m_ignoreNextLivePhotoPreview = !heldLivePhotoPreview && !m_didSlideshowToggleFullscreen;
     changedPicSelectionCurrentIndex();
+    m_ignoreNextLivePhotoPreview = false;
 }
 
 void FullScreenPreviewController::nextThumb() { step(&MyTimeline::selectNextThumb, false, true); }
@@ -2026,6 +2074,7 @@ void FullScreenPreviewController::toggleLoupe() {
         return;
     }
     m_isLoupeTempHidden = false;
+    m_loupe.forgetCursorHiding();
     if (m_loupe.isOpen()) {
         closeLoupe();
     } else {

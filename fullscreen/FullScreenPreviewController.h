@@ -11,6 +11,7 @@
 #include "fullscreen/FspSafetyRule.h"
 #include "fullscreen/FspSettingsRecord.h"
 #include "fullscreen/FspToggle.h"
+#include "fullscreen/movie/LivePhotoTiming.h"
 
 #include "media/SplitType.h"
 #include "platform/MediaTime.h"
@@ -416,10 +417,17 @@ private:
     class LivePhotoHost;
     friend class LivePhotoHost;
     void showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction);
+    // The opening has ended on `startPic`: its Live Photo preview plays now, or, when the opening had no zoom (the
+    // window enters full screen), once the view has its new size.
+    void startLivePhotoPreviewAfterOpening(MySinglePic* startPic, bool animated);
     // A Live Photo whose movie is framed differently from its still shows the still as the movie will be framed
     // while its preview is due ("livePhotoPreviewCompensationType"), and opens it back to the whole still when the
     // preview ends (animated: over a few seconds; type 2 keeps it until the loupe opens).
     void applyLivePhotoCompensation(MySinglePic& pic);
+    // The frame and the part of the still shown that the compensation gives a still filling `frame`; none when no
+    // preview of the item is due or its movie is framed like the still.
+    [[nodiscard]] std::optional<LivePhotoTiming::Compensation> livePhotoCompensationFor(MySinglePic& pic,
+                                                                                        const QRectF& frame) const;
     // "fspMovieAutostartOnOpen": the movie opened on plays, once its frame size is known (asked again a few
     // times while it is not), unless the user has done something with it or moved on meanwhile.
     void autostartMovie(MySinglePic* pic, int triesLeft);
@@ -557,6 +565,9 @@ private:
     bool m_resetDurationOnNextSlide = false;
     // Set for the one step whose item must not start its Live Photo preview (the loupe is open).
     bool m_ignoreNextLivePhotoPreview = false;
+    // The opening ended without its zoom (into full screen): the start item's Live Photo preview waits until the
+    // view has its new size.
+    bool m_pausedLivePhotoPreview = false;
     bool m_isSlideTimerRunning = false;
     bool m_isRestoreShift = false;
     bool m_slideshowFullscreenShift = false;

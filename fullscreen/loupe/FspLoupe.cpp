@@ -235,7 +235,6 @@ void FspLoupe::close() {
     m_isOpen = false;
     m_pin.reset();
     m_hideCursor = false;
-    m_shouldHideCursor = false;
     m_step = 0.0;
     m_otherButtonDown = false;
     m_image = {};

@@ -86,9 +86,11 @@ public:
     // --- Opening and closing.
     // Opens (or rebuilds, keeping a pinned frame) over a picture whose full size is `content` points, at the
     // item's lowest step or above; false when nothing can be shown. `cursorHidden`: the cursor stays hidden over the
-    // following loupe (opened with Option).
+    // following loupe (opened with Option); a loupe that comes back after a temporary close keeps that.
     bool open(const QImage& image, QSizeF content, bool upscaleable, bool cursorHidden);
     void close();
+    // The user opens or closes the loupe: whether the cursor hides is asked anew at the next opening.
+    void forgetCursorHiding() { m_shouldHideCursor = false; }
     // A sharper picture of the shown item in place of the stretched one; the frame stays.
     void exchangeImage(const QImage& image);
     [[nodiscard]] bool isOpen() const { return m_isOpen; }

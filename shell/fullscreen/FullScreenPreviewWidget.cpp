@@ -35,6 +35,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,51 @@ QIcon positionIcon(const QByteArray& data, QSize size) {
     painter.drawRect(QRectF(blank.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     return QIcon(blank);
 }
+
+// While the positions menu is up, holding Alt shows each position as its removal and holding Shift as its chapter
+// choice (making it the chapter, or taking the chapter off): the titles follow the keys, as the click does.
+class PositionAlternates final : public QObject {
+public:
+    struct Item {
+        QPointer<QAction> action;
+        QString title;
+        bool isChapter = false;
+    };
+    PositionAlternates(QMenu& menu, std::vector<Item> items) : QObject(&menu), m_items(std::move(items)) {
+        menu.installEventFilter(this);
+        // A key held when the menu opens shows its alternates at once.
+        retitle(QGuiApplication::queryKeyboardModifiers());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        retitle(key->modifiers());
+        // Alt only switches the titles: the menu stays open (it would close on Alt otherwise).
+        return key->key() == Qt::Key_Alt;
+    }
+
+private:
+    void retitle(Qt::KeyboardModifiers modifiers) {
+        for (const Item& item : m_items) {
+            if (!item.action) {
+                continue;
+            }
+            if (modifiers.testFlag(Qt::AltModifier)) {
+                item.action->setText(platform::localized(QStringLiteral("positions_delete")));
+            } else if (modifiers.testFlag(Qt::ShiftModifier)) {
+                item.action->setText(platform::localized(item.isChapter ? QStringLiteral("positions_unfix")
+                                                                        : QStringLiteral("positions_fix")));
+            } else {
+                item.action->setText(item.title);
+            }
+        }
+    }
+
+    std::vector<Item> m_items;
+};
 
 // The toolbar's box: translucent, rounded, with a light border, as the other boxes over the preview. A left or right
 // press on it between its buttons ends there: it reaches nothing under the toolbar (the loupe, the type icon).
@@ -304,19 +351,19 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("fspPositionsMenu"));
-    addMoviePositionsMenuTo(menu);
-    menu.exec(QCursor::pos());
+    QAction* placed = addMoviePositionsMenuTo(menu);
+    menu.exec(QCursor::pos(), placed);
     if (playback->wasPlayingOnMenuOpen()) {
         playback->setWasPlayingOnMenuOpen(false);
         playback->playMovie();
     }
 }
 
-void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
+QAction* FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
     MoviePlayback* playback = m_controller.moviePlayback();
     MySinglePic* pic = m_controller.oldSelection();
     if (!playback || !pic || !m_controller.showsMovie() || !playback->isValidAnimation()) {
-        return;
+        return nullptr;
     }
     menu.addSeparator();
     QAction* save = menu.addAction(platform::localized(QStringLiteral("positions_save")), this,
@@ -328,22 +375,42 @@ void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
     const QVariantMap positions = pic->movPositions();
     const std::vector<MoviePositions::Entry> entries = MoviePositions::sorted(positions);
     std::vector<QAction*> actions;
+    QAction* placed = nullptr;
     if (!entries.empty()) {
         menu.addAction(platform::localized(QStringLiteral("positions_info")))->setEnabled(false);
         const MySinglePic::MovPositionThumbs thumbs = pic->movPositionThumbs();
         const int side = static_cast<int>(CachedThumbSize::side() / 2);
         const QSize iconSize(side, side * 9 / 16);
         menu.setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(side));
+        // The position the movie stands at, else the next one, is highlighted; while the movie is not started
+        // its chapter's frame is shown, so the chapter goes under the mouse, and the position it stands at is only
+        // half marked (choosing it jumps there).
+        // The next position counts from where the movie is now: the player's time once started.
+        const double now =
+            playback->isActivated() ? playback->currentTime().seconds() : pic->movCurrentTime().seconds();
+        const std::optional<QString> next = MoviePositions::positionKeyFor(positions, now, true);
+        const QString chapterKey = pic->chapterMovPosKey();
+        const QString highlightKey =
+            pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();
+        const QString placedKey = !chapterKey.isEmpty() && !playback->isActivated() ? chapterKey : highlightKey;
+        std::vector<PositionAlternates::Item> alternates;
         for (const MoviePositions::Entry& entry : entries) {
-            QString title = QStringLiteral(" ") + FspTexts::stringFromQTTimeInterval(entry.seconds);
-            if (entry.key == pic->chapterMovPosKey()) {
+            const bool current = !pic->currentMovPosKey().isEmpty() && entry.key == pic->currentMovPosKey();
+            const bool mixed = current && !chapterKey.isEmpty() && entry.key != chapterKey && !playback->isActivated();
+            QString title = (mixed ? QStringLiteral("\u2013") : QStringLiteral(" ")) +
+                            FspTexts::stringFromQTTimeInterval(entry.seconds);
+            if (entry.key == chapterKey) {
                 title = QStringLiteral("%1 \U0001F512").arg(title);
             }
             QAction* action = menu.addAction(positionIcon(thumbs.value(entry.key), iconSize), title);
             action->setCheckable(true);
-            action->setChecked(entry.key == pic->currentMovPosKey());
+            action->setChecked(current && !mixed);
+            action->setProperty("hvMixedState", mixed);
+            if (entry.key == placedKey) {
+                placed = action;
+            }
             const double seconds = entry.seconds;
-            connect(action, &QAction::triggered, this, [playback, seconds] {
+            connect(action, &QAction::triggered, this, [playback, seconds, mixed] {
                 // Option removes the position, Shift makes it the chapter (or takes the chapter off).
                 const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
                 if (modifiers.testFlag(Qt::AltModifier)) {
@@ -351,18 +418,16 @@ void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
                 } else if (modifiers.testFlag(Qt::ShiftModifier)) {
                     playback->fixateMoviePosition(seconds);
                 } else {
-                    playback->loadMoviePosition(seconds);
+                    playback->loadMoviePosition(seconds, mixed);
                 }
             });
             actions.push_back(action);
+            alternates.push_back({action, title, entry.key == chapterKey});
         }
+        new PositionAlternates(menu, std::move(alternates));
         // Missing thumbnails are made while the menu is open, the highlighted position's first, then outwards.
         std::vector<bool> missing;
         std::optional<size_t> highlighted;
-        const std::optional<QString> next =
-            MoviePositions::positionKeyFor(positions, pic->movCurrentTime().seconds(), true);
-        const QString highlightKey =
-            pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();
         for (size_t i = 0; i < entries.size(); ++i) {
             missing.push_back(thumbs.value(entries[i].key).isEmpty());
             if (entries[i].key == highlightKey) {
@@ -412,6 +477,7 @@ void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
             connect(item, &QAction::triggered, this, [this, command] { m_perform(command); });
         }
     }
+    return placed;
 }
 
 void FullScreenPreviewWidget::loupeChanged() {

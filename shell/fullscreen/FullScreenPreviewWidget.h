@@ -44,8 +44,9 @@ public:
     // The positions menu of the shown movie: save, the positions (Option removes, Shift makes the chapter), export.
     void openMoviePositionsMenu();
     // Appends the shown movie's positions (save, jump, remove, fix as chapter, export) to a menu; nothing unless a
-    // playable movie is shown.
-    void addMoviePositionsMenuTo(QMenu& menu);
+    // playable movie is shown. Answers the position to place under the mouse: the one the movie stands at, else
+    // the next one; the chapter while the movie is not started. None without positions.
+    QAction* addMoviePositionsMenuTo(QMenu& menu);
     // The loupe or its button changed.
     void loupeChanged();
     [[nodiscard]] FspLoupeView* loupeView() const { return m_loupeView; }

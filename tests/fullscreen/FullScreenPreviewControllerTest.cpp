@@ -17,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -84,7 +85,7 @@ public:
     void setLiveThumbsBlocked(bool) override {}
     QPointF mouseLocation() const override { return {}; }
     bool mayHideCursor() const override { return false; }
-    bool isOptionKeyHeld() const override { return false; }
+    bool isOptionKeyHeld() const override { return optionHeld; }
     bool isShiftKeyHeld() const override { return false; }
     bool setDisplaySleepInhibited(bool) override { return false; }
     QString currentFiltersName() const override { return {}; }
@@ -144,6 +145,7 @@ public:
     bool fromThumb = true;
     bool gridSelectionFront = false;
     bool fullScreen = false;
+    bool optionHeld = false;
     std::vector<bool> fullScreenRequests;
     int folderSelections = 0;
     bool failing = false;   // the files cannot be read
@@ -875,6 +877,30 @@ TEST_F(FspPlaybackTest, TheLoupeLoadsTheFullSizePictureOnceAndEscapeClosesItFirs
     preview->closeLoupe();
 }
 
+// A loupe opened with Alt held keeps the cursor hidden over it, also when it comes back after a temporary close (the
+// window changing its size); opened again by the user without Alt, it shows its crosshair.
+TEST_F(FspPlaybackTest, ALoupeOpenedWithAltKeepsTheCursorHiddenThroughATemporaryClose) {
+    open();
+    host.optionHeld = true;
+    preview->toggleLoupe();
+    host.optionHeld = false;
+    ASSERT_TRUE(preview->isLoupeOpen());
+    EXPECT_TRUE(preview->loupe().hidesCursor());
+    host.size = QSizeF(1400, 900);
+    preview->windowDidResize();
+    EXPECT_FALSE(preview->isLoupeOpen()) << "the loupe waits for the size to rest";
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kLiveResizeEndMilliseconds));
+    host.runImmediate();
+    host.deliverAll();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    EXPECT_TRUE(preview->loupe().hidesCursor()) << "the loupe came back as it was opened";
+    preview->toggleLoupe();
+    ASSERT_FALSE(preview->isLoupeOpen());
+    preview->toggleLoupe();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    EXPECT_FALSE(preview->loupe().hidesCursor());
+}
+
 // A load that fails or is dropped still ends: the spinner goes, the stretched picture stays and the slideshow the
 // load paused goes on.
 TEST_F(FspPlaybackTest, ALoupeLoadThatBringsNothingEndsTheWaitAndResumesTheSlideshow) {
@@ -1469,6 +1495,104 @@ TEST_F(FspPlaybackTest, AStepWithTheLoupeOpenDoesNotStartTheLivePhotosPreview) {
     preview->nextThumb();
     ASSERT_EQ(preview->oldSelection(), live);
     EXPECT_EQ(livePreviewEngine.seeks.size(), 1u) << "without the loupe the preview starts on arrival";
+}
+
+namespace {
+
+// Makes `still` a Live Photo whose movie is framed unlike the still (the compensation applies), linked both ways as
+// a folder links a pair.
+std::shared_ptr<MySinglePic> makeLivePhoto(MySinglePic& still) {
+    auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_9.MOV"),
+                                               DateSource::MovieHeaderCreation, platform::OptionalDate());
+    movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
+    movie->setSeemsRealLivePhotoType(LivePhotoMovieType::LivePhotoInfo);
+    movie->setLivePhotoPreviewDisplayWAType(2);
+    still.setBundleDependentImage(movie.get());
+    movie->setBundleMasterImage(&still);
+    return movie;
+}
+
+}   // namespace
+
+// Opened on a Live Photo, the picture zooms into the frame the movie will be shown in (type 3: the still cropped to
+// a frame 5 % smaller on each side; type 1: the still enlarged inside its own frame), and the movie's preview plays
+// once the zoom has ended; after the preview the still opens back to its whole frame.
+TEST_F(FspPlaybackTest, OpeningOnALivePhotoZoomsIntoItsMoviesFrameAndPlaysItsPreviewAfterTheZoom) {
+    livePreviewEngine.autoSeek = false;
+    livePreviewEngine.durationSeconds = 3;
+    preview->setLivePhotoEngines(livePreviewEngine, liveFullEngine);
+    MySinglePic* live = items.main().picSelection();
+    ASSERT_NE(live, nullptr);
+    const std::shared_ptr<MySinglePic> movie = makeLivePhoto(*live);
+    const QRectF whole(0, 0, 1, 1);
+    for (const int64_t type : {3, 1}) {
+        SCOPED_TRACE(type);
+        host.fspSettings.livePhotoPreviewCompensationType = type;
+        const int loadsBefore = livePreviewEngine.loads;
+        preview->togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+        ASSERT_TRUE(preview->isOpenCloseAnimRunning());
+        const QRectF zoomedInto = preview->view().photoLayer()->frame();
+        const QRectF shownPart = preview->view().photoLayer()->contentsRect;
+        EXPECT_EQ(livePreviewEngine.loads, loadsBefore) << "no preview while the picture zooms";
+        clock.advance(1.0);
+        preview->view().tick();
+        host.runImmediate();
+        EXPECT_EQ(livePreviewEngine.loads, loadsBefore + 1) << "the preview starts when the zoom has ended";
+        livePreviewEngine.completeSeeks();
+        livePreviewEngine.end();
+        EXPECT_FALSE(preview->livePhotoPlayback()->isPreviewPlaying());
+        clock.advance(4.0);
+        preview->view().tick();
+        const QRectF full = preview->view().photoLayer()->frame();
+        EXPECT_EQ(preview->view().photoLayer()->contentsRect, whole);
+        if (type == 3) {
+            const double dx = std::round(full.width() * 0.05);
+            const double dy = std::round(full.height() * 0.05);
+            EXPECT_EQ(zoomedInto, full.adjusted(dx, dy, -dx, -dy));
+            EXPECT_LT(shownPart.width(), 1.0);
+        } else {
+            EXPECT_EQ(zoomedInto, full);
+            EXPECT_LT(shownPart.width(), 1.0) << "the still enlarged inside its frame";
+        }
+        preview->fspCloseAll();
+        clock.advance(1.0);
+        preview->view().tick();
+        host.runImmediate();
+        ASSERT_FALSE(preview->isPrevOpening());
+    }
+}
+
+// The preview of a Live Photo plays on arrival only: the window changing its size shows the item again at the new
+// size without it. An opening that takes the window into full screen has no zoom: the preview waits for the view's
+// full-screen size and plays then.
+TEST_F(FspPlaybackTest, ALivePhotosPreviewWaitsForTheQuickFullScreenAndDoesNotReplayOnAResize) {
+    preview->setLivePhotoEngines(livePreviewEngine, liveFullEngine);
+    MySinglePic* live = items.main().picSelection();
+    ASSERT_NE(live, nullptr);
+    const std::shared_ptr<MySinglePic> movie = makeLivePhoto(*live);
+    host.fspSettings.enterFullscreenForSlideshow = 2;
+    open();
+    ASSERT_TRUE(preview->isPrevOpening());
+    ASSERT_EQ(host.fullScreenRequests, std::vector<bool>{true});
+    EXPECT_EQ(livePreviewEngine.loads, 0) << "the window's size is still changing";
+    host.fullScreen = true;
+    preview->windowWillEnterFullScreen();
+    host.size = QSizeF(1600, 1000);
+    preview->windowDidResize();
+    preview->windowDidEnterFullScreen();
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kLiveResizeEndMilliseconds));
+    host.runImmediate();
+    EXPECT_EQ(livePreviewEngine.loads, 1) << "the preview plays at the full-screen size";
+    livePreviewEngine.end();
+    ASSERT_FALSE(preview->livePhotoPlayback()->isPreviewRunning());
+
+    host.size = QSizeF(1400, 900);
+    preview->windowDidResize();
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kLiveResizeEndMilliseconds));
+    host.runImmediate();
+    EXPECT_EQ(preview->oldSelection(), live);
+    EXPECT_EQ(livePreviewEngine.loads, 1) << "a change of size does not play the preview again";
+    EXPECT_EQ(preview->view().photoLayer()->contentsRect, QRectF(0, 0, 1, 1)) << "nor enlarges the still for it";
 }
 
 // A movie the slideshow with movies arrives at starts from its beginning when the settings ask for it; otherwise

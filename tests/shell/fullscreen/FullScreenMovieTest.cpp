@@ -14,6 +14,7 @@
 #include "fullscreen/movie/MoviePlayback.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "shell/grid/VQSController.h"
+#include "media/item/ItemKeys.h"
 #include "media/item/ItemThumbs.h"
 #include "media/item/MySinglePic.h"
 #include "media/stills/LivePhotoMovieWriter.h"
@@ -31,8 +32,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
@@ -394,6 +398,130 @@ TEST(FullScreenMovieShell, TheContextMenuOffersTheMoviesPositions) {
     EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QString& title) {
         return title.startsWith(QStringLiteral(" ") + FspTexts::stringFromQTTimeInterval(saved.front().seconds));
     })) << offered.join(QLatin1Char('|')).toStdString();
+}
+
+// The toolbar's positions menu of a movie not started, with a chapter (whose frame is shown): the chapter opens
+// under the mouse, and the position the movie stands at is only half marked, so choosing it starts the movie there.
+// While the menu is up, Alt shows each position as its removal and Shift as its chapter choice.
+TEST(FullScreenMovieShell, ThePositionsMenuPlacesTheChapterUnderTheMouseAndJumpsToAHalfMarkedPosition) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    ASSERT_FALSE(shell.playback().isActivated());
+    const auto at = [](double seconds) { return platform::MediaTime::fromSeconds(seconds, 600); };
+    QVariantMap positions;
+    for (const double seconds : {1.0, 2.0, 3.0}) {
+        positions.insert(mediaItem::movPositionKey(seconds), MoviePositions::entryFor(at(seconds)));
+    }
+    movie->setMovPositions(positions);
+    movie->setMovCurrentTime(at(1.0));
+    movie->setCurrentMovPosKey(mediaItem::movPositionKey(1.0));
+    movie->setChapterMovPosKey(mediaItem::movPositionKey(3.0));
+    movie->setMovChapterTime(at(3.0));
+    const QString standing = FspTexts::stringFromQTTimeInterval(1.0);
+    const QString chapter = FspTexts::stringFromQTTimeInterval(3.0);
+
+    QCursor::setPos(shell.widget()->mapToGlobal(shell.widget()->rect().center()));
+    const QPoint mouse = QCursor::pos();
+    struct Seen {
+        QString underMouse;
+        QStringList positions;   // the position items' titles, plain, with Alt held, with Shift held
+        QStringList withAlt;
+        QStringList withShift;
+        bool standingChecked = true;
+    } seen;
+    bool shown = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || shown) {
+            return;
+        }
+        shown = true;
+        std::vector<QAction*> items;
+        for (QAction* action : menu->actions()) {
+            if (action->text().contains(standing) || action->text().contains(chapter) ||
+                action->text().contains(FspTexts::stringFromQTTimeInterval(2.0))) {
+                items.push_back(action);
+                seen.positions << action->text();
+            }
+            if (menu->actionGeometry(action).translated(menu->pos()).contains(mouse)) {
+                seen.underMouse = action->text();
+            }
+        }
+        for (QAction* action : items) {
+            if (action->text().contains(standing)) {
+                seen.standingChecked = action->isChecked();
+                action->trigger();
+            }
+        }
+        // A modifier key's press and release, as the window system sends them: with the state before the event.
+        const auto titlesWith = [&](Qt::Key key, Qt::KeyboardModifier modifier) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+            QStringList titles;
+            for (QAction* action : items) {
+                titles << action->text();
+            }
+            QKeyEvent release(QEvent::KeyRelease, key, modifier);
+            QApplication::sendEvent(menu, &release);
+            return titles;
+        };
+        seen.withAlt = titlesWith(Qt::Key_Alt, Qt::AltModifier);
+        seen.withShift = titlesWith(Qt::Key_Shift, Qt::ShiftModifier);
+        // No modifier is left held.
+        QKeyEvent plain(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(menu, &plain);
+        menu->close();
+    });
+    look.start();
+    shell.widget()->openMoviePositionsMenu();
+    look.stop();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(seen.positions.size(), 3) << seen.positions.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.underMouse.contains(chapter)) << seen.underMouse.toStdString();
+    EXPECT_TRUE(seen.positions.back().endsWith(QStringLiteral("\U0001F512")));
+    EXPECT_FALSE(seen.standingChecked) << "the position the movie stands at is only half marked";
+    const QString remove = platform::localized(QStringLiteral("positions_delete"));
+    EXPECT_EQ(seen.withAlt, QStringList({remove, remove, remove}));
+    EXPECT_EQ(seen.withShift, QStringList({platform::localized(QStringLiteral("positions_fix")),
+                                           platform::localized(QStringLiteral("positions_fix")),
+                                           platform::localized(QStringLiteral("positions_unfix"))}));
+    // Choosing the half-marked position starts the movie there.
+    ASSERT_TRUE(waitUntil(
+        [&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
+    EXPECT_NEAR(shell.playback().currentTime().seconds(), 1.0, 0.2);
+    EXPECT_EQ(movie->currentMovPosKey(), mediaItem::movPositionKey(1.0));
+
+    // Started and moved on from its position, the movie's next position (under the mouse) counts from where the
+    // player stands.
+    movie->setCurrentMovPosKey(QString());
+    shell.playback().jumpToTime(at(2.5));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !shell.playback().isSeekingInProgress() &&
+                   std::abs(shell.playback().currentTime().seconds() - 2.5) < 0.2;
+        },
+        20000));
+    QString underMouse;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (menu->actionGeometry(action).translated(menu->pos()).contains(mouse)) {
+                    underMouse = action->text();
+                }
+            }
+            menu->close();
+        }
+    });
+    look.start();
+    shell.widget()->openMoviePositionsMenu();
+    look.stop();
+    EXPECT_TRUE(underMouse.contains(chapter)) << underMouse.toStdString();
 }
 
 // A jump to a position of a movie not yet started starts it there; until it plays there, steps in either direction
