@@ -35,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -546,7 +547,7 @@ QSizeF TracksListController::refreshOneRow() {
     }
     std::optional<double> pickerRight;
     if (QWidget* picker = openPicker()) {
-        pickerRight = picker->geometry().right();
+        pickerRight = picker->mapTo(m_panel, QPoint(picker->width(), 0)).x();
     }
     return m_panel->layOutOneRow(pickerRight, !visible || visible->isValid()).panelSize;
 }
@@ -954,6 +955,9 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     if (!edit.keys.contains(m_lot.visibleTrackKey())) {
         showTrackOnMap(track);   // the map shows the track whose media the edit moves
     }
+    if (isTableOverMap() && isTrackUiMinimized()) {
+        refreshUI();   // the one row gives the picker its room
+    }
     qApp->installEventFilter(this);
     platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
 }
@@ -1044,6 +1048,20 @@ void TracksListController::placePicker() {
     const int row = edit ? m_model->rows().rowOfKey(edit->editedKey) : -1;
     QWidget* picker = openPicker();
     if (!picker || row < 0) {
+        return;
+    }
+    if (isTableOverMap() && isTrackUiMinimized()) {
+        // Minimised, the picker takes the one row's place after the track's number (the row shows little more
+        // while the edit is open, the picker covering its end); the table under it is hidden.
+        const QLabel* text = m_panel->oneRowText();
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(edit->editedKey);
+        const QString prefix = track ? m_model->rows().summary(*track, m_model->dateText(), true) : QString();
+        const QPoint origin = text->mapTo(m_panel, QPoint(0, 0));
+        const QSize size = picker->sizeHint();
+        const int x = origin.x() + std::max(0, QFontMetrics(text->font()).horizontalAdvance(prefix) - 25);
+        const int y = std::max(0, origin.y() + (text->height() - size.height()) / 2);
+        picker->setGeometry(x, y, size.width(), size.height());
+        picker->raise();
         return;
     }
     const QRect cell = m_table->visualRect(m_model->index(row, 0));

@@ -891,6 +891,29 @@ TEST_F(TracksListApp, TrackCommandsActOnTheRowTheyAreFor) {
     ASSERT_TRUE(panel.isMinimised());
     list().selectTracksWithKeys({shown->key(), other->key()});
     ASSERT_EQ(list().selectedKeys().size(), 2);
+    // Its start edit edits the visible track alone, in a picker that takes the one row's place after its number.
+    QTest::mousePress(panel.menuButton(), Qt::LeftButton);
+    menu = shownTracksMenu(table);
+    ASSERT_NE(menu, nullptr);
+    edit = menuActionWithTag(*menu, tracks_menu::kEditTime);
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    menu->close();
+    ASSERT_NE(list().picker(), nullptr);
+    EXPECT_EQ(list().model().timeEdit()->editedKey, shown->key());
+    EXPECT_EQ(list().model().timeEdit()->keys.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return list().picker()->isVisible(); }));
+    EXPECT_TRUE(panel.rect().contains(list().picker()->geometry())) << list().picker()->geometry().y();
+    EXPECT_EQ(panel.oneRowText()->text(), list().model().rows().summary(*shown, list().model().dateText(), true));
+    const QLabel& oneRow = *panel.oneRowText();
+    const QString number = oneRow.text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_GT(list().picker()->mapTo(&panel, QPoint(0, 0)).x(),
+              oneRow.mapTo(&panel, QPoint(oneRow.fontMetrics().horizontalAdvance(number), 0)).x());
+    EXPECT_GT(list().picker()->mapTo(&panel, QPoint(list().picker()->width(), 0)).x(),
+              oneRow.mapTo(&panel, QPoint(oneRow.sizeHint().width(), 0)).x());
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    ASSERT_FALSE(list().isPickerSet());
+
     QTest::mousePress(panel.menuButton(), Qt::LeftButton);
     menu = shownTracksMenu(table);
     ASSERT_NE(menu, nullptr);
