@@ -747,7 +747,10 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
             if (track) {
                 const QString text =
                     track->isValid() ? rows.summary(*track, m_model->dateText(), false) : rows.stateInfoText(*track);
-                facts.rowTracks.push_back({track->key(), text, track->key() == m_lot.visibleTrackKey()});
+                // Each row's text with the number of media its track placed, as the link submenu has them.
+                facts.rowTracks.push_back({track->key(),
+                                           QStringLiteral("%1  %2").arg(text).arg(rows.usageCount(track->key())),
+                                           track->key() == m_lot.visibleTrackKey()});
             }
         }
     }
@@ -809,6 +812,10 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
                 QAction* action = target->addAction(item.title);
                 action->setData(item.tag);
                 action->setEnabled(item.enabled && !blocked);
+                if (item.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(*item.checked);
+                }
                 if (item.alternate) {
                     // The Alt alternate replaces the item before it while Alt is held when the menu opens.
                     const bool alt = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;

@@ -892,9 +892,28 @@ TEST_F(TracksListApp, TrackCommandsActOnTheRowTheyAreFor) {
     list().selectTracksWithKeys({shown->key(), other->key()});
     ASSERT_EQ(list().selectedKeys().size(), 2);
     // Its start edit edits the visible track alone, in a picker that takes the one row's place after its number.
+    // Its show submenu lists every row with the media its track placed, the visible track checked.
     QTest::mousePress(panel.menuButton(), Qt::LeftButton);
     menu = shownTracksMenu(table);
     ASSERT_NE(menu, nullptr);
+    QMenu* rowsMenu = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->menu() && action->data().toInt() == tracks_menu::kHighlightMenu) {
+            rowsMenu = action->menu();
+        }
+    }
+    ASSERT_NE(rowsMenu, nullptr);
+    const QString shownTitle = QStringLiteral("%1  %2")
+                                   .arg(list().model().rows().summary(*shown, list().model().dateText(), false))
+                                   .arg(lot().usageCount(shown->key()));
+    QStringList checkedTitles;
+    for (QAction* action : rowsMenu->actions()) {
+        if (action->isChecked()) {
+            checkedTitles.append(action->text());
+        }
+    }
+    EXPECT_EQ(checkedTitles, QStringList{shownTitle});
+    EXPECT_EQ(rowsMenu->actions().size(), list().model().rows().tracks().size());
     edit = menuActionWithTag(*menu, tracks_menu::kEditTime);
     ASSERT_NE(edit, nullptr);
     edit->trigger();
