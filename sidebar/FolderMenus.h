@@ -23,6 +23,7 @@ struct MenuItemModel {
     bool separator = false;
     bool enabled = true;
     bool alternate = false;   // replaces the previous item while its modifiers are held
+    std::optional<bool> checked;   // set: the item shows a check mark state (on or off)
     int modifierMask = 0;
     int indentation = 0;
     QVariant represented;   // the folder an item of an unselected folder's menu acts on

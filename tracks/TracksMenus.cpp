@@ -69,6 +69,7 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
         for (const TrackEntry& entry : facts.rowTracks) {
             MenuItemModel item = tracksMenuItem(0, QString(), CommandId::SelectPicForTrack, entry.key);
             item.title = entry.title;
+            item.checked = entry.visible;   // the track the map shows
             highlight.submenu.push_back(item);
         }
         items.push_back(highlight);

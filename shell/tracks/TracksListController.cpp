@@ -35,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -203,6 +204,8 @@ void TracksCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 // --- TracksListController ----------------------------------------------------------------------------------------
 
 TracksListController::TracksListController(Host& host, LOTController& lot) : m_hub(host), m_lot(lot) {
+    // Every start lists all imported tracks; the choice of only the linked ones lasts until the application quits.
+    m_hub.userDefaults().setValue(QStringLiteral("lotShowAllTracks"), QVariant::fromValue<qint64>(1));
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("tracksListPage"));
     auto* layout = new QVBoxLayout(m_page);
@@ -544,7 +547,7 @@ QSizeF TracksListController::refreshOneRow() {
     }
     std::optional<double> pickerRight;
     if (QWidget* picker = openPicker()) {
-        pickerRight = picker->geometry().right();
+        pickerRight = picker->mapTo(m_panel, QPoint(picker->width(), 0)).x();
     }
     return m_panel->layOutOneRow(pickerRight, !visible || visible->isValid()).panelSize;
 }
@@ -673,7 +676,22 @@ void TracksListController::selectionChanged() {
 
 // --- Context menu ----------------------------------------------------------------------------------------------
 
+std::optional<QStringList> TracksListController::minimisedVisibleKeys() const {
+    if (!isTableOverMap() || !isTrackUiMinimized()) {
+        return std::nullopt;
+    }
+    const QString visible = m_lot.visibleTrackKey();
+    if (visible.isEmpty() || !m_lot.trackForKey(visible)) {
+        return std::nullopt;
+    }
+    // The one row names the visible track: it alone, or nothing when it is not among the rows.
+    return m_model->rows().rowOfKey(visible) >= 0 ? QStringList{visible} : QStringList();
+}
+
 QStringList TracksListController::keysAffected(int clickedRow) const {
+    if (const std::optional<QStringList> visible = minimisedVisibleKeys()) {
+        return *visible;
+    }
     const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
     const bool clickedTrack = m_model->rows().isSelectable(clickedRow);
     QList<int> rows = selected;
@@ -696,7 +714,13 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
     const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
     const bool clickedTrack = rows.isSelectable(clickedRow);
     std::optional<int> focus;
-    if (selected.size() == 1) {
+    const bool minimised = isTableOverMap() && isTrackUiMinimized();
+    if (minimised) {
+        // The one row stands for the visible track: the menu is about it, whatever the hidden table selects.
+        if (const std::optional<QStringList> visible = minimisedVisibleKeys(); visible && !visible->isEmpty()) {
+            focus = rows.rowOfKey(visible->front());
+        }
+    } else if (selected.size() == 1) {
         focus = clickedTrack ? clickedRow : selected.front();
     } else if (clickedTrack && !selected.contains(clickedRow)) {
         focus = clickedRow;
@@ -716,14 +740,17 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
         facts.activeCount += track && track->isValid() ? 1 : 0;
         facts.corrected += track && track->timeCorrection() != 0.0 ? 1 : 0;
     }
-    facts.clickedOutsideSelection = clickedTrack && !selected.isEmpty() && !selected.contains(clickedRow);
-    facts.minimised = isTableOverMap() && isTrackUiMinimized();
+    facts.clickedOutsideSelection = !minimised && clickedTrack && !selected.isEmpty() && !selected.contains(clickedRow);
+    facts.minimised = minimised;
     if (facts.minimised) {
         for (const std::shared_ptr<MyGpxTrack>& track : rows.tracks()) {
             if (track) {
                 const QString text =
                     track->isValid() ? rows.summary(*track, m_model->dateText(), false) : rows.stateInfoText(*track);
-                facts.rowTracks.push_back({track->key(), text, track->key() == m_lot.visibleTrackKey()});
+                // Each row's text with the number of media its track placed, as the link submenu has them.
+                facts.rowTracks.push_back({track->key(),
+                                           QStringLiteral("%1  %2").arg(text).arg(rows.usageCount(track->key())),
+                                           track->key() == m_lot.visibleTrackKey()});
             }
         }
     }
@@ -785,6 +812,10 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
                 QAction* action = target->addAction(item.title);
                 action->setData(item.tag);
                 action->setEnabled(item.enabled && !blocked);
+                if (item.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(*item.checked);
+                }
                 if (item.alternate) {
                     // The Alt alternate replaces the item before it while Alt is held when the menu opens.
                     const bool alt = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
@@ -835,14 +866,16 @@ void TracksListController::perform(std::optional<CommandId> command, const QVari
     if (command == CommandId::HighlightTrack || command == CommandId::SelectPicForTrack) {
         const int row = m_model->rows().rowOfKey(keys.front());
         const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(keys.front());
-        if (command == CommandId::HighlightTrack && row >= 0) {
-            doubleClickedRow(row);
+        if (row >= 0) {
+            // The items act as a double click on the track's row does (Alt with it shows the track's folders);
+            // showing a track from the menu keeps the rows selected.
+            doubleClickedRow(row, command == CommandId::HighlightTrack);
         } else {
             changeVisibleGpxTrackTo(track);
             selectPicForTrack(track);
         }
     } else if (command == CommandId::EditTrackTime) {
-        editTrackTime(keys, titleOf(tracks_menu::kEditTime, "trackTimeEdit_s"));
+        editTrackTime(keys, titleOf(tracks_menu::kEditTime, "trackTimeEdit_s"), m_table->clickedRow());
     } else if (command == CommandId::RestoreTrackTime) {
         m_lot.restoreTrackTime(trackKeySet(keys), titleOf(tracks_menu::kRestoreTime, "trackTimeRestore_ss"));
         refreshUI();
@@ -866,26 +899,46 @@ void TracksListController::perform(std::optional<CommandId> command, const QVari
 
 // --- Start time edit ---------------------------------------------------------------------------------------------
 
-void TracksListController::editTrackTime(const QStringList& keys, const QString& title) {
+void TracksListController::editTrackTime(const QStringList& keys, const QString& title, int clickedRow) {
     if (isPickerSet() || keys.isEmpty() || !madeTable()) {
         return;
     }
     const TracksListRows& rows = m_model->rows();
-    // The edit moves the tracks the command names; the edited one is the visible track when it is among them and
-    // valid, else the first valid one.
-    selectTracksWithKeys(keys);
-    QString edited;
+    const auto isValidKey = [this](const QString& key) {
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(key);
+        return track && track->isValid();
+    };
+    const auto keyOfRow = [&rows](int row) {
+        const std::shared_ptr<MyGpxTrack> track = rows.isSelectable(row) ? rows.track(row) : nullptr;
+        return track ? track->key() : QString();
+    };
+    // The edit moves the tracks the command names. The edited one, whose start the picker shows: the row the menu
+    // was opened on; without one, the visible track when it is among them, else the row selected last.
     const QString visible = m_lot.visibleTrackKey();
-    if (keys.contains(visible) && m_lot.trackForKey(visible) && m_lot.trackForKey(visible)->isValid()) {
+    const QString clicked = minimisedVisibleKeys() ? QString() : keyOfRow(clickedRow);
+    const QString current = keyOfRow(m_table->currentIndex().row());
+    QString edited;
+    if (keys.contains(clicked)) {
+        edited = clicked;
+    } else if (keys.contains(visible)) {
         edited = visible;
+    } else if (keys.contains(current)) {
+        edited = current;
     } else {
-        for (const QString& key : keys) {
-            if (const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(key); track && track->isValid()) {
-                edited = key;
-                break;
-            }
+        edited = keys.front();
+    }
+    // A track without valid times has no start to show: the visible track when it is among them and valid, else
+    // the first valid one.
+    if (!isValidKey(edited)) {
+        edited.clear();
+        if (keys.contains(visible) && isValidKey(visible)) {
+            edited = visible;
+        } else {
+            const auto valid = std::find_if(keys.cbegin(), keys.cend(), isValidKey);
+            edited = valid != keys.cend() ? *valid : QString();
         }
     }
+    selectTracksWithKeys(keys);
     const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(edited);
     if (!track || !track->startTime() || rows.rowOfKey(edited) < 0) {
         return;
@@ -908,6 +961,9 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     setupDatePicker();
     if (!edit.keys.contains(m_lot.visibleTrackKey())) {
         showTrackOnMap(track);   // the map shows the track whose media the edit moves
+    }
+    if (isTableOverMap() && isTrackUiMinimized()) {
+        refreshUI();   // the one row gives the picker its room
     }
     qApp->installEventFilter(this);
     platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
@@ -999,6 +1055,20 @@ void TracksListController::placePicker() {
     const int row = edit ? m_model->rows().rowOfKey(edit->editedKey) : -1;
     QWidget* picker = openPicker();
     if (!picker || row < 0) {
+        return;
+    }
+    if (isTableOverMap() && isTrackUiMinimized()) {
+        // Minimised, the picker takes the one row's place after the track's number (the row shows little more
+        // while the edit is open, the picker covering its end); the table under it is hidden.
+        const QLabel* text = m_panel->oneRowText();
+        const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(edit->editedKey);
+        const QString prefix = track ? m_model->rows().summary(*track, m_model->dateText(), true) : QString();
+        const QPoint origin = text->mapTo(m_panel, QPoint(0, 0));
+        const QSize size = picker->sizeHint();
+        const int x = origin.x() + std::max(0, QFontMetrics(text->font()).horizontalAdvance(prefix) - 25);
+        const int y = std::max(0, origin.y() + (text->height() - size.height()) / 2);
+        picker->setGeometry(x, y, size.width(), size.height());
+        picker->raise();
         return;
     }
     const QRect cell = m_table->visualRect(m_model->index(row, 0));
@@ -1308,14 +1378,14 @@ void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr
 
 // --- The visible track ---------------------------------------------------------------------------------------
 
-void TracksListController::doubleClickedRow(int row) {
+void TracksListController::doubleClickedRow(int row, bool keepsSelection) {
     const std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row);
     if (!track || !madeTable()) {
         return;
     }
     m_lot.clearTempOverrideTrack();
     const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
-    if (selected.size() >= 2) {
+    if (selected.size() >= 2 && !keepsSelection) {
         if (QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) {
             return;   // a multi-selection is not lost to a modified double click
         }

@@ -162,13 +162,14 @@ public:
     void perform(std::optional<CommandId> command, const QVariant& represented);
 
     // --- The start time edited in a row.
-    void editTrackTime(const QStringList& keys, const QString& title);
+    void editTrackTime(const QStringList& keys, const QString& title, int clickedRow = -1);
     void acceptEditTrackTime();
     void abortEditTrackTime();
     [[nodiscard]] bool isPickerSet() const;
 
     // --- The visible track.
-    void doubleClickedRow(int row);
+    // `keepsSelection`: the row's track is shown from its menu item; the selected rows stay as they are.
+    void doubleClickedRow(int row, bool keepsSelection = false);
     // The map shows the visible track again and zooms to it (the one-row form's double click).
     void focusVisibleTrack();
     void changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track);
@@ -186,6 +187,9 @@ private:
     [[nodiscard]] TracksListRows::Inputs inputs() const;
     [[nodiscard]] tracks_menu::Facts menuFacts(int clickedRow) const;
     [[nodiscard]] QStringList keysAffected(int clickedRow) const;
+    // Minimised over the map: the visible track's key (none when it is not a row); nothing in the other forms or
+    // without a visible track.
+    [[nodiscard]] std::optional<QStringList> minimisedVisibleKeys() const;
     void endEditTrackTime(bool accept);
     // The picker of the kind the setting asks for, in the edited row, taking the place of one already open.
     void setupDatePicker();

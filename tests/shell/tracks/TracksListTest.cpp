@@ -53,9 +53,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QStandardItemModel>
 #include <QtGui/QStyleHints>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -222,12 +224,14 @@ TEST_F(TracksListApp, ACorrectionFromTheStatusBarShowsTheChangedTrack) {
 }
 
 // Without tracks the tab's page stays empty: its table and status bar are made when tracks come, with their rows and
-// the sidebar's scroll lines, as a table made at the start would have them.
+// the sidebar's scroll lines, as a table made at the start would have them. Every start lists all tracks.
 TEST(TracksListLate, TheTableIsMadeWhenTracksCome) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     platform::TimeZone::resetSystem();
     testing_support::ScopedEnv zone{"TZ", "UTC"};
     ShellEnvironment environment;
+    // The last run listed only the tracks linked to the shown folder; a new start lists them all again.
+    environment.defaults().setValue(QStringLiteral("lotShowAllTracks"), QVariant::fromValue<qint64>(0));
     QTemporaryDir dir;
     for (const char* name : {"jpeg/Apple.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx", "gpx/Geotag.gpx"}) {
         ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
@@ -235,6 +239,7 @@ TEST(TracksListLate, TheTableIsMadeWhenTracksCome) {
     QFile::copy(dir.filePath("Apple.jpg"), dir.filePath("Apple2.jpg"));
     AppController controller;
     controller.applicationDidFinishLaunching();
+    EXPECT_EQ(controller.userDefaults().integerForKey(QStringLiteral("lotShowAllTracks")), 1);
     controller.mainWindow()->resize(1300, 800);
     controller.mainWindow()->show();
     TracksListController& list = *controller.tracksList();
@@ -773,6 +778,173 @@ TEST_F(TracksListApp, ThePanelsMenuButtonIsOffWhileNoTrackRowShows) {
     }
 }
 
+namespace {
+
+// The tracks list's context menu as it pops up, and its item of a tag.
+QMenu* shownTracksMenu(const LOTTableView& table) {
+    for (QMenu* menu : table.findChildren<QMenu*>(QStringLiteral("tracksContextMenu"))) {
+        if (menu->isVisible()) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+QAction* menuActionWithTag(const QMenu& menu, int tag) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && !action->menu() && action->data().toInt() == tag) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+}   // namespace
+
+// The commands act on the rows they are for. A start edit chosen on one row of a selection edits that row's start,
+// also when the map shows another selected track (the edit moves both). Minimised over the map, the panel's menu acts
+// on the visible track its one row shows, whatever the hidden table still selects.
+TEST_F(TracksListApp, TrackCommandsActOnTheRowTheyAreFor) {
+    m_controller->mainWindow()->show();
+    const QString more =
+        testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_cerknicko-jezero.gpx"), m_dir.path());
+    ASSERT_FALSE(more.isEmpty());
+    const std::shared_ptr<MyGpxTrack> shown = validTrack();
+    ASSERT_NE(shown, nullptr);
+    lot().processSingleImportedGpxs({more});
+    ASSERT_TRUE(waitUntil([&] { return lot().allTracks().size() > 2 && !lot().isTrackParsing(); }, 30000));
+    std::shared_ptr<MyGpxTrack> other;
+    for (const auto& [key, track] : lot().allTracks()) {
+        if (track->isValid() && track != shown && !other) {
+            other = track;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return list().table() && list().table()->isVisible(); }));
+    list().refreshUI();
+    LOTTableView& table = *list().table();
+    list().changeVisibleGpxTrackTo(shown);
+    list().selectTracksWithKeys({shown->key(), other->key()});
+
+    const auto sendContextMenuTo = [&](const QString& key) {
+        const int row = list().model().rows().rowOfKey(key);
+        ASSERT_GE(row, 0);
+        table.scrollTo(list().model().index(row, 0));
+        const QPoint at = table.visualRect(list().model().index(row, 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &click);
+    };
+
+    // Step 1: a right click on the other selected row, and the start edit of its menu.
+    sendContextMenuTo(other->key());
+    QMenu* menu = shownTracksMenu(table);
+    ASSERT_NE(menu, nullptr);
+    QAction* edit = menuActionWithTag(*menu, tracks_menu::kEditTime);
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    menu->close();
+    ASSERT_TRUE(list().isPickerSet());
+    ASSERT_TRUE(list().model().timeEdit().has_value());
+    EXPECT_EQ(list().model().timeEdit()->editedKey, other->key());
+    EXPECT_EQ(list().model().timeEdit()->keys.size(), 2);
+    ASSERT_NE(list().picker(), nullptr);
+    ASSERT_TRUE(list().picker()->dateValue().has_value());
+    EXPECT_NEAR(list().picker()->dateValue()->secondsSince1970(), other->startTime()->secondsSince1970(), 1.0);
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    ASSERT_FALSE(list().isPickerSet());
+
+    // Step 2: a right click on a row outside the selection; its show item makes it the visible track and leaves
+    // the selected rows as they are.
+    std::shared_ptr<MyGpxTrack> invalid;
+    for (const auto& [key, track] : lot().allTracks()) {
+        if (!track->isValid()) {
+            invalid = track;
+        }
+    }
+    ASSERT_NE(invalid, nullptr);
+    list().selectTracksWithKeys({shown->key(), invalid->key()});
+    sendContextMenuTo(other->key());
+    menu = shownTracksMenu(table);
+    ASSERT_NE(menu, nullptr);
+    QAction* show = menuActionWithTag(*menu, tracks_menu::kShow);
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    menu->close();
+    EXPECT_EQ(lot().visibleTrackKey(), other->key());
+    QStringList selected = list().selectedKeys();
+    selected.sort();
+    QStringList before{shown->key(), invalid->key()};
+    before.sort();
+    EXPECT_EQ(selected, before);
+
+    // Step 3: minimised over the map with both tracks still selected, the panel's menu removes the visible track only.
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
+    TracksMapPanel& panel = *list().mapPanel();
+    list().changeVisibleGpxTrackTo(shown);
+    if (!panel.isMinimised()) {
+        list().toggleMinimizeUi();
+    }
+    ASSERT_TRUE(panel.isMinimised());
+    list().selectTracksWithKeys({shown->key(), other->key()});
+    ASSERT_EQ(list().selectedKeys().size(), 2);
+    // Its start edit edits the visible track alone, in a picker that takes the one row's place after its number.
+    // Its show submenu lists every row with the media its track placed, the visible track checked.
+    QTest::mousePress(panel.menuButton(), Qt::LeftButton);
+    menu = shownTracksMenu(table);
+    ASSERT_NE(menu, nullptr);
+    QMenu* rowsMenu = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->menu() && action->data().toInt() == tracks_menu::kHighlightMenu) {
+            rowsMenu = action->menu();
+        }
+    }
+    ASSERT_NE(rowsMenu, nullptr);
+    const QString shownTitle = QStringLiteral("%1  %2")
+                                   .arg(list().model().rows().summary(*shown, list().model().dateText(), false))
+                                   .arg(lot().usageCount(shown->key()));
+    QStringList checkedTitles;
+    for (QAction* action : rowsMenu->actions()) {
+        if (action->isChecked()) {
+            checkedTitles.append(action->text());
+        }
+    }
+    EXPECT_EQ(checkedTitles, QStringList{shownTitle});
+    EXPECT_EQ(rowsMenu->actions().size(), list().model().rows().tracks().size());
+    edit = menuActionWithTag(*menu, tracks_menu::kEditTime);
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    menu->close();
+    ASSERT_NE(list().picker(), nullptr);
+    EXPECT_EQ(list().model().timeEdit()->editedKey, shown->key());
+    EXPECT_EQ(list().model().timeEdit()->keys.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return list().picker()->isVisible(); }));
+    EXPECT_TRUE(panel.rect().contains(list().picker()->geometry())) << list().picker()->geometry().y();
+    EXPECT_EQ(panel.oneRowText()->text(), list().model().rows().summary(*shown, list().model().dateText(), true));
+    const QLabel& oneRow = *panel.oneRowText();
+    const QString number = oneRow.text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_GT(list().picker()->mapTo(&panel, QPoint(0, 0)).x(),
+              oneRow.mapTo(&panel, QPoint(oneRow.fontMetrics().horizontalAdvance(number), 0)).x());
+    EXPECT_GT(list().picker()->mapTo(&panel, QPoint(list().picker()->width(), 0)).x(),
+              oneRow.mapTo(&panel, QPoint(oneRow.sizeHint().width(), 0)).x());
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    ASSERT_FALSE(list().isPickerSet());
+
+    QTest::mousePress(panel.menuButton(), Qt::LeftButton);
+    menu = shownTracksMenu(table);
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = menuActionWithTag(*menu, tracks_menu::kRemove);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), platform::localized(QStringLiteral("trackDelete_s")));
+    remove->trigger();
+    menu->close();
+    EXPECT_EQ(lot().trackForKey(shown->key()), nullptr);
+    EXPECT_NE(lot().trackForKey(other->key()), nullptr);
+}
+
 // The panel over the map keeps its clicks while the map's rectangle selection takes the mouse everywhere else: a
 // click on a row selects the row and starts no rectangle.
 TEST_F(TracksListApp, ClicksOverThePanelReachItDuringARectangleSelection) {
@@ -1047,6 +1219,25 @@ protected:
 };
 
 }   // namespace
+
+// The menu items that select the track's medium act as a double click on its row does: held with Alt, the folders of
+// the track's media are shown together.
+TEST_F(TracksListAppOfTwoFolders, TheSelectMediumItemWithAltShowsTheTracksFolders) {
+    ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_a}));
+    ASSERT_TRUE(showsOnly({m_a}));
+    list().refreshUI();
+    list().changeVisibleGpxTrackTo(m_track);
+    const int row = list().model().rows().rowOfKey(m_track->key());
+    ASSERT_GE(row, 0);
+    const sidebar::MenuModel menu = list().contextMenuModel(row);
+    const sidebar::MenuItemModel* withFolders = menu.itemWithTag(tracks_menu::kSelectMediumWithFolders);
+    ASSERT_NE(withFolders, nullptr);
+    QWindow* window = m_controller->mainWindow()->windowHandle();
+    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    list().perform(withFolders->command, withFolders->represented);
+    QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_TRUE(showsOnly({m_a, m_b}));
+}
 
 // Alt with a double click on a track's row shows the folders of the track's media together; a plain double click
 // leaves the folder selection alone and ends the status text shown for a moment. A folder that cannot go with the
