@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -185,9 +186,10 @@ RecordedAttributes RecordedAttributes::fromMap(const QVariantMap& map) {
 }
 
 QVariantMap RecordedAttributes::toMap() const {
-    QVariantMap map;
-    forEach([&map](const QString& key, const QVariant& value) { map.insert(map.cend(), key, value); });
-    return map;
+    // The entries come in key order: each goes in at the end of the tree, without a search.
+    std::map<QString, QVariant> map;
+    forEach([&map](const QString& key, const QVariant& value) { map.emplace_hint(map.cend(), key, value); });
+    return QVariantMap(std::move(map));
 }
 
 const QVariant* RecordedAttributes::find(const QString& key) const {
