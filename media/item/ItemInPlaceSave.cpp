@@ -92,7 +92,7 @@ using RecordedFields::kGpsStampOffsetKey;
 using MovieStamp = RecordedFields::MovieStamp;
 
 // The save writes the row's field: it is recorded, was read as a date, does not come from XMP, and has a new value.
-bool isRowToWrite(const MySinglePic& pic, const QVariantMap& attributes, const ExifRow& row) {
+bool isRowToWrite(const MySinglePic& pic, const RecordedAttributes& attributes, const ExifRow& row) {
     return offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.dates().*row.oldDate)() &&
            !(pic.dates().*row.isFromXmp)() && (pic.dates().*row.newDate)();
 }
@@ -705,7 +705,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
 }
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const RecordedAttributes attributes = m_pic.record().attributes();
     const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.inPlaceSave().exifDateFieldsForExifTool();
     bool writable = true;
 
@@ -852,7 +852,7 @@ bool SaveRoad::writeStillDates() {
 }
 
 bool SaveRoad::planMovieWrites(std::vector<DateChange>& changes) {
-    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const RecordedAttributes attributes = m_pic.record().attributes();
     const DateSource type = m_pic.spType();
     const MediaFolder* folder = m_pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
@@ -1075,7 +1075,7 @@ bool ItemInPlaceSave::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
 }
 
 uint64_t ItemInPlaceSave::exifDateFieldsForExifTool() {
-    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const RecordedAttributes attributes = m_pic.record().attributes();
     std::optional<QVariantMap> reread;   // the still reader's records, read at most once
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
     // reader's record at the same offset, and recorded.

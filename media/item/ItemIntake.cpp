@@ -168,7 +168,7 @@ void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData
                 addFieldLayout(stamp, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
-        m_pic.record().update([&stamp](QVariantMap& attributes) {
+        m_pic.record().update([&stamp](RecordedAttributes& attributes) {
             for (size_t f = 0; f < stamp.count; ++f) {
                 RecordedValue& field = stamp.fields[f];
                 if (field.value.isValid()) {
@@ -187,9 +187,9 @@ void ItemIntake::setImageAttributesFromTheDatesData(const QVariantMap& datesData
             continue;
         }
         const std::optional<RecordedStamp> recorded =
-            m_pic.record().read([&kind](const QVariantMap& attributes) -> std::optional<RecordedStamp> {
-                const auto found = attributes.constFind(kind.dateDataKey);
-                if (found == attributes.cend() || !found->isValid()) {
+            m_pic.record().read([&kind](const RecordedAttributes& attributes) -> std::optional<RecordedStamp> {
+                const QVariant* found = attributes.find(kind.dateDataKey);
+                if (found == nullptr || !found->isValid()) {
                     return std::nullopt;
                 }
                 return RecordedStamp{found->toByteArray(),
@@ -238,7 +238,7 @@ void ItemIntake::setGPXAttributesFromTheDatesData(const QVariantMap& datesData) 
     }
     // The time and date stamps are taken in one step, so no reader sees the time with another reading's date.
     const auto recordFound = [&] {
-        m_pic.record().update([&found](QVariantMap& attributes) {
+        m_pic.record().update([&found](RecordedAttributes& attributes) {
             for (const auto& [key, record] : found) {
                 if (record.isValid()) {
                     attributes.insert(*key, record);
@@ -387,7 +387,7 @@ void ItemIntake::setImageAttributesFromFileAttributes() {
 void ItemIntake::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
     if (attributes) {
         // The file's dates and size are recorded in one step.
-        m_pic.record().update([&attributes](QVariantMap& record) {
+        m_pic.record().update([&attributes](RecordedAttributes& record) {
             record.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
             record.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
             if (attributes->creation) {

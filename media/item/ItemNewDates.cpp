@@ -435,7 +435,7 @@ OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& de
     return shifted(pic.dates().spGpsUTCDate(), shift);
 }
 
-uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
+uint64_t unwritableStillFields(const MySinglePic& pic, const RecordedAttributes& attributes, const TimeZone& zone) {
     const platform::UserDefaults& defaults = SaveContext::current(pic).userDefaults();
     uint64_t unwritable = 0;
     const auto mark = [&](uint64_t field, bool writable) {
@@ -499,7 +499,7 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
     return unwritable;
 }
 
-uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
+uint64_t unwritableMovieFields(const MySinglePic& pic, const RecordedAttributes& attributes, const TimeZone& zone) {
     const DateSource type = pic.spType();
     const MediaFolder* folder = pic.spSingleRealFolder();
     const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
@@ -735,7 +735,7 @@ QSet<QString> ItemNewDates::checkCalculatedValuesForSaveErrors() const {
 
 uint64_t ItemNewDates::unwritableNewDateFields() const {
     const TimeZone zone = m_pic.intake().stampWritingZone();
-    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const RecordedAttributes attributes = m_pic.record().attributes();
     const DateSource type = m_pic.spType();
     uint64_t unwritable = 0;
     if (dateSource::hasStillDateTags(type)) {

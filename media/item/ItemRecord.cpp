@@ -12,9 +12,9 @@ namespace {
 using Key = RecordedFields::AttributeKey;
 using platform::Bytes;
 
-Bytes bytesIn(const QVariantMap& attributes, const QString& key) {
-    const auto found = attributes.constFind(key);
-    return found != attributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
+Bytes bytesIn(const RecordedAttributes& attributes, const QString& key) {
+    const QVariant* found = attributes.find(key);
+    return found != nullptr && found->isValid() ? found->toByteArray() : Bytes();
 }
 
 }   // namespace
@@ -26,13 +26,19 @@ uint64_t ItemRecord::nextVersion() {
 
 QVariantMap ItemRecord::singlePicAttributes() const {
     std::lock_guard lock(m_mutex);
-    return m_attributes;
+    return m_attributes.toMap();
 }
 
-void ItemRecord::setSinglePicAttributes(QVariantMap attributes) {
+void ItemRecord::setSinglePicAttributes(const QVariantMap& attributes) {
+    RecordedAttributes record = RecordedAttributes::fromMap(attributes);
     std::lock_guard lock(m_mutex);
     m_version = nextVersion();
-    m_attributes.swap(attributes);
+    m_attributes = std::move(record);
+}
+
+RecordedAttributes ItemRecord::attributes() const {
+    std::lock_guard lock(m_mutex);
+    return m_attributes;
 }
 
 QVariant ItemRecord::picAttributeForKey(const QString& key) const {
@@ -83,7 +89,7 @@ Bytes ItemRecord::clockOffsetTime(const QString& ownOffsetTimeDataKey) const {
     return clockOffsetTimeIn(m_attributes, ownOffsetTimeDataKey);
 }
 
-Bytes ItemRecord::clockOffsetTimeIn(const QVariantMap& attributes, const QString& ownOffsetTimeDataKey) {
+Bytes ItemRecord::clockOffsetTimeIn(const RecordedAttributes& attributes, const QString& ownOffsetTimeDataKey) {
     if (!ownOffsetTimeDataKey.isNull()) {
         if (Bytes own = bytesIn(attributes, ownOffsetTimeDataKey); !own.isNull()) {
             return own;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/RecordedAttributes.h"
 #include "media/item/RecordedStamp.h"
 #include "platform/Bytes.h"
 
@@ -15,17 +16,20 @@
 // The record of what a media item's file looked like when it was read (singlePicAttributes): the bytes and absolute
 // offsets of every date, offset-time and GPS field under the AttributeKey keys (media/item/RecordedAttributeKeys.h),
 // the file's size and file-system dates. The verification compares against it, the save writes at its offsets, and
-// the archive stores it whole, so its keys and value forms never change. One lock guards the whole record: fields
-// that belong together are set and read in one step. Part of a media item, which owns it.
+// the archive stores it whole, so its keys and value forms never change. It is held by field (RecordedAttributes) and
+// becomes a map only for the archive. One lock guards the whole record: fields that belong together are set and read
+// in one step. Part of a media item, which owns it.
 class ItemRecord {
 public:
     ItemRecord() = default;
     ItemRecord(const ItemRecord&) = delete;
     ItemRecord& operator=(const ItemRecord&) = delete;
 
-    // Field bytes, offsets, size and file-system dates read from the file.
+    // Field bytes, offsets, size and file-system dates read from the file, as the archive stores them.
     [[nodiscard]] QVariantMap singlePicAttributes() const;
-    void setSinglePicAttributes(QVariantMap attributes);
+    void setSinglePicAttributes(const QVariantMap& attributes);
+    // The record as it is now; later changes leave the copy as it was.
+    [[nodiscard]] RecordedAttributes attributes() const;
     [[nodiscard]] QVariant picAttributeForKey(const QString& key) const;
     // Setting no value removes the key.
     void setPicAttribute(const QVariant& value, const QString& key);
@@ -40,7 +44,7 @@ public:
     // camera clock's, the first readable of OffsetTimeOriginal, OffsetTimeDigitized and OffsetTime; null when the
     // file states none. A null key asks for the camera clock alone.
     [[nodiscard]] platform::Bytes clockOffsetTime(const QString& ownOffsetTimeDataKey) const;
-    [[nodiscard]] static platform::Bytes clockOffsetTimeIn(const QVariantMap& attributes,
+    [[nodiscard]] static platform::Bytes clockOffsetTimeIn(const RecordedAttributes& attributes,
                                                            const QString& ownOffsetTimeDataKey);
 
     // Reads or changes the record in one step under its lock; `work` gets the record (const for a read).
@@ -65,7 +69,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QVariantMap m_attributes;
+    RecordedAttributes m_attributes;
     uint64_t m_version = nextVersion();
     [[nodiscard]] static uint64_t nextVersion();
 };

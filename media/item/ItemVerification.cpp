@@ -157,7 +157,7 @@ bool ItemVerification::isFoundUnchangedAt(const PositionedReader& file) const {
 }
 
 PositionedReader::Span ItemVerification::recordedFieldsSpan() const {
-    return RecordedFields::spanIn(m_pic.record().singlePicAttributes());
+    return RecordedFields::spanIn(m_pic.record().attributes());
 }
 
 bool ItemVerification::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
@@ -192,7 +192,7 @@ bool ItemVerification::areXmpInfosUnchangedAtHandle(const PositionedReader& file
 }
 
 bool ItemVerification::areRecordedFieldsUnchangedAtHandle(const PositionedReader& file) const {
-    const QVariantMap attributes = m_pic.record().singlePicAttributes();
+    const RecordedAttributes attributes = m_pic.record().attributes();
     const DateSource type = m_pic.spType();
 
     if (dateSource::isStillReadingMetadata(type)) {

@@ -166,9 +166,7 @@ const ItemMovie MySinglePic::movie() const { return ItemMovie(const_cast<MySingl
 
 uint32_t MySinglePic::nextSessionUniqueId() { return g_nextSessionUniqueId.fetch_add(1, std::memory_order_relaxed); }
 
-uint64_t MySinglePic::fileSize() const {
-    return record().singlePicAttributes().value(QStringLiteral("NSFileSize")).toULongLong();
-}
+uint64_t MySinglePic::fileSize() const { return record().picAttributeForKey(AttributeKey::kFileSize).toULongLong(); }
 
 // --- Identity -----------------------------------------------------------------------------------------
 

@@ -128,7 +128,7 @@ const MovieStamp& movieStamp(uint64_t newDateField) {
     return *found;
 }
 
-qsizetype lengthOf(const MovieStamp& stamp, const QVariantMap& attributes) {
+qsizetype lengthOf(const MovieStamp& stamp, const RecordedAttributes& attributes) {
     return stamp.length != 0 ? stamp.length : mdtaLength(attributes.value(stamp.dataKey).toByteArray().size());
 }
 
@@ -251,20 +251,42 @@ void forEachPlacedInMap(const QVariantMap& map, const Take& take) {
     }
 }
 
+// The same for the record itself, whose known offset keys find the bytes beside them by number.
+template <typename Take>
+void forEachPlacedInRecord(const RecordedAttributes& attributes, const Take& take) {
+    attributes.forEach([&attributes, &take](const QString& key, const QVariant& value) {
+        if (key != QLatin1String("offset") && !key.endsWith(QLatin1String("Offset"))) {
+            forEachPlaced(value, take);
+            return;
+        }
+        const uint64_t offset = value.toULongLong();
+        if (offset == 0) {
+            return;
+        }
+        const QVariant* data = attributes.bytesBeside(key);
+        if (data != nullptr && data->typeId() == QMetaType::QByteArray) {
+            const auto& bytes = *static_cast<const QByteArray*>(data->constData());
+            if (!bytes.isEmpty()) {
+                take(offset, bytes);
+            }
+        }
+    });
+}
+
 }   // namespace
 
-std::vector<Placed> placedIn(const QVariantMap& attributes) {
+std::vector<Placed> placedIn(const RecordedAttributes& attributes) {
     std::vector<Placed> fields;
-    forEachPlacedInMap(attributes, [&fields](uint64_t offset, const QByteArray& bytes) {
+    forEachPlacedInRecord(attributes, [&fields](uint64_t offset, const QByteArray& bytes) {
         fields.push_back({offset, bytes});
     });
     return fields;
 }
 
-platform::PositionedReader::Span spanIn(const QVariantMap& attributes) {
+platform::PositionedReader::Span spanIn(const RecordedAttributes& attributes) {
     uint64_t first = UINT64_MAX;
     uint64_t end = 0;
-    forEachPlacedInMap(attributes, [&first, &end](uint64_t offset, const QByteArray& bytes) {
+    forEachPlacedInRecord(attributes, [&first, &end](uint64_t offset, const QByteArray& bytes) {
         first = std::min(first, offset);
         end = std::max(end, offset + static_cast<uint64_t>(bytes.size()));
     });

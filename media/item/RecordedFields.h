@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/DateSource.h"
+#include "media/item/RecordedAttributes.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
@@ -100,7 +101,7 @@ struct MovieStamp {
 [[nodiscard]] constexpr bool isQuickTime(const MovieStamp& stamp) { return stamp.form != MovieStampForm::Riff; }
 
 // The length the stamp is read and written with: its own, or the one the metadata stamp was recorded with.
-[[nodiscard]] qsizetype lengthOf(const MovieStamp& stamp, const QVariantMap& attributes);
+[[nodiscard]] qsizetype lengthOf(const MovieStamp& stamp, const RecordedAttributes& attributes);
 
 // A movie stamp's new value: the bytes written and the text recorded beside them (for a stamp with a text key).
 struct MovieStampValue {
@@ -150,13 +151,13 @@ struct Placed {
 // Every field whose place and bytes the attributes record, at any depth of their maps and lists: an offset key
 // ("…Offset", "…_Offset", "dateOffset", "offset") with the bytes beside it ("…Data", "…_Data", "dateData",
 // "data"); fields without an offset or without bytes are left out.
-[[nodiscard]] std::vector<Placed> placedIn(const QVariantMap& attributes);
+[[nodiscard]] std::vector<Placed> placedIn(const RecordedAttributes& attributes);
 
 // The bytes from the first of the fields to the end of the last: what a verification of them, and a save that
 // writes them, read of the file. Empty (offset 0, length 0) when there is none.
 [[nodiscard]] platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields);
 
 // The span of the fields placedIn(attributes) finds, without a list of them.
-[[nodiscard]] platform::PositionedReader::Span spanIn(const QVariantMap& attributes);
+[[nodiscard]] platform::PositionedReader::Span spanIn(const RecordedAttributes& attributes);
 
 }   // namespace RecordedFields

@@ -23,7 +23,7 @@ std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     FileRecord record;
     record.path = mediaItem::spPath(pic);
     record.size = mediaItem::record(pic).picAttributeForKey(RecordedFields::AttributeKey::kFileSize).toULongLong();
-    for (RecordedFields::Placed& field : RecordedFields::placedIn(mediaItem::record(pic).singlePicAttributes())) {
+    for (RecordedFields::Placed& field : RecordedFields::placedIn(mediaItem::record(pic).attributes())) {
         record.entries.push_back({field.offset, std::move(field.bytes)});
     }
     if (record.entries.empty()) {

@@ -610,18 +610,32 @@ TEST(RecordedFieldsTest, PlacedFieldsAndTheirSpanAreFoundAtAnyDepth) {
          {{longStem + "Offset", 7}, {longStem + "Data", QByteArray("long")}},
          {{7, "long"}},
          {7, 4}},
+        {"the item's own keys between older ones, and an own offset with older bytes beside it",
+         {{"AOffset", 5},
+          {"AData", QByteArray("a")},
+          {"ExifDateTimeOriginalOffset", 40},
+          {"ExifDateTimeOriginalData", QByteArray("2001:01:01 00:00:00")},
+          {"MOffset", 80},
+          {"MData", QByteArray("m")},
+          {"TIFFDateTimeOffset", 60},
+          {"TIFFDateTimeData", QByteArray("2002:02:02 00:00:00")},
+          {"xmpHeaderStartOffset", 100},
+          {"xmpHeaderStartData", QByteArray("x")}},
+         {{5, "a"}, {40, "2001:01:01 00:00:00"}, {80, "m"}, {60, "2002:02:02 00:00:00"}, {100, "x"}},
+         {5, 96}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const RecordedAttributes attributes = RecordedAttributes::fromMap(c.attributes);
         Placed found;
-        for (const RecordedFields::Placed& field : RecordedFields::placedIn(c.attributes)) {
+        for (const RecordedFields::Placed& field : RecordedFields::placedIn(attributes)) {
             found.emplace_back(field.offset, field.bytes);
         }
         EXPECT_EQ(found, c.placed);
-        const platform::PositionedReader::Span span = RecordedFields::spanIn(c.attributes);
+        const platform::PositionedReader::Span span = RecordedFields::spanIn(attributes);
         EXPECT_EQ(span.offset, c.span.offset);
         EXPECT_EQ(span.length, c.span.length);
-        const platform::PositionedReader::Span listed = RecordedFields::spanOf(RecordedFields::placedIn(c.attributes));
+        const platform::PositionedReader::Span listed = RecordedFields::spanOf(RecordedFields::placedIn(attributes));
         EXPECT_EQ(listed.offset, span.offset);
         EXPECT_EQ(listed.length, span.length);
     }
