@@ -29,6 +29,8 @@ struct MovieFileCase {
     bool location;
 };
 
+void PrintTo(const MovieFileCase& c, std::ostream* os) { *os << c.name; }
+
 class MovieStillMetadataTest : public ::testing::TestWithParam<MovieFileCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
