@@ -509,6 +509,7 @@ LivePhotoMovieWriter::Outcome LivePhotoMovieWriter::write(const Request& request
     if (request.movieDates) {
         const auto [mvhd, mdta] = request.movieDates(outcome.stillTimeInClip);
         muxer.creationTime = mvhd;
+        muxer.modificationTime = request.modificationTime;
         if (!mdta.isEmpty()) {
             muxer.metadata.append({QStringLiteral("com.apple.quicktime.creationdate"), mdta});
         }

@@ -38,6 +38,8 @@ public:
         // The header dates: the movie's start (the still's capture date minus the still's time in the clip) as
         // mvhd seconds and as QuickTime metadata date text, computed by `movieDates` from that time.
         std::function<std::pair<uint32_t, QString>(double stillTimeInClip)> movieDates;
+        // The movie header's modification date as mvhd seconds; 0: the creation date.
+        uint32_t modificationTime = 0;
         Options options;
     };
     struct Outcome {

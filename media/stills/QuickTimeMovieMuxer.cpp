@@ -354,7 +354,8 @@ QByteArray QuickTimeMovieMuxer::build() const {
         movieDuration = std::max(movieDuration, t.emptyEditMovieUnits + movieUnits(mediaDuration(t), t.timeScale));
     }
     QtBytes mvhd;
-    mvhd.u32(creationTime).u32(creationTime).u32(kMovieTimeScale).u32(movieDuration);
+    mvhd.u32(creationTime).u32(modificationTime != 0 ? modificationTime : creationTime);
+    mvhd.u32(kMovieTimeScale).u32(movieDuration);
     mvhd.u32(0x00010000).u16(0x0100).zeros(10).bytes(matrixBytes(kIdentity)).zeros(24);
     mvhd.u32(static_cast<uint32_t>(tracks.size() + 1));
     QByteArray moov = qtFullBox("mvhd", 0, 0, mvhd.data());

@@ -47,6 +47,8 @@ public:
     double stillImageTimeSeconds = 0;   // in the written movie
     QList<std::pair<QString, QString>> metadata;   // full key ("com.apple.quicktime.make"), value
     uint32_t creationTime = 0;   // seconds since 1904 (UTC) of the headers' dates
+    // The movie header's modification date, in the same units; 0: the creation date.
+    uint32_t modificationTime = 0;
 
     [[nodiscard]] QByteArray build() const;
 

@@ -244,21 +244,28 @@ MovieStillExportController::PairWriter MovieStillExportController::livePhotoPair
         }
         const platform::TimeZone zone =
             pair.record && pair.record->targetZone ? *pair.record->targetZone : platform::TimeZone::system();
-        const platform::OptionalDate capture = pair.creationDate;
-        request.movieDates = [capture, zone](double stillTimeInClip) -> std::pair<uint32_t, QString> {
-            if (!capture) {
-                return {0, QString()};
-            }
-            const platform::Date start = capture->addingTimeInterval(-stillTimeInClip);
+        // A date as the movie header holds it (whole seconds since 1904); 0 when it cannot be written there.
+        const auto mvhdSeconds = [zone](platform::Date date) {
             uint32_t mvhd = 0;
-            if (const auto bytes = TimestampCodecs::mvhdDataFromDate(start, false, zone); bytes && bytes->size() == 4) {
+            if (const auto bytes = TimestampCodecs::mvhdDataFromDate(date, false, zone); bytes && bytes->size() == 4) {
                 for (const char b : *bytes) {
                     mvhd = (mvhd << 8) | static_cast<uint8_t>(b);
                 }
             }
-            const auto text = TimestampCodecs::mdtaDateStringFromDate(start, zone);
-            return {mvhd, text ? *text : QString()};
+            return mvhd;
         };
+        const platform::OptionalDate capture = pair.creationDate;
+        request.movieDates = [capture, zone, mvhdSeconds](double stillTimeInClip) -> std::pair<uint32_t, QString> {
+            if (!capture) {
+                return {0, QString()};
+            }
+            const platform::Date start = capture->addingTimeInterval(-stillTimeInClip);
+            const auto text = TimestampCodecs::mdtaDateStringFromDate(start, zone);
+            return {mvhdSeconds(start), text ? *text : QString()};
+        };
+        if (pair.modificationDate) {
+            request.modificationTime = mvhdSeconds(*pair.modificationDate);
+        }
         request.options.duration = defaults.integerForKey(MovieStillRules::kLivePhotoDuration);
         request.options.quality = defaults.integerForKey(MovieStillRules::kLivePhotoQuality);
         request.options.size = defaults.integerForKey(MovieStillRules::kLivePhotoSize);

@@ -223,6 +223,7 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
                 request.time = time;
                 request.record = metadata;
                 request.creationDate = dates.capture;
+                request.modificationDate = dates.tiff;
                 const PairOutcome outcome = m_hooks.writePair(request);
                 pairWritten = outcome.written;
                 if (pairWritten) {

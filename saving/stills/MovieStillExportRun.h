@@ -32,6 +32,7 @@ public:
         platform::MediaTime time;   // the still's time in the movie
         std::optional<MovieStillMetadata::MovieRecord> record;
         platform::OptionalDate creationDate;   // the still's capture date
+        platform::OptionalDate modificationDate;   // the still's TIFF date: the movie header's modification date
     };
     struct PairOutcome {
         bool written = false;

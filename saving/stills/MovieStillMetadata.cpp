@@ -6,24 +6,83 @@
 #include "media/item/ItemNewDates.h"
 #include "media/item/ItemDates.h"
 #include "media/item/ItemZones.h"
+#include "media/item/ItemLocation.h"
+#include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/writing/SaveOptions.h"
 #include "platform/FileTimes.h"
 
 #include <cmath>
 
+namespace {
+
+// The capture date a movie's QuickTime header gives, chosen as its import would: the metadata (mdta) date when the
+// folder prefers it or the header has no creation time, else the creation time, else the modification time; the
+// header's times are read in the system zone, corrected when the folder asks for it.
+platform::OptionalDate quicktimeDateOf(const MySinglePic& movie) {
+    const bool quickTime = movie.fileFormatType() == FileFormat::kQuickTimeMovie;
+    const auto header = MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(movie.spPath(), quickTime);
+    if (!header) {
+        return std::nullopt;
+    }
+    const MediaFolder* folder = movie.spSingleFolder();
+    const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
+    const bool mdtaPreferred = folder && folder->isQuicktimeMDTADateEnabled();
+    const platform::TimeZone zone = platform::TimeZone::system();
+    const QByteArray mdta = header->value(QStringLiteral("QtCreationdateData")).toByteArray();
+    const platform::OptionalDate mdtaDate =
+        mdta.isEmpty()
+            ? std::nullopt
+            : TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(mdta));
+    const QByteArray creation = header->value(QStringLiteral("creaDateData")).toByteArray();
+    if (!mdtaDate && creation.isEmpty()) {
+        return TimestampCodecs::finalDateFromMVHDData(header->value(QStringLiteral("modDateData")).toByteArray(),
+                                                      correction, zone);
+    }
+    if (mdtaDate && (mdtaPreferred || creation.isEmpty())) {
+        return mdtaDate;
+    }
+    return TimestampCodecs::finalDateFromMVHDData(creation, correction, zone);
+}
+
+}   // namespace
+
 std::optional<MovieStillMetadata::MovieRecord> MovieStillMetadata::missingMetaDataForMovie(const MySinglePic& movie) {
+    const DateSource type = movie.spType();
+    const bool ignored = type == DateSource::MovieMetadataIgnored;
+    // A movie whose metadata was read at its import and held neither camera nor location has nothing to add.
+    const QString makeModel = movie.pivMakeModel();   // "-": none
+    if (!ignored && movie.wasLocationDataSearched() && (makeModel.isEmpty() || makeModel == u'-') &&
+        !movie.location().gpsLat()) {
+        return std::nullopt;
+    }
     const auto asset = MovieAsset::open(movie.spPath());
     if (!asset) {
         return std::nullopt;
     }
-    const MovieAsset::Metadata& m = asset->metadata();
     MovieRecord record;
-    record.make = m.make;
-    record.model = m.model;
-    record.location = m.location;
-    if (m.creationDate) {
-        record.slideshowDate = TimestampCodecs::dateFromMDTATimeStamp(*m.creationDate);
+    if (movie.isQtMovie() || ignored || type == DateSource::MovieFileDate) {
+        const MovieAsset::Metadata& m = asset->metadata();
+        record.make = m.make;
+        record.model = m.model;
+        record.location = m.location;
+        if (ignored && movie.fileFormatType() != FileFormat::kOtherMovie) {
+            record.slideshowDate = quicktimeDateOf(movie);
+        }
+    }
+    if (movie.fileFormatType() == FileFormat::kOtherMovie &&
+        (ignored || (type == DateSource::AviDate && !record.make && !record.model))) {
+        if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(movie.spPath())) {
+            const QString info = riff->value(QStringLiteral("infoString")).toString();
+            if (!info.isEmpty()) {
+                record.model = info;
+            }
+            if (ignored &&
+                riff->value(QStringLiteral("movieType")).toInt() == dateSource::number(DateSource::AviDate)) {
+                record.slideshowDate = TimestampCodecs::dateFromRIFFTimeStamp(
+                    riff->value(QStringLiteral("creaDateDataString")).toString());
+            }
+        }
     }
     if (!record.make && !record.model && !record.location && !record.slideshowDate) {
         return std::nullopt;

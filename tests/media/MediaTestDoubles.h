@@ -54,7 +54,7 @@ public:
     EditMode sfEditMode() const override { return editMode; }
     double sfDateModificationsTimeInterval() const override { return 0.0; }
     bool isEXIFIgnored() const override { return exifIgnored; }
-    bool isQuicktimeMDTADateEnabled() const override { return false; }
+    bool isQuicktimeMDTADateEnabled() const override { return mdtaDate; }
     int64_t harmonizingRawJpgsType() override { return 0; }
     bool sortFolderLPsByMov() override { return false; }
     bool isDisconnected() const override { return false; }
@@ -91,6 +91,7 @@ public:
     int32_t modifier = 0;
     int64_t sortGeneral = 0;
     bool mvhdCorrection = false;
+    bool mdtaDate = false;
     platform::TimeZone sourceZone = platform::TimeZone::gmt();
     int64_t counter = 0;
     EditMode editMode = EditMode::Folder;

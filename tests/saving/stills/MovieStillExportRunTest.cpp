@@ -12,9 +12,11 @@
 #include "tests/support/TestSupport.h"
 #include "media/item/ItemKeys.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,32 @@ TEST_F(MovieStillExportRunTest, RecordsFailuresAndGoesOn) {
     EXPECT_EQ(record.movies[1].successes.size(), 1);
 }
 
+// A movie of a folder imported without metadata has no date of its own yet: its stills count from the date its file
+// holds (here only the header's creation time, 2020-11-20 14:04:36 UTC), never from the copy's file date.
+TEST_F(MovieStillExportRunTest, StillsOfAMovieImportedWithoutMetadataCountFromTheFilesHeaderDate) {
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool is not installed";
+    }
+    const QString copy = testing_support::copyRealFixture(QStringLiteral("mp4/mei_Issue_515.mp4"), m_dir.path());
+    if (copy.isEmpty()) {
+        GTEST_SKIP() << "real fixtures not found";
+    }
+    m_folder->exifIgnored = true;
+    MySinglePic pic(QFileInfo(copy).fileName(), *m_folder, DateSource::MovieMetadataIgnored,
+                    platform::Date::distantPast());
+    pic.setFileFormatType(FileFormat::kMpeg4Movie);
+    pic.setMovPositions(positionsAt({1.25}));
+    const MovieStillRunRecord record = MovieStillExportRun(settings(1), {}).run({&pic});
+    ASSERT_EQ(record.movies.size(), 1u);
+    ASSERT_EQ(record.movies.front().successes.size(), 1);
+    const auto tags = testing_support::exiftoolJson(record.movies.front().successes.front());
+    ASSERT_TRUE(tags.has_value());
+    // Shown in the folder's zone, two hours east of UTC.
+    EXPECT_EQ(tags->value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
+              QStringLiteral("2020:11:20 16:04:37"));
+    EXPECT_EQ(tags->value(QStringLiteral("ExifIFD:SubSecTimeOriginal")).toString(), QStringLiteral("250"));
+}
+
 TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTheirOwn) {
     MovieStillExportRun::Hooks hooks;
     hooks.frame = [](MySinglePic&, platform::MediaTime, bool) { return grey(); };
@@ -274,6 +302,19 @@ TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndC
     // The clip's header date is the still's capture date minus that time (whole seconds): 10:00:14 - 1.5 s.
     EXPECT_EQ(clipTags->value(QStringLiteral("Keys:CreationDate")).toString(),
               QStringLiteral("2021:06:01 10:00:12+02:00"));
+    EXPECT_EQ(clipTags->value(QStringLiteral("QuickTime:CreateDate")).toString().left(19),
+              QStringLiteral("2021:06:01 08:00:12"));
+    // Its header's modification date is the still's TIFF date (read in UTC), as a saved movie's would be.
+    const QString offset = stillTags->value(QStringLiteral("ExifIFD:OffsetTime")).toString();   // "+02:00"
+    ASSERT_EQ(offset.size(), 6);
+    const int offsetSeconds =
+        (offset.front() == u'-' ? -1 : 1) * (offset.mid(1, 2).toInt() * 3600 + offset.mid(4, 2).toInt() * 60);
+    QDateTime tiff = QDateTime::fromString(stillTags->value(QStringLiteral("IFD0:ModifyDate")).toString(),
+                                           QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    tiff.setTimeZone(QTimeZone(offsetSeconds));
+    ASSERT_TRUE(tiff.isValid());
+    EXPECT_EQ(clipTags->value(QStringLiteral("QuickTime:ModifyDate")).toString().left(19),
+              tiff.toUTC().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")));
 }
 
 }   // namespace
