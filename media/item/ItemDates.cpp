@@ -144,14 +144,22 @@ bool ItemDates::isGroupHarmonized() const {
     if (!dependent || dependent->isMovie() || !folder) {
         return false;
     }
-    const int64_t type = folder->harmonizingRawJpgsType();
+    const RawJpgHarmonizing harmonizing = folder->rawJpgHarmonizing();
     const OptionalDate own = spDateTimeOriginal();
     const OptionalDate partner = dependent->dates().spDateTimeOriginal();
-    if (type == 0 || !own || !partner) {
+    if (!rawJpgHarmonizing::isOn(harmonizing) || !own || !partner) {
         return false;
     }
     const double apart = std::fabs(own->timeIntervalSince(*partner));
-    return (type == 1 && apart > kHarmonizeBeyondLoose) || (type == 2 && apart > kHarmonizeBeyondStrict);
+    switch (harmonizing) {
+    case RawJpgHarmonizing::BeyondLoose:
+        return apart > kHarmonizeBeyondLoose;
+    case RawJpgHarmonizing::BeyondStrict:
+        return apart > kHarmonizeBeyondStrict;
+    case RawJpgHarmonizing::Off:
+        break;
+    }
+    return false;
 }
 
 const MySinglePic& ItemDates::sortPic() const {

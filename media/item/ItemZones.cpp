@@ -337,7 +337,7 @@ bool ItemZones::validateGroupDeviations() {
     }
     if (!dependent->isMovie()) {
         MediaFolder* folder = m_pic.spSingleRealFolder();
-        if (folder && folder->harmonizingRawJpgsType() != 0) {
+        if (folder && rawJpgHarmonizing::isOn(folder->rawJpgHarmonizing())) {
             setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
             if (m_pic.dates().isGroupHarmonized()) {
                 return false;
