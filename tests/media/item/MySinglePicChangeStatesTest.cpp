@@ -243,7 +243,7 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     EXPECT_TRUE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
 
     // A group linked to the folder's tracks is left to the tracks.
-    master->setLinkedToFolderTracksType(1);
+    master->setLinkedToFolderTracksType(TrackLink::Linked);
     EXPECT_TRUE(master->changeStates().hasGroupLocationChange());
     EXPECT_FALSE(master->changeStates().hasGroupLocationChangeExcludingTrackLink());
 }
@@ -363,7 +363,7 @@ TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
     m_hub.defaults.setValue(QStringLiteral("highlightMinorDateDifferences"), true);
     EXPECT_TRUE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     // A major difference in the group takes the place of the minor one.
-    minor->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    minor->zones().setMajorDateDifferenceType(MajorDateDifference::GroupMembersApart);
     EXPECT_FALSE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     EXPECT_TRUE(minor->changeStates().hasBundlePossWrongTZ());
     EXPECT_FALSE(minor->changeStates().hasBundleDiffTimezone());
