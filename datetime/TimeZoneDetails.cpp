@@ -292,26 +292,26 @@ void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
 }
 
 // The names of the date fields set in the bits, the partner's with its extension.
-QStringList fieldNames(uint64_t bits, uint64_t partnerBits, const QString& extension) {
-    static const std::pair<uint64_t, const char*> kFields[] = {
-        {1, "pivCreation"}, {2, "pivDigitize"}, {4, "pivModific"}};
+QStringList fieldNames(DateKinds bits, DateKinds partnerBits, const QString& extension) {
+    static const std::pair<DateKind, const char*> kFields[] = {
+        {DateKind::Original, "pivCreation"}, {DateKind::Digitized, "pivDigitize"}, {DateKind::Modify, "pivModific"}};
     QStringList names;
     for (const auto& [bit, key] : kFields) {
-        if (bits & bit) {
+        if (bits.has(bit)) {
             names.append(text(QLatin1String(key)));
         }
     }
     for (const auto& [bit, key] : kFields) {
-        if (partnerBits & bit) {
+        if (partnerBits.has(bit)) {
             names.append(QStringLiteral("%1 [.%2]").arg(text(QLatin1String(key)), extension));
         }
     }
     return names;
 }
 
-void fieldWarning(Builder& b, uint64_t bits, uint64_t partnerBits, const QString& extension, const char* singleKey,
+void fieldWarning(Builder& b, DateKinds bits, DateKinds partnerBits, const QString& extension, const char* singleKey,
                   const char* multiKey) {
-    if (bits == 0 && partnerBits == 0) {
+    if (bits.none() && partnerBits.none()) {
         return;
     }
     const QStringList names = fieldNames(bits, partnerBits, extension);
@@ -531,8 +531,8 @@ QString beforeText(const QString& dateText, const TimeZoneRowDates& dates, const
 
 CellColour beforeColour(const TimeZoneRowDates& dates, bool partnerIsMovie) {
     const bool any = dates.diffGPS != 0.0 || dates.diffMDTA != 0.0 || dates.diffEXXOFF != 0.0 ||
-                     dates.diffBundleSources != 0.0 || dates.dstDiverge != 0 || dates.dstDivergeDep != 0 ||
-                     dates.dstAmbiguousAtImport != 0 || dates.dstAmbiguousAtImportDep != 0;
+                     dates.diffBundleSources != 0.0 || dates.dstDiverge.any() || dates.dstDivergeDep.any() ||
+                     dates.dstAmbiguousAtImport.any() || dates.dstAmbiguousAtImportDep.any();
     if (!any) {
         return CellColour::Label;
     }

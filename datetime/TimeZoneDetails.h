@@ -92,12 +92,12 @@ struct ItemFacts {
     bool gpsUpdatedDiffers = false;   // D(u)
 };
 
-// The row's warnings (bits 1 creation, 2 digitization, 4 modification) and the partner's difference.
+// The row's warnings (the date kinds each check found, the item's and its partner's) and the partner's difference.
 struct RowWarnings {
-    uint64_t diverge = 0;
-    uint64_t divergeDep = 0;
-    uint64_t ambiguousAtImport = 0;
-    uint64_t ambiguousAtImportDep = 0;
+    DateKinds diverge;
+    DateKinds divergeDep;
+    DateKinds ambiguousAtImport;
+    DateKinds ambiguousAtImportDep;
     bool ambiguousAtExport = false;
     bool ambiguousAtExportDep = false;
     bool diffBundleSources = false;

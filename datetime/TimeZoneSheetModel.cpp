@@ -910,7 +910,7 @@ TimeZoneSheetModel::ContextMenuState TimeZoneSheetModel::prepareContextMenu(std:
             break;
         }
         const TimeZoneRowDates& dates = datesForRow(row);
-        ambiguous += (dates.dstAmbiguousAtImport != 0 ? 1 : 0) + (dates.dstAmbiguousAtImportDep != 0 ? 1 : 0);
+        ambiguous += (dates.dstAmbiguousAtImport.any() ? 1 : 0) + (dates.dstAmbiguousAtImportDep.any() ? 1 : 0);
     }
     if (ambiguous >= 1) {
         state.ambiguityItemVisible = true;
@@ -944,8 +944,8 @@ std::vector<TimeZoneSheetModel::MenuEntry> TimeZoneSheetModel::ambiguityMenu() {
     for (const size_t row : m_lastTargetedRows) {
         const TimeZoneRowDates& dates = datesForRow(row);
         const TimeZoneTableRow& tableRow = m_rows.at(row);
-        counts.add(dates.dstAmbiguousAtImport != 0, tableRow.usesAltTimeAtAmbiguityReason != 0,
-                   mediaItem::bundleDependentImage(*tableRow.pic) != nullptr, dates.dstAmbiguousAtImportDep != 0,
+        counts.add(dates.dstAmbiguousAtImport.any(), tableRow.usesAltTimeAtAmbiguityReason != 0,
+                   mediaItem::bundleDependentImage(*tableRow.pic) != nullptr, dates.dstAmbiguousAtImportDep.any(),
                    tableRow.usesAltTimeAtAmbiguityReason_dep != 0);
     }
     return ambiguityMenuFor(counts);
@@ -1002,8 +1002,8 @@ void TimeZoneSheetModel::useAmbiguityAlternative(int64_t tag, CheckState state) 
     for (const size_t row : m_lastTargetedRows) {
         const TimeZoneRowDates& dates = datesForRow(row);
         const TimeZoneTableRow& tableRow = m_rows.at(row);
-        const bool a = dates.dstAmbiguousAtImport != 0;
-        const bool b = dates.dstAmbiguousAtImportDep != 0;
+        const bool a = dates.dstAmbiguousAtImport.any();
+        const bool b = dates.dstAmbiguousAtImportDep.any();
         const bool hasDependent = mediaItem::bundleDependentImage(*tableRow.pic) != nullptr;
         AmbiguityChange change{row, tableRow.usesAltTimeAtAmbiguityReason, tableRow.usesAltTimeAtAmbiguityReason_dep};
         switch (tag) {

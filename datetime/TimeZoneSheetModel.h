@@ -34,10 +34,10 @@ struct TimeZoneRowDates {
     DstSpecialCase diffMDTAInvalidDep = DstSpecialCase::None;
     DstSpecialCase diffEXOFInvalid = DstSpecialCase::None;
     DstSpecialCase diffEXOFInvalidDep = DstSpecialCase::None;
-    uint64_t dstDiverge = 0;
-    uint64_t dstDivergeDep = 0;
-    uint64_t dstAmbiguousAtImport = 0;
-    uint64_t dstAmbiguousAtImportDep = 0;
+    DateKinds dstDiverge;
+    DateKinds dstDivergeDep;
+    DateKinds dstAmbiguousAtImport;
+    DateKinds dstAmbiguousAtImportDep;
     bool dstAmbiguousAtExport = false;
     bool dstAmbiguousAtExportDep = false;
     bool setAndNotDefault = false;   // an own source or target entry other than "_SYSTEM"

@@ -135,7 +135,7 @@ std::vector<QuickSelectionMenuEntry> dateSourceSubmenu(const std::vector<MySingl
         QString key = QString::number(dateSource::number(type));
         if (fromXmp) {
             key += adds ? QStringLiteral("x_add") : QStringLiteral("x");
-        } else if (adds && ((mediaItem::changeStates(q).tagAddType() & (uint64_t{1} << 1)) != 0 ||
+        } else if (adds && (mediaItem::changeStates(q).tagAddType().has(TagAdd::CreateDate) ||
                             !mediaItem::dates(q).exifDateTimeOriginalOLD())) {
             key += QStringLiteral("_add");
         }

@@ -107,8 +107,8 @@ bool MyCompoundFolder::isQuicktimeMDTADateEnabled() const {
     return firstMember() && firstMember()->isQuicktimeMDTADateEnabled();
 }
 
-int64_t MyCompoundFolder::harmonizingRawJpgsType() {
-    return firstMember() ? firstMember()->harmonizingRawJpgsType() : 0;
+RawJpgHarmonizing MyCompoundFolder::rawJpgHarmonizing() {
+    return firstMember() ? firstMember()->rawJpgHarmonizing() : RawJpgHarmonizing::Off;
 }
 
 RawJpgDisplay MyCompoundFolder::rawJpgDisplay() {

@@ -81,7 +81,7 @@ public:
     [[nodiscard]] bool isEXIFIgnored() const override;
     [[nodiscard]] double sfDateModificationsTimeInterval() const override;
     [[nodiscard]] bool isQuicktimeMDTADateEnabled() const override;
-    [[nodiscard]] int64_t harmonizingRawJpgsType() override;
+    [[nodiscard]] RawJpgHarmonizing rawJpgHarmonizing() override;
     [[nodiscard]] RawJpgDisplay rawJpgDisplay() override;
     [[nodiscard]] bool sortFolderLPsByMov() override;
     [[nodiscard]] platform::OptionalDate lastLocalChange() const override;

@@ -186,10 +186,10 @@ void stripMetadataDates(MySinglePic& pic) {
     pic.dates().setFileModificationDateNEW(std::nullopt);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     pic.zones().setHasMinorDateDifference(false);
-    pic.zones().setMajorDateDifferenceType(0);
-    pic.zones().setDstDivergenceState(0);
-    pic.zones().setDstAmbiguityAtExportState(0);
-    pic.zones().setDstAmbiguityAtImportState(0);
+    pic.zones().setMajorDateDifferenceType({});
+    pic.zones().setDstDivergenceState({});
+    pic.zones().setDstAmbiguityAtExportState({});
+    pic.zones().setDstAmbiguityAtImportState({});
     pic.dates().setSpGpsUTCDate(std::nullopt);
     pic.dates().setIsCreaXmp(false);
     pic.dates().setIsDigiXmp(false);
@@ -1010,10 +1010,10 @@ MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std
 
     const std::optional<QSet<QString>> tracks = linkedTracksKeys();
     if (!tracks || tracks->isEmpty()) {
-        moved.setLinkedToFolderTracksType(0);
+        moved.setLinkedToFolderTracksType(TrackLink::Unlinked);
     } else if (!moved.location().gpsLat() && !moved.isLinkedToFolderTracks() &&
                moved.location().isBundleLocationAddable() && !moved.isTrackLinkingPrevented()) {
-        moved.setLinkedToFolderTracksType(1);
+        moved.setLinkedToFolderTracksType(TrackLink::Linked);
         m_hub.requestTrackLocationRefresh(moved);
     }
     return &moved;

@@ -259,8 +259,7 @@ public:
     // Group options, held as their archived numbers; -1 = not decided. The getter decides on first use, from the user
     // default, but only once the folder has pairs of the kind; until then it answers 0 (the first option) and stores
     // nothing. A number that names no option (from an archive or a default) reads as the first.
-    [[nodiscard]] RawJpgHarmonizing rawJpgHarmonizing();
-    [[nodiscard]] int64_t harmonizingRawJpgsType() override { return rawJpgHarmonizing::number(rawJpgHarmonizing()); }
+    [[nodiscard]] RawJpgHarmonizing rawJpgHarmonizing() override;
     [[nodiscard]] int64_t sortLPsByMovModifier();
     [[nodiscard]] RawJpgDisplay rawJpgDisplay() override;
     void setRawJpgHarmonizing(RawJpgHarmonizing h) { m_harmonizingRawJpgsType.store(rawJpgHarmonizing::number(h)); }

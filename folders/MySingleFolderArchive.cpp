@@ -276,17 +276,15 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
 // Bit 1 of majorDateDifferenceType by the embedded-zone checks in the zone: the movie's metadata date, else the
 // EXIF offset time (or a zoned XMP date source).
 void recheckEmbeddedZoneBit(MySinglePic& pic, const platform::TimeZone& zone) {
-    constexpr uint64_t kBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
     const bool disagrees =
         pic.zones().checkMDTADateWithTimeZone(zone) != 0.0 || pic.zones().checkEXOFTimeWithTimeZone(zone) != 0.0;
-    const uint64_t bits = pic.zones().majorDateDifferenceType();
-    pic.zones().setMajorDateDifferenceType(disagrees ? bits | kBit : bits & ~kBit);
+    pic.zones().setMajorDateDifferenceType(
+        pic.zones().majorDateDifferenceType().with(MajorDateDifference::EmbeddedZoneDisagrees, disagrees));
 }
 
 // Records before version 90 kept major date differences that older checks found: each is recomputed, for an item
 // and its dependent in the item's source zone; bit 2 (group members apart) from the group check.
 void recheckMajorDateDifferences(const MySingleFolder& folder) {
-    constexpr uint64_t kGroupBit = MySinglePic::MajorDateDifference::kGroupMembersApart;
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         std::optional<platform::TimeZone> zone;
         const auto sourceZone = [&] {
@@ -298,8 +296,8 @@ void recheckMajorDateDifferences(const MySingleFolder& folder) {
         if (pic->changeStates().hasMajorDateDifference()) {
             recheckEmbeddedZoneBit(*pic, sourceZone());
             const bool apart = pic->zones().validateGroupDeviations();
-            const uint64_t bits = pic->zones().majorDateDifferenceType();
-            pic->zones().setMajorDateDifferenceType(apart ? bits | kGroupBit : bits & ~kGroupBit);
+            pic->zones().setMajorDateDifferenceType(
+                pic->zones().majorDateDifferenceType().with(MajorDateDifference::GroupMembersApart, apart));
         }
         if (MySinglePic* dependent = pic->bundleDependentImage();
             dependent && dependent->changeStates().hasMajorDateDifference()) {
@@ -689,7 +687,7 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             MySinglePic* dependent = pic->bundleDependentImage();
             if (dependent &&
-                (pic->zones().majorDateDifferenceType() != 0 || dependent->zones().majorDateDifferenceType() != 0)) {
+                (pic->zones().majorDateDifferenceType().any() || dependent->zones().majorDateDifferenceType().any())) {
                 pic->zones().validateDateDifferences();
             }
             if (version == since::kImportedStates) {

@@ -106,8 +106,8 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     if (const platform::OptionalDate now = master->dates().spDateTimeModified(); shownDate && now) {
         master->dates().updateSinglePicModificationBy(shownDate->timeIntervalSince(*now));
     }
-    master->zones().setMajorDateDifferenceType(master->zones().majorDateDifferenceType() &
-                                               ~MySinglePic::MajorDateDifference::kGroupDivergence);
+    master->zones().setMajorDateDifferenceType(
+        master->zones().majorDateDifferenceType().without(MajorDateDifference::GroupDivergence));
     master->zones().validateDateDifferences();
     // The badge that showed the pair's kind goes from every view.
     for (const auto& record : master->thumbs().thumbLayerCaches()) {

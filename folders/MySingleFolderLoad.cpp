@@ -244,7 +244,7 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
         return;
     }
     const auto clean = [](const MySinglePic& item) {
-        return item.zones().dstDivergenceState() == 0 && item.zones().dstAmbiguityAtImportState() == 0;
+        return item.zones().dstDivergenceState().none() && item.zones().dstAmbiguityAtImportState().none();
     };
     const MySinglePic* partner = pic.bundleMasterImage() ? pic.bundleMasterImage() : pic.bundleDependentImage();
     const bool partnerClean = !partner || (clean(*partner) && !partner->changeStates().hasMajorDateDifference() &&

@@ -136,7 +136,7 @@ int dateSourceKeyForm(const MySinglePic& s) {
         return mediaItem::changeStates(s).shouldAddExifDateTimeTags() ? 3 : 2;
     }
     return mediaItem::changeStates(s).shouldAddExifDateTimeTags() &&
-                   ((mediaItem::changeStates(s).tagAddType() & 2U) != 0 ||
+                   (mediaItem::changeStates(s).tagAddType().has(TagAdd::CreateDate) ||
                     !mediaItem::dates(s).exifDateTimeOriginalOLD())
                ? 1
                : 0;

@@ -73,9 +73,9 @@ public:
     [[nodiscard]] int64_t folderSortMode() const;
     // Movies are dated by their QuickTime metadata creation date.
     [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const = 0;
-    // How RAW+JPEG pairs share a date, as the number of its RawJpgHarmonizing (always one that names an option): 0 not
-    // at all; 1 beyond 300 s apart; 2 beyond 1 s apart. The item's date rules read it.
-    [[nodiscard]] virtual int64_t harmonizingRawJpgsType() = 0;
+    // How RAW+JPEG pairs share a date: not at all, beyond 300 s apart or beyond 1 s apart. The item's date rules
+    // read it.
+    [[nodiscard]] virtual RawJpgHarmonizing rawJpgHarmonizing() = 0;
     // Live Photos sort by their movie.
     [[nodiscard]] virtual bool sortFolderLPsByMov() = 0;
     // The folder cannot be reached.

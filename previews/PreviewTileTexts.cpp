@@ -191,25 +191,23 @@ Facts factsOf(const MySinglePic& pic) {
     return f;
 }
 
-bool isDateSourceMarked(DateSource type, uint64_t s) {
-    if (s == 0) {
+bool isDateSourceMarked(DateSource type, DateKinds s) {
+    if (s.none()) {
         return false;
     }
-    switch (dateSource::number(type)) {
-    case 1:
-        return (s & 1) != 0;
-    case 2:
-        return (s & 2) != 0;
-    case 3:
-    case 4:
-        return (s & 4) != 0;
-    case 15:
+    switch (type) {
+    case DateSource::ExifOriginal:
+    case DateSource::MovieHeaderCreation:
+        return s.has(DateKind::Original);
+    case DateSource::ExifDigitized:
+        return s.has(DateKind::Digitized);
+    case DateSource::TiffModify:
+    case DateSource::TiffPreferringFileDate:
+    case DateSource::MovieHeaderModification:
+    case DateSource::MoviePreferringFileDate:
+        return s.has(DateKind::Modify);
+    case DateSource::AviDate:
         return true;
-    case 16:
-        return (s & 1) != 0;
-    case 17:
-    case 18:
-        return (s & 4) != 0;
     default:
         return false;
     }
@@ -221,7 +219,7 @@ QString dateSourceKey(const Facts& f) {
     if (fromXmp) {
         return (f.addsExifTags ? QStringLiteral("imageType_%1x_add") : QStringLiteral("imageType_%1x")).arg(t);
     }
-    if (f.addsExifTags && ((f.tagAddType & 1) != 0 || !f.hasExifOriginalOld)) {
+    if (f.addsExifTags && (f.tagAddType.has(TagAdd::DateTimeOriginal) || !f.hasExifOriginalOld)) {
         return QStringLiteral("imageType_%1_add").arg(t);
     }
     return QStringLiteral("imageType_%1").arg(t);
@@ -332,7 +330,7 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
         t.dateNew.tone = newTone;
         t.dateOld.text = f.newDate && c.nullDigits ? c.nullDigits(*f.newDate, f.zones.newDates) : QString();
         textsSetNew(t.dateNew, f.newDate ? newText(*f.newDate) : QString());
-        if (f.dstAmbiguityAtExport != 0) {
+        if (f.dstAmbiguityAtExport.any()) {
             t.dateNew.colorize(Tone::Warning, Tone::Warning, 0, 0);
         }
         rememberedNew = f.newDate;
@@ -373,7 +371,7 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
                 t.dateOld.colorize(Tone::ZoneWarning, Tone::Warning, oldStart, oldLength);
                 zone = true;
             }
-            if (f.dstAmbiguityAtExport != 0) {
+            if (f.dstAmbiguityAtExport.any()) {
                 t.dateNew.colorize(Tone::Warning, Tone::Warning, 0, 0);
             }
         } else {

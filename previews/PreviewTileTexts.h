@@ -1,6 +1,8 @@
 #pragma once
 
 #include "media/item/DateSource.h"
+#include "media/item/DstChecks.h"
+#include "media/item/TagAdd.h"
 #include "platform/Date.h"
 #include "timeline/view/ShownDateZones.h"
 
@@ -104,16 +106,16 @@ struct Facts {
     bool digiXmp = false;
     bool modiXmp = false;
     bool addsExifTags = false;
-    uint64_t tagAddType = 0;
+    TagAdds tagAddType;
     bool hasExifOriginalOld = false;
     bool timeZoneChange = false;
     bool movieHeaderCorrection = false;
     bool harmonizationChanged = false;
     bool saveErrorTagAdd = false;
     bool saveErrorTime = false;
-    uint64_t dstDivergence = 0;
-    uint64_t dstAmbiguityAtImport = 0;
-    uint64_t dstAmbiguityAtExport = 0;
+    DateKinds dstDivergence;
+    DateKinds dstAmbiguityAtImport;
+    DateKinds dstAmbiguityAtExport;
     int64_t indexInSourceFull = -1;
     // Live moves: the saved live date and whether a live date is set at all (the null marker counts).
     platform::OptionalDate liveDate;
@@ -141,8 +143,8 @@ struct Context {
     bool liveMoveCoversItem = false;   // the item is selected, or its folder is moved as a whole
 };
 
-// Whether the field that dated the item is marked in one of its daylight-saving bit sets.
-[[nodiscard]] bool isDateSourceMarked(DateSource type, uint64_t bits);
+// Whether the field that dated the item is among the date kinds one of its daylight-saving checks marked.
+[[nodiscard]] bool isDateSourceMarked(DateSource type, DateKinds kinds);
 // The string-table key of the date source line.
 [[nodiscard]] QString dateSourceKey(const Facts& facts);
 

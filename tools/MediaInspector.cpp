@@ -131,10 +131,11 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     };
     number(QStringLiteral("activeChangeType"), static_cast<quint64>(mediaItem::activeChangeType(pic)));
     number(QStringLiteral("dstAmbiguityAtExportState"),
-           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtExportState()));
+           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtExportState().number()));
     number(QStringLiteral("dstAmbiguityAtImportState"),
-           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtImportState()));
-    number(QStringLiteral("dstDivergenceState"), static_cast<quint64>(mediaItem::zones(pic).dstDivergenceState()));
+           static_cast<quint64>(mediaItem::zones(pic).dstAmbiguityAtImportState().number()));
+    number(QStringLiteral("dstDivergenceState"),
+           static_cast<quint64>(mediaItem::zones(pic).dstDivergenceState().number()));
     date(QStringLiteral("exifDateTimeDigitizedOLD"), mediaItem::dates(pic).exifDateTimeDigitizedOLD());
     date(QStringLiteral("exifDateTimeOriginalOLD"), mediaItem::dates(pic).exifDateTimeOriginalOLD());
     date(QStringLiteral("fileCreationDateOLD"), mediaItem::dates(pic).fileCreationDateOLD());
@@ -156,7 +157,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     put(QStringLiteral("isModiXmp"), mediaItem::dates(pic).isModiXmp());
     number(QStringLiteral("locationHAccuracy"), mediaItem::intake(pic).fileLocationHAccuracy());
     number(QStringLiteral("majorDateDifferenceType"),
-           static_cast<quint64>(mediaItem::zones(pic).majorDateDifferenceType()));
+           static_cast<quint64>(mediaItem::zones(pic).majorDateDifferenceType().number()));
     number(QStringLiteral("normalizationType"), static_cast<quint64>(mediaItem::changeStates(pic).normalizationType()));
     put(QStringLiteral("pivMakeModel"), mediaItem::pivMakeModel(pic));
     number(QStringLiteral("saveErrorType"), static_cast<quint64>(mediaItem::changeStates(pic).saveErrorType()));
@@ -164,7 +165,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     date(QStringLiteral("spDateTimeOriginal"), mediaItem::dates(pic).spDateTimeOriginal());
     date(QStringLiteral("spGpsUTCDate"), mediaItem::dates(pic).spGpsUTCDate());
     number(QStringLiteral("spType"), static_cast<qint64>(mediaItem::spType(pic)));
-    number(QStringLiteral("tagAddType"), static_cast<quint64>(mediaItem::changeStates(pic).tagAddType()));
+    number(QStringLiteral("tagAddType"), static_cast<quint64>(mediaItem::changeStates(pic).tagAddType().number()));
     date(QStringLiteral("tiffDateTimeOLD"), mediaItem::dates(pic).tiffDateTimeOLD());
     number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(mediaItem::tiffHeaderStartOffset(pic)));
 }

@@ -48,7 +48,7 @@ void markMediaForFirstLink(MySingleFolder& folder) {
         const MySinglePic* dependent = pic->bundleDependentImage();
         if (!pic->location().gpsLat() && !(dependent && dependent->location().gpsLat()) &&
             pic->location().isBundleLocationAddable() && !pic->isTrackLinkingPrevented()) {
-            pic->setLinkedToFolderTracksType(1);
+            pic->setLinkedToFolderTracksType(TrackLink::Linked);
         }
     }
 }
@@ -644,7 +644,7 @@ void LOTController::placeFolderMedia(MySingleFolder& folder, const LinkedTracksC
         if (pic->isLinkedToFolderTracks()) {
             pic->location().clearTypeIconCaches();
         }
-        pic->setLinkedToFolderTracksType(1);
+        pic->setLinkedToFolderTracksType(TrackLink::Linked);
         // An item outside the track stays linked without a position, ready for a correction.
         refreshPositionForPic(*pic, false, &cover);
     }
@@ -761,7 +761,7 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
             }
             pic.location().restoreLocationAfterTrackLinking();
         }
-        if (pic.linkedToFolderTracksType() != 0) {
+        if (trackLink::isHeld(pic.linkedToFolderTracksType())) {
             pic.location().clearTypeIconCaches();
         }
     }
@@ -1098,7 +1098,8 @@ void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& p
         multi = QSet<MySinglePic*>(pics.cbegin(), pics.cend());
     }
     for (MySinglePic* pic : pics) {
-        const bool alreadyLinked = !pic->isTrackLinkingPrevented() && pic->linkedToFolderTracksType() != 0;
+        const bool alreadyLinked =
+            !pic->isTrackLinkingPrevented() && trackLink::isHeld(pic->linkedToFolderTracksType());
         switch (kind) {
         case 0:
             if (pic->isTrackLinkingPrevented()) {
@@ -1116,7 +1117,7 @@ void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& p
             }
             break;
         default:
-            if (pic->linkedToFolderTracksType() != 0) {
+            if (trackLink::isHeld(pic->linkedToFolderTracksType())) {
                 pic->dates().changeTrackStateUnlinkIsSelection(pic == mainPic, multi);
             }
             break;

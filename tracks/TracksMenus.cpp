@@ -173,7 +173,9 @@ QStringList keysOf(const QVariant& represented) {
 }
 
 std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selection, int linkedTracks) {
-    const auto takesPart = [](const MediumLink& m) { return !m.prevented && (!m.ownLocation || m.linkType != 0); };
+    const auto takesPart = [](const MediumLink& m) {
+        return !m.prevented && (!m.ownLocation || trackLink::isHeld(m.linkType));
+    };
     const bool linkedWithOwnLocation = std::any_of(selection.begin(), selection.end(),
                                                    [&](const MediumLink& m) { return m.ownLocation && takesPart(m); });
     if (linkedTracks == 0 && !linkedWithOwnLocation) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sidebar/FolderMenus.h"
+#include "media/item/TrackLink.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -75,11 +76,11 @@ struct Facts {
 [[nodiscard]] QStringList keysOf(const QVariant& represented);
 
 // --- The media menus' link submenu: whether the selected media take their positions from the folder's tracks.
-// A selected medium as the submenu sees it: it has a location of its own, how it is linked to the folder's tracks
-// (0 not), and whether its linking is prevented.
+// A selected medium as the submenu sees it: it has a location of its own, how it is linked to the folder's tracks,
+// and whether its linking is prevented.
 struct MediumLink {
     bool ownLocation = false;
-    int64_t linkType = 0;
+    TrackLink linkType = TrackLink::Unlinked;
     bool prevented = false;
 };
 // Items by tag: 0 the hint, 1 link, 2 the submenu of 0 (link, ignoring media with their own location) and 1 (link,

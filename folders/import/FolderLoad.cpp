@@ -949,7 +949,7 @@ void FolderLoad::linkToFolderTracks() {
     for (MySinglePic* pic : m_folder.allImportRelevantFiles()) {
         if (!pic->location().gpsLat() && !pic->isLinkedToFolderTracks() && pic->location().isBundleLocationAddable() &&
             !pic->isTrackLinkingPrevented()) {
-            pic->setLinkedToFolderTracksType(1);
+            pic->setLinkedToFolderTracksType(TrackLink::Linked);
             pic->dates().requestTrackLocationRefresh();
         }
     }

@@ -328,13 +328,11 @@ bool ItemChangeStates::hasBundleSaveError() const {
 }
 
 bool ItemChangeStates::hasMajorDateDifference() const {
-    constexpr uint64_t kMajor =
-        MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees | MySinglePic::MajorDateDifference::kGroupMembersApart;
-    return (m_pic.zones().majorDateDifferenceType() & kMajor) != 0;
+    return majorDateDifference::warns(m_pic.zones().majorDateDifferenceType());
 }
 
 bool ItemChangeStates::hasGroupDivergence() const {
-    return (m_pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kGroupDivergence) != 0;
+    return m_pic.zones().majorDateDifferenceType().has(MajorDateDifference::GroupDivergence);
 }
 
 bool ItemChangeStates::hasBundleMajorDateDifference() const {
@@ -343,13 +341,13 @@ bool ItemChangeStates::hasBundleMajorDateDifference() const {
 
 bool ItemChangeStates::hasBundleDiffTimezone() const {
     return itemOrDependent(m_pic, [](const MySinglePic& pic) {
-        return (pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees) != 0;
+        return pic.zones().majorDateDifferenceType().has(MajorDateDifference::EmbeddedZoneDisagrees);
     });
 }
 
 bool ItemChangeStates::hasBundlePossWrongTZ() const {
     return itemOrDependent(m_pic, [](const MySinglePic& pic) {
-        return (pic.zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kGroupMembersApart) != 0;
+        return pic.zones().majorDateDifferenceType().has(MajorDateDifference::GroupMembersApart);
     });
 }
 
@@ -358,15 +356,15 @@ bool ItemChangeStates::hasBundleMinorDateDifference() const {
 }
 
 bool ItemChangeStates::hasBundleDstDivergence() const {
-    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstDivergenceState() != 0; });
+    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstDivergenceState().any(); });
 }
 
 bool ItemChangeStates::hasBundleDstAmbiguityAtExport() const {
-    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtExportState() != 0; });
+    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtExportState().any(); });
 }
 
 bool ItemChangeStates::hasBundleDstAmbiguityAtImport() const {
-    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtImportState() != 0; });
+    return itemOrDependent(m_pic, [](const MySinglePic& pic) { return pic.zones().dstAmbiguityAtImportState().any(); });
 }
 
 bool ItemChangeStates::hasEmptyMetaTags() const {

@@ -2,6 +2,7 @@
 
 #include "media/item/LensRecord.h"
 #include "media/item/RecordedStamp.h"
+#include "media/item/TagAdd.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
 
@@ -171,8 +172,8 @@ public:
     // were added by the last save; the save run will write the item.
     [[nodiscard]] uint64_t saveErrorType() const { return m_saveErrorType.load(std::memory_order_relaxed); }
     void setSaveErrorType(uint64_t value) { m_saveErrorType.store(value, std::memory_order_relaxed); }
-    [[nodiscard]] uint64_t tagAddType() const { return m_tagAddType.load(std::memory_order_relaxed); }
-    void setTagAddType(uint64_t value) { m_tagAddType.store(value, std::memory_order_relaxed); }
+    [[nodiscard]] TagAdds tagAddType() const { return m_tagAddType.load(std::memory_order_relaxed); }
+    void setTagAddType(TagAdds value) { m_tagAddType.store(value, std::memory_order_relaxed); }
     [[nodiscard]] uint64_t normalizationType() const { return m_normalizationType.load(std::memory_order_relaxed); }
     void setNormalizationType(uint64_t value) { m_normalizationType.store(value, std::memory_order_relaxed); }
     [[nodiscard]] bool shouldAddExifDateTimeTags() const {
@@ -191,7 +192,7 @@ public:
 private:
     MySinglePic& m_pic;
     std::atomic<uint64_t> m_saveErrorType{0};
-    std::atomic<uint64_t> m_tagAddType{0};
+    std::atomic<TagAdds> m_tagAddType{};
     std::atomic<uint64_t> m_normalizationType{0};
     std::atomic<bool> m_shouldAddExifDateTimeTags{false};
     std::atomic<bool> m_didAddExifDateTimeTags{false};

@@ -148,13 +148,13 @@ QImage ItemCurrentImage::newCurrentImageWithTargetSide(int64_t side, std::shared
             return {};
         }
     }
-    if (m_pic.recheckImageSizeType() == 1) {
+    if (imageSizeRecheck::isDue(m_pic.recheckImageSizeType())) {
         if (const QSize size = source->pixelSize(); size.width() != 0 && size.height() != 0) {
             m_pic.setPivImageWidth(size.width());
             m_pic.setPivImageHeight(size.height());
         }
         m_pic.setSizeVerificationLevel(SizeLevel::kNone);
-        m_pic.setRecheckImageSizeType(2);
+        m_pic.setRecheckImageSizeType(ImageSizeRecheck::AwaitingFullImage);
     }
     m_pic.setTempImageSource(source);
     m_pic.setTempMaxSide(target);
@@ -237,7 +237,7 @@ int64_t ItemCurrentImage::imageMaxForSpaceMax(int64_t side, bool) const {
     const auto share = [side] { return int64_t(std::floor(double(side) / 100.0 * kNearlySquareShare)); };
     QSize size(m_pic.pivImageWidth(), m_pic.pivImageHeight());
     if (size.width() < 1 || size.height() < 1 ||
-        (m_pic.recheckImageSizeType() != 0 && !m_pic.thumbs().isThumbSuppressed())) {
+        (imageSizeRecheck::isUnderWay(m_pic.recheckImageSizeType()) && !m_pic.thumbs().isThumbSuppressed())) {
         size = m_pic.thumbs().spThumbSize();
     }
     if (size.width() < 1 || size.height() < 1) {
@@ -403,8 +403,8 @@ void ItemCurrentImage::verifySizeWithImageSize(QSize size, int32_t level, bool i
         return;
     }
     m_pic.setSizeVerificationLevel(level);
-    if (level >= SizeLevel::kFullImage && m_pic.recheckImageSizeType() >= 2) {
-        m_pic.setRecheckImageSizeType(0);
+    if (level >= SizeLevel::kFullImage && imageSizeRecheck::awaitsFullImage(m_pic.recheckImageSizeType())) {
+        m_pic.setRecheckImageSizeType(ImageSizeRecheck::None);
     }
     const int32_t width = m_pic.pivImageWidth();
     const int32_t height = m_pic.pivImageHeight();

@@ -58,14 +58,14 @@ OptionalDate otherInstantOfRepeatedTime(OptionalDate date, bool back, const plat
 // them again.
 template <typename Move>
 void moveAmbiguousDates(MySinglePic& pic, Move&& move) {
-    const uint64_t ambiguous = pic.zones().dstAmbiguityAtImportState();
-    if (ambiguous & MySinglePic::DateKind::kOriginal) {
+    const DateKinds ambiguous = pic.zones().dstAmbiguityAtImportState();
+    if (ambiguous.has(DateKind::Original)) {
         pic.dates().setExifDateTimeOriginalOLD(move(pic.dates().exifDateTimeOriginalOLD()));
     }
-    if (ambiguous & MySinglePic::DateKind::kDigitized) {
+    if (ambiguous.has(DateKind::Digitized)) {
         pic.dates().setExifDateTimeDigitizedOLD(move(pic.dates().exifDateTimeDigitizedOLD()));
     }
-    if (ambiguous & MySinglePic::DateKind::kModify) {
+    if (ambiguous.has(DateKind::Modify)) {
         pic.dates().setTiffDateTimeOLD(move(pic.dates().tiffDateTimeOLD()));
     }
     OptionalDate itemDate = pic.dates().exifDateTimeOriginalOLD();
@@ -144,14 +144,22 @@ bool ItemDates::isGroupHarmonized() const {
     if (!dependent || dependent->isMovie() || !folder) {
         return false;
     }
-    const int64_t type = folder->harmonizingRawJpgsType();
+    const RawJpgHarmonizing harmonizing = folder->rawJpgHarmonizing();
     const OptionalDate own = spDateTimeOriginal();
     const OptionalDate partner = dependent->dates().spDateTimeOriginal();
-    if (type == 0 || !own || !partner) {
+    if (!rawJpgHarmonizing::isOn(harmonizing) || !own || !partner) {
         return false;
     }
     const double apart = std::fabs(own->timeIntervalSince(*partner));
-    return (type == 1 && apart > kHarmonizeBeyondLoose) || (type == 2 && apart > kHarmonizeBeyondStrict);
+    switch (harmonizing) {
+    case RawJpgHarmonizing::BeyondLoose:
+        return apart > kHarmonizeBeyondLoose;
+    case RawJpgHarmonizing::BeyondStrict:
+        return apart > kHarmonizeBeyondStrict;
+    case RawJpgHarmonizing::Off:
+        break;
+    }
+    return false;
 }
 
 const MySinglePic& ItemDates::sortPic() const {
@@ -234,20 +242,20 @@ void ItemDates::validateDSTAmbiguityAtExportForBundle() {
 
 void ItemDates::setDSTAmbiguityAtExportForDateSourceTo(bool ambiguous) {
     if (!ambiguous) {
-        m_pic.zones().setDstAmbiguityAtExportState(0);
+        m_pic.zones().setDstAmbiguityAtExportState({});
         return;
     }
     switch (m_pic.spType()) {
     case DateSource::ExifOriginal:
     case DateSource::AviDate:
     case DateSource::MovieHeaderCreation:
-        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kOriginal);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::Original);
         break;
     case DateSource::ExifDigitized:
-        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kDigitized);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::Digitized);
         break;
     default:
-        m_pic.zones().setDstAmbiguityAtExportState(MySinglePic::DateKind::kModify);
+        m_pic.zones().setDstAmbiguityAtExportState(DateKind::Modify);
         break;
     }
 }
@@ -353,7 +361,7 @@ void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optio
 void ItemDates::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
     noteTrackStateUndoRedo(m_pic, isSelection, multi);
     m_pic.setIsTrackLinkingPrevented(false);
-    m_pic.setLinkedToFolderTracksType(1);
+    m_pic.setLinkedToFolderTracksType(TrackLink::Linked);
     AppHub& hub = m_pic.appHub();
     hub.refreshPositionForPic(m_pic);
     m_pic.location().clearTypeIconCaches();
@@ -367,8 +375,8 @@ void ItemDates::changeTrackStateUnlinkIsSelection(bool isSelection, const std::o
     noteTrackStateUndoRedo(m_pic, isSelection, multi);
     m_pic.setIsTrackLinkingPrevented(true);
     AppHub& hub = m_pic.appHub();
-    if (m_pic.linkedToFolderTracksType() != 0) {
-        m_pic.setLinkedToFolderTracksType(0);
+    if (trackLink::isHeld(m_pic.linkedToFolderTracksType())) {
+        m_pic.setLinkedToFolderTracksType(TrackLink::Unlinked);
         if (const QString trackKey = m_pic.locAddedByTrackKey(); !trackKey.isNull()) {
             m_pic.location().restoreLocationAfterTrackLinking();
             hub.removedTrackFromUsageSilent(trackKey);

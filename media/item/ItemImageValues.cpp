@@ -136,7 +136,7 @@ void ItemImageValues::lateCompleteImageValuesWithImageSource(const ImageSource& 
         }
         m_pic.setPivImageWidth(w);
         m_pic.setPivImageHeight(h);
-        m_pic.setRecheckImageSizeType(0);
+        m_pic.setRecheckImageSizeType(ImageSizeRecheck::None);
     }
 
     // A camera RAW file: only a RAW decoder knows its developed size, so without one from EXIF its largest

@@ -227,7 +227,7 @@ private:
     bool m_wroteDates = false;   // the date writes began: the file may differ from its verified state
     bool m_wroteExif = false;   // EXIF or GPS bytes were written since a PNG's eXIf chunk had its checksum renewed
     bool m_hasZones = false;
-    std::optional<uint64_t> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
+    std::optional<TagAdds> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
     TimeZone m_sourceZone = TimeZone::system();
     TimeZone m_targetZone = TimeZone::system();
     TimeZone m_stampZone = TimeZone::system();   // the zone EXIF and embedded XMP stamps are written in
@@ -529,15 +529,15 @@ void SaveRoad::reportExifToolFailure() {
 
 // Fields too short for their bytes get them from ExifTool, which rewrites the file with full-length fields.
 void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
-    const uint64_t tags = m_pic.inPlaceSave().exifDateFieldsForExifTool();
+    const TagAdds tags = m_pic.inPlaceSave().exifDateFieldsForExifTool();
     m_shortFields = tags;
-    if (tags == 0) {
+    if (tags.none()) {
         return;
     }
     m_shortFields.reset();   // the records are read again after ExifTool's rewrite
     m_file.close();
     XtController& xt = SaveContext::current(m_pic).xtController();
-    const uint64_t requested = m_pic.changeStates().tagAddType();
+    const TagAdds requested = m_pic.changeStates().tagAddType();
     m_pic.changeStates().setTagAddType(tags);   // the driver's date command writes the fields named here
     xt.completeFullExifDateTagsFor(m_pic);
     m_pic.changeStates().setTagAddType(requested);
@@ -706,7 +706,7 @@ void SaveRoad::writeBack(const std::vector<DateChange>& changes, const RecordsBe
 
 bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const RecordedAttributes attributes = m_pic.record().attributes();
-    const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.inPlaceSave().exifDateFieldsForExifTool();
+    const TagAdds shortFields = m_shortFields ? *m_shortFields : m_pic.inPlaceSave().exifDateFieldsForExifTool();
     bool writable = true;
 
     const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
@@ -785,7 +785,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
                           oldStamp.size() == RecordedFields::kExifDataLength &&
                           (offsetTimeAt == 0 || (offsetTime.size() == RecordedFields::kOffsetTimeLength &&
                                                  oldOffsetTime.size() == RecordedFields::kOffsetTimeLength));
-        if (!fits || (shortFields & row.tagAdd) != 0) {
+        if (!fits || shortFields.has(row.tagAdd)) {
             qCWarning(lcInPlaceSave) << m_file.path() << row.readerKey << "cannot take its new value in place";
             writable = false;
             continue;
@@ -1074,7 +1074,7 @@ bool ItemInPlaceSave::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
     return true;
 }
 
-uint64_t ItemInPlaceSave::exifDateFieldsForExifTool() {
+TagAdds ItemInPlaceSave::exifDateFieldsForExifTool() {
     const RecordedAttributes attributes = m_pic.record().attributes();
     std::optional<QVariantMap> reread;   // the still reader's records, read at most once
     // The field's layout fits: an ASCII field of at least `minimum` values. A layout not recorded is taken from the
@@ -1099,7 +1099,7 @@ uint64_t ItemInPlaceSave::exifDateFieldsForExifTool() {
         }
         return type.toLongLong() == kAsciiType && count.toLongLong() >= minimum;
     };
-    uint64_t tags = 0;
+    TagAdds tags;
     for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(m_pic, attributes, row)) {
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/LocationFieldWriter.h"
+#include "media/item/TagAdd.h"
 
 #include <QtCore/QString>
 
@@ -60,11 +61,11 @@ public:
     bool addExifDateTimeTags(bool& isFileChanged);
     // The prepared full stamps of short XMP dates through the driver; true when the file changed (then as above).
     bool extendShortXmpDateTagsisFileChanged(bool& isFileChanged);
-    // TagAdd bits of the EXIF and TIFF date fields the save is to write that cannot take their bytes in place: not an
+    // The tags of the EXIF and TIFF date fields the save is to write that cannot take their bytes in place: not an
     // ASCII field of kMinInPlaceDateFieldCount bytes or more, or with an offset time that is not an ASCII field of
     // kMinInPlaceOffsetTimeFieldCount or more. A layout that is not recorded (an item of an older archive) is read
     // again from the file and recorded; one that cannot be found counts as too short.
-    uint64_t exifDateFieldsForExifTool();
+    TagAdds exifDateFieldsForExifTool();
 
 private:
     // The verification and the writes, for the entry above.

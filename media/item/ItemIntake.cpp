@@ -666,7 +666,7 @@ double ItemIntake::fileLocationHAccuracy() const {
     return 0.0;
 }
 
-bool ItemIntake::hasImportAmbiguityForMainDate() const { return m_pic.zones().dstAmbiguityAtImportState() != 0; }
+bool ItemIntake::hasImportAmbiguityForMainDate() const { return m_pic.zones().dstAmbiguityAtImportState().any(); }
 
 platform::TimeZone ItemIntake::stampWritingZone() const {
     const MediaFolder* folder = m_pic.spSingleRealFolder();

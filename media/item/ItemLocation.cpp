@@ -99,7 +99,7 @@ void recordLocationBeforeFirstChange(MySinglePic& target) {
         if (MySinglePic* dependent = target.bundleDependentImage()) {
             dependent->location().setHasAddedLocation(AddedLocation::ByUser);
         }
-        target.setLinkedToFolderTracksType(target.linkedToFolderTracksType() - 1);
+        target.setLinkedToFolderTracksType(trackLink::lowered(target.linkedToFolderTracksType()));
         return;
     }
     target.location().setLocationBeforeChange(target.location().locationParts());
@@ -121,13 +121,13 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     if (MySinglePic* dependent = target.bundleDependentImage()) {
         dependent->location().setHasAddedLocation(AddedLocation::Own);
     }
-    int64_t linked = target.linkedToFolderTracksType() + 1;
+    TrackLink linked = trackLink::raised(target.linkedToFolderTracksType());
     const MediaFolder* folder = target.spSingleRealFolder();
-    if (linked == 0 && folder && folder->hasLinkedTracks() && !target.isTrackLinkingPrevented()) {
-        linked = 1;
+    if (linked == TrackLink::Unlinked && folder && folder->hasLinkedTracks() && !target.isTrackLinkingPrevented()) {
+        linked = TrackLink::Linked;
     }
     target.setLinkedToFolderTracksType(linked);
-    if (linked != 0) {
+    if (trackLink::isHeld(linked)) {
         target.appHub().refreshPositionForPic(target);
     }
 }

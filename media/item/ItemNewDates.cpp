@@ -33,7 +33,6 @@ using platform::TimeZone;
 using EncodeError = TimestampCodecs::EncodeError;
 using Key = MySinglePic::AttributeKey;
 using Field = ItemNewDates::NewDateField;
-using TagAdd = MySinglePic::TagAdd;
 using ErrorKey = ItemNewDates::PreSaveErrorKey;
 
 // A movie's header date this close after the 1904 epoch may fall before it once converted to local time.
@@ -601,12 +600,12 @@ bool ItemNewDates::prepareExifDateTimeAddition() {
     if (!m_pic.changeStates().shouldAddExifDateTimeTags()) {
         return false;
     }
-    if (m_pic.changeStates().tagAddType() == 0) {
-        uint64_t missing = 0;
-        missing |= isMissing(m_pic.dates().exifDateTimeOriginalOLD()) ? TagAdd::kDateTimeOriginal : 0;
-        missing |= isMissing(m_pic.dates().exifDateTimeDigitizedOLD()) ? TagAdd::kCreateDate : 0;
-        missing |= isMissing(m_pic.dates().tiffDateTimeOLD()) ? TagAdd::kModifyDate : 0;
-        if (missing != 0) {
+    if (m_pic.changeStates().tagAddType().none()) {
+        const TagAdds missing = TagAdds()
+                                    .with(TagAdd::DateTimeOriginal, isMissing(m_pic.dates().exifDateTimeOriginalOLD()))
+                                    .with(TagAdd::CreateDate, isMissing(m_pic.dates().exifDateTimeDigitizedOLD()))
+                                    .with(TagAdd::ModifyDate, isMissing(m_pic.dates().tiffDateTimeOLD()));
+        if (missing.any()) {
             m_pic.changeStates().setTagAddType(missing);
         }
     }
@@ -651,34 +650,34 @@ void ItemNewDates::cleanupExifDateTimeAddition() {
     if (!m_pic.changeStates().shouldAddExifDateTimeTags()) {
         return;
     }
-    const uint64_t tags = m_pic.changeStates().tagAddType();
-    if (tags & TagAdd::kDateTimeOriginal) {
+    const TagAdds tags = m_pic.changeStates().tagAddType();
+    if (tags.has(TagAdd::DateTimeOriginal)) {
         m_pic.dates().setExifDateTimeOriginalOLD(Date::distantPast());
     }
-    if (tags & TagAdd::kCreateDate) {
+    if (tags.has(TagAdd::CreateDate)) {
         m_pic.dates().setExifDateTimeDigitizedOLD(Date::distantPast());
     }
-    if (tags & TagAdd::kModifyDate) {
+    if (tags.has(TagAdd::ModifyDate)) {
         m_pic.dates().setTiffDateTimeOLD(Date::distantPast());
     }
 }
 
 void ItemNewDates::removeExifDateTimeAddition() {
     m_pic.changeStates().setShouldAddExifDateTimeTags(false);
-    const uint64_t tags = m_pic.changeStates().tagAddType();
-    if (tags & TagAdd::kDateTimeOriginal) {
+    const TagAdds tags = m_pic.changeStates().tagAddType();
+    if (tags.has(TagAdd::DateTimeOriginal)) {
         m_pic.dates().setExifDateTimeOriginalOLD(std::nullopt);
         m_pic.dates().setExifDateTimeOriginalNEW(std::nullopt);
     }
-    if (tags & TagAdd::kCreateDate) {
+    if (tags.has(TagAdd::CreateDate)) {
         m_pic.dates().setExifDateTimeDigitizedOLD(std::nullopt);
         m_pic.dates().setExifDateTimeDigitizedNEW(std::nullopt);
     }
-    if (tags & TagAdd::kModifyDate) {
+    if (tags.has(TagAdd::ModifyDate)) {
         m_pic.dates().setTiffDateTimeOLD(std::nullopt);
         m_pic.dates().setTiffDateTimeNEW(std::nullopt);
     }
-    m_pic.changeStates().setTagAddType(0);
+    m_pic.changeStates().setTagAddType({});
 }
 
 // --- Pre-save check ---------------------------------------------------------------------------------------
@@ -746,18 +745,18 @@ uint64_t ItemNewDates::unwritableNewDateFields() const {
 
     // Tags to add are written by ExifTool as EXIF stamps with their offset times, whatever the item's type.
     if (m_pic.changeStates().shouldAddExifDateTimeTags()) {
-        const uint64_t tags = m_pic.changeStates().tagAddType();
+        const TagAdds tags = m_pic.changeStates().tagAddType();
         const struct {
-            uint64_t tag;
+            TagAdd tag;
             uint64_t field;
             OptionalDate date;
         } additions[] = {
-            {TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, m_pic.dates().exifDateTimeOriginalNEW()},
-            {TagAdd::kCreateDate, Field::kExifDateTimeDigitized, m_pic.dates().exifDateTimeDigitizedNEW()},
-            {TagAdd::kModifyDate, Field::kTiffDateTime, m_pic.dates().tiffDateTimeNEW()},
+            {TagAdd::DateTimeOriginal, Field::kExifDateTimeOriginal, m_pic.dates().exifDateTimeOriginalNEW()},
+            {TagAdd::CreateDate, Field::kExifDateTimeDigitized, m_pic.dates().exifDateTimeDigitizedNEW()},
+            {TagAdd::ModifyDate, Field::kTiffDateTime, m_pic.dates().tiffDateTimeNEW()},
         };
         for (const auto& addition : additions) {
-            if ((tags & addition.tag) && !exifFieldCanHold(addition.date, zone, true)) {
+            if (tags.has(addition.tag) && !exifFieldCanHold(addition.date, zone, true)) {
                 unwritable |= addition.field;
             }
         }

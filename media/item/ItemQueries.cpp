@@ -77,7 +77,7 @@ bool hasBundleLocationXtra(const MySinglePic& item) { return item.location().has
 AddedLocation hasAddedLocation(const MySinglePic& item) { return item.location().hasAddedLocation(); }
 bool isBundleLocationEditable(const MySinglePic& item) { return item.location().isBundleLocationEditable(); }
 bool isLinkedToFolderTracks(const MySinglePic& item) { return item.isLinkedToFolderTracks(); }
-int64_t linkedToFolderTracksType(const MySinglePic& item) { return item.linkedToFolderTracksType(); }
+TrackLink linkedToFolderTracksType(const MySinglePic& item) { return item.linkedToFolderTracksType(); }
 bool isTrackLinkingPrevented(const MySinglePic& item) { return item.isTrackLinkingPrevented(); }
 QString locAddedByTrackKey(const MySinglePic& item) { return item.locAddedByTrackKey(); }
 std::optional<picLocation::Coordinate> backupedLocationDuringLinking(const MySinglePic& item) {

@@ -7,6 +7,7 @@
 #include "media/item/MetadataIncludedState.h"
 #include "media/item/PicLocation.h"
 #include "media/item/QTMovLocDataMeasure2.h"
+#include "media/item/TrackLink.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
 #include "platform/MediaTime.h"
@@ -93,7 +94,7 @@ namespace mediaItem {
 [[nodiscard]] AddedLocation hasAddedLocation(const MySinglePic& item);
 [[nodiscard]] bool isBundleLocationEditable(const MySinglePic& item);
 [[nodiscard]] bool isLinkedToFolderTracks(const MySinglePic& item);
-[[nodiscard]] int64_t linkedToFolderTracksType(const MySinglePic& item);
+[[nodiscard]] TrackLink linkedToFolderTracksType(const MySinglePic& item);
 [[nodiscard]] bool isTrackLinkingPrevented(const MySinglePic& item);
 [[nodiscard]] QString locAddedByTrackKey(const MySinglePic& item);
 [[nodiscard]] std::optional<picLocation::Coordinate> backupedLocationDuringLinking(const MySinglePic& item);

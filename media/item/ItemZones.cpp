@@ -19,8 +19,6 @@
 namespace {
 
 using Key = MySinglePic::AttributeKey;
-using DateKind = MySinglePic::DateKind;
-using MajorDifference = MySinglePic::MajorDateDifference;
 using SpecialCase = ItemZones::DstSpecialCase;
 using platform::Bytes;
 using platform::Date;
@@ -64,9 +62,8 @@ bool isQtCorrectionEnabled(const MySinglePic& pic) {
     return folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
 }
 
-void setMajorBit(MySinglePic& pic, uint64_t bit, bool on) {
-    const uint64_t bits = pic.zones().majorDateDifferenceType();
-    pic.zones().setMajorDateDifferenceType(on ? bits | bit : bits & ~bit);
+void setMajorBit(MySinglePic& pic, MajorDateDifference bit, bool on) {
+    pic.zones().setMajorDateDifferenceType(pic.zones().majorDateDifferenceType().with(bit, on));
 }
 
 bool hasMovieHeaderData(const MySinglePic& pic) {
@@ -74,8 +71,7 @@ bool hasMovieHeaderData(const MySinglePic& pic) {
 }
 
 bool hasMajorDifference(const MySinglePic& pic) {
-    constexpr uint64_t kMajor = MajorDifference::kEmbeddedZoneDisagrees | MajorDifference::kGroupMembersApart;
-    return (pic.zones().majorDateDifferenceType() & kMajor) != 0;
+    return majorDateDifference::warns(pic.zones().majorDateDifferenceType());
 }
 
 // The recorded stamp and offset-time keys of the EXIF or TIFF field of a date source (types 1 to 4).
@@ -171,7 +167,7 @@ QString capitalizedWords(const QString& text) {
 
 // One EXIF or TIFF date kind of a still: its recorded keys, OLD date, XMP flag and the date source it stands for.
 struct StillKind {
-    uint64_t bit;
+    DateKind bit;
     const QString& dateKey;
     const QString& offsetKey;
     OptionalDate (ItemDates::*old)() const;
@@ -184,13 +180,13 @@ struct StillKind {
 const StillKind& stillKind(size_t i) {
     static const StillKind kKinds[] = {
         // bit  recorded stamp, offset time  OLD date and setter  XMP flag  its record  source type
-        {MySinglePic::DateKind::kOriginal, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
+        {DateKind::Original, Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData,
          &ItemDates::exifDateTimeOriginalOLD, &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp,
          &XmpDateRecords::xmpCreaDictFrom, DateSource::ExifOriginal},
-        {MySinglePic::DateKind::kDigitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
+        {DateKind::Digitized, Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedData,
          &ItemDates::exifDateTimeDigitizedOLD, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp,
          &XmpDateRecords::xmpDigiDictFrom, DateSource::ExifDigitized},
-        {MySinglePic::DateKind::kModify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
+        {DateKind::Modify, Key::kTIFFDateTimeData, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
          &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp, &XmpDateRecords::xmpModDictFrom,
          DateSource::TiffModify},
     };
@@ -317,10 +313,10 @@ bool ItemZones::validateDateDifferencesUsingTimeZone(const TimeZone& zone) {
     const bool hadMajor = hasMajorDifference(m_pic);
     const bool hadMinor = hasMinorDateDifference();
 
-    setMajorBit(m_pic, MajorDifference::kEmbeddedZoneDisagrees,
+    setMajorBit(m_pic, MajorDateDifference::EmbeddedZoneDisagrees,
                 checkMDTADateWithTimeZone(zone) != 0.0 || checkEXOFTimeWithTimeZone(zone) != 0.0);
     const bool groupApart = validateGroupDeviations();   // maintains the divergence bit itself
-    setMajorBit(m_pic, MajorDifference::kGroupMembersApart, groupApart);
+    setMajorBit(m_pic, MajorDateDifference::GroupMembersApart, groupApart);
     setHasMinorDateDifference(differenceFromGPSDateToDate(m_pic.dates().spDateTimeOriginal()) != 0.0 &&
                               isDataSourceLocal());
     checkImportDivergencyAndAmbiguityUsingZone(zone);
@@ -337,8 +333,8 @@ bool ItemZones::validateGroupDeviations() {
     }
     if (!dependent->isMovie()) {
         MediaFolder* folder = m_pic.spSingleRealFolder();
-        if (folder && folder->harmonizingRawJpgsType() != 0) {
-            setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
+        if (folder && rawJpgHarmonizing::isOn(folder->rawJpgHarmonizing())) {
+            setMajorBit(m_pic, MajorDateDifference::GroupDivergence, true);
             if (m_pic.dates().isGroupHarmonized()) {
                 return false;
             }
@@ -347,10 +343,10 @@ bool ItemZones::validateGroupDeviations() {
     const OptionalDate own = m_pic.dates().spDateTimeOriginal();
     const OptionalDate partner = dependent->dates().spDateTimeOriginal();
     if (own && partner && std::fabs(std::trunc(own->timeIntervalSince(*partner))) >= kGroupDeviation) {
-        setMajorBit(m_pic, MajorDifference::kGroupDivergence, true);
+        setMajorBit(m_pic, MajorDateDifference::GroupDivergence, true);
         return isDataSourceLocal() != dependent->zones().isDataSourceLocal();
     }
-    setMajorBit(m_pic, MajorDifference::kGroupDivergence, false);
+    setMajorBit(m_pic, MajorDateDifference::GroupDivergence, false);
     return false;
 }
 
@@ -448,11 +444,11 @@ ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>&
             checked[i] = true;
             // An equal date copies the bits of the kind before it: the same stamp, checked once.
             if (i > 0 && checked[i - 1] && date == dates[i - 1]) {
-                const uint64_t before = stillKind(i - 1).bit;
-                if (result.divergence & before) {
+                const DateKind before = stillKind(i - 1).bit;
+                if (result.divergence.has(before)) {
                     result.divergence |= kind.bit;
                 }
-                if (result.ambiguity & before) {
+                if (result.ambiguity.has(before)) {
                     result.ambiguity |= kind.bit;
                 }
                 continue;
@@ -479,29 +475,29 @@ ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>&
         };
         if (isUsable(creaDate)) {
             if (diverges(creaDate, Key::kQTMvhdCreaDateData)) {
-                result.divergence |= MySinglePic::DateKind::kOriginal;
+                result.divergence |= DateKind::Original;
             }
             if (isLaterOfRepeatedTime(creaDate, zone)) {
-                result.ambiguity |= MySinglePic::DateKind::kOriginal;
+                result.ambiguity |= DateKind::Original;
             }
         }
         if (!isUsable(modeDate)) {
             return result;
         }
         if (modeDate == creaDate) {
-            if (result.divergence != 0) {
-                result.divergence |= MySinglePic::DateKind::kModify;
+            if (result.divergence.any()) {
+                result.divergence |= DateKind::Modify;
             }
-            if (result.ambiguity != 0) {
-                result.ambiguity |= MySinglePic::DateKind::kModify;
+            if (result.ambiguity.any()) {
+                result.ambiguity |= DateKind::Modify;
             }
             return result;
         }
         if (diverges(modeDate, Key::kQTMvhdModDateData)) {
-            result.divergence |= MySinglePic::DateKind::kModify;
+            result.divergence |= DateKind::Modify;
         }
         if (isLaterOfRepeatedTime(modeDate, zone)) {
-            result.ambiguity |= MySinglePic::DateKind::kModify;
+            result.ambiguity |= DateKind::Modify;
         }
         return result;
     }
@@ -510,28 +506,28 @@ ItemZones::DstCheck ItemZones::checkDSTDivergence(const std::optional<TimeZone>&
         const QVariant stored = m_pic.record().picAttributeForKey(Key::kRiffCreaDateString);
         const auto written = TimestampCodecs::riffTimeStampFromDate(creaDate, zone);
         if (stored.isValid() && !(written && *written == capitalizedWords(stored.toString()))) {
-            result.divergence |= MySinglePic::DateKind::kOriginal;
+            result.divergence |= DateKind::Original;
         }
         if (isLaterOfRepeatedTime(creaDate, zone)) {
-            result.ambiguity |= MySinglePic::DateKind::kOriginal;
+            result.ambiguity |= DateKind::Original;
         }
     }
     return result;
 }
 
 bool ItemZones::isDateSourceAmbiguousAtImport() const {
-    const uint64_t state = dstAmbiguityAtImportState();
-    if (state == 0) {
+    const DateKinds state = dstAmbiguityAtImportState();
+    if (state.none()) {
         return false;
     }
     if (m_pic.dates().exifDateTimeOriginalOLD()) {
-        return (state & MySinglePic::DateKind::kOriginal) != 0;
+        return state.has(DateKind::Original);
     }
     if (m_pic.dates().exifDateTimeDigitizedOLD()) {
-        return (state & MySinglePic::DateKind::kDigitized) != 0;
+        return state.has(DateKind::Digitized);
     }
     if (m_pic.dates().tiffDateTimeOLD()) {
-        return (state & MySinglePic::DateKind::kModify) != 0;
+        return state.has(DateKind::Modify);
     }
     return false;
 }
@@ -551,7 +547,7 @@ bool ItemZones::hasImportAmbiguityForDate(OptionalDate date, const std::optional
 void ItemZones::validateMovieDatesOnImport() {
     const TimeZone zone = m_pic.sourceTimeZone();
     if (checkMDTADateWithTimeZone(zone) != 0.0) {
-        setMajorBit(m_pic, MajorDifference::kEmbeddedZoneDisagrees, true);
+        setMajorBit(m_pic, MajorDateDifference::EmbeddedZoneDisagrees, true);
     }
     checkImportDivergencyAndAmbiguityUsingZone(zone);
 }
@@ -700,19 +696,19 @@ bool ItemZones::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const Ti
         if (!nearTransition()) {
             return false;
         }
-        uint64_t field = MySinglePic::DateKind::kModify;
+        DateKind field = DateKind::Modify;
         if (kind == 1 || (kind == 0 && dateSource::namesOriginalTag(type))) {
-            field = MySinglePic::DateKind::kOriginal;
+            field = DateKind::Original;
         } else if (kind == 2 || (kind == 0 && dateSource::namesDigitizedTag(type))) {
-            field = MySinglePic::DateKind::kDigitized;
+            field = DateKind::Digitized;
         }
         // A zoned or UTC stamp is written with its zone and always reads back as the same instant.
         bool writesLocalTime = false;
-        if (field == MySinglePic::DateKind::kOriginal) {
+        if (field == DateKind::Original) {
             writesLocalTime = m_pic.dates().isCreaXmp()
                                   ? m_pic.recheck().isSourceDateXmpLocal()
                                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
-        } else if (field == MySinglePic::DateKind::kDigitized) {
+        } else if (field == DateKind::Digitized) {
             writesLocalTime = m_pic.dates().isDigiXmp()
                                   ? m_pic.recheck().isDigiDateXmpLocal()
                                   : m_pic.intake().offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/DstChecks.h"
+#include "media/item/MajorDateDifference.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
@@ -115,32 +116,32 @@ public:
     // the folder's source zone for the item.
     bool validateDateDifferences();
 
-    // The checks' results. majorDateDifferenceType and the three daylight-saving states hold bits
-    // (MySinglePic::MajorDateDifference, MySinglePic::DateKind); usesAltTimeAtAmbiguityReason is the reason the
+    // The checks' results. majorDateDifferenceType holds the checks that found a difference, the three daylight-saving
+    // states the date kinds they found; usesAltTimeAtAmbiguityReason is the reason the
     // alternative time of an ambiguous date is used (0: none); dstOffsetState the state against the next item
     // (validatedDSTOffsetStateWithNext); isUnsavedDueToTZC a zone change the save has not written yet.
-    [[nodiscard]] uint64_t majorDateDifferenceType() const {
+    [[nodiscard]] MajorDateDifferences majorDateDifferenceType() const {
         return m_majorDateDifferenceType.load(std::memory_order_relaxed);
     }
-    void setMajorDateDifferenceType(uint64_t value) {
+    void setMajorDateDifferenceType(MajorDateDifferences value) {
         m_majorDateDifferenceType.store(value, std::memory_order_relaxed);
     }
     [[nodiscard]] bool hasMinorDateDifference() const {
         return m_hasMinorDateDifference.load(std::memory_order_relaxed);
     }
     void setHasMinorDateDifference(bool value) { m_hasMinorDateDifference.store(value, std::memory_order_relaxed); }
-    [[nodiscard]] uint64_t dstDivergenceState() const { return m_dstDivergenceState.load(std::memory_order_relaxed); }
-    void setDstDivergenceState(uint64_t value) { m_dstDivergenceState.store(value, std::memory_order_relaxed); }
-    [[nodiscard]] uint64_t dstAmbiguityAtImportState() const {
+    [[nodiscard]] DateKinds dstDivergenceState() const { return m_dstDivergenceState.load(std::memory_order_relaxed); }
+    void setDstDivergenceState(DateKinds value) { m_dstDivergenceState.store(value, std::memory_order_relaxed); }
+    [[nodiscard]] DateKinds dstAmbiguityAtImportState() const {
         return m_dstAmbiguityAtImportState.load(std::memory_order_relaxed);
     }
-    void setDstAmbiguityAtImportState(uint64_t value) {
+    void setDstAmbiguityAtImportState(DateKinds value) {
         m_dstAmbiguityAtImportState.store(value, std::memory_order_relaxed);
     }
-    [[nodiscard]] uint64_t dstAmbiguityAtExportState() const {
+    [[nodiscard]] DateKinds dstAmbiguityAtExportState() const {
         return m_dstAmbiguityAtExportState.load(std::memory_order_relaxed);
     }
-    void setDstAmbiguityAtExportState(uint64_t value) {
+    void setDstAmbiguityAtExportState(DateKinds value) {
         m_dstAmbiguityAtExportState.store(value, std::memory_order_relaxed);
     }
     [[nodiscard]] int64_t usesAltTimeAtAmbiguityReason() const {
@@ -157,11 +158,11 @@ public:
 private:
     friend class ItemChangeStates;   // fetches the fields its queries read ahead of a walk over many items
     MySinglePic& m_pic;
-    std::atomic<uint64_t> m_majorDateDifferenceType{0};
+    std::atomic<MajorDateDifferences> m_majorDateDifferenceType{};
     std::atomic<bool> m_hasMinorDateDifference{false};
-    std::atomic<uint64_t> m_dstDivergenceState{0};
-    std::atomic<uint64_t> m_dstAmbiguityAtImportState{0};
-    std::atomic<uint64_t> m_dstAmbiguityAtExportState{0};
+    std::atomic<DateKinds> m_dstDivergenceState{};
+    std::atomic<DateKinds> m_dstAmbiguityAtImportState{};
+    std::atomic<DateKinds> m_dstAmbiguityAtExportState{};
     std::atomic<int64_t> m_usesAltTimeAtAmbiguityReason{0};
     std::atomic<int64_t> m_dstOffsetState{0};
     std::atomic<bool> m_isUnsavedDueToTZC{false};

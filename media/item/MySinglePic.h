@@ -11,13 +11,17 @@
 #include "media/item/ItemArchivingFolder.h"
 #include "media/item/ItemLocation.h"
 #include "media/item/ForcedPreview.h"
+#include "media/item/ImageSizeRecheck.h"
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
+#include "media/item/MajorDateDifference.h"
 #include "media/item/MetadataIncludedState.h"
 #include "media/item/PicLocation.h"
 #include "media/item/QTMovLocDataMeasure2.h"
 #include "media/item/RecordedStamp.h"
 #include "media/item/RecordedAttributeKeys.h"
+#include "media/item/TagAdd.h"
+#include "media/item/TrackLink.h"
 #include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
 #include "platform/ArchivedField.h"
@@ -148,29 +152,17 @@ public:
         static constexpr uint64_t kTagsToAdd = 2;   // date-time tags to add
         static constexpr uint64_t kLocationMoved = 4;
     };
-    // Bits of tagAddType: the EXIF date-time tags ExifTool is to add, each with its offset time.
-    struct TagAdd {
-        static constexpr uint64_t kDateTimeOriginal = 1;
-        static constexpr uint64_t kCreateDate = 2;
-        static constexpr uint64_t kModifyDate = 4;
-    };
+    // The EXIF date-time tags ExifTool is to add (tagAddType).
+    using TagAdd = ::TagAdd;
     // Bits of normalizationType: date-order problems.
     struct Normalization {
         static constexpr uint64_t kMetadataDateEarlier = 1;   // earlier than the date it follows
         static constexpr uint64_t kFileModificationBeforeCreation = 4;
     };
-    // Bits of majorDateDifferenceType.
-    struct MajorDateDifference {
-        static constexpr uint64_t kEmbeddedZoneDisagrees = 1;   // an offset or UTC stamp vs the source zone
-        static constexpr uint64_t kGroupMembersApart = 2;   // 301 s or more with one local date source
-        static constexpr uint64_t kGroupDivergence = 4;
-    };
-    // Date-kind bits of dstDivergenceState, dstAmbiguityAtImportState and dstAmbiguityAtExportState.
-    struct DateKind {
-        static constexpr uint64_t kOriginal = 1;
-        static constexpr uint64_t kDigitized = 2;
-        static constexpr uint64_t kModify = 4;
-    };
+    // The checks of majorDateDifferenceType.
+    using MajorDateDifference = ::MajorDateDifference;
+    // The date kinds of dstDivergenceState, dstAmbiguityAtImportState and dstAmbiguityAtExportState.
+    using DateKind = ::DateKind;
     // Values of fileUnchangedState.
     using FileState = ::FileState;
     [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) { return fileState::isChangedOnDisk(state); }
@@ -332,7 +324,7 @@ public:
 
     // Rating and tracks.
     [[nodiscard]] bool isNeutral() const { return !isKeeper() && !isRejected(); }
-    [[nodiscard]] bool isLinkedToFolderTracks() const { return linkedToFolderTracksType() > 0; }
+    [[nodiscard]] bool isLinkedToFolderTracks() const { return trackLink::isLinked(linkedToFolderTracksType()); }
 
     // Change bits; a change of value makes the sidebar refresh its unsaved state.
     [[nodiscard]] uint64_t activeChangeType() const { return m_activeChangeType.load(std::memory_order_relaxed); }
@@ -445,7 +437,7 @@ public:
     HV_PIC_VALUE(QString, locAddedByTrackKey, setLocAddedByTrackKey);
     HV_PIC_VALUE(QString, lastSave_locAddedByTrackKey, setLastSave_locAddedByTrackKey);
     HV_PIC_ATOMIC(double, lastSave_trackTimeCorrection, setLastSave_trackTimeCorrection, 0.0);
-    HV_PIC_ATOMIC(int64_t, linkedToFolderTracksType, setLinkedToFolderTracksType);
+    HV_PIC_ATOMIC(TrackLink, linkedToFolderTracksType, setLinkedToFolderTracksType, TrackLink::Unlinked);
     HV_PIC_ATOMIC(bool, isTrackLinkingPrevented, setIsTrackLinkingPrevented);
     HV_PIC_ATOMIC(bool, shouldReSaveLoc, setShouldReSaveLoc);
     HV_PIC_ATOMIC(bool, wasLocationDataSearched, setWasLocationDataSearched);
@@ -479,7 +471,7 @@ public:
     HV_PIC_VALUE(QSizeF, pivInternalPreviewSize_specialCase, setPivInternalPreviewSize_specialCase);
     HV_PIC_VALUE(QSizeF, largestThumbSize, setLargestThumbSize);
     HV_PIC_ATOMIC(int32_t, sizeVerificationLevel, setSizeVerificationLevel, 0);
-    HV_PIC_ATOMIC(int64_t, recheckImageSizeType, setRecheckImageSizeType);
+    HV_PIC_ATOMIC(ImageSizeRecheck, recheckImageSizeType, setRecheckImageSizeType, ImageSizeRecheck::None);
     HV_PIC_ATOMIC(bool, isSpecDone, setIsSpecDone);
     HV_PIC_ATOMIC(bool, didTryLateComplete, setDidTryLateComplete);
     HV_PIC_ATOMIC(bool, didLateLoadThisSession, setDidLateLoadThisSession);

@@ -187,6 +187,12 @@ DateSource MySinglePic::actualValueFromSavedValue(int32_t code) {
             [](const MySinglePic& p) { return integer(static_cast<int32_t>(p.getter())); },                 \
             [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(int32_t(v.toLongLong()))); } \
     }
+#define HV_ITEM_BITS(key, since, getter, setter, Type)                                                      \
+    ArchivedField<MySinglePic> {                                                                            \
+        key, ArchivedKind::Int64, since,                                                                    \
+            [](const MySinglePic& p) { return integer(static_cast<int64_t>(p.getter().number())); },        \
+            [](MySinglePic& p, const QVariant& v) { p.setter(Type::fromNumber(uint64_t(v.toLongLong()))); } \
+    }
 #define HV_ITEM_BOOL(key, since, getter, setter)                                                         \
     ArchivedField<MySinglePic> {                                                                         \
         key, ArchivedKind::Bool, since, [](const MySinglePic& p) { return QVariant(bool(p.getter())); }, \
@@ -267,8 +273,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_INT("saveErrorType", since::kChangeBits, changeStates().saveErrorType,
                         changeStates().setSaveErrorType, uint64_t),
             HV_ITEM_INT("activeChangeType", since::kChangeBits, activeChangeType, setActiveChangeType, uint64_t),
-            HV_ITEM_INT("tagAddType", since::kChangeBits, changeStates().tagAddType, changeStates().setTagAddType,
-                        uint64_t),
+            HV_ITEM_BITS("tagAddType", since::kChangeBits, changeStates().tagAddType, changeStates().setTagAddType,
+                         TagAdds),
             HV_ITEM_INT("normalizationType", since::kNormalization, changeStates().normalizationType,
                         changeStates().setNormalizationType, uint64_t),
             HV_ITEM_INT32("hasRenameErrorType", 0, hasRenameError, setHasRenameError, int32_t),
@@ -305,8 +311,11 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                          setLastSave_locAddedByTrackKey),
             HV_ITEM_DOUBLE("lastSave_trackTimeCorrection", since::kTrackLocation, lastSave_trackTimeCorrection,
                            setLastSave_trackTimeCorrection),
-            HV_ITEM_INT("linkedToFolderTracksType", since::kChangeBits, linkedToFolderTracksType,
-                        setLinkedToFolderTracksType, int64_t),
+            {"linkedToFolderTracksType", ArchivedKind::Int64, since::kChangeBits,
+             [](const MySinglePic& p) { return integer(trackLink::number(p.linkedToFolderTracksType())); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setLinkedToFolderTracksType(trackLink::fromNumber(v.toLongLong()));
+             }},
             HV_ITEM_BOOL("needsTrackLocationRefresh", since::kChangeBits, location().needsTrackLocationRefresh,
                          location().setNeedsTrackLocationRefresh),
             HV_ITEM_BOOL("isTrackLinkingPrevented", since::kChangeBits, isTrackLinkingPrevented,
@@ -331,13 +340,13 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                          setIsBundleDependentImage),
             HV_ITEM_BOOL("hasMinorDateDifference", 0, zones().hasMinorDateDifference,
                          zones().setHasMinorDateDifference),
-            HV_ITEM_INT("majorDateDifferenceType", since::kMajorDifferenceBits, zones().majorDateDifferenceType,
-                        zones().setMajorDateDifferenceType, uint64_t),
-            HV_ITEM_INT("dstDivergenceState", 0, zones().dstDivergenceState, zones().setDstDivergenceState, uint64_t),
-            HV_ITEM_INT("dstDivergenceStateNew", 0, zones().dstAmbiguityAtExportState,
-                        zones().setDstAmbiguityAtExportState, uint64_t),
-            HV_ITEM_INT("dstAmbiguityAtImportState", 0, zones().dstAmbiguityAtImportState,
-                        zones().setDstAmbiguityAtImportState, uint64_t),
+            HV_ITEM_BITS("majorDateDifferenceType", since::kMajorDifferenceBits, zones().majorDateDifferenceType,
+                         zones().setMajorDateDifferenceType, MajorDateDifferences),
+            HV_ITEM_BITS("dstDivergenceState", 0, zones().dstDivergenceState, zones().setDstDivergenceState, DateKinds),
+            HV_ITEM_BITS("dstDivergenceStateNew", 0, zones().dstAmbiguityAtExportState,
+                         zones().setDstAmbiguityAtExportState, DateKinds),
+            HV_ITEM_BITS("dstAmbiguityAtImportState", 0, zones().dstAmbiguityAtImportState,
+                         zones().setDstAmbiguityAtImportState, DateKinds),
             HV_ITEM_INT("usesAltTimeAtAmbiguityReason", 0, zones().usesAltTimeAtAmbiguityReason,
                         zones().setUsesAltTimeAtAmbiguityReason, int64_t),
             HV_ITEM_BOOL("isUnsavedDueToTZC", 0, zones().isUnsavedDueToTZC, zones().setIsUnsavedDueToTZC),
@@ -347,8 +356,11 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
             HV_ITEM_MAP("tiffDict", 0, tiffDict, setTiffDict),
-            HV_ITEM_INT("recheckImageSizeType", since::kImageSizeRecheck, recheckImageSizeType, setRecheckImageSizeType,
-                        int64_t),
+            {"recheckImageSizeType", ArchivedKind::Int64, since::kImageSizeRecheck,
+             [](const MySinglePic& p) { return integer(imageSizeRecheck::number(p.recheckImageSizeType())); },
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setRecheckImageSizeType(imageSizeRecheck::fromNumber(v.toLongLong()));
+             }},
             {"metasReadOnSystem", ArchivedKind::IntList, 0,
              [](const MySinglePic& p) { return QVariant::fromValue(p.metasReadOnSystem()); },
              [](MySinglePic& p, const QVariant& v) { p.setMetasReadOnSystem(v.value<QList<int>>()); }},
@@ -480,14 +492,10 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);
     }
     if (version < since::kMajorDifferenceBits) {
-        uint64_t major = 0;
-        if (in.decodeBoolForKey("hasMajorDateDifference")) {
-            major |= MajorDateDifference::kEmbeddedZoneDisagrees;
-        }
-        if (in.decodeBoolForKey("hasGroupDivergence")) {
-            major |= MajorDateDifference::kGroupDivergence;
-        }
-        pic->zones().setMajorDateDifferenceType(major);
+        pic->zones().setMajorDateDifferenceType(
+            MajorDateDifferences()
+                .with(MajorDateDifference::EmbeddedZoneDisagrees, in.decodeBoolForKey("hasMajorDateDifference"))
+                .with(MajorDateDifference::GroupDivergence, in.decodeBoolForKey("hasGroupDivergence")));
     }
     if (version < since::kSaveErrorBits && pic->dates().singlePicModification() != 0.0) {
         // Older items kept no change bits; set directly, the sidebar is refreshed after the restore anyway.
@@ -510,7 +518,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
             pic->setPivExifHeight(platform::clampedInt32(y));
         }
         if (version < since::kImageSizeRecheck) {
-            pic->setRecheckImageSizeType(1);
+            pic->setRecheckImageSizeType(ImageSizeRecheck::Due);
         }
     }
 

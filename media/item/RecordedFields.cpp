@@ -13,12 +13,11 @@ namespace RecordedFields {
 namespace {
 
 using Key = MySinglePic::AttributeKey;
-using TagAdd = MySinglePic::TagAdd;
 using Field = ItemNewDates::NewDateField;
 
 using platform::OptionalDate;
 
-ExifDate exifDate(uint64_t tagAdd, uint64_t newDateField, QLatin1StringView readerKey,
+ExifDate exifDate(TagAdd tagAdd, uint64_t newDateField, QLatin1StringView readerKey,
                   QLatin1StringView offsetTimeReaderKey, const QString& dateOffsetKey, const QString& dateDataKey,
                   const QString& offsetTimeOffsetKey, const QString& offsetTimeDataKey,
                   OptionalDate (ItemDates::*oldDate)() const, OptionalDate (ItemDates::*newDate)() const,
@@ -49,17 +48,17 @@ bool isAvi(DateSource type) { return type == DateSource::AviDate; }
 
 const std::array<ExifDate, 3>& exifDates() {
     static const std::array<ExifDate, 3> kDates = {
-        exifDate(TagAdd::kDateTimeOriginal, Field::kExifDateTimeOriginal, QLatin1StringView("ExifDateTimeOriginal"),
+        exifDate(TagAdd::DateTimeOriginal, Field::kExifDateTimeOriginal, QLatin1StringView("ExifDateTimeOriginal"),
                  QLatin1StringView("ExifOffsetTimeOriginal"), Key::kExifDateTimeOriginalOffset,
                  Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalOffset, Key::kExifOffsetTimeOriginalData,
                  &ItemDates::exifDateTimeOriginalOLD, &ItemDates::exifDateTimeOriginalNEW,
                  &ItemDates::setExifDateTimeOriginalOLD, &ItemDates::isCreaXmp),
-        exifDate(TagAdd::kCreateDate, Field::kExifDateTimeDigitized, QLatin1StringView("ExifDateTimeDigitized"),
+        exifDate(TagAdd::CreateDate, Field::kExifDateTimeDigitized, QLatin1StringView("ExifDateTimeDigitized"),
                  QLatin1StringView("ExifOffsetTimeDigitized"), Key::kExifDateTimeDigitizedOffset,
                  Key::kExifDateTimeDigitizedData, Key::kExifOffsetTimeDigitizedOffset,
                  Key::kExifOffsetTimeDigitizedData, &ItemDates::exifDateTimeDigitizedOLD,
                  &ItemDates::exifDateTimeDigitizedNEW, &ItemDates::setExifDateTimeDigitizedOLD, &ItemDates::isDigiXmp),
-        exifDate(TagAdd::kModifyDate, Field::kTiffDateTime, QLatin1StringView("TIFFDateTime"),
+        exifDate(TagAdd::ModifyDate, Field::kTiffDateTime, QLatin1StringView("TIFFDateTime"),
                  QLatin1StringView("ExifOffsetTIFFTime"), Key::kTIFFDateTimeOffset, Key::kTIFFDateTimeData,
                  Key::kTIFFOffsetTimeOffset, Key::kTIFFOffsetTimeData, &ItemDates::tiffDateTimeOLD,
                  &ItemDates::tiffDateTimeNEW, &ItemDates::setTiffDateTimeOLD, &ItemDates::isModiXmp),

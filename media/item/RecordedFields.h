@@ -2,6 +2,7 @@
 
 #include "media/item/DateSource.h"
 #include "media/item/RecordedAttributes.h"
+#include "media/item/TagAdd.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/Bytes.h"
 #include "platform/Date.h"
@@ -44,7 +45,7 @@ inline constexpr qsizetype kMdtaDefaultLength = 24;   // "yyyy-MM-ddTHH:mm:ss+hh
 
 // One EXIF or TIFF date field with its offset time.
 struct ExifDate {
-    uint64_t tagAdd;   // MySinglePic::TagAdd bit: the tag ExifTool adds for the field
+    TagAdd tagAdd;   // the tag ExifTool adds for the field
     uint64_t newDateField;   // ItemNewDates::NewDateField bit
     QLatin1StringView readerKey;   // the still reader's record of the date
     QLatin1StringView offsetTimeReaderKey;

@@ -643,16 +643,16 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
             arguments << dateTag + QStringLiteral("=\"") + (*parts)[0] + u'"' << offsetTag + u'=' + (*parts)[1];
         }
     };
-    const uint64_t tags = pic.changeStates().tagAddType();
-    if (tags & MySinglePic::TagAdd::kDateTimeOriginal) {
+    const TagAdds tags = pic.changeStates().tagAddType();
+    if (tags.has(TagAdd::DateTimeOriginal)) {
         addDate(pic.dates().exifDateTimeOriginalNEW(), QStringLiteral("-ExifIFD:DateTimeOriginal"),
                 QStringLiteral("-ExifIFD:OffsetTimeOriginal"));
     }
-    if (tags & MySinglePic::TagAdd::kCreateDate) {
+    if (tags.has(TagAdd::CreateDate)) {
         addDate(pic.dates().exifDateTimeDigitizedNEW(), QStringLiteral("-ExifIFD:CreateDate"),
                 QStringLiteral("-ExifIFD:OffsetTimeDigitized"));
     }
-    if ((tags & MySinglePic::TagAdd::kModifyDate) || pic.dates().isModiXmp()) {
+    if (tags.has(TagAdd::ModifyDate) || pic.dates().isModiXmp()) {
         addDate(pic.dates().tiffDateTimeNEW(), QStringLiteral("-IFD0:ModifyDate"),
                 QStringLiteral("-ExifIFD:OffsetTime"));
     }

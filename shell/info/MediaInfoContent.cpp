@@ -381,9 +381,15 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
 
 std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
-    const uint64_t tagAdd =
-        mediaItem::changeStates(pic).shouldAddExifDateTimeTags() ? mediaItem::changeStates(pic).tagAddType() : 0;
-    const uint64_t dst = mediaItem::zones(pic).dstDivergenceState() | mediaItem::zones(pic).dstAmbiguityAtImportState();
+    const TagAdds tagAdd = mediaItem::changeStates(pic).shouldAddExifDateTimeTags()
+                               ? mediaItem::changeStates(pic).tagAddType()
+                               : TagAdds();
+    const DateKinds dst =
+        mediaItem::zones(pic).dstDivergenceState() | mediaItem::zones(pic).dstAmbiguityAtImportState();
+    // The EXIF and TIFF rows: the tag each adds and the date kind its checks mark.
+    constexpr std::array<std::pair<TagAdd, DateKind>, 3> kTagRows{{{TagAdd::DateTimeOriginal, DateKind::Original},
+                                                                   {TagAdd::CreateDate, DateKind::Digitized},
+                                                                   {TagAdd::ModifyDate, DateKind::Modify}}};
     const MediaFolder* folder = mediaItem::spSingleRealFolder(pic);
     const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
@@ -404,13 +410,12 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMo
         r.displayMode = displayMode;
         r.zones = zones;
         if (i < 3) {
-            const uint64_t bit = uint64_t(1) << i;
-            r.addsThisTag = (tagAdd & bit) != 0;
-            r.dstMarked = (dst & bit) != 0;
+            r.addsThisTag = tagAdd.has(kTagRows[size_t(i)].first);
+            r.dstMarked = dst.has(kTagRows[size_t(i)].second);
             // Asked of every new date: a new target zone alone changes the row.
             if (r.newDate) {
                 if (i == 0) {
-                    r.ambiguousNewDate = mediaItem::zones(pic).dstAmbiguityAtExportState() != 0;
+                    r.ambiguousNewDate = mediaItem::zones(pic).dstAmbiguityAtExportState().any();
                 } else if (folder) {
                     r.ambiguousNewDate = mediaItem::zones(pic).hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
                 }

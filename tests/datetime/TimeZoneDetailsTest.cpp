@@ -178,9 +178,9 @@ TEST(TimeZoneDetails, WarningSections) {
     ItemFacts partner = still;
     partner.extension = QStringLiteral("CR2");
     tzdetails::RowWarnings warnings;
-    warnings.diverge = 1 | 2;
-    warnings.divergeDep = 4;
-    warnings.ambiguousAtImport = 1;
+    warnings.diverge = DateKind::Original | DateKind::Digitized;
+    warnings.divergeDep = DateKind::Modify;
+    warnings.ambiguousAtImport = DateKind::Original;
     warnings.ambiguousAtExport = true;
     warnings.ambiguousAtExportDep = true;
     const auto pieces = tzdetails::itemDetails(still, partner, warnings, formatters());

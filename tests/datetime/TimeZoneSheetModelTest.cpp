@@ -185,7 +185,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
 
     f.sheet.completeSelectZone(QStringLiteral("Europe/Berlin"), Selector::SourceFolder);
     EXPECT_EQ(f.sheet.datesForRow(0).dateInSource, utc(2021, 10, 31, 1, 30));   // the later instant, +01:00
-    EXPECT_NE(f.sheet.datesForRow(0).dstAmbiguousAtImport, 0u);
+    EXPECT_TRUE(f.sheet.datesForRow(0).dstAmbiguousAtImport.any());
     const TimeZoneSheetModel::ContextMenuState menu = f.sheet.prepareContextMenu(0);
     EXPECT_TRUE(menu.ambiguityItemVisible);
     EXPECT_TRUE(menu.selectItemsVisible);   // the clicked row is not selected
@@ -229,15 +229,13 @@ TEST(TimeZoneSheetModel, DateDifferencesAreCheckedInTheZonesStoredByTheConfirmat
     MySinglePic* offsetItem =
         addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 18:00:00", TimeZone::system(), "+09:00");
     offsetItem->zones().validateDateDifferences();
-    ASSERT_NE(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
-              0u);
+    ASSERT_TRUE(offsetItem->zones().majorDateDifferenceType().has(MajorDateDifference::EmbeddedZoneDisagrees));
 
     f.sheet.openPickerForFolder(&folder);
     f.sheet.completeSelectZone(QStringLiteral("Asia/Tokyo"), Selector::SourceFolder);
     f.sheet.applyAmbiguityCorrections({{0, 1, 0}});
     ASSERT_TRUE(f.sheet.confirmPicker());
-    EXPECT_EQ(offsetItem->zones().majorDateDifferenceType() & MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees,
-              0u);
+    EXPECT_FALSE(offsetItem->zones().majorDateDifferenceType().has(MajorDateDifference::EmbeddedZoneDisagrees));
 }
 
 TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
@@ -446,9 +444,9 @@ TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZ
         pics.back()->setIndexInFolder_filtered(static_cast<int64_t>(pics.size()) - 1);
     }
     pics[1]->zones().setHasMinorDateDifference(true);
-    pics[2]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[2]->zones().setMajorDateDifferenceType(MajorDateDifference::GroupMembersApart);
     pics[2]->setIndexInFolder_filtered(-1);   // hidden by a filter: not centred, and the walk ends there
-    pics[3]->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    pics[3]->zones().setMajorDateDifferenceType(MajorDateDifference::GroupMembersApart);
     f.sheet.openPickerForFolder(&folder);
     EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(1));
     EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_single")));

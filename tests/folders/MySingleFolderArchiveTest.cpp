@@ -570,7 +570,7 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
 // A still dated by its EXIF original stamp (with its offset time when given), as an older version stored it: the
 // item date and the OLD date as that version had read the stamp, and the major date differences it had found.
 std::shared_ptr<Written> exifItem(
-    const QString& name, const char* stamp, const char* offset, platform::Date read, uint64_t majorBits,
+    const QString& name, const char* stamp, const char* offset, platform::Date read, MajorDateDifferences majorBits,
     std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
     return writtenItem(name, DateSource::ExifOriginal, [=](KeyedArchiver& out) {
         QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), Bytes(stamp) + '\0'}};
@@ -580,7 +580,7 @@ std::shared_ptr<Written> exifItem(
         out.encodeValue(attributes, "singlePicAttributes");
         out.encodeDate(read, "spDateTimeOriginal");
         out.encodeDate(read, "exifDateTimeOriginalOLD");
-        out.encodeInt64(int64_t(majorBits), "majorDateDifferenceType");
+        out.encodeInt64(int64_t(majorBits.number()), "majorDateDifferenceType");
         more(out);
     });
 }
@@ -599,9 +599,10 @@ struct DateUpgradeCase {
 // the major date differences (before 90) in the folder's source zone, and format-4 items in the system zone.
 TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
     const folder_testing::ScopedSystemZone tokyo("Asia/Tokyo");   // the folders' source zone is Berlin's
-    constexpr uint64_t kZoneBit = MySinglePic::MajorDateDifference::kEmbeddedZoneDisagrees;
-    constexpr uint64_t kApartBit = MySinglePic::MajorDateDifference::kGroupMembersApart;
-    constexpr uint64_t kDivergenceBit = MySinglePic::MajorDateDifference::kGroupDivergence;
+    constexpr MajorDateDifferences kZoneBit = MajorDateDifference::EmbeddedZoneDisagrees;
+    constexpr MajorDateDifferences kNoBits;
+    constexpr MajorDateDifferences kApartBit = MajorDateDifference::GroupMembersApart;
+    constexpr MajorDateDifferences kDivergenceBit = MajorDateDifference::GroupDivergence;
     const platform::Date july = utcDate(2021, 7, 4, 8, 30);   // 10:30 in Berlin
 
     // Stale differences: an offset that agrees with Berlin, one that does not, one not marked; a pair 600 s apart
@@ -610,7 +611,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
         return std::vector<std::shared_ptr<Written>>{
             exifItem(QStringLiteral("agrees.jpg"), "2021:07:04 10:30:00", "+02:00", july, kZoneBit),
             exifItem(QStringLiteral("disagrees.jpg"), "2021:07:04 10:30:00", "+05:00", july, kZoneBit),
-            exifItem(QStringLiteral("unmarked.jpg"), "2021:07:04 10:30:00", "+05:00", july, 0),
+            exifItem(QStringLiteral("unmarked.jpg"), "2021:07:04 10:30:00", "+05:00", july, kNoBits),
             exifItem(QStringLiteral("g.cr2"), "2021:07:04 10:30:00", "+02:00", july, kZoneBit,
                      [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsRawAndJPGIndex"); }),
         };
@@ -623,7 +624,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
     const Bytes headerData = TimestampCodecs::mvhdDataFromDate(header).value();
     const auto bits = [](const MySingleFolder& folder, const char* name) {
         const MySinglePic* pic = named(folder, QString::fromLatin1(name));
-        return pic ? pic->zones().majorDateDifferenceType() : ~0ull;
+        return pic ? pic->zones().majorDateDifferenceType() : MajorDateDifferences::fromNumber(~0ull);
     };
 
     const DateUpgradeCase kCases[] = {
@@ -634,13 +635,13 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          {},
          false,
          [&](MySingleFolder& folder) {
-             EXPECT_EQ(bits(folder, "agrees.jpg"), 0u);
+             EXPECT_EQ(bits(folder, "agrees.jpg"), kNoBits);
              EXPECT_EQ(bits(folder, "disagrees.jpg"), kZoneBit);
-             EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
+             EXPECT_EQ(bits(folder, "unmarked.jpg"), kNoBits);
              // Only the JPEG holds local time: the pair diverges and its members are apart.
              EXPECT_EQ(bits(folder, "g.cr2"), kApartBit | kDivergenceBit);
              ASSERT_EQ(folder.bundleDependentsRawAndJPG().size(), 1u);
-             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), 0u);
+             EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), kNoBits);
          }},
         {"v90KeepsTheStoredDifferences",
          90,
@@ -650,13 +651,13 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          false,
          [&](MySingleFolder& folder) {
              EXPECT_EQ(bits(folder, "agrees.jpg"), kZoneBit);
-             EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
+             EXPECT_EQ(bits(folder, "unmarked.jpg"), kNoBits);
              EXPECT_EQ(bits(folder, "g.cr2"), kZoneBit);
              EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->zones().majorDateDifferenceType(), kZoneBit);
          }},
         {"v63RetypedLivePhotoMovieIsDatedByItsHeader",
          63,
-         {exifItem(QStringLiteral("l.HEIC"), "2019:07:24 10:25:40", nullptr, header, 0,
+         {exifItem(QStringLiteral("l.HEIC"), "2019:07:24 10:25:40", nullptr, header, kNoBits,
                    [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsLivePhotosIndex"); })},
          {},
          {writtenItem(QStringLiteral("l.MOV"), DateSource::MovieMetadata,
@@ -676,8 +677,8 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
          }},
         {"FormatFourItemsAreReadAndCheckedInTheSystemZone",
          40,
-         {exifItem(QStringLiteral("local.jpg"), "2021:07:04 10:30:00", nullptr, utcDate(2021, 7, 4, 10, 30), 0),
-          exifItem(QStringLiteral("offset.jpg"), "2021:07:04 10:30:00", "+02:00", july, 0)},
+         {exifItem(QStringLiteral("local.jpg"), "2021:07:04 10:30:00", nullptr, utcDate(2021, 7, 4, 10, 30), kNoBits),
+          exifItem(QStringLiteral("offset.jpg"), "2021:07:04 10:30:00", "+02:00", july, kNoBits)},
          {},
          {},
          true,

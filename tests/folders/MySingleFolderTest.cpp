@@ -136,7 +136,6 @@ TEST_F(MySingleFolderTest, ARawJpgOptionNumberThatNamesNoneIsTheFirstOption) {
         folder.setHarmonizingRawJpgsType(row.archived);
         folder.setRawJpgDisplayType(row.archived);
         EXPECT_EQ(folder.rawJpgHarmonizing(), RawJpgHarmonizing::Off);
-        EXPECT_EQ(folder.harmonizingRawJpgsType(), 0);
         EXPECT_EQ(folder.rawJpgDisplay(), RawJpgDisplay::Raw);
         std::vector<std::string_view> written;
         for (const auto& field : MySingleFolder::archivedFields()) {

@@ -602,7 +602,7 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
 // them, the red track alert stands in the pin's place.
 TEST_F(FullScreenPreviewTest, TheTypeIconWarnsOfALocationTheFoldersTracksDidNotGive) {
     struct Case {
-        int64_t linkedToTracks;
+        TrackLink linkedToTracks;
         QString trackKey;
         bool alert;
     };
@@ -625,8 +625,9 @@ TEST_F(FullScreenPreviewTest, TheTypeIconWarnsOfALocationTheFoldersTracksDidNotG
         }
         return count;
     };
-    for (const Case& c : {Case{0, {}, false}, Case{1, {}, true}, Case{1, QStringLiteral("walk.gpx"), false}}) {
-        SCOPED_TRACE(c.linkedToTracks);
+    for (const Case& c : {Case{TrackLink::Unlinked, {}, false}, Case{TrackLink::Linked, {}, true},
+                          Case{TrackLink::Linked, QStringLiteral("walk.gpx"), false}}) {
+        SCOPED_TRACE(trackLink::number(c.linkedToTracks));
         SCOPED_TRACE(c.trackKey.toStdString());
         pic->setLinkedToFolderTracksType(c.linkedToTracks);
         pic->setLocAddedByTrackKey(c.trackKey);

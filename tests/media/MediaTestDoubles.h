@@ -55,7 +55,7 @@ public:
     double sfDateModificationsTimeInterval() const override { return 0.0; }
     bool isEXIFIgnored() const override { return exifIgnored; }
     bool isQuicktimeMDTADateEnabled() const override { return mdtaDate; }
-    int64_t harmonizingRawJpgsType() override { return 0; }
+    RawJpgHarmonizing rawJpgHarmonizing() override { return RawJpgHarmonizing::Off; }
     bool sortFolderLPsByMov() override { return false; }
     bool isDisconnected() const override { return false; }
     std::optional<QString> unlockedSecUrl() const override {

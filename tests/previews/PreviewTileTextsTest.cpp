@@ -189,7 +189,7 @@ TEST(PreviewTileTexts, UnchangedDateAndItsDaylightSavingMark) {
     EXPECT_EQ(t.dateNew.tone, Tone::Dimmed);
     EXPECT_EQ(t.dateOld.tone, Tone::Normal);
     // The field that dated the item lies in a repeated hour: the old date turns orange.
-    f.dstDivergence = 1;
+    f.dstDivergence = DateKind::Original;
     t = textsOf(f);
     EXPECT_EQ(t.dateOld.tone, Tone::Warning);
 }
@@ -203,7 +203,8 @@ TEST(PreviewTileTexts, DateSourceMarkedByItsOwnField) {
     const Case cases[] = {{1, 1, true},  {2, 2, true},  {3, 4, true},  {4, 4, true},  {15, 2, true},  {16, 1, true},
                           {17, 4, true}, {18, 4, true}, {1, 2, false}, {5, 7, false}, {15, 0, false}, {3, 0, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(tile_texts::isDateSourceMarked(dateSource::fromNumber(c.type), c.bits), c.marked)
+        EXPECT_EQ(tile_texts::isDateSourceMarked(dateSource::fromNumber(c.type), DateKinds::fromNumber(c.bits)),
+                  c.marked)
             << c.type << " / " << c.bits;
     }
 }
@@ -241,7 +242,7 @@ TEST(PreviewTileTexts, SaveErrorsMarkBothDateLinesUnlessTheZoneIsMarked) {
     EXPECT_EQ(t.dateNew.tone, Tone::Error);
     EXPECT_EQ(t.dateOld.toolTip, QStringLiteral("errorString_date"));
     EXPECT_EQ(t.dateNew.toolTip, QStringLiteral("errorString_date"));
-    f.dstAmbiguityAtImport = 1;
+    f.dstAmbiguityAtImport = DateKind::Original;
     t = textsOf(f);
     EXPECT_TRUE(t.dateOld.toolTip.isEmpty());
     EXPECT_TRUE(t.dateNew.toolTip.isEmpty());
@@ -255,17 +256,17 @@ TEST(PreviewTileTexts, DateSourceKeysAndCorrectionNotes) {
         int type;
         bool creaXmp;
         bool adds;
-        uint64_t tagAdd;
+        TagAdds tagAdd;
         bool hasExifOriginal;
         const char* key;
     };
     const Case cases[] = {
-        {"XMP original with tags added", 1, true, true, 0, true, "imageType_1x_add"},
-        {"XMP original", 1, true, false, 0, true, "imageType_1x"},
-        {"added original tag", 3, false, true, 1, true, "imageType_3_add"},
-        {"no EXIF original to add to", 2, false, true, 0, false, "imageType_2_add"},
-        {"other tags added only", 2, false, true, 2, true, "imageType_2"},
-        {"plain", 16, false, false, 0, false, "imageType_16"},
+        {"XMP original with tags added", 1, true, true, {}, true, "imageType_1x_add"},
+        {"XMP original", 1, true, false, {}, true, "imageType_1x"},
+        {"added original tag", 3, false, true, TagAdd::DateTimeOriginal, true, "imageType_3_add"},
+        {"no EXIF original to add to", 2, false, true, {}, false, "imageType_2_add"},
+        {"other tags added only", 2, false, true, TagAdd::CreateDate, true, "imageType_2"},
+        {"plain", 16, false, false, {}, false, "imageType_16"},
     };
     for (const Case& c : cases) {
         Facts f = textsFacts(dateSource::fromNumber(c.type), textsDate(2020, 1, 1), textsDate(2020, 1, 1));

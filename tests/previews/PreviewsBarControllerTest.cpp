@@ -721,15 +721,15 @@ TEST_F(PreviewsBarControllerTest, ALocatedItemsBarMarksWhetherItsFoldersTracksPl
     struct Case {
         const char* name;
         bool located;
-        int64_t linked;
+        TrackLink linked;
         const char* trackKey;
         Mark mark;
     };
     const Case cases[] = {
-        {"not located", false, 0, "", Mark::None},
-        {"located", true, 0, "", Mark::Pin},
-        {"placed by a track", true, 1, "track-1", Mark::TrackLink},
-        {"linked to the tracks, placed otherwise", true, 1, "", Mark::TrackAlert},
+        {"not located", false, TrackLink::Unlinked, "", Mark::None},
+        {"located", true, TrackLink::Unlinked, "", Mark::Pin},
+        {"placed by a track", true, TrackLink::Linked, "track-1", Mark::TrackLink},
+        {"linked to the tracks, placed otherwise", true, TrackLink::Linked, "", Mark::TrackAlert},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         MySinglePic& item = *host.items[3 + i];

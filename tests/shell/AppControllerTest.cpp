@@ -25,6 +25,7 @@
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyStateErrorController.h"
 #include "state/MyAppStateTrayController.h"
+#include "state/RestoreCompletion.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/grid/VQSView.h"
 #include "shell/window/navigation/MainNavigation.h"
@@ -482,7 +483,8 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
                 alert->close();   // later: nothing is imported again now
             }
             return controller.theDataSource().count() == 1 &&
-                   controller.theDataSource().droppedFolders().front()->lastConnectedState() == 90 &&
+                   controller.theDataSource().droppedFolders().front()->lastConnectedState() ==
+                       RestoreCompletion::kCurrentFolderVersion &&
                    !controller.isAppBlocked();
         },
         30000));
@@ -631,9 +633,11 @@ TEST(AppController, PerFolderDateOptionsRecheckTheFoldersWarnings) {
     jpeg->setBundleDependentImage(raw);
     raw->setBundleMasterImage(jpeg);
     ASSERT_TRUE(folder.hasRawJpgs());
-    const int64_t other = folder.harmonizingRawJpgsType() == 1 ? 2 : 1;
-    EXPECT_EQ(toggle(CommandId::ToggleGroupHarmonizationRawJpg, other), 1);
-    EXPECT_EQ(folder.harmonizingRawJpgsType(), other);
+    const RawJpgHarmonizing other = folder.rawJpgHarmonizing() == RawJpgHarmonizing::BeyondLoose
+                                        ? RawJpgHarmonizing::BeyondStrict
+                                        : RawJpgHarmonizing::BeyondLoose;
+    EXPECT_EQ(toggle(CommandId::ToggleGroupHarmonizationRawJpg, rawJpgHarmonizing::number(other)), 1);
+    EXPECT_EQ(folder.rawJpgHarmonizing(), other);
 }
 
 // The navigation travels in a saved state's interface data and comes back with it; values no window has are left.

@@ -122,10 +122,10 @@ TEST(TracksMenus, NothingAffected) {
 // location of their own; one link item with its state while no medium keeps its own location apart; the submenu of
 // the two ways to link otherwise; the unlink item's state beside them; no action to link without linked tracks.
 TEST(TracksMenus, MediaLinkSubmenuBySelection) {
-    const MediumLink plain{false, 0, false};   // takes part
-    const MediumLink prevented{false, 0, true};   // no own location, kept out
-    const MediumLink ownApart{true, 0, false};   // own location, not linked
-    const MediumLink ownLinked{true, 2, false};   // own location, replaced by the tracks
+    const MediumLink plain{false, TrackLink::Unlinked, false};   // takes part
+    const MediumLink prevented{false, TrackLink::Unlinked, true};   // no own location, kept out
+    const MediumLink ownApart{true, TrackLink::Unlinked, false};   // own location, not linked
+    const MediumLink ownLinked{true, trackLink::fromNumber(2), false};   // own location, replaced by the tracks
     struct Case {
         const char* name;
         std::vector<MediumLink> selection;

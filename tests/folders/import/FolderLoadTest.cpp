@@ -237,9 +237,9 @@ TEST_F(FolderLoadTest, RepeatedLocalTimeTakesTheLaterInstantAndIsMarkedAmbiguous
     ASSERT_NE(item("repeated.jpg"), nullptr);
     ASSERT_NE(item("later.jpg"), nullptr);
     EXPECT_EQ(item("repeated.jpg")->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 1, 30, 0));
-    EXPECT_NE(item("repeated.jpg")->zones().dstAmbiguityAtImportState(), 0u);
+    EXPECT_TRUE(item("repeated.jpg")->zones().dstAmbiguityAtImportState().any());
     EXPECT_EQ(item("later.jpg")->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 3, 30, 0));
-    EXPECT_EQ(item("later.jpg")->zones().dstAmbiguityAtImportState(), 0u);
+    EXPECT_TRUE(item("later.jpg")->zones().dstAmbiguityAtImportState().none());
 }
 
 // Every listed entry advances the bar by one full step, whatever becomes of it, and the completion by the last unit:

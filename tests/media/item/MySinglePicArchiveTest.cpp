@@ -166,13 +166,15 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.location().setGpsLong(-11.5);
     pic.location().setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
     pic.setLastSave_locAddedByTrackKey(QStringLiteral("track-1"));
-    pic.zones().setMajorDateDifferenceType(6);
-    pic.zones().setDstAmbiguityAtExportState(2);
+    pic.zones().setMajorDateDifferenceType(MajorDateDifference::GroupMembersApart |
+                                           MajorDateDifference::GroupDivergence);
+    pic.zones().setDstAmbiguityAtExportState(DateKind::Digitized);
     pic.dates().setSinglePicModification(-3600.5);
     pic.setExifDict(
         {{QStringLiteral("PixelXDimension"), qint64(6000)}, {QStringLiteral("PixelYDimension"), qint64(4000)}});
     pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
-    pic.setRecheckImageSizeType(2);
+    pic.setRecheckImageSizeType(ImageSizeRecheck::AwaitingFullImage);
+    pic.setLinkedToFolderTracksType(trackLink::lowered(TrackLink::Unlinked));   // placed by the user after an undo
     pic.setMetasReadOnSystem({14, 2, 1});
     pic.verification().setFileUnchangedState(MySinglePic::FileState::ContentChanged);
     pic.setUUID(QStringLiteral("5A1C-22"));
@@ -208,15 +210,17 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     // Orientation 6 is a quarter turn: the stored dimensions swap.
     EXPECT_EQ(copy.pivExifWidth(), 4000);
     EXPECT_EQ(copy.pivExifHeight(), 6000);
-    EXPECT_EQ(copy.recheckImageSizeType(), 2);
+    EXPECT_EQ(copy.recheckImageSizeType(), ImageSizeRecheck::AwaitingFullImage);
+    EXPECT_EQ(trackLink::number(copy.linkedToFolderTracksType()), -1);
     EXPECT_EQ(copy.location().gpsLat(), 48.1);
     EXPECT_EQ(copy.location().gpsLong(), -11.5);
     EXPECT_EQ(copy.location().gpsLatOld(), MySinglePic::kNoLocationBeforeChange);
     EXPECT_FALSE(copy.location().gpsLongOld());
     EXPECT_EQ(copy.lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
     EXPECT_EQ(copy.location().newLocationHAccuracy(), MySinglePic::kNoAccuracy);
-    EXPECT_EQ(copy.zones().majorDateDifferenceType(), 6u);
-    EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), 2u);
+    EXPECT_EQ(copy.zones().majorDateDifferenceType(),
+              MajorDateDifference::GroupMembersApart | MajorDateDifference::GroupDivergence);
+    EXPECT_EQ(copy.zones().dstAmbiguityAtExportState(), DateKinds(DateKind::Digitized));
     EXPECT_EQ(copy.dates().singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
     EXPECT_EQ(copy.verification().fileUnchangedState(), MySinglePic::FileState::ContentChanged);
@@ -462,13 +466,41 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              out.encodeBool(true, "hasGroupDivergence");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 5u); }},
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.zones().majorDateDifferenceType(),
+                       MajorDateDifference::EmbeddedZoneDisagrees | MajorDateDifference::GroupDivergence);
+         }},
         {"v91ReadsTheBits", 91,
          [](KeyedArchiver& out) {
              out.encodeBool(true, "hasMajorDateDifference");
              out.encodeInt64(2, "majorDateDifferenceType");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.zones().majorDateDifferenceType(), 2u); }},
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.zones().majorDateDifferenceType(),
+                       MajorDateDifferences(MajorDateDifference::GroupMembersApart));
+         }},
+        {"RecheckNumberAboveTwoAwaitsTheFullImage", 91,
+         [](KeyedArchiver& out) { out.encodeInt64(7, "recheckImageSizeType"); },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.recheckImageSizeType(), ImageSizeRecheck::AwaitingFullImage); }},
+        {"NegativeRecheckNumberIsNoRecheck", 91,
+         [](KeyedArchiver& out) { out.encodeInt64(-1, "recheckImageSizeType"); },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.recheckImageSizeType(), ImageSizeRecheck::None); }},
+        {"BitsThatNameNoCheckAreKept", 91,
+         [](KeyedArchiver& out) {
+             out.encodeInt64(8 | 1, "dstDivergenceState");
+             out.encodeInt64(16 | 4, "tagAddType");
+             out.encodeInt64(8 | 2, "majorDateDifferenceType");
+         },
+         [](const MySinglePic& pic) {
+             EXPECT_EQ(pic.zones().dstDivergenceState().number(), 9u);
+             EXPECT_TRUE(pic.zones().dstDivergenceState().has(DateKind::Original));
+             EXPECT_EQ(pic.changeStates().tagAddType().number(), 20u);
+             EXPECT_TRUE(pic.changeStates().tagAddType().has(TagAdd::ModifyDate));
+             EXPECT_EQ(pic.zones().majorDateDifferenceType().number(), 10u);
+             EXPECT_TRUE(pic.changeStates().hasMajorDateDifference());
+         }},
+        {"RecheckDueIsReadAsDue", 91, [](KeyedArchiver& out) { out.encodeInt64(1, "recheckImageSizeType"); },
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.recheckImageSizeType(), ImageSizeRecheck::Due); }},
         {"v45XmpSidecarByName", 45,
          [](KeyedArchiver& out) { out.encodeString(QStringLiteral("IMG_1.XMP"), "spXMPName"); },
          [](const MySinglePic& pic) { EXPECT_EQ(pic.spSidecarExtensions(), QStringList{QStringLiteral("XMP")}); }},

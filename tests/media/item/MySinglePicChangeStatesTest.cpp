@@ -28,11 +28,11 @@ public:
     explicit EditableFolder(AppHub& hub) : FakeFolder(hub, QStringLiteral("/photos"), QStringLiteral("photos")) {}
     double sfDateModificationsTimeInterval() const override { return shift; }
     bool sortFolderLPsByMov() override { return livePhotosByMovie; }
-    int64_t harmonizingRawJpgsType() override { return harmonizing; }
+    RawJpgHarmonizing rawJpgHarmonizing() override { return harmonizing; }
 
     double shift = 0.0;
     bool livePhotosByMovie = false;
-    int64_t harmonizing = 0;
+    RawJpgHarmonizing harmonizing = RawJpgHarmonizing::Off;
 };
 
 // The hub answers the tracks' time corrections a test sets.
@@ -178,7 +178,7 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
 
     // A dependent that the harmonisation dates by its master counts as a date change of its own.
     jpeg->changeStates().setShouldAddExifDateTimeTags(false);
-    m_folder.harmonizing = 1;
+    m_folder.harmonizing = RawJpgHarmonizing::BeyondLoose;
     jpeg->dates().setSpDateTimeOriginal(utcDate(2021, 7, 4, 10, 36));
     EXPECT_TRUE(jpeg->changeStates().isThisHarmonizationChanged());
     EXPECT_TRUE(jpeg->changeStates().isThisPureTimeUnsaved());
@@ -243,7 +243,7 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     EXPECT_TRUE(master->changeStates().hasLocationChangeIgnoringSpecialCases());
 
     // A group linked to the folder's tracks is left to the tracks.
-    master->setLinkedToFolderTracksType(1);
+    master->setLinkedToFolderTracksType(TrackLink::Linked);
     EXPECT_TRUE(master->changeStates().hasGroupLocationChange());
     EXPECT_FALSE(master->changeStates().hasGroupLocationChangeExcludingTrackLink());
 }
@@ -363,7 +363,7 @@ TEST_F(MySinglePicChangeStatesTest, WarningsFollowTheirHighlightSettings) {
     m_hub.defaults.setValue(QStringLiteral("highlightMinorDateDifferences"), true);
     EXPECT_TRUE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     // A major difference in the group takes the place of the minor one.
-    minor->zones().setMajorDateDifferenceType(MySinglePic::MajorDateDifference::kGroupMembersApart);
+    minor->zones().setMajorDateDifferenceType(MajorDateDifference::GroupMembersApart);
     EXPECT_FALSE(minor->changeStates().hasBundleMinorDateDifferencesAndThatsImportant());
     EXPECT_TRUE(minor->changeStates().hasBundlePossWrongTZ());
     EXPECT_FALSE(minor->changeStates().hasBundleDiffTimezone());

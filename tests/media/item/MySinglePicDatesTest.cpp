@@ -209,7 +209,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideA
     pic->dates().updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
 
-    pic->setLinkedToFolderTracksType(1);
+    pic->setLinkedToFolderTracksType(TrackLink::Linked);
     m_hub.restoring = true;
     pic->dates().updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
@@ -286,7 +286,7 @@ MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
     pic->dates().setExifDateTimeOriginalOLD(kTaken);
     pic->dates().setExifDateTimeDigitizedOLD(at(1));
     pic->dates().setTiffDateTimeOLD(at(2));
-    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal | MySinglePic::DateKind::kModify);
+    pic->zones().setDstAmbiguityAtImportState(DateKind::Original | DateKind::Modify);
     return pic;
 }
 
@@ -334,7 +334,7 @@ TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet)
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
     pic->dates().setTiffDateTimeOLD(kTaken);
-    pic->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
+    pic->zones().setDstAmbiguityAtImportState(DateKind::Modify);
     pic->dates().correctAmbiguousDatesBy(-3600);
     EXPECT_EQ(pic->dates().tiffDateTimeOLD(), at(-3600));
     EXPECT_EQ(pic->dates().spDateTimeOriginal(), at(-3600));
@@ -345,7 +345,7 @@ TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
     MySinglePic* raw = addAmbiguousItem(*folder);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->dates().setExifDateTimeOriginalOLD(kTaken);
-    jpeg->zones().setDstAmbiguityAtImportState(MySinglePic::DateKind::kOriginal);
+    jpeg->zones().setDstAmbiguityAtImportState(DateKind::Original);
 
     jpeg->dates().changeAmbiguityCorrectionStateTo(1, true);
     EXPECT_EQ(jpeg->dates().spDateTimeOriginal(), at(-3600));
@@ -374,7 +374,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
-    pic->setLinkedToFolderTracksType(1);
+    pic->setLinkedToFolderTracksType(TrackLink::Linked);
     pic->location().setGpsLat(48.1);
     pic->location().setGpsLong(11.5);
     pic->location().setHasAddedLocation(AddedLocation::ByTrack);
@@ -387,7 +387,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
 
     pic->dates().changeTrackStateUnlinkIsSelection(true, multi);
     EXPECT_TRUE(pic->isTrackLinkingPrevented());
-    EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
+    EXPECT_EQ(pic->linkedToFolderTracksType(), TrackLink::Unlinked);
     EXPECT_EQ(pic->location().gpsLat(), 40.0);
     EXPECT_EQ(pic->location().gpsLong(), -3.5);
     EXPECT_EQ(pic->location().hasAddedLocation(), AddedLocation::Own);
@@ -401,7 +401,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
 
     m_hub.undo.undo();   // links again
     EXPECT_FALSE(pic->isTrackLinkingPrevented());
-    EXPECT_EQ(pic->linkedToFolderTracksType(), 1);
+    EXPECT_EQ(pic->linkedToFolderTracksType(), TrackLink::Linked);
     EXPECT_EQ(m_hub.positionRefreshes, std::vector<MySinglePic*>{pic});
     EXPECT_TRUE(m_hub.tracksListInUndoRedo);
     EXPECT_EQ(m_hub.lastAffectedPic, pic);
@@ -410,7 +410,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     EXPECT_EQ(m_hub.multiTables.front(), std::optional(multi));
 
     m_hub.undo.redo();   // unlinks again; the own location now stays
-    EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
+    EXPECT_EQ(pic->linkedToFolderTracksType(), TrackLink::Unlinked);
     EXPECT_EQ(pic->location().gpsLat(), 40.0);
     EXPECT_EQ(m_hub.silentlyReleasedTracks.size(), 1u);
 }
@@ -494,14 +494,22 @@ TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
 }
 
 TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
-    const std::pair<int32_t, uint64_t> cases[] = {{1, 1}, {15, 1}, {16, 1}, {2, 2}, {3, 4}, {4, 4}, {17, 4}, {21, 4}};
+    using enum DateKind;
+    const std::pair<DateSource, DateKind> cases[] = {{DateSource::ExifOriginal, Original},
+                                                     {DateSource::AviDate, Original},
+                                                     {DateSource::MovieHeaderCreation, Original},
+                                                     {DateSource::ExifDigitized, Digitized},
+                                                     {DateSource::TiffModify, Modify},
+                                                     {DateSource::TiffPreferringFileDate, Modify},
+                                                     {DateSource::MovieHeaderModification, Modify},
+                                                     {DateSource::MovieMetadata, Modify}};
     for (const auto& [type, bit] : cases) {
-        SCOPED_TRACE(type);
-        MySinglePic pic(m_hub, QStringLiteral("a.jpg"), dateSource::fromNumber(type), kTaken);
+        SCOPED_TRACE(dateSource::number(type));
+        MySinglePic pic(m_hub, QStringLiteral("a.jpg"), type, kTaken);
         pic.dates().setDSTAmbiguityAtExportForDateSourceTo(true);
-        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), bit);
+        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), DateKinds(bit));
         pic.dates().setDSTAmbiguityAtExportForDateSourceTo(false);
-        EXPECT_EQ(pic.zones().dstAmbiguityAtExportState(), 0u);
+        EXPECT_TRUE(pic.zones().dstAmbiguityAtExportState().none());
     }
 }
 

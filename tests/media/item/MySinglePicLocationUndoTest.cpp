@@ -53,7 +53,7 @@ protected:
         if (MySinglePic* dependent = item.bundleDependentImage()) {
             dependent->location().setHasAddedLocation(AddedLocation::ByUser);
         }
-        item.setLinkedToFolderTracksType(item.linkedToFolderTracksType() - 1);
+        item.setLinkedToFolderTracksType(trackLink::lowered(item.linkedToFolderTracksType()));
         item.location().setGpsLatOld(item.location().gpsLat());
         item.location().setGpsLongOld(item.location().gpsLong());
         item.location().updateCoord(c, true, true, multi);
@@ -67,16 +67,16 @@ struct PlacementCase {
     const char* name;
     bool folderHasTracks;
     bool linkingPrevented;
-    int64_t linkedBefore;   // linkedToFolderTracksType before the placement
-    int64_t linkedAfterUndo;
+    TrackLink linkedBefore;   // linkedToFolderTracksType before the placement
+    TrackLink linkedAfterUndo;
 };
 
 TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWithTheMarker) {
     const PlacementCase cases[] = {
-        {"LinkedItemReturnsToTheTracks", true, false, 1, 1},
-        {"UnlinkedItemIsLinkedToTheFoldersTracks", true, false, 0, 1},
-        {"LinkingPrevented", true, true, 0, 0},
-        {"FolderWithoutTracks", false, false, 0, 0},
+        {"LinkedItemReturnsToTheTracks", true, false, TrackLink::Linked, TrackLink::Linked},
+        {"UnlinkedItemIsLinkedToTheFoldersTracks", true, false, TrackLink::Unlinked, TrackLink::Linked},
+        {"LinkingPrevented", true, true, TrackLink::Unlinked, TrackLink::Unlinked},
+        {"FolderWithoutTracks", false, false, TrackLink::Unlinked, TrackLink::Unlinked},
     };
     const Coordinate placed{48.1, 11.5};
     for (const PlacementCase& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_FALSE(raw->changeStates().hasLocationChange());
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
         EXPECT_EQ(m_hub.positionRefreshes,
-                  c.linkedAfterUndo != 0 ? std::vector<MySinglePic*>{raw} : std::vector<MySinglePic*>{});
+                  trackLink::isHeld(c.linkedAfterUndo) ? std::vector<MySinglePic*>{raw} : std::vector<MySinglePic*>{});
         EXPECT_EQ(m_hub.lastAffected, raw);
         EXPECT_EQ(m_hub.selection, raw);
         EXPECT_EQ(m_hub.multi, std::optional(multi));
@@ -121,7 +121,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_EQ(raw->location().gpsLongOld(), kUndoMarker);
         EXPECT_EQ(raw->location().hasAddedLocation(), AddedLocation::ByUser);
         EXPECT_EQ(jpeg->location().hasAddedLocation(), AddedLocation::ByUser);
-        EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo - 1);
+        EXPECT_EQ(raw->linkedToFolderTracksType(), trackLink::lowered(c.linkedAfterUndo));
         EXPECT_EQ(m_hub.mapActions, 1);
 
         m_hub.undo.undo();   // and once more: the redo registered its own inverse
@@ -204,12 +204,12 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
     added->location().removeLocationChange(std::nullopt, false);
     EXPECT_EQ(added->location().gpsLat(), std::nullopt);
     EXPECT_EQ(added->location().hasAddedLocation(), AddedLocation::Own);
-    EXPECT_EQ(added->linkedToFolderTracksType(), 1);
+    EXPECT_EQ(added->linkedToFolderTracksType(), TrackLink::Linked);
     m_hub.undo.undo();
     EXPECT_EQ(added->location().coordinate(), (Coordinate{1.0, 2.0}));
     EXPECT_EQ(added->location().gpsLatOld(), kUndoMarker);
     EXPECT_EQ(added->location().hasAddedLocation(), AddedLocation::ByUser);
-    EXPECT_EQ(added->linkedToFolderTracksType(), 0);
+    EXPECT_EQ(added->linkedToFolderTracksType(), TrackLink::Unlinked);
 }
 
 // A new accuracy alone is a location change without an old position: removing it must not take the location.

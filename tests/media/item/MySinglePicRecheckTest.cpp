@@ -230,13 +230,13 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     EXPECT_EQ(local->recheck().xmpModDateUsingTimeZone(tokyo), utcDate(2021, 7, 4, 1, 30));
     EXPECT_FALSE(local->recheck().xmpDigiDateUsingTimeZone(tokyo));   // its flag is off
     // Its local stamp read in Tokyo and written back in Tokyo comes back; written in UTC it does not.
-    EXPECT_EQ(
-        local->zones().checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
-        0u);
+    EXPECT_TRUE(local->zones()
+                    .checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30))
+                    .divergence.none());
     EXPECT_EQ(local->zones()
                   .checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30))
                   .divergence,
-              MySinglePic::DateKind::kModify);
+              DateKind::Modify);
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);

@@ -22,7 +22,7 @@
 
 // Readable failure messages for the check results.
 static void PrintTo(const ItemZones::DstCheck& check, std::ostream* os) {
-    *os << "{divergence " << check.divergence << ", ambiguity " << check.ambiguity << '}';
+    *os << "{divergence " << check.divergence.number() << ", ambiguity " << check.ambiguity.number() << '}';
 }
 
 namespace {
@@ -124,8 +124,8 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.later);
     EXPECT_EQ(pic->dates().spDateTimeOriginal(), c.later);
     EXPECT_EQ(pic->dates().exifDateTimeDigitizedOLD(), c.later);
-    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kDigitized);
-    EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::Original | DateKind::Digitized);
+    EXPECT_TRUE(pic->zones().dstDivergenceState().none());
     EXPECT_TRUE(pic->zones().isDateSourceAmbiguousAtImport());
     EXPECT_TRUE(pic->zones().hasImportAmbiguityForDate(c.later, zone));
     EXPECT_FALSE(pic->zones().hasImportAmbiguityForDate(c.earlier, zone));
@@ -136,9 +136,9 @@ TEST_P(ZoneTable, RepeatedLocalTimeIsReadAsTheLaterInstantAndMarkedAmbiguous) {
     // modify date the digitized ones.
     const OptionalDate dayLater = c.later.addingTimeInterval(86400);
     EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, dayLater, std::nullopt),
-              (ItemZones::DstCheck{DateKind::kOriginal | DateKind::kDigitized, 0}));
+              (ItemZones::DstCheck{DateKind::Original | DateKind::Digitized, {}}));
     EXPECT_EQ(pic->zones().checkDSTDivergence(zone, dayLater, c.later, c.later),
-              (ItemZones::DstCheck{DateKind::kOriginal, DateKind::kDigitized | DateKind::kModify}));
+              (ItemZones::DstCheck{DateKind::Original, DateKind::Digitized | DateKind::Modify}));
 }
 
 TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
@@ -167,10 +167,11 @@ TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
         EXPECT_EQ(pic->zones().checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         EXPECT_EQ(pic->zones().validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
-        EXPECT_EQ((pic->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        EXPECT_EQ(pic->zones().majorDateDifferenceType().has(MajorDateDifference::EmbeddedZoneDisagrees),
+                  row.difference != 0);
         // A stamp with its offset time names its instant: never ambiguous, never divergent.
-        EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), 0u);
-        EXPECT_EQ(pic->zones().dstDivergenceState(), 0u);
+        EXPECT_TRUE(pic->zones().dstAmbiguityAtImportState().none());
+        EXPECT_TRUE(pic->zones().dstDivergenceState().none());
     }
 }
 
@@ -191,10 +192,10 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     struct Row {
         const char* name;
         OptionalDate newDate;
-        uint64_t expected;
+        DateKinds expected;
     };
     const Row rows[] = {
-        {"EarlierInstant", c.earlier, DateKind::kOriginal}, {"LaterInstant", c.later, 0}, {"NoShift", itemDate, 0}};
+        {"EarlierInstant", c.earlier, DateKind::Original}, {"LaterInstant", c.later, {}}, {"NoShift", itemDate, {}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_folder.setSfDateModificationsFromTimeInterval(row.newDate->timeIntervalSince(itemDate), false);
@@ -223,7 +224,7 @@ TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
     recordModify(*pic, c.repeatedStamp);
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zone);
     ASSERT_EQ(pic->dates().spDateTimeOriginal(), c.later);
-    ASSERT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal | DateKind::kModify);
+    ASSERT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::Original | DateKind::Modify);
 
     pic->dates().changeAmbiguityCorrectionStateTo(1);
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), c.earlier);
@@ -274,9 +275,10 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         recordOriginal(*dependent, "2021:07:04 10:30:00");
         dependent->dates().setSpDateTimeOriginal(master->dates().spDateTimeOriginal()->addingTimeInterval(-row.apart));
         EXPECT_EQ(master->zones().validateGroupDeviations(), row.groupApart);
-        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupDivergence) != 0, row.divergent);
+        EXPECT_EQ(master->zones().majorDateDifferenceType().has(MajorDateDifference::GroupDivergence), row.divergent);
         master->zones().validateDateDifferencesUsingTimeZone(TimeZone::gmt());
-        EXPECT_EQ((master->zones().majorDateDifferenceType() & Major::kGroupMembersApart) != 0, row.groupApart);
+        EXPECT_EQ(master->zones().majorDateDifferenceType().has(MajorDateDifference::GroupMembersApart),
+                  row.groupApart);
     }
 }
 
@@ -352,7 +354,7 @@ TEST_F(MySinglePicTimeZonesTest, ChosenAlternativeTimeIsAppliedAgainOnlyWhileThe
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(berlin);
     EXPECT_EQ(pic->dates().spDateTimeOriginal(), utcDate(2021, 10, 31, 0, 30));
     EXPECT_EQ(pic->zones().usesAltTimeAtAmbiguityReason(), 1);
-    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::kOriginal);
+    EXPECT_EQ(pic->zones().dstAmbiguityAtImportState(), DateKind::Original);
 
     // In a zone without the repeated hour the stamp has one instant; the choice stays for a later zone.
     pic->zones().updateAllDatesAfterUpdatingTimezoneUsingTimeZone(zoneNamed("Asia/Tokyo"));
@@ -387,7 +389,8 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         EXPECT_EQ(movie->zones().checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         movie->zones().validateMovieDatesOnImport();
-        EXPECT_EQ((movie->zones().majorDateDifferenceType() & Major::kEmbeddedZoneDisagrees) != 0, row.difference != 0);
+        EXPECT_EQ(movie->zones().majorDateDifferenceType().has(MajorDateDifference::EmbeddedZoneDisagrees),
+                  row.difference != 0);
     }
 }
 
@@ -408,8 +411,8 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
         EXPECT_EQ(movie->dates().spDateTimeOriginal(), correction ? later : utcDate(2021, 10, 31, 2, 30));
         EXPECT_EQ(movie->zones().isDataSourceLocal(), correction);
         EXPECT_EQ(movie->zones().dstAmbiguityAtImportState(),
-                  correction ? DateKind::kOriginal | DateKind::kModify : 0u);
-        EXPECT_EQ(movie->zones().dstDivergenceState(), 0u);
+                  correction ? DateKind::Original | DateKind::Modify : DateKinds());
+        EXPECT_TRUE(movie->zones().dstDivergenceState().none());
     }
 }
 

@@ -158,7 +158,7 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     const QString path = testing_support::copyRealFixture(QStringLiteral("jpeg/Canon.jpg"), m_files);
     ASSERT_FALSE(path.isEmpty());
     auto pic = picNamed(QStringLiteral("Canon.jpg"));
-    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal | MySinglePic::TagAdd::kCreateDate);
+    pic->changeStates().setTagAddType(TagAdd::DateTimeOriginal | TagAdd::CreateDate);
     pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));   // summer time in Berlin
     pic->dates().setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));   // winter time
     pic->dates().setTiffDateTimeNEW(utcDate(2000, 1, 1));   // not requested: not written
@@ -381,7 +381,7 @@ TEST_F(ExifToolDriverTest, TimeoutIsAnErrorOfTheCommandTypeAndTheNextCommandGets
     FakeExifTool fake("hang-first");
     ASSERT_TRUE(fake.isReady());
     auto pic = picNamed(QStringLiteral("a.jpg"));
-    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+    pic->changeStates().setTagAddType(TagAdd::DateTimeOriginal);
     pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3));
     XtController driver;
     // Long enough for the fake to start and log itself on a loaded machine: killed before that, the next child
@@ -417,7 +417,7 @@ TEST_F(ExifToolDriverTest, FileNamesCannotInjectArgumentsOrFakeTheOutcome) {
     };
     const auto datePic = [&](const QString& name) {
         auto pic = picNamed(name);
-        pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+        pic->changeStates().setTagAddType(TagAdd::DateTimeOriginal);
         pic->dates().setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));
         return pic;
     };
@@ -643,7 +643,7 @@ TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWri
     FakeExifTool fake("unchanged");
     ASSERT_TRUE(fake.isReady());
     auto pic = picNamed(QStringLiteral("a.jpg"));
-    pic->changeStates().setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
+    pic->changeStates().setTagAddType(TagAdd::DateTimeOriginal);
     XtController driver;
 
     driver.updateLocationType(LocationType::UpdateExif, *pic, nullptr);

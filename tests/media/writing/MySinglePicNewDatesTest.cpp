@@ -322,7 +322,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
     for (int run = 0; run < 2; ++run) {   // a second calculation starts from the same base
         SCOPED_TRACE(run);
         pic->newDates().calculateNewDatesWithCachedPrefSettings(&options);
-        EXPECT_EQ(pic->changeStates().tagAddType(), 7u);
+        EXPECT_EQ(pic->changeStates().tagAddType(), TagAdd::DateTimeOriginal | TagAdd::CreateDate | TagAdd::ModifyDate);
         EXPECT_EQ(pic->dates().spDateTimeOriginal(), kTaken);
         EXPECT_EQ(pic->dates().exifDateTimeOriginalNEW(), at(2 * kHour));
         EXPECT_EQ(pic->dates().exifDateTimeDigitizedNEW(), at(2 * kHour));
@@ -335,7 +335,7 @@ TEST_F(MySinglePicNewDatesTest, TagsToAddKeepShowingAsMissingUntilAddedOrAbandon
 
     pic->newDates().removeExifDateTimeAddition();
     EXPECT_FALSE(pic->changeStates().shouldAddExifDateTimeTags());
-    EXPECT_EQ(pic->changeStates().tagAddType(), 0u);
+    EXPECT_TRUE(pic->changeStates().tagAddType().none());
     EXPECT_EQ(pic->dates().exifDateTimeOriginalOLD(), std::nullopt);
     EXPECT_EQ(pic->dates().tiffDateTimeNEW(), std::nullopt);
 }

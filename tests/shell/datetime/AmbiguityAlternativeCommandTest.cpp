@@ -22,9 +22,9 @@ struct Selection {
           master(hub, "pair.jpg", DateSource::ExifOriginal, std::nullopt),
           partner(hub, "pair.cr3", DateSource::ExifOriginal, std::nullopt),
           plain(hub, "plain.jpg", DateSource::ExifOriginal, std::nullopt) {
-        single.zones().setDstAmbiguityAtImportState(1);
-        master.zones().setDstAmbiguityAtImportState(1);
-        partner.zones().setDstAmbiguityAtImportState(1);
+        single.zones().setDstAmbiguityAtImportState(DateKind::Original);
+        master.zones().setDstAmbiguityAtImportState(DateKind::Original);
+        partner.zones().setDstAmbiguityAtImportState(DateKind::Original);
         master.setBundleDependentImage(&partner);
     }
     std::vector<MySinglePic*> all() { return {&single, &master, &plain}; }

@@ -126,7 +126,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     ThreeStills stills;
     ASSERT_TRUE(stills.open());
     MySinglePic* ambiguous = stills.shown[0];
-    ambiguous->zones().setDstAmbiguityAtImportState(1);
+    ambiguous->zones().setDstAmbiguityAtImportState(DateKind::Original);
     stills.select(ambiguous, stills.shown[2]);
     const QString title = platform::localized(QStringLiteral("ambiguityCorrection_mainMenu_selection"));
     const auto optionOf = [&](QMenu& menu) -> QAction* {

@@ -465,7 +465,7 @@ TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
     // The item's own link, undone: its link state and the selection come back.
     MyTimeline& origin = m_controller->timelinesController().timeline_previewOrigin();
     origin.setPicSelection(pic);
-    const int64_t linkType = pic->linkedToFolderTracksType();
+    const TrackLink linkType = pic->linkedToFolderTracksType();
     const bool prevented = pic->isTrackLinkingPrevented();
     lot().updateStateLink(prevented ? 0 : 3, {pic}, pic);
     ASSERT_TRUE(pic->linkedToFolderTracksType() != linkType || pic->isTrackLinkingPrevented() != prevented);
