@@ -194,6 +194,7 @@ struct AppController::AppThumbDateViewHost : ThumbDateView::Host {
         return look;
     }
     bool isInPreviewsBar() const override { return m_app.m_thumbDatePlacing->isInPreviewsBar(); }
+    QWidget* windowUnderView() const override { return m_app.mainWindow(); }
 
 private:
     AppController& m_app;

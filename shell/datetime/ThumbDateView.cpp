@@ -275,6 +275,7 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     m_edge = edge;
     m_anchor = anchor.isNull() ? tdvopening::anchorOf(QRect(pos(), sizeHint()), edge) : anchor;
     startOpening(false);
+    stayAboveWindowUnderView();
     show();
     raise();
     activateWindow();
@@ -282,6 +283,20 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     redrawStrips();
     announceStart(timeline);
     return true;
+}
+
+void ThumbDateView::stayAboveWindowUnderView() {
+    // Without a window it belongs to, the window manager puts the view behind the main window as soon as that window
+    // is clicked (its menu bar, say): made transient for that window, it stays above it.
+    QWidget* under = m_hub.windowUnderView();
+    QWindow* underHandle = under ? under->window()->windowHandle() : nullptr;
+    if (!underHandle) {
+        return;
+    }
+    (void)winId();
+    if (QWindow* own = windowHandle(); own && own->transientParent() != underHandle) {
+        own->setTransientParent(underHandle);
+    }
 }
 
 void ThumbDateView::collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder,

@@ -64,6 +64,8 @@ public:
         [[nodiscard]] virtual ThumbDateViewAnchor::Look look() const = 0;
         // The view stands on the previews bar's centre tile.
         [[nodiscard]] virtual bool isInPreviewsBar() const = 0;
+        // The window the view opens over and stays above, even while that window is clicked; none before it exists.
+        [[nodiscard]] virtual QWidget* windowUnderView() const = 0;
 
     protected:
         ~Host() = default;
@@ -139,6 +141,8 @@ private:
     [[nodiscard]] tdvkeys::Focus focusNow() const;
     void tdvUpdatedDatePicker();
     void previewDate(platform::OptionalDate now);
+    // Keeps the view above the window it opens over.
+    void stayAboveWindowUnderView();
     // The items a picked date moves besides the main item, as the view opens for it.
     void collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder,
                       std::vector<platform::Date>* affected);

@@ -15,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -229,23 +230,34 @@ TEST_F(FolderWatchControllerTest, ADeletedEmptyFolderIsReported) {
     ASSERT_TRUE(runUntil([&] { return m_folder->isDisconnected(); }, 5000));
 }
 
-// A folder renamed on disk follows its directory: its path and name change, its items are found under the new path,
-// and "processedRenamingOfFolder" is posted.
-TEST_F(FolderWatchControllerTest, ARenamedFolderIsFollowed) {
-    int renamed = 0;
-    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kProcessedRenamingOfFolder,
-        [&](const platform::Notification& n) { renamed += n.object == m_folder ? 1 : 0; });
-    const QString moved = m_root.filePath(QStringLiteral("holiday"));
-    ASSERT_TRUE(QDir().rename(folderPath(), moved));
-    ASSERT_TRUE(runUntil([&] { return renamed == 1; }, 5000));
-    EXPECT_EQ(m_folder->sfFolderPath(), moved);
-    EXPECT_EQ(m_folder->sfFolder(), QStringLiteral("holiday"));
-    EXPECT_FALSE(m_folder->isDisconnected());
-    MySinglePic* pic = item(QStringLiteral("a.jpg"));
-    ASSERT_NE(pic, nullptr);
-    EXPECT_EQ(pic->spPath(), moved + QStringLiteral("/a.jpg"));
-    EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
+// A folder renamed on disk, or moved into another directory of the same volume, follows its directory: its path and
+// name change, its items are found under the new path, and "processedRenamingOfFolder" is posted.
+TEST_F(FolderWatchControllerTest, ARenamedOrMovedFolderIsFollowed) {
+    struct Case {
+        const char* what;
+        const char* to;   // under the temporary root
+    };
+    static constexpr Case kCases[] = {{"renamed in its parent", "holiday"},
+                                      {"moved into another directory", "elsewhere/deeper/trip"},
+                                      {"moved and renamed", "elsewhere/summer"}};
+    ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("elsewhere/deeper")));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        int renamed = 0;
+        const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+            notifications::kProcessedRenamingOfFolder,
+            [&](const platform::Notification& n) { renamed += n.object == m_folder ? 1 : 0; });
+        const QString moved = m_root.filePath(QLatin1String(c.to));
+        ASSERT_TRUE(QDir().rename(m_folder->sfFolderPath(), moved));
+        ASSERT_TRUE(runUntil([&] { return renamed == 1; }, 5000));
+        EXPECT_EQ(m_folder->sfFolderPath(), moved);
+        EXPECT_EQ(m_folder->sfFolder(), QFileInfo(moved).fileName());
+        EXPECT_FALSE(m_folder->isDisconnected());
+        MySinglePic* pic = item(QStringLiteral("a.jpg"));
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->spPath(), moved + QStringLiteral("/a.jpg"));
+        EXPECT_EQ(pic->verification().updatedUnchangedFileState(), FileState::Unchanged);
+    }
 }
 
 // A path that cannot be watched answers -1 and leaves no descriptor open; a watch is never one of the standard

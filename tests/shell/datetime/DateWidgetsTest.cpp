@@ -49,6 +49,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -796,6 +797,33 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     const platform::OptionalDate saved = instant(*after);
     ASSERT_TRUE(old && saved);
     EXPECT_EQ(saved->timeIntervalSince(*old), 3600.0);
+}
+
+// The view belongs to the main window it opens over: a click on that window (its menu bar, say) leaves the view above
+// it rather than sending it behind, on every opening.
+TEST(ThumbDateView, StaysAboveTheMainWindowItOpensOver) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto shown = timeline.visibleThumbsFromFolder(folder);
+    ASSERT_FALSE(shown.empty());
+    timeline.setPicSelection(*shown.begin());
+    MainWindow* window = controller.mainWindow();
+    window->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return window->isVisible() && window->windowHandle(); }));
+
+    for (const char* opening : {"first opening", "opening again"}) {
+        controller.perform(CommandId::ChangeDates);
+        ThumbDateView* view = controller.thumbDateView();
+        ASSERT_TRUE(view && view->isVisible()) << opening;
+        ASSERT_NE(view->windowHandle(), nullptr) << opening;
+        EXPECT_EQ(view->windowHandle()->transientParent(), window->windowHandle()) << opening;
+        view->tdvAbortDateChange();
+        ASSERT_FALSE(view->isVisible()) << opening;
+    }
 }
 
 // The reset command puts the folder-wide shift back in one undo step named for it; Alt+Ctrl+Shift offers the save of
