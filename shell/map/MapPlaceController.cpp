@@ -217,11 +217,6 @@ void MapPlaceController::appBlockedChanged(bool blocked) {
 
 void MapPlaceController::thumbDateViewShownChanged(bool shown) {
     m_thumbDateViewShown = shown;
-    // The date view holds the map window's toolbar: a control of it that has the keys gives them to the map first.
-    QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
-    if (shown && m_inWindow && m_view && focus && m_window->subToolbar()->isAncestorOf(focus)) {
-        m_view->setFocus(Qt::OtherFocusReason);
-    }
     controlsBlockChanged();
 }
 
