@@ -7,6 +7,15 @@ namespace mapautocam {
 std::vector<int> annosAroundSelection(const std::vector<MapPoint>& pins, int index, MapPoint start, int64_t count,
                                       double spanMeters) {
     std::vector<int> result;
+    if (pins.size() <= 2) {
+        // Too few to walk: they are framed together when the selected pin is one of them, else not at all.
+        if (index >= 0) {
+            for (int i = 0; i < static_cast<int>(pins.size()); ++i) {
+                result.push_back(i);
+            }
+        }
+        return result;
+    }
     if (count < 0) {
         return result;
     }

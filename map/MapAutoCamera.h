@@ -23,7 +23,8 @@ inline constexpr int kNeighbourCount = 10;
 // The pins around the pin at `index` of the ordered `pins` (−1: not among them; `start` is then its own point),
 // walking forward and backward k = 0…count steps while each step is at most 15 times the step before and 5 times
 // the mean of the two before. `spanMeters` is the diagonal of the visible rectangle (the first step's "before").
-// Answers indexes into `pins`, in the order they were accepted.
+// Answers indexes into `pins`, in the order they were accepted. Two pins or fewer are not walked: all of them when
+// the selected pin is among them, else none.
 std::vector<int> annosAroundSelection(const std::vector<MapPoint>& pins, int index, MapPoint start, int64_t count,
                                       double spanMeters);
 

@@ -575,6 +575,13 @@ void MapPlaceController::setActive(bool shown) {
     m_active = shown;
     m_hub.refreshPreviewsBarPlace();
     if (!shown) {
+        // Leaving as one step of a change of views (the grid in its temporary state), the map keeps a running edit
+        // of a track's start: the tracks list accepts it rather than leaving it open, or aborting it, without the map.
+        const VQSController* grid = m_hub.vqsController();
+        TracksListController* tracksList = m_hub.tracksList();
+        if (grid && grid->flags().isJustTempState && tracksList && isEditingTrackTime()) {
+            tracksList->acceptEditTrackTime();
+        }
         m_pendingRadius.reset();
         m_selection->endModes();
         m_pane->disablePreview(false);

@@ -36,7 +36,11 @@ TEST(MapAutoCameraTest, NeighbourWalk) {
         {"first steps", {0.0, 5.0, 10.0}, 1, 10, {0, 1, 2}},
         // A pin not in the list: the forward walk starts at the list's first pin.
         {"not listed", {0.00, 0.01, 0.02}, -1, 10, {0, 1, 2}},
-        {"negative count", {0.00, 0.01}, 0, -1, {}},
+        {"negative count", {0.00, 0.01, 0.02}, 0, -1, {}},
+        // Two pins or fewer are framed together, however far apart, when the selected pin is one of them; else none.
+        {"two with the selected one", {0.0, 5.0}, 1, -1, {0, 1}},
+        {"two without the selected one", {0.00, 0.01}, -1, 10, {}},
+        {"one, not the selected one", {0.00}, -1, 10, {}},
         {"count limits the walk", {0.00, 0.01, 0.02, 0.03, 0.04}, 0, 2, {0, 1, 2}},
     };
     for (const Case& c : cases) {

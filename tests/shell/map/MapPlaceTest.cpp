@@ -859,8 +859,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
 }
 
 // While the thumb date view edits a date the map's own window holds its toolbar, as a block does, and the radius
-// selection ends with its control; closing the view gives the toolbar back, and the radius selection stays off (only
-// the end of a state save brings it back).
+// selection ends with its control, a control holding the keys giving them to the map; closing the view gives the
+// toolbar back, and the radius selection stays off (only the end of a state save brings it back).
 TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -887,11 +887,16 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     QToolButton* radius = window->subToolbar()->button(MapSubToolbarView::Control::SelectRadius);
     EXPECT_TRUE(zoom->isEnabled());
     EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
+    // The toolbar's move control has the window's keys: they go to the map, not to another control of the toolbar.
+    QToolButton* move = window->subToolbar()->button(MapSubToolbarView::Control::Move);
+    move->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->focusWidget(), move);
 
     controller.perform(CommandId::ChangeDates);
     ASSERT_TRUE(
         waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
     EXPECT_FALSE(selection.isRadiusSelectionEnabled());
+    EXPECT_EQ(window->focusWidget(), place->mapView());
     for (const auto control : {MapSubToolbarView::Control::Zoom, MapSubToolbarView::Control::SelectRadius,
                                MapSubToolbarView::Control::SelectRect, MapSubToolbarView::Control::Filter,
                                MapSubToolbarView::Control::Move, MapSubToolbarView::Control::FolderFilter}) {

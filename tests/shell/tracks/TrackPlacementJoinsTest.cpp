@@ -199,6 +199,34 @@ TEST_F(TrackPlacementJoins, TheSystemFieldEditsTheTrackTimeAndKeepsTheFocusOnTab
     EXPECT_EQ(m_track->tempCorrection(), 0.0);
 }
 
+// Switching from the map to a view without it while the track's start is being edited keeps the edit: the live
+// minute becomes the track's correction and the edit ends, whichever view the map gives way to.
+TEST_F(TrackPlacementJoins, LeavingTheMapForAnotherViewAcceptsARunningTrackTimeEdit) {
+    const double correction = m_track->timeCorrection();
+    for (const int64_t view : {MainNavigation::kGrid, MainNavigation::kList}) {
+        SCOPED_TRACE(view);
+        if (!m_controller->isMapVisible()) {
+            m_controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                             MainNavigator::Source::Control);
+        }
+        ASSERT_TRUE(waitUntil([&] { return m_controller->mapPlace()->isMapActive(); }));
+        const double before = m_track->timeCorrection();
+        list().perform(CommandId::EditTrackTime, QStringList{m_track->key()});
+        QDateTimeEdit* field = list().systemPicker();
+        ASSERT_TRUE(field && field->isVisible());
+        field->setCurrentSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClick(field, Qt::Key_Up);
+        ASSERT_TRUE(waitUntil([&] { return m_track->tempCorrection() == 60.0; }));
+
+        m_controller->mainWindowController()->navigator().toggleMainNavi(view, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return !m_controller->mapPlace()->isMapActive(); }));
+        EXPECT_TRUE(waitUntil([&] { return !list().isPickerSet(); }));
+        EXPECT_EQ(m_track->timeCorrection(), before + 60.0);
+        EXPECT_EQ(m_track->tempCorrection(), 0.0);
+    }
+    EXPECT_EQ(m_track->timeCorrection(), correction + 120.0);
+}
+
 // The thumb date view's previewed date re-places the track-linked picture live and its pin follows; Cancel puts
 // both back.
 TEST_F(TrackPlacementJoins, ADatePreviewRePlacesTrackLinkedMedia) {
