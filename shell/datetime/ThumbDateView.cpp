@@ -540,7 +540,9 @@ void ThumbDateView::shiftFolderOf(MySinglePic& pic, double total) {
                                                      FolderDateShift::Sender::None);
         return;
     }
-    m_hub.folderShift().dragChangedDates(total, FolderDateShift::Sender::None);
+    // The item's own folder, the one the strip previewed: the selection may have moved on while the view was open.
+    m_hub.folderShift().dragChangedDates(total, singleFolderOf(mediaItem::spSingleRealFolder(pic)),
+                                         FolderDateShift::Sender::None);
 }
 
 double ThumbDateView::folderIncrement(const MySinglePic& pic, double total) {

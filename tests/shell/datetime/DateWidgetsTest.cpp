@@ -604,6 +604,59 @@ TEST(ThumbDateView, APickedDateInACompoundFolderKeepsTheMembersShiftsApart) {
     EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 3600.0);
 }
 
+// Two folders, the view opened at an item of the first while it alone is selected; the outline then selects the
+// other folder, or none, before Return: the first folder, whose items the strip previewed, takes the hour, and the
+// folder selected meanwhile keeps its shift.
+TEST(ThumbDateView, OKShiftsTheItemsFolderWhateverTheOutlineSelectedMeanwhile) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        const char* name;
+        bool otherSelected;   // else no folder
+    };
+    for (const Case& c : {Case{"the other folder selected", true}, Case{"no folder selected", false}}) {
+        SCOPED_TRACE(c.name);
+        shell_testing::ShellEnvironment environment;
+        QTemporaryDir copies;
+        ASSERT_TRUE(copies.isValid());
+        AppController controller;
+        std::vector<MySingleFolder*> open;
+        ASSERT_NO_FATAL_FAILURE(twoFoldersSelectedTogether(controller, copies.path(), {0.0, 0.0}, open));
+        QTreeView* outline = shell_testing::folderOutline(controller);
+        auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+        auto* selection = static_cast<sidebar::FolderSelectionModel*>(outline->selectionModel());
+        selection->selectFlatRows({model->tree().rowOfFolderIndex(0)});
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[0]; }));
+        MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+        ASSERT_FALSE(timeline.source_filtered().empty());
+        MySinglePic* pic = timeline.source_filtered().front();
+        ASSERT_EQ(pic->spSingleRealFolder(), open[0]);
+        timeline.setPicSelection(pic);
+
+        controller.perform(CommandId::ChangeDates);
+        ThumbDateView* view = controller.thumbDateView();
+        ASSERT_TRUE(view && view->isVisible());
+        HoraVaneDatePicker* field = view->picker();
+        ASSERT_NE(field, nullptr);
+        HoraVaneDatePickerModel& picker = field->model();
+        picker.becomeFirstResponder();
+        picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+        picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+
+        if (c.otherSelected) {
+            selection->selectFlatRows({model->tree().rowOfFolderIndex(1)});
+        } else {
+            selection->clearSelection();
+        }
+        MediaFolder* const meanwhile = c.otherSelected ? open[1] : nullptr;
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == meanwhile; }));
+        ASSERT_TRUE(view->isVisible());
+        press(field, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(shell_testing::waitUntil([&] { return !view->isVisible(); }));
+        EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 3600.0);
+        EXPECT_EQ(open[1]->sfDateModificationsTimeInterval(), 0.0);
+    }
+}
+
 // Two folders selected together, shifted apart (a day, two hours), edited at an item of the member that is not the
 // first: while the date is picked the strip moves every member's items as OK will, and the folder bar shows the
 // first member's shift as OK will leave it (as a compound folder's bar always does), not the item's own folder's.
