@@ -752,6 +752,11 @@ void FullScreenPreviewController::endedZoom(bool closed) {
                 if (m_chrome.pauseCursorHiding && !m_host.isMainWindowFullScreen()) {
                     m_didQuickFspFSToggleFullscreen = false;
                     didEnterQuickFspFs();
+                    // No new size comes: a Live Photo's preview held back for it plays now, at the size there is.
+                    if (std::exchange(m_pausedLivePhotoPreview, false) && m_oldSelection && m_toggle.isPrevOpening() &&
+                        !m_toggle.isOpeneningOrClosing()) {
+                        showLivePhotoPreviewIfDue(*m_oldSelection, 0);
+                    }
                 }
             });
         }

@@ -93,6 +93,12 @@ void MyStateErrorController::openFor(Kind kind) {
 }
 
 void MyStateErrorController::reject() {
+    // While the discard question is up, Escape and the close button answer it ("keep them"), never the whole sheet:
+    // rejecting a tray restore here would empty the workspace it has just filled.
+    if (isConfirmingDiscard()) {
+        verifyAbort();
+        return;
+    }
     if (m_kind == Kind::LaunchRestore) {
         accept();
         return;

@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 // What it was opened for decides how it may be left: from the folder menu it simply closes; after a restore from the
 // state tray it can be cancelled, which abandons the restored state (the sheet ends rejected); after the restore of
 // the quit-time state at launch there is nothing to go back to, so Escape and the window's close button end it as
-// Done does.
+// Done does. While the discard question is up, Escape and the close button answer it as its Keep button does.
 class MyStateErrorController : public QDialog {
     Q_OBJECT
 public:

@@ -1596,6 +1596,32 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewWaitsForTheQuickFullScreenAndDoesNotRe
     EXPECT_EQ(preview->view().photoLayer()->contentsRect, QRectF(0, 0, 1, 1)) << "nor enlarges the still for it";
 }
 
+// When the window does not take the quick full screen, the Live Photo's preview held back for the new size plays once
+// the wait for it is over, and a later change of size does not play it again.
+TEST_F(FspPlaybackTest, ALivePhotosPreviewHeldForAFullScreenThatNeverComesPlaysAfterTheWait) {
+    preview->setLivePhotoEngines(livePreviewEngine, liveFullEngine);
+    MySinglePic* live = items.main().picSelection();
+    ASSERT_NE(live, nullptr);
+    const std::shared_ptr<MySinglePic> movie = makeLivePhoto(*live);
+    host.fspSettings.enterFullscreenForSlideshow = 2;
+    open();
+    ASSERT_TRUE(preview->isPrevOpening());
+    ASSERT_EQ(host.fullScreenRequests, std::vector<bool>{true});
+    EXPECT_EQ(livePreviewEngine.loads, 0);
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kFullScreenExitWaitMilliseconds));
+    host.runImmediate();
+    EXPECT_EQ(livePreviewEngine.loads, 1) << "the preview plays when the window stays as it is";
+    livePreviewEngine.end();
+    ASSERT_FALSE(preview->livePhotoPlayback()->isPreviewRunning());
+
+    host.size = QSizeF(1400, 900);
+    preview->windowDidResize();
+    ASSERT_TRUE(host.runTimer(FullScreenPreviewController::kLiveResizeEndMilliseconds));
+    host.runImmediate();
+    EXPECT_EQ(preview->oldSelection(), live);
+    EXPECT_EQ(livePreviewEngine.loads, 1) << "a later change of size does not play it";
+}
+
 // A movie the slideshow with movies arrives at starts from its beginning when the settings ask for it; otherwise
 // it goes on where it was left.
 TEST_F(FspPlaybackTest, TheSlideshowWithMoviesStartsEachMovieFromItsBeginningWhenAsked) {

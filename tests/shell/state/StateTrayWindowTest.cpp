@@ -187,8 +187,13 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
 #include "shell/state/MyStateErrorController.h"
 #include "sidebar/FolderOutlineModel.h"
 
+#include <QtGui/QCloseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -256,6 +261,61 @@ TEST(StateTrayWindow, CancellingTheMissingFoldersAbandonsTheResumedStateAndKeeps
     EXPECT_FALSE(std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
         return qobject_cast<const QMessageBox*>(widget) && widget->isVisible();
     }));
+}
+
+// While the sheet asks whether to discard the missing folders, Escape and the window's close button answer that
+// question ("keep them") and leave the sheet up: they do not cancel the resume, which would empty the workspace.
+TEST(StateTrayWindow, EscapeOrCloseDuringTheDiscardQuestionKeepsTheFoldersAndTheSheet) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"});
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    ASSERT_TRUE(storeAndCloseFolders(controller, tray));
+
+    ASSERT_TRUE(QDir().rename(folders.front(), app.photos.filePath(QStringLiteral("jpeg moved"))));
+    MyStateErrorController* sheet = resumeWithAMissingFolder(controller, tray);
+    if (!sheet) {
+        GTEST_SKIP() << "the restore found the folder by itself";
+    }
+    QPushButton* discard = button(sheet, "stateErrorDiscard");
+    QPushButton* cancel = button(sheet, "stateErrorCancel");
+    auto* bar = sheet->findChild<QWidget*>(QStringLiteral("stateErrorDiscardBar"));
+    ASSERT_TRUE(discard && cancel && bar);
+    const std::pair<const char*, std::function<void()>> answers[] = {
+        {"Escape",
+         [&] {
+             QWidget* focus = sheet->focusWidget() ? sheet->focusWidget() : sheet;
+             QTest::keyClick(focus, Qt::Key_Escape);
+         }},
+        {"the close button",
+         [&] {
+             ASSERT_NE(sheet->windowHandle(), nullptr);
+             QCloseEvent close;
+             QCoreApplication::sendEvent(sheet->windowHandle(), &close);
+         }},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        discard->click();
+        ASSERT_TRUE(sheet->isConfirmingDiscard());
+        answer();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_FALSE(sheet->isConfirmingDiscard());
+        EXPECT_TRUE(bar->isHidden());
+        EXPECT_TRUE(cancel->isEnabled() && discard->isEnabled());
+        EXPECT_EQ(sheet->tree().topLevelItemCount(), 1);
+        EXPECT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
+        EXPECT_TRUE(tray.isStateChangingInProgress());
+    }
+    button(sheet, "stateErrorDone")->click();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !tray.isStateChangingInProgress(); }));
+    EXPECT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
 }
 
 // A stored state whose folder was renamed on disk comes back with the folder missing: the sheet lists it under its
