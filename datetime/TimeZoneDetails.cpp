@@ -563,4 +563,24 @@ CellColour changeColour(bool setAndNotDefault, const QString& targetDefault, con
     return CellColour::Clear;
 }
 
+SelectedTextColour selectedTextColour(CellColour colour, const QColor& drawn) {
+    const auto towardsWhite = [](const QColor& base) {
+        const QColor rgb = base.toRgb();
+        const auto blend = [](float channel) { return channel + (1.0f - channel) * 0.3f; };
+        return QColor::fromRgbF(blend(rgb.redF()), blend(rgb.greenF()), blend(rgb.blueF()), rgb.alphaF());
+    };
+    switch (colour) {
+    case CellColour::Label:
+        return {QColor(Qt::white)};
+    case CellColour::Disabled:
+        return {QColor(Qt::lightGray)};
+    case CellColour::Red:
+    case CellColour::Orange:
+        return {towardsWhite(drawn), true};
+    case CellColour::Clear:
+        break;
+    }
+    return {};
+}
+
 }   // namespace tzdetails

@@ -8,6 +8,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 #include <cstdint>
 #include <functional>
@@ -147,5 +148,14 @@ enum class CellColour { Label, Disabled, Red, Orange, Clear };
 // ("_MULTIPLE" already resolved); empty when there is none.
 [[nodiscard]] CellColour changeColour(bool setAndNotDefault, const QString& targetDefault,
                                       const QString& sourceDefault);
+
+// How a cell's text is drawn on a selected row's highlight, so that a warning stays visible there: text in the label
+// colour turns white, grey turns light grey, red and orange are blended 30 % towards white and drawn over a shadow,
+// clear text stays clear (an invalid colour: drawn as it is). `drawn`: the cell's colour off the highlight.
+struct SelectedTextColour {
+    QColor colour;
+    bool shadow = false;
+};
+[[nodiscard]] SelectedTextColour selectedTextColour(CellColour colour, const QColor& drawn);
 
 }   // namespace tzdetails

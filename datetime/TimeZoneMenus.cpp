@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -200,6 +201,33 @@ std::optional<int> decreasedSizeMode(int mode) {
         return std::nullopt;
     }
     return std::max(mode - 5, 0);
+}
+
+QString sizeModeKey(bool fullScreen) {
+    return fullScreen ? QStringLiteral("tzcUISizeMode_FS") : QStringLiteral("tzcUISizeMode");
+}
+
+QString sheetSizeKey(bool fullScreen) {
+    return fullScreen ? QStringLiteral("tzcSheetSizeFS") : QStringLiteral("tzcSheetSizeStd");
+}
+
+QString sheetSizeString(QSize size) { return QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height()); }
+
+QSize standardSheetSize(const QString& storedFullScreen, const QString& storedStandard, bool fullScreen,
+                        QSize minimumSize, QSize defaultSize) {
+    const QString stored = fullScreen && !storedFullScreen.isEmpty() ? storedFullScreen : storedStandard;
+    if (stored.isEmpty()) {
+        return defaultSize;
+    }
+    static const QRegularExpression number(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
+    QRegularExpressionMatchIterator numbers = number.globalMatch(stored);
+    QSize size(0, 0);
+    if (const QRegularExpressionMatch width = numbers.hasNext() ? numbers.next() : QRegularExpressionMatch();
+        width.hasMatch() && numbers.hasNext()) {
+        size = QSize(static_cast<int>(width.captured().toDouble()),
+                     static_cast<int>(numbers.next().captured().toDouble()));
+    }
+    return size.expandedTo(minimumSize);
 }
 
 std::array<int, 5> columnWidths(double tableWidth, bool overlayScrollers, int mode) {

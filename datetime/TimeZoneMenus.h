@@ -2,6 +2,7 @@
 
 #include <QtCore/QMap>
 #include <QtCore/QRectF>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -58,6 +59,18 @@ inline constexpr int kMaxSizeMode = 29;
 [[nodiscard]] int storedSizeMode(int stored);
 [[nodiscard]] std::optional<int> increasedSizeMode(int mode);   // none: the command is disabled
 [[nodiscard]] std::optional<int> decreasedSizeMode(int mode);
+
+// The size mode and the sheet's size are kept per screen mode: "tzcUISizeMode" / "tzcSheetSizeStd" for the standard
+// window, "tzcUISizeMode_FS" / "tzcSheetSizeFS" in full screen.
+[[nodiscard]] QString sizeModeKey(bool fullScreen);
+[[nodiscard]] QString sheetSizeKey(bool fullScreen);
+// "{w, h}" as the size is stored.
+[[nodiscard]] QString sheetSizeString(QSize size);
+// The size the sheet opens at, from the stored size texts (empty when none is stored): in full screen its own, else
+// the standard window's; in the standard window only the latter. A stored text that cannot be read counts as a zero
+// size; a stored size is raised to the minimum in each dimension. Without one, the default.
+[[nodiscard]] QSize standardSheetSize(const QString& storedFullScreen, const QString& storedStandard, bool fullScreen,
+                                      QSize minimumSize, QSize defaultSize);
 
 // Widths of the five table columns for a table W wide at size mode m.
 [[nodiscard]] std::array<int, 5> columnWidths(double tableWidth, bool overlayScrollers, int mode);

@@ -1016,6 +1016,7 @@ struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
     ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
     MyHelpController& helpController() override { return m_app.helpController(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }

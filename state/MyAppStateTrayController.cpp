@@ -1072,7 +1072,11 @@ void MyAppStateTrayController::deleteSelectedState() {
     }
     const int row = m_selectedRow;
     if (!m_peers.moveToTrash || !m_peers.moveToTrash(*path)) {
-        return;   // the Trash refused: nothing changes
+        // The Trash refused: the package stays listed and selected, and the user learns why nothing happened.
+        if (m_peers.alert) {
+            m_peers.alert(key("trayAlert_deletingImpossible_message"), key("trayAlert_trashRefused_informative"));
+        }
+        return;
     }
     if (m_peers.deleteSound) {
         m_peers.deleteSound();

@@ -85,6 +85,11 @@ QVariant colourOf(tzdetails::CellColour colour) {
     return {};
 }
 
+// The colour for the foreground role, or its name for the cell-colour role.
+QVariant colourRole(tzdetails::CellColour colour, int role) {
+    return role == TimeZoneTableModel::CellColourRole ? QVariant(static_cast<int>(colour)) : colourOf(colour);
+}
+
 // A dark window: its text is lighter than its background.
 bool isDark(const QWidget& widget) {
     return widget.palette().color(QPalette::WindowText).lightness() >
@@ -219,11 +224,13 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole) {
             return QStringLiteral("•");
         }
-        if (role == Qt::ForegroundRole) {
+        if (role == Qt::ForegroundRole || role == CellColourRole) {
             const auto& target = m_sheet.targetTimeZones();
             const auto& source = m_sheet.sourceTimeZones();
-            return colourOf(tzdetails::changeColour(dates.setAndNotDefault, target ? target->defaultName() : QString(),
-                                                    source ? source->defaultName() : QString()));
+            return colourRole(
+                tzdetails::changeColour(dates.setAndNotDefault, target ? target->defaultName() : QString(),
+                                        source ? source->defaultName() : QString()),
+                role);
         }
         if (role == Qt::TextAlignmentRole) {
             return Qt::AlignCenter;
@@ -241,17 +248,17 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
                 folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
             return tzdetails::beforeText(m_peers.dateText(*date, zone.value_or(system)), dates, QLocale());
         }
-        if (role == Qt::ForegroundRole) {
+        if (role == Qt::ForegroundRole || role == CellColourRole) {
             const MySinglePic* partner = mediaItem::bundleDependentImage(*tableRow.pic);
-            return colourOf(tzdetails::beforeColour(dates, partner && mediaItem::isMovie(*partner)));
+            return colourRole(tzdetails::beforeColour(dates, partner && mediaItem::isMovie(*partner)), role);
         }
         return {};
     case After:
         if (role == Qt::DisplayRole) {
             return dates.dateStringTarget;
         }
-        if (role == Qt::ForegroundRole) {
-            return colourOf(tzdetails::afterColour(dates));
+        if (role == Qt::ForegroundRole || role == CellColourRole) {
+            return colourRole(tzdetails::afterColour(dates), role);
         }
         return {};
     case System:
@@ -259,6 +266,9 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             QFont bold;
             bold.setBold(true);
             return bold;
+        }
+        if (role == CellColourRole) {
+            return static_cast<int>(tzdetails::CellColour::Label);
         }
         if (role == Qt::DisplayRole) {
             if (dates.dateSystemNew) {
@@ -305,7 +315,62 @@ void TimeZoneTableModel::thumbArrived(int row) {
     Q_EMIT dataChanged(index(row, Thumb), index(row, Thumb), {Qt::DecorationRole});
 }
 
-// --- Table view and slider -------------------------------------------------------------------------------------------
+// --- Cells, table view and slider -------------------------------------------------------------------------------------
+
+void TimeZoneCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant name = index.data(TimeZoneTableModel::CellColourRole);
+    if (!(option->state & QStyle::State_Selected) || !name.isValid()) {
+        return;
+    }
+    // The cell's own colour (its foreground, else the view's text colour) recoloured for the highlight.
+    const tzdetails::SelectedTextColour selected = tzdetails::selectedTextColour(
+        static_cast<tzdetails::CellColour>(name.toInt()), option->palette.color(QPalette::Text));
+    const QColor colour = selected.colour.isValid() ? selected.colour : option->palette.color(QPalette::Text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        option->palette.setColor(group, QPalette::HighlightedText, colour);
+    }
+}
+
+QStyleOptionViewItem TimeZoneCellDelegate::cellOption(const QStyleOptionViewItem& viewOption,
+                                                      const QModelIndex& index) const {
+    QStyleOptionViewItem option = viewOption;
+    initStyleOption(&option, index);
+    return option;
+}
+
+bool TimeZoneCellDelegate::drawsShadow(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QVariant name = index.data(TimeZoneTableModel::CellColourRole);
+    return (option.state & QStyle::State_Selected) && name.isValid() &&
+           tzdetails::selectedTextColour(static_cast<tzdetails::CellColour>(name.toInt()), {}).shadow;
+}
+
+void TimeZoneCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    if (!drawsShadow(option, index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The highlight first, then the text over its shadow: black at half alpha, one point right and down.
+    QStyleOptionViewItem cell = cellOption(option, index);
+    const QString content = cell.text;
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    cell.text = content;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+    const QString shown = cell.fontMetrics.elidedText(content, cell.textElideMode, area.width());
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(QColor(0, 0, 0, 128));
+    painter->drawText(area.translated(1, 1), static_cast<int>(cell.displayAlignment), shown);
+    painter->setPen(cell.palette.color(QPalette::Active, QPalette::HighlightedText));
+    painter->drawText(area, static_cast<int>(cell.displayAlignment), shown);
+    painter->restore();
+}
 
 void TimeZoneTableView::mousePressEvent(QMouseEvent* event) {
     if (m_livePreviewRunning && m_livePreviewRunning()) {
@@ -382,13 +447,14 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 // --- Dialog ----------------------------------------------------------------------------------------------------------
 
 TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
-                                         ThumbsController& thumbs, QWidget* parent)
+                                         ThumbsController& thumbs, bool fullScreen, QWidget* parent)
     : QDialog(parent), m_sheet(sheet), m_peers(peers), m_help(help), m_thumbs(thumbs),
       m_tableModel(new TimeZoneTableModel(sheet, peers, thumbs, this)), m_table(new TimeZoneTableView(this)),
       m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)), m_folderNamePrefix(new QLabel(this)),
       m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
-      m_helpButton(new QToolButton(this)), m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
+      m_helpButton(new QToolButton(this)), m_livePreviewTimer(new QTimer(this)), m_fullScreen(fullScreen),
+      m_thumbTimer(new QTimer(this)) {
     m_modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     setObjectName(QStringLiteral("timeZoneSheet"));
     setWindowTitle(text("tzc_ui_title"));
@@ -468,6 +534,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     connect(m_search, &QComboBox::activated, this, [this](int) { closeTextSearch(true); });
 
     m_table->setModel(m_tableModel);
+    m_table->setItemDelegate(new TimeZoneCellDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->verticalHeader()->setVisible(false);
@@ -559,9 +626,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     buildZoneMenus();
     m_citySearch.setCities(TimeZoneCitySearch::buildCityTable(
         tzmenus::ZoneResources::builtIn(), tzmenus::knownZoneIdentifiers(), m_displayPaths, preferEnglish()));
-    resize(1000, 640);
-    setSizeMode(tzmenus::storedSizeMode(
-        static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("tzcUISizeMode")))));
+    useStandardSize();
     reload();
 }
 
@@ -677,6 +742,19 @@ void TimeZoneSheetDialog::reload() {
 }
 
 void TimeZoneSheetDialog::setSizeMode(int mode) {
+    adaptUI(mode);
+    platform::UserDefaults::standard().setValue(tzmenus::sizeModeKey(m_fullScreen), mode);
+}
+
+void TimeZoneSheetDialog::useStandardSize() {
+    const platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    resize(tzmenus::standardSheetSize(defaults.stringForKey(tzmenus::sheetSizeKey(true)),
+                                      defaults.stringForKey(tzmenus::sheetSizeKey(false)), m_fullScreen,
+                                      minimumSizeHint(), QSize(1000, 640)));
+    adaptUI(tzmenus::storedSizeMode(static_cast<int>(defaults.integerForKey(tzmenus::sizeModeKey(m_fullScreen)))));
+}
+
+void TimeZoneSheetDialog::adaptUI(int mode) {
     m_sizeMode = mode;
     const bool twoLines = false;
     m_table->verticalHeader()->setDefaultSectionSize(tzmenus::rowHeight(mode, twoLines));
@@ -686,7 +764,6 @@ void TimeZoneSheetDialog::setSizeMode(int mode) {
         const QSignalBlocker blocker(m_sizeSlider);
         m_sizeSlider->setValue(mode);
     }
-    platform::UserDefaults::standard().setValue(QStringLiteral("tzcUISizeMode"), mode);
     updateColumnsWidths();
     showDetails(m_livePreviewRow);
 }
@@ -727,6 +804,11 @@ void TimeZoneSheetDialog::updateColumnsWidths() {
 void TimeZoneSheetDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     updateColumnsWidths();
+    // The size the user gives the open sheet is the one it opens at next time in this screen mode.
+    if (isVisible()) {
+        platform::UserDefaults::standard().setValue(tzmenus::sheetSizeKey(m_fullScreen),
+                                                    tzmenus::sheetSizeString(size()));
+    }
 }
 
 void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
@@ -1225,8 +1307,8 @@ void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
     if (!m_model.isOpen()) {
         return;
     }
-    auto* dialog =
-        new TimeZoneSheetDialog(m_model, *this, m_hub.helpController(), m_hub.thumbsController(), m_hub.mainWindow());
+    auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.helpController(), m_hub.thumbsController(),
+                                           m_hub.isFullscreen(), m_hub.mainWindow());
     m_dialog = dialog;
     m_thumbs = std::make_shared<TimeZoneSheetThumbs>(dialog);
     dialog->setThumbsFinishController(m_thumbs);

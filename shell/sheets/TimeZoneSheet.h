@@ -13,6 +13,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
 
 #include <functional>
@@ -39,6 +40,9 @@ class TimeZoneTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Change = 0, Thumb, Before, After, System, ColumnCount };
+    // The colour name (tzdetails::CellColour as an integer) of a text cell, from which its colour on a selected row
+    // is derived.
+    static constexpr int CellColourRole = Qt::UserRole + 1;
     // Thumbnails the service `thumbs` marks as unsupported show as none.
     TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, const ThumbsController& thumbs,
                        QObject* parent = nullptr);
@@ -71,6 +75,22 @@ private:
     std::function<void()> m_missingThumb;
     std::function<QString(const QString&)> m_zoneName;
     mutable QHash<const MySinglePic*, QImage> m_thumbs;
+};
+
+// The table's text cells: on a selected row a cell keeps its warning colour, lightened for the highlight, and red or
+// orange text stands on a shadow.
+class TimeZoneCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The option the cell is drawn with, from the view's option for it.
+    [[nodiscard]] QStyleOptionViewItem cellOption(const QStyleOptionViewItem& viewOption,
+                                                  const QModelIndex& index) const;
+    [[nodiscard]] static bool drawsShadow(const QStyleOptionViewItem& option, const QModelIndex& index);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // The sheet's table: while the live preview runs a click opens the context menu instead of changing the selection,
@@ -122,8 +142,9 @@ private:
 class TimeZoneSheetDialog : public QDialog {
     Q_OBJECT
 public:
+    // `fullScreen`: the application is in full screen, which keeps a size and a size mode of its own for the sheet.
     TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
-                        ThumbsController& thumbs, QWidget* parent = nullptr);
+                        ThumbsController& thumbs, bool fullScreen, QWidget* parent = nullptr);
     ~TimeZoneSheetDialog() override;
 
     [[nodiscard]] TimeZoneTableModel& tableModel() const { return *m_tableModel; }
@@ -138,7 +159,10 @@ public:
 
     // Refreshes the table, the pop-up titles and the details.
     void reload();
+    // A new size mode, kept for the screen mode the sheet opened in.
     void setSizeMode(int mode);
+    // The size and the size mode last kept for the screen mode (the size raised to the sheet's minimum).
+    void useStandardSize();
     // Whether a command of the sheet's menus can act now: sorting by the date after only while the folder has
     // unsaved changes, the size commands short of either end; every other command (the application's thumbnail
     // commands among them) can.
@@ -199,6 +223,8 @@ private:
     void chooseZone(const QString& value, TimeZoneSheetModel::Selector selector);
     void updateButtonTitles();
     void updateColumnsWidths();
+    // Rows, thumbnails, details picture and slider follow a size mode.
+    void adaptUI(int mode);
     void updateLivePreviewRow();
     void endLivePreview();
     void tableViewBoundsDidChange();
@@ -236,6 +262,7 @@ private:
     bool m_escapeClosesSearch = false;   // the search was empty when Escape was pressed in it
     bool m_escapeNoted = false;   // the pressed Escape's state is noted and not yet acted on
     int m_sizeMode = 0;
+    bool m_fullScreen = false;
     std::optional<int> m_livePreviewRow;
     bool m_livePreviewRunning = false;
     // The live preview was running when the context menu opened: it resumes after the menu.
@@ -265,6 +292,8 @@ public:
         // The thumbnail service, which makes the sheet's thumbnails while it is open.
         [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
         virtual MyHelpController& helpController() = 0;
+        // The application shows its main window in full screen.
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
         // The main window the sheet belongs to and its sheets; none before they are made.
         [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
         [[nodiscard]] virtual SheetManager* sheetManager() const = 0;

@@ -8,6 +8,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/state/MyStateErrorController.h"
 #include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayTableView.h"
 #include "shell/state/MyTrayWindow.h"
 #include "shell/window/frames/FrameAutosaveWatcher.h"
 #include "state/StateLocations.h"
@@ -22,10 +23,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 
 Q_LOGGING_CATEGORY(lcStateTray, "horavane.shell.tray")
 
 AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
+    m_skimClock.start();
     const QString support = platform::supportFolderPath();
     MyAppStateTrayController::Peers peers;
     peers.trayRoot = StateLocations::trayRoot(support);
@@ -172,7 +175,14 @@ void AppStateTray::show() {
     if (!m_window) {
         m_window = new MyTrayWindow(*m_tray, m_hub.mainWindow());
         m_window->reveal = [this](const QString& path) { m_hub.theDataSource().revealPaths({path}); };
-        m_window->skimmed = [this](int row, double position) { skim(row, position); };
+        m_window->skimmed = [this](int row, double position, QPoint pointer, bool inTopBand) {
+            skim(row, position, pointer, inTopBand);
+        };
+        // Scrolling ends skimming and holds it back until 0.2 s after the last scroll.
+        connect(m_window->table().verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            endSkimming();
+            m_skimGate.scrolled(m_skimClock.elapsed());
+        });
         m_window->activated = [this] {
             if (!m_tray->isStateChangingInProgress()) {
                 m_tray->refreshData();
@@ -197,6 +207,8 @@ void AppStateTray::changed() {
     m_skimming.reset();
     m_skimmedPath.clear();
     m_skimmingImpossiblePath.clear();
+    // Rows may now stand under a pointer that has not moved: skimming waits until it travels.
+    m_skimGate.reloaded();
     if (m_window) {
         m_window->refresh();
     }
@@ -267,16 +279,27 @@ void AppStateTray::askChanges(const StateTrayChanges::Alert& changes, std::funct
     box->open();
 }
 
-void AppStateTray::skim(int row, double position) {
+void AppStateTray::endSkimming() {
+    m_skimGate.ended(m_skimming.has_value());
+    m_skimming.reset();
+    m_skimmedPath.clear();
+    if (m_window) {
+        m_window->model().setSkimmedImage(-1, {});
+    }
+}
+
+void AppStateTray::skim(int row, double position, QPoint pointer, bool inTopBand) {
     if (!m_window) {
         return;
     }
     const auto& rows = m_tray->rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         if (row < 0) {
-            m_skimming.reset();
-            m_skimmedPath.clear();
-            m_window->model().setSkimmedImage(-1, {});
+            if (m_skimming) {
+                endSkimming();
+            } else {
+                m_skimGate.exited();
+            }
         }
         return;
     }
@@ -285,7 +308,18 @@ void AppStateTray::skim(int row, double position) {
     if (path.isEmpty() || path == m_skimmingImpossiblePath) {
         return;
     }
-    if (!m_skimming || path != m_skimmedPath) {
+    const bool skimming = m_skimming && path == m_skimmedPath;
+    switch (m_skimGate.moved(pointer, inTopBand, skimming, m_skimClock.elapsed())) {
+    case StateTraySkimGate::Step::Ignore:
+    case StateTraySkimGate::Step::Wait:
+        return;
+    case StateTraySkimGate::Step::End:
+        endSkimming();
+        return;
+    case StateTraySkimGate::Step::Skim:
+        break;
+    }
+    if (!skimming) {
         m_skimming = StateTraySkimming::open(path);
         m_skimmedPath = m_skimming ? path : QString();
         m_skimmingImpossiblePath = m_skimming ? QString() : path;

@@ -3,8 +3,10 @@
 #include "platform/NotificationCenter.h"
 #include "shell/state/MyStateErrorController.h"
 #include "state/MyAppStateTrayController.h"
+#include "state/StateTraySkimGate.h"
 #include "state/StateTraySkimming.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
@@ -81,7 +83,9 @@ private:
     void alert(const QString& messageKey, const QString& informativeKey);
     void askChanges(const StateTrayChanges::Alert& alert, std::function<void(int button)> answered);
     void showExpertModeHint(const std::function<void(bool suppress)>& done);
-    void skim(int row, double position);
+    void skim(int row, double position, QPoint pointer, bool inTopBand);
+    // The row's own picture comes back and its thumbnails are closed.
+    void endSkimming();
     // The sheet's Cancel after a tray restore: the restored folders are closed again.
     void abortTrayRestore();
 
@@ -91,6 +95,8 @@ private:
     QPointer<MyStateErrorController> m_errorSheet;   // a child of the main window, which may close it first
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<StateTraySkimming> m_skimming;   // the thumbnails of the package under the pointer
+    StateTraySkimGate m_skimGate;
+    QElapsedTimer m_skimClock;
     QString m_skimmedPath;
     QString m_skimmingImpossiblePath;   // a package without thumbnails is not tried again
 };

@@ -2,6 +2,7 @@
 
 #include "shell/state/MyTrayTableModel.h"
 #include "state/StateTrayGeometry.h"
+#include "state/StateTraySkimGate.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
@@ -441,7 +442,7 @@ void MyTrayTableView::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     if (skimmed && (row >= 0 || m_skimmedRow >= 0)) {
-        skimmed(row, position);
+        skimmed(row, position, event->globalPosition().toPoint(), point.y() < StateTraySkimGate::kTopBand);
     }
     m_skimmedRow = row;
     QListView::mouseMoveEvent(event);
@@ -449,7 +450,7 @@ void MyTrayTableView::mouseMoveEvent(QMouseEvent* event) {
 
 void MyTrayTableView::leaveEvent(QEvent* event) {
     if (skimmed && m_skimmedRow >= 0) {
-        skimmed(-1, 0.0);
+        skimmed(-1, 0.0, {}, false);
     }
     m_skimmedRow = -1;
     QListView::leaveEvent(event);

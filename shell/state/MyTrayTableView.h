@@ -58,8 +58,9 @@ public:
     void finishEditing();
     [[nodiscard]] bool isEditing() const;
 
-    // Called with the row and the position (0 to 1) of the pointer over a state's picture; -1 when it left.
-    std::function<void(int row, double position)> skimmed;
+    // Called with the row and the position (0 to 1) of the pointer over a state's picture, the pointer on the screen
+    // and whether it lies in the table's top band; row -1 when it left.
+    std::function<void(int row, double position, QPoint pointer, bool inTopBand)> skimmed;
 
 Q_SIGNALS:
     void contextMenuRequestedForRow(int row, const QPoint& globalPosition);

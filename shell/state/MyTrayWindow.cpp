@@ -39,9 +39,9 @@ MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     setWindowTitle(text("trayWindow_title"));
     m_model = new MyTrayTableModel(tray, this);
     m_table = new MyTrayTableView(*m_model, this);
-    m_table->skimmed = [this](int row, double position) {
+    m_table->skimmed = [this](int row, double position, QPoint pointer, bool inTopBand) {
         if (skimmed) {
-            skimmed(row, position);
+            skimmed(row, position, pointer, inTopBand);
         }
     };
 

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] MyTrayTableModel& model() const { return *m_model; }
 
     std::function<void(const QString& path)> reveal;   // shows a package in the file manager
-    std::function<void(int row, double position)> skimmed;   // the pointer over a state's picture
+    // The pointer over a state's picture (as the table reports it).
+    std::function<void(int row, double position, QPoint pointer, bool inTopBand)> skimmed;
     std::function<void()> activated;   // the window came to the front
 
 protected:

@@ -283,4 +283,33 @@ TEST(TimeZoneDetails, CellColours) {
     }
 }
 
+// On a selected row's highlight the text keeps telling its warning: grey stays apart from white, red and orange are
+// lightened and stand on a shadow, clear text stays invisible.
+TEST(TimeZoneDetails, CellColoursOnTheHighlight) {
+    using tzdetails::CellColour;
+    const QColor red(Qt::red);
+    const QColor orange(255, 149, 0);
+    struct Case {
+        CellColour colour;
+        QColor drawn;
+        QColor selected;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {CellColour::Label, QColor(Qt::black), QColor(Qt::white), false},
+        {CellColour::Disabled, QColor(Qt::gray), QColor(Qt::lightGray), false},
+        {CellColour::Red, red, QColor::fromRgbF(1.0f, 0.3f, 0.3f), true},
+        {CellColour::Orange, orange, QColor::fromRgbF(1.0f, (149 / 255.0f) * 0.7f + 0.3f, 0.3f), true},
+        {CellColour::Clear, QColor(Qt::transparent), QColor(), false},
+    };
+    for (const Case& c : cases) {
+        const tzdetails::SelectedTextColour got = tzdetails::selectedTextColour(c.colour, c.drawn);
+        EXPECT_EQ(got.colour.isValid(), c.selected.isValid()) << static_cast<int>(c.colour);
+        if (c.selected.isValid()) {
+            EXPECT_EQ(got.colour.rgba(), c.selected.rgba()) << static_cast<int>(c.colour);
+        }
+        EXPECT_EQ(got.shadow, c.shadow) << static_cast<int>(c.colour);
+    }
+}
+
 }   // namespace

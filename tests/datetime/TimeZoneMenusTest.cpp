@@ -69,6 +69,38 @@ TEST(TimeZoneMenus, SizeModesAndColumnWidths) {
     EXPECT_EQ(detailThumbSize(5), 95);
 }
 
+// The sheet opens at the size kept for the screen mode; full screen falls back on the standard window's size.
+TEST(TimeZoneMenus, TheSheetSizeOfEachScreenMode) {
+    const QSize minimum(600, 400);
+    const QSize fallback(1000, 640);
+    struct Case {
+        const char* fullScreenStored;
+        const char* standardStored;
+        bool fullScreen;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"", "", false, fallback},
+        {"", "", true, fallback},
+        {"{900, 700}", "", false, fallback},
+        {"{900, 700}", "{1100, 800}", false, QSize(1100, 800)},
+        {"{900, 700}", "{1100, 800}", true, QSize(900, 700)},
+        {"", "{1100, 800}", true, QSize(1100, 800)},
+        {"", "{500, 900}", false, QSize(600, 900)},   // raised to the minimum, each dimension apart
+        {"", "{1200.5, 300}", false, QSize(1200, 400)},
+        {"", "unreadable", false, minimum},   // a zero size, which the minimum raises
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(standardSheetSize(QString::fromLatin1(c.fullScreenStored), QString::fromLatin1(c.standardStored),
+                                    c.fullScreen, minimum, fallback),
+                  c.size)
+            << c.fullScreenStored << " / " << c.standardStored << " / " << c.fullScreen;
+    }
+    EXPECT_EQ(standardSheetSize({}, sheetSizeString(QSize(1234, 567)), false, minimum, fallback), QSize(1234, 567));
+    EXPECT_EQ(sizeModeKey(true), QStringLiteral("tzcUISizeMode_FS"));
+    EXPECT_EQ(sheetSizeKey(true), QStringLiteral("tzcSheetSizeFS"));
+}
+
 TEST(TimeZoneCitySearch, MatchesCaseFirstThenDiacriticsInNumberOrder) {
     const ZoneResources& resources = ZoneResources::builtIn();
     const QStringList ids = knownZoneIdentifiers();

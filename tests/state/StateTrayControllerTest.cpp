@@ -85,9 +85,12 @@ protected:
         };
         peers.moveToTrash = [this](const QString& path) {
             m_trashed.append(path);
-            return QDir(path).removeRecursively();
+            return !m_trashRefuses && QDir(path).removeRecursively();
         };
-        peers.alert = [this](const QString& message, const QString&) { m_alerts.append(message); };
+        peers.alert = [this](const QString& message, const QString& informative) {
+            m_alerts.append(message);
+            m_informatives.append(informative);
+        };
         peers.askChanges = [this](const StateTrayChanges::Alert& alert, std::function<void(int)> answered) {
             m_askedButtons = alert.buttonKeys;
             answered(static_cast<int>(alert.buttonKeys.indexOf(m_answerKey)));
@@ -133,7 +136,8 @@ protected:
     int m_restoreResult = 2;
     int m_closeRequests = 0;
     bool m_keepFoldersOnClose = false;
-    QStringList m_savedPaths, m_restoredPaths, m_trashed, m_alerts, m_askedButtons;
+    QStringList m_savedPaths, m_restoredPaths, m_trashed, m_alerts, m_informatives, m_askedButtons;
+    bool m_trashRefuses = false;
     QString m_answerKey;
     QList<bool> m_quitReplies;
     QList<int> m_poppedUpRows;
@@ -345,6 +349,34 @@ TEST_F(StateTrayControllerTest, ManualModeHintUntilSuppressedAndTheDeleteSound) 
     m_tray->deleteSelectedState();
     EXPECT_EQ(m_sounds, 1);
     EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("a.vaneing"))));
+}
+
+// A package the Trash does not take stays listed and selected, and the user is told so; nothing else happens.
+TEST_F(StateTrayControllerTest, APackageTheTrashRefusesStaysListedAndTheUserIsTold) {
+    writePreview(at(QStringLiteral("a.vaneing")), {});
+    writePreview(at(QStringLiteral("b.vaneing")), {});
+    m_tray->refreshData();
+    const int row = rowOf(at(QStringLiteral("a.vaneing")));
+    m_tray->selectRow(row);
+    m_rowAnimations.clear();
+    m_trashRefuses = true;
+    m_tray->deleteSelectedState();
+    EXPECT_EQ(m_trashed, QStringList{at(QStringLiteral("a.vaneing"))});
+    EXPECT_EQ(m_alerts, QStringList{QStringLiteral("trayAlert_deletingImpossible_message")});
+    EXPECT_EQ(m_informatives, QStringList{QStringLiteral("trayAlert_trashRefused_informative")});
+    EXPECT_FALSE(platform::localized(m_informatives.value(0)).startsWith(QStringLiteral("trayAlert_")));
+    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("a.vaneing"))));
+    EXPECT_EQ(rowOf(at(QStringLiteral("a.vaneing"))), row);
+    EXPECT_EQ(m_tray->selectedRow(), row);
+    EXPECT_EQ(m_sounds, 0);
+    EXPECT_TRUE(m_rowAnimations.empty());
+
+    // Once the Trash takes it, the same command removes it without an alert.
+    m_trashRefuses = false;
+    m_tray->deleteSelectedState();
+    EXPECT_EQ(m_alerts.size(), 1);
+    EXPECT_EQ(rowOf(at(QStringLiteral("a.vaneing"))), -1);
+    EXPECT_EQ(m_sounds, 1);
 }
 
 TEST_F(StateTrayControllerTest, NormalStoreWritesAUniquePackageCarriesTheNameAndEmptiesTheWorkspace) {

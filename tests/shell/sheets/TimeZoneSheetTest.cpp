@@ -1,4 +1,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
+#include "commands/CommandId.h"
+#include "datetime/TimeZoneDetails.h"
+#include "platform/UserDefaults.h"
 #include "media/item/MySinglePic.h"
 #include "media/item/ItemChangeStates.h"
 #include "media/item/ItemDates.h"
@@ -39,6 +42,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QHeaderView>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
@@ -240,6 +244,132 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     EXPECT_TRUE(details.contains(platform::localized(QStringLiteral("tzc_ui_details_datesourceNone"))))
         << details.toStdString();
     controller.sheetManager()->endAllSheets();
+}
+
+// The sheet keeps its size and its size mode apart for the standard window and for full screen: each opens as the
+// user left it in that screen mode, and full screen starts from the standard window's size.
+TEST(TimeZoneSheet, SizeAndSizeModeAreKeptPerScreenMode) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = localStampsFolder(dir, {{"a.jpg", "2021:07:04 10:30:00"}});
+    ASSERT_FALSE(path.isEmpty());
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    controller.mainWindow()->show();
+    platform::UserDefaults& defaults = controller.userDefaults();
+    defaults.setValue(QStringLiteral("tzcSheetSizeStd"), QStringLiteral("{1200, 720}"));
+    defaults.setValue(QStringLiteral("tzcUISizeMode"), 7);
+    defaults.setValue(QStringLiteral("tzcUISizeMode_FS"), 21);
+
+    // Opens the sheet, checks the size and mode it opened at, leaves it at a new size and mode, and closes it.
+    const auto openedAs = [&](QSize size, int mode, QSize leftSize, int leftMode) {
+        SCOPED_TRACE(controller.isFullscreen() ? "full screen" : "standard window");
+        TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+        ASSERT_NE(picker, nullptr);
+        TimeZoneSheetDialog* sheet = picker->dialog();
+        EXPECT_EQ(sheet->size(), size);
+        EXPECT_EQ(sheet->sizeMode(), mode);
+        EXPECT_EQ(sheet->sizeSlider()->value(), mode);
+        EXPECT_EQ(sheet->table()->verticalHeader()->defaultSectionSize(), mode + 25);
+        sheet->resize(leftSize);
+        sheet->setSizeMode(leftMode);
+        controller.sheetManager()->endSheet(sheet, QDialog::Rejected);
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    };
+    const auto fullScreen = [&](bool on) {
+        controller.perform(CommandId::ToggleFullScreen);
+        return shell_testing::waitUntil(
+            [&] { return controller.isFullscreen() == on && !controller.isFullscreenChanging(); });
+    };
+
+    openedAs(QSize(1200, 720), 7, QSize(1150, 690), 12);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("tzcSheetSizeStd")), QStringLiteral("{1150, 690}"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("tzcUISizeMode")), 12);
+
+    ASSERT_TRUE(fullScreen(true));
+    openedAs(QSize(1150, 690), 21, QSize(1120, 620), 3);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("tzcSheetSizeFS")), QStringLiteral("{1120, 620}"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("tzcUISizeMode_FS")), 3);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("tzcSheetSizeStd")), QStringLiteral("{1150, 690}"));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("tzcUISizeMode")), 12);
+    openedAs(QSize(1120, 620), 3, QSize(1120, 620), 3);
+
+    ASSERT_TRUE(fullScreen(false));
+    openedAs(QSize(1150, 690), 12, QSize(1150, 690), 12);
+}
+
+// A selected row keeps its warning colours on the highlight: the red "before" date of a stamp whose offset time
+// disagrees with the source zone is lightened and drawn on a shadow, the grey "after" date turns light grey rather
+// than white, the system date white. Off the highlight the cells keep their own colours.
+TEST(TimeZoneSheet, SelectedRowsKeepTheirWarningColoursOnTheHighlight) {
+    shell_testing::ShellEnvironment environment;
+    testing_support::ScopedEnv tz("TZ", QByteArrayLiteral("UTC"));
+    platform::TimeZone::resetSystem();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("offset"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    {
+        using namespace still_testing;
+        TiffBuilder tiff(ByteOrder::Big);
+        const int exif = tiff.addIfd();
+        tiff.pointer(0, 0x8769, exif);
+        tiff.ascii(exif, 0x9003, text("2021:07:04 10:30:00") + Bytes(1, '\0'));
+        tiff.ascii(exif, 0x9011, text("+09:00") + Bytes(1, '\0'));
+        const Bytes bytes = JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
+        ASSERT_FALSE(writeFile(path, QStringLiteral("a.jpg"), bytes).isEmpty());
+    }
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    controller.mainWindow()->show();
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    TimeZoneTableModel& model = sheet->tableModel();
+    const auto colourName = [&](int column) {
+        return static_cast<tzdetails::CellColour>(
+            model.data(model.index(0, column), TimeZoneTableModel::CellColourRole).toInt());
+    };
+    ASSERT_EQ(colourName(TimeZoneTableModel::Before), tzdetails::CellColour::Red);
+    ASSERT_EQ(colourName(TimeZoneTableModel::After), tzdetails::CellColour::Disabled);
+
+    auto* delegate = qobject_cast<TimeZoneCellDelegate*>(sheet->table()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    // The colour a cell's text is drawn in, and whether it stands on a shadow, on or off the highlight.
+    const auto drawn = [&](int column, bool selected) {
+        QStyleOptionViewItem option;
+        option.initFrom(sheet->table()->viewport());
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        if (selected) {
+            option.state |= QStyle::State_Selected;
+        }
+        const QModelIndex index = model.index(0, column);
+        const QStyleOptionViewItem cell = delegate->cellOption(option, index);
+        return std::pair{cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text).rgba(),
+                         TimeZoneCellDelegate::drawsShadow(cell, index)};
+    };
+    const QColor red = model.data(model.index(0, TimeZoneTableModel::Before), Qt::ForegroundRole).value<QColor>();
+    const QColor grey = model.data(model.index(0, TimeZoneTableModel::After), Qt::ForegroundRole).value<QColor>();
+    EXPECT_EQ(drawn(TimeZoneTableModel::Before, false), std::pair(red.rgba(), false));
+    EXPECT_EQ(drawn(TimeZoneTableModel::After, false), std::pair(grey.rgba(), false));
+    EXPECT_EQ(drawn(TimeZoneTableModel::Before, true),
+              std::pair(tzdetails::selectedTextColour(tzdetails::CellColour::Red, red).colour.rgba(), true));
+    EXPECT_EQ(drawn(TimeZoneTableModel::After, true), std::pair(QColor(Qt::lightGray).rgba(), false));
+    EXPECT_EQ(drawn(TimeZoneTableModel::System, true), std::pair(QColor(Qt::white).rgba(), false));
+
+    // The selected row is drawn: its red date shows lightened red pixels on the highlight.
+    sheet->table()->selectRow(0);
+    const QRect cell = sheet->table()->visualRect(model.index(0, TimeZoneTableModel::Before));
+    const QImage image = sheet->table()->viewport()->grab(cell).toImage();
+    bool reddish = false;
+    for (int y = 0; y < image.height() && !reddish; ++y) {
+        for (int x = 0; x < image.width() && !reddish; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            reddish = pixel.red() > 200 && pixel.green() < 150 && pixel.blue() < 150;
+        }
+    }
+    EXPECT_TRUE(reddish);
+    controller.sheetManager()->endAllSheets();
+    platform::TimeZone::resetSystem();
 }
 
 // OK with a new zone to show and save in: the strip shows the folder's dates in that zone at once.

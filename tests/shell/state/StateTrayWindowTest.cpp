@@ -19,6 +19,7 @@
 #include "platform/SupportFolder.h"
 #include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
+#include "state/StateTraySkimGate.h"
 #include "codecs/PropertyList.h"
 #include "datetime/FolderDateShift.h"
 #include "filters/QuickSelections.h"
@@ -77,6 +78,41 @@ QMap<QString, double> datesOf(AppController& controller) {
         }
     }
     return dates;
+}
+
+// A state package in the tray folder whose one thumbnail is a picture of the colour; none without a colour.
+bool trayPackage(const QString& root, const QString& name, const QColor& colour) {
+    const QString package = QDir(root).filePath(name + QStringLiteral(".vaneing"));
+    if (!QDir().mkpath(package)) {
+        return false;
+    }
+    if (!colour.isValid()) {
+        return true;
+    }
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QByteArray head(16, '\0');
+    qToLittleEndian<qint64>(png.size(), head.data());
+    QByteArray version(8, '\0');
+    qToLittleEndian<qint64>(4, version.data());
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto members = StateLocations::packageMembers(package);
+    return writeFile(members.thumbs, QByteArray("vexlaThumbs") + version + head + png) &&
+           writeFile(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{qint64(11 + 8)}}));
+}
+
+// The pointer moves to the point of the table's viewport.
+void pointerMoved(MyTrayTableView& table, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, table.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(table.viewport(), &move);
 }
 
 // Whether exactly `count` folders are open, each with its items read, and the application is free again.
@@ -967,34 +1003,10 @@ TEST(StateTrayWindow, SkimmingFollowsThePackageUnderThePointerWhenTheListingChan
     LaunchedApp app;
     AppController& controller = app.controller;
     const QString root = StateLocations::trayRoot(platform::supportFolderPath());
-    const auto thumbsOfColour = [](const QColor& colour) {
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        QByteArray head(16, '\0');
-        qToLittleEndian<qint64>(png.size(), head.data());
-        QByteArray version(8, '\0');
-        qToLittleEndian<qint64>(4, version.data());
-        return QByteArray("vexlaThumbs") + version + head + png;
-    };
-    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
     // A without thumbnails, B red, C blue; listed by name.
     for (const auto& [name, colour] :
          {std::pair{"A", QColor()}, std::pair{"B", QColor(Qt::red)}, std::pair{"C", QColor(Qt::blue)}}) {
-        const QString package = QDir(root).filePath(QLatin1String(name) + QStringLiteral(".vaneing"));
-        ASSERT_TRUE(QDir().mkpath(package));
-        if (colour.isValid()) {
-            const auto members = StateLocations::packageMembers(package);
-            ASSERT_TRUE(writeFile(members.thumbs, thumbsOfColour(colour)));
-            ASSERT_TRUE(
-                writeFile(members.thumbsLocations, *PropertyList::xmlData(QVariantList{QVariantList{qint64(11 + 8)}})));
-        }
+        ASSERT_TRUE(trayPackage(root, QLatin1String(name), colour));
     }
     controller.userDefaults().setValue(QStringLiteral("stateTraySortType"), 1);
     controller.userDefaults().setValue(QStringLiteral("stateTraySortDirection"), 0);
@@ -1006,13 +1018,12 @@ TEST(StateTrayWindow, SkimmingFollowsThePackageUnderThePointerWhenTheListingChan
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     ASSERT_EQ(tray.rows().size(), 4u);   // the root's row and the three states
     MyTrayTableView& table = window->table();
+    // The first move arms skimming; the pointer then travels more than 10 points, as after the rows were read.
     const auto skimOver = [&](int row) {
         const QRect picture = MyTrayTableCellDelegate::pictureArea(table.visualRect(window->model().index(row)));
-        ASSERT_GT(picture.width(), 0);
-        const QPoint at = picture.center();
-        QMouseEvent move(QEvent::MouseMove, at, table.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(table.viewport(), &move);
+        ASSERT_GT(picture.width(), 24);
+        pointerMoved(table, picture.center() - QPoint(12, 0));
+        pointerMoved(table, picture.center());
     };
     const auto shownColour = [&](int row) {
         const QImage image = window->model().previewImage(row);
@@ -1032,6 +1043,73 @@ TEST(StateTrayWindow, SkimmingFollowsThePackageUnderThePointerWhenTheListingChan
     ASSERT_NO_FATAL_FAILURE(removePackage("B"));
     ASSERT_NO_FATAL_FAILURE(skimOver(1));   // now C
     EXPECT_EQ(shownColour(1), QColor(Qt::blue));
+}
+
+// Skimming waits for the pointer: the first move over a picture only arms it, and after the rows were read the
+// pointer must first travel 10 points. Scrolling puts the row's picture back and holds skimming until 0.2 s after the
+// last scroll; a move over a picture in the table's top band ends skimming.
+TEST(StateTrayWindow, SkimmingWaitsForTravelPausesWhileScrollingAndEndsInTheTopBand) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(trayPackage(root, QStringLiteral("S%1").arg(i), QColor(Qt::red)));
+    }
+    controller.userDefaults().setValue(QStringLiteral("stateTraySortType"), 1);
+    controller.userDefaults().setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/"));
+    controller.perform(CommandId::ShowAppStateTray);
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    ASSERT_EQ(controller.stateTray()->controller().rows().size(), 9u);
+    window->resize(window->width(), 360);   // too low for every row: the table scrolls
+    MyTrayTableView& table = window->table();
+    ASSERT_TRUE(waitUntil([&] { return table.verticalScrollBar()->maximum() > 0; }));
+    const auto pictureOf = [&](int row) {
+        return MyTrayTableCellDelegate::pictureArea(table.visualRect(window->model().index(row)));
+    };
+    const auto red = [&](int row) {
+        const QImage image = window->model().previewImage(row);
+        return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::red);
+    };
+    // The first state row whose picture lies wholly below the top band.
+    int row = 1;
+    while (row < 9 && pictureOf(row).top() < StateTraySkimGate::kTopBand) {
+        ++row;
+    }
+    ASSERT_LT(row, 9);
+    ASSERT_GT(pictureOf(row).width(), 24);
+
+    const QPoint start = pictureOf(row).center() - QPoint(12, 0);
+    pointerMoved(table, start);
+    EXPECT_FALSE(red(row)) << "the first move only arms";
+    pointerMoved(table, start + QPoint(6, 6));
+    EXPECT_FALSE(red(row)) << "less than 10 points after the rows were read";
+    pointerMoved(table, start + QPoint(12, 0));
+    EXPECT_TRUE(red(row));
+
+    // Scrolling so that the row's picture reaches into the top band: its own picture comes back at once, and the
+    // pointer skims again once the pause is over.
+    QScrollBar* bar = table.verticalScrollBar();
+    bar->setValue(std::min(bar->maximum(), bar->value() + pictureOf(row).top() - 10));
+    const QRect picture = pictureOf(row);
+    ASSERT_LT(picture.top(), StateTraySkimGate::kTopBand);
+    ASSERT_GT(picture.bottom(), StateTraySkimGate::kTopBand + 12);
+    EXPECT_FALSE(red(row));
+    const QPoint low(picture.center().x() - 12, picture.bottom() - 4);
+    EXPECT_TRUE(waitUntil([&] {
+        pointerMoved(table, low);
+        pointerMoved(table, low + QPoint(12, 0));
+        return red(row);
+    }));
+    // Into the top band over the same picture: skimming ends and does not start there again.
+    const QPoint high(low.x(), picture.top() + 2);
+    ASSERT_LT(high.y(), StateTraySkimGate::kTopBand);
+    pointerMoved(table, high);
+    EXPECT_FALSE(red(row));
+    pointerMoved(table, high + QPoint(12, 0));
+    pointerMoved(table, high + QPoint(24, 0));
+    EXPECT_FALSE(red(row));
 }
 
 // Escape that nothing in the main window takes reaches the tray while it stands over the main window: an active
