@@ -93,10 +93,6 @@ void AppController::setUpFilterSourceController() {
     m_tokens.push_back(center.observe(notifications::kDisableFilters, [this](const platform::Notification&) {
         m_filterSourceController->disableFilters();
     }));
-    // A new host zone is announced with the user's date formatter: the date tests' ranges follow it.
-    m_tokens.push_back(center.observe(notifications::kUserDateFormatterUpdated, [this](const platform::Notification&) {
-        m_filterSourceController->hostZoneDidChange();
-    }));
 }
 
 bool AppController::isAnyFilterEnabled() const {

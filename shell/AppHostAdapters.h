@@ -25,6 +25,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/saving/SavingController.h"
 #include "shell/sidebar/FolderSelectionControl.h"
+#include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/menus/MenuItemValidation.h"
@@ -1247,6 +1248,11 @@ struct AppController::AppZoneFollowingHost final : SystemZoneFollowing::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void rebuildAllFolders() override { m_app.rebuildAllFolders(); }
+    void refreshDateFilters() override {
+        if (FilterSourceController* filters = m_app.filterSourceController()) {
+            filters->hostZoneDidChange();
+        }
+    }
 
 private:
     AppController& m_app;

@@ -44,6 +44,7 @@ void SystemZoneFollowing::start() {
     hooks.rebuildForNewZone = [this] { rebuildForNewZone(); };
     hooks.updateEveryFileDate = [this] { return updateEveryFileDate(m_host.collection().droppedFolders()); };
     hooks.refreshAfterDateChange = [this] {
+        m_host.refreshDateFilters();   // first: the source rebuilt below is filtered with the new ranges
         platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
         m_host.singleChanges().refreshAfterSingleDateChange();
         m_host.rebuildAllFolders();   // the outline's rows show the folders' first and last dates anew

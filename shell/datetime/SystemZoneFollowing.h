@@ -38,6 +38,9 @@ public:
         [[nodiscard]] virtual SheetManager* sheetManager() const = 0;
         // The folder outline's rows again (they show the folders' first and last dates).
         virtual void rebuildAllFolders() = 0;
+        // The filters' date ranges (days, weeks ... on the host's clock) taken in the new zone, and the shown source
+        // filtered again: asked once the items' dates have followed the zone, so that both are of the same zone.
+        virtual void refreshDateFilters() = 0;
 
     protected:
         ~Host() = default;

@@ -15,12 +15,13 @@ public:
         std::function<bool()> areImportsSilenced;
         // The thumb date view's running change is abandoned.
         std::function<void()> abortThumbDateChange;
-        // The process forgets its cached system zone; formatters, date layers and filters are rebuilt;
+        // The process forgets its cached system zone; formatters and date layers are rebuilt;
         // "userDateFormatterUpdated" is posted.
         std::function<void()> rebuildForNewZone;
         // Every open folder's media read their dates in the new zone; the number of media whose dates changed.
         std::function<int64_t()> updateEveryFileDate;
-        // Static alerts are marked changed and the views refresh after the date change.
+        // The filters' date ranges follow the new zone (now that the dates have), static alerts are marked changed
+        // and the views refresh after the date change.
         std::function<void()> refreshAfterDateChange;
         // The modal alert that dates changed.
         std::function<void()> showMajorChangesAlert;

@@ -5,6 +5,8 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/datetime/TimeZoneChangeHandler.h"
 
+#include "filters/FilterSourceController.h"
+#include "filters/PredicateForms.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -16,7 +18,9 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
 #include "platform/NotificationNames.h"
 
@@ -214,6 +218,66 @@ TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
             }
         }
         EXPECT_GE(compared, 3);
+    }
+    platform::TimeZone::resetSystem();
+}
+
+// A day filter on while the zone changes, Berlin to Tokyo: the day's range moves to Tokyo's clock and the pictures
+// without an offset keep their wall-clock times, so both stay on the day. The main item, an evening picture (Apple.jpg,
+// 28 Sep 2016 18:18 without an offset), lies after the Tokyo day's end at its Berlin instant: it stays shown and
+// selected, the filter being applied once the dates have followed the zone.
+TEST(SystemTimeZoneChange, ADayFilterKeepsTheMainItemOnItsDay) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    testing_support::ScopedEnv berlin("TZ", "Europe/Berlin");
+    platform::TimeZone::resetSystem();
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), dir.path()).isEmpty());
+        ASSERT_TRUE(write(dir.filePath(QStringLiteral("noon.jpg")), still_testing::jpegTaken("2016:09:28 12:00:00")));
+        shell_testing::ShellEnvironment environment;
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        AppController controller;
+        ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, dir.path()));
+        ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.isAppBlocked(); }));
+        MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return timeline.source_filtered().size() == 2; }));
+        const std::vector<MySinglePic*> pics =
+            controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray();
+        const auto apple =
+            std::find_if(pics.begin(), pics.end(), [](const MySinglePic* pic) { return pic->spName() == "Apple.jpg"; });
+        ASSERT_NE(apple, pics.end());
+        ASSERT_TRUE((*apple)->dates().spDateTimeOriginal());
+
+        // "Not equal to" a date: the day that holds it, 28 Sep 2016 on either clock (06:00 UTC).
+        const platform::Date day = platform::Date::fromSecondsSince1970(1'475'042'400);
+        FilterSourceController* filters = controller.filterSourceController();
+        ASSERT_NE(filters, nullptr);
+        filters->editorDidChange(
+            Predicate::andOf({*Predicate::parse(QStringLiteral("filter_dateTimeModified !=[cd] CAST(%1, \"NSDate\")")
+                                                    .arg(day.secondsSince1970() - 978307200.0, 0, 'f', 6))}));
+        filters->toggleGeneralFilter();
+        ASSERT_TRUE(filters->isFilterActive());
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.isRefilterRunning(); }));
+        ASSERT_EQ(timeline.source_filtered().size(), 2U);
+        timeline.setPicSelection(*apple);
+        // The case looked at: at its Berlin instant the evening picture is past the Tokyo day.
+        const auto tokyoDay = PredicateForms::unitRange(day, PredicateForms::DateUnit::Day,
+                                                        *platform::TimeZone::named(QStringLiteral("Asia/Tokyo")));
+        ASSERT_GE(*(*apple)->dates().spDateTimeOriginal(), tokyoDay.second);
+
+        testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
+        controller.applicationActiveChanged(true);
+        ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.isRefilterRunning(); }));
+        EXPECT_LT(*(*apple)->dates().spDateTimeOriginal(), tokyoDay.second);
+        EXPECT_EQ(timeline.source_filtered().size(), 2U);
+        EXPECT_EQ(timeline.picSelection(), *apple);
+        if (QDialog* alert = controller.sheetManager()->currentSheet()) {
+            QTest::keyClick(alert, Qt::Key_Escape);
+            EXPECT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+        }
     }
     platform::TimeZone::resetSystem();
 }
