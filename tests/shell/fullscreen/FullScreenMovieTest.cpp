@@ -498,7 +498,12 @@ TEST(FullScreenMovieShell, ThePositionsMenuPlacesTheChapterUnderTheMouseAndJumps
     EXPECT_EQ(movie->currentMovPosKey(), mediaItem::movPositionKey(1.0));
 
     // Started and moved on from its position, the movie's next position (under the mouse) counts from where the
-    // player stands.
+    // player stands. Paused there: a movie playing on would pass the next position before a slow machine opens the
+    // menu.
+    if (shell.playback().rate() != 0.0) {
+        shell.playback().togglePlay();
+    }
+    ASSERT_TRUE(waitUntil([&] { return shell.playback().rate() == 0.0; }, 20000));
     movie->setCurrentMovPosKey(QString());
     shell.playback().jumpToTime(at(2.5));
     ASSERT_TRUE(waitUntil(
@@ -510,6 +515,11 @@ TEST(FullScreenMovieShell, ThePositionsMenuPlacesTheChapterUnderTheMouseAndJumps
     QString underMouse;
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            // The key events sent above can leave the application's own modifier state with Shift, which the menu
+            // reads as a key held at its opening; a window system's events would not: the plain titles, as no key
+            // is held.
+            QKeyEvent plain(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+            QApplication::sendEvent(menu, &plain);
             for (QAction* action : menu->actions()) {
                 if (menu->actionGeometry(action).translated(menu->pos()).contains(mouse)) {
                     underMouse = action->text();
