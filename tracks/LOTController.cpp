@@ -401,11 +401,12 @@ void LOTController::processGpxPaths() {
     m_runFileSize = 0;
     ++m_runFileIndex;
     reportProgress();
+    const uint64_t parse = ++m_parseCount;
     m_parser->parse(
         m_running->paths.front(),
-        [this, alive = std::weak_ptr<bool>(m_alive)](bool success, int64_t session,
-                                                     std::optional<MyGpxTrackParser::Tracks> tracks) {
-            if (const auto on = alive.lock(); on && *on) {
+        [this, alive = std::weak_ptr<bool>(m_alive), parse](bool success, int64_t session,
+                                                            std::optional<MyGpxTrackParser::Tracks> tracks) {
+            if (const auto on = alive.lock(); on && *on && parse == m_parseCount) {
                 handleParseResult(success, session, std::move(tracks));
             }
         },

@@ -278,6 +278,9 @@ private:
     bool m_isTrackParsing = false;
     std::optional<ImportEntry> m_running;
     std::unique_ptr<MyGpxTrackParser> m_parser;
+    // Counts the files handed to a parser: a result of an earlier one (a run that was cleared ends at its first
+    // result, while the parser may still hand over the rest) never reaches the run that follows.
+    uint64_t m_parseCount = 0;
     int m_runFileIndex = 0;
     int m_runFileCount = 0;
     int64_t m_runBytesRead = 0;

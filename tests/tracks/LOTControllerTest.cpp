@@ -340,9 +340,11 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     const QString two = writeFile(gpxDir, "two.gpx", gpx(trk + untimed));
     MySinglePic* pic = item("a.jpg", 0.0);   // 10:00
     std::vector<int64_t> changes;
+    std::vector<std::size_t> storedAtChange;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kExpertRelevantChangeWasMade, [&changes](const platform::Notification& n) {
+        notifications::kExpertRelevantChangeWasMade, [&](const platform::Notification& n) {
             changes.push_back(n.userInfo.value("changeType").toLongLong());
+            storedAtChange.push_back(m_lot->allTracks().size());
         });
 
     folder().setGpxAddedPaths({two});
@@ -352,7 +354,12 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_NEAR(latitudeOf(*pic), 45.5, 1e-9);
     EXPECT_EQ(folder().linkedTracksKeys()->size(), 2);
-    EXPECT_EQ(changes, (std::vector<int64_t>{21, 21}));   // the file's batch, then the end of the file
+    // A change for each batch that stored tracks, then one at the end of the file. The reader hands the tracks over
+    // in one batch, or in two when more than a batch interval passed before the second track was read.
+    EXPECT_EQ(std::vector<int64_t>(changes.size(), 21), changes);
+    EXPECT_TRUE(storedAtChange == (std::vector<std::size_t>{2, 2}) ||
+                storedAtChange == (std::vector<std::size_t>{1, 2, 2}))
+        << ::testing::PrintToString(storedAtChange);
     EXPECT_EQ(tracks.begin()->second->filePath(), two);
 
     // The same file again: the timed track is known, the untimed one is never equal to another.
