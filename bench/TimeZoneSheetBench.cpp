@@ -81,7 +81,7 @@ void BM_OpenSheet(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         f.model.openPickerForFolder(f.folder.get());
-        TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs);
+        TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs, false);
         dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
         dialog.show();
         QApplication::processEvents();
@@ -110,7 +110,7 @@ BENCHMARK(BM_OpenBaselineWidgetPerCell)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DetailsOfARow(benchmark::State& state) {
     Fixture& f = fixture();
     f.model.openPickerForFolder(f.folder.get());
-    TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs);
+    TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs, false);
     dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
     dialog.show();
     QApplication::processEvents();
